@@ -1,0 +1,67 @@
+# Helpers shared by every folder's CMakeLists.txt.
+
+# Adds every direct sub-folder of DIR that has a CMakeLists.txt, in name order.
+function(orv_add_subdirectories dir)
+  file(GLOB children LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/${dir}/*)
+  list(SORT children)
+  foreach(child ${children})
+    if(IS_DIRECTORY ${child} AND EXISTS ${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()
+
+# engine_area(NAME SOURCES a.cpp ... [DEPS lib ...])
+# One static library per engine area, engine_NAME; areas may depend on each
+# other in cycles (static libraries only). All areas together form `engine`.
+function(engine_area name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(engine_${name} STATIC ${A_SOURCES})
+  target_link_libraries(engine_${name} PUBLIC engine_headers ${A_DEPS})
+  set_property(GLOBAL APPEND PROPERTY ORV_ENGINE_AREAS engine_${name})
+endfunction()
+
+# platform_area(NAME SOURCES ... [DEPS ...]): our own platform layer, platform_NAME.
+function(platform_area name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(platform_${name} STATIC ${A_SOURCES})
+  target_link_libraries(platform_${name} PUBLIC engine_headers ${A_DEPS})
+  set_property(GLOBAL APPEND PROPERTY ORV_ENGINE_AREAS platform_${name})
+endfunction()
+
+function(orv_link_engine)
+  get_property(areas GLOBAL PROPERTY ORV_ENGINE_AREAS)
+  add_library(engine INTERFACE)
+  target_link_libraries(engine INTERFACE "$<LINK_GROUP:RESCAN,${areas}>")
+endfunction()
+
+# orv_test(NAME SOURCES ... [LIBS ...] [LABELS ...])
+# A GoogleTest program run by ctest. Each test gets its own empty writable
+# folder, a private runtime folder, the offscreen video driver and OpenAL's
+# silent back end, so tests never touch the user's files or need a display.
+function(orv_test name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_link_libraries(${name} PRIVATE ${A_LIBS} orv_test_support GTest::gmock GTest::gtest_main)
+  add_test(NAME ${name} COMMAND ${name})
+  set(home ${CMAKE_BINARY_DIR}/test-home/${name})
+  set_tests_properties(${name} PROPERTIES
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
+    LABELS "${A_LABELS}"
+    ENVIRONMENT "XDG_DATA_HOME=${home}/data;XDG_RUNTIME_DIR=${CMAKE_BINARY_DIR}/runtime;ORV_TEST_HOME=${home};ORV_SOURCE_DIR=${CMAKE_SOURCE_DIR};ORV_DATA_DIR=${ORV_DATA_DIR};ORV_BIN_DIR=${ORV_BIN_DIR};SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;LP_NUM_THREADS=2"
+    ENVIRONMENT_MODIFICATION "DISPLAY=unset:")
+endfunction()
+
+# orv_bench(NAME SOURCES ... [LIBS ...]): a Google Benchmark program (not run by ctest).
+function(orv_bench name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+  target_link_libraries(${name} PRIVATE ${A_LIBS} benchmark::benchmark)
+endfunction()
+
+# orv_data_outputs(file ...): generated data files the `game_data` target must make.
+function(orv_data_outputs)
+  set_property(GLOBAL APPEND PROPERTY ORV_DATA_OUTPUTS ${ARGN})
+endfunction()

@@ -1,0 +1,25 @@
+#pragma once
+// Process-wide loading counters (times in milliseconds and counts).
+#include "core/types.h"
+
+namespace Engine {
+
+struct LoadProfiler {
+  static inline UInt m_file_manager_ms = 0;
+  static inline UInt m_open_ms = 0;
+  static inline UInt m_open_count = 0;
+  static inline UInt m_read_ms = 0;
+  static inline UInt m_read_count = 0;
+  static inline UInt m_read_bytes = 0;
+  static inline UInt m_xml_ms = 0;
+  static inline UInt m_xml_count = 0;
+  static inline UInt m_texture_ms = 0;
+  static inline UInt m_texture_count = 0;
+  static inline UInt m_main_menu_ms = 0;
+  static inline UInt m_map_ms = 0;
+  static inline UInt m_game_level_ms = 0;
+
+  static void reset();
+};
+
+}  // namespace Engine

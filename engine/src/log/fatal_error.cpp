@@ -1,0 +1,24 @@
+#include "core/engine.h"
+#include "log/log.h"
+#include "platform/message_box.h"
+#include "platform/messages.h"
+
+namespace Engine {
+
+namespace {
+FatalErrorCallback g_fatal_error_callback = nullptr;
+}
+
+void setFatalErrorCallback(FatalErrorCallback callback) { g_fatal_error_callback = callback; }
+
+void reportFatalError(const String& message, Int code) { fatalError(message, code, g_fatal_error_callback); }
+
+void fatalError(const String& message, Int, FatalErrorCallback callback) {
+  iLogManager::instance()->getLog(L"error", false)->printf("%s", message.c_str());
+  Platform::showWarningBox("Error", lastErrorText());
+  if (callback) callback();
+  Platform::postQuitMessage(0);
+  if (iEngine::instance()) iEngine::instance()->pumpUntilQuit();
+}
+
+}  // namespace Engine

@@ -1,0 +1,38 @@
+#pragma once
+// One running instance per user and program name.
+//
+// The first instance holds a lock file and listens on a Unix socket, both in
+// a folder only the user can reach. A second start connects, asks the first
+// to show its window and exits. The listener accepts only peers of the same
+// user id and only the one request byte.
+#include <functional>
+#include <memory>
+
+#include "core/types.h"
+
+namespace Platform {
+
+class cSingleInstance {
+ public:
+  enum class eResult { First, OtherRunning };
+
+  // `name` becomes the lock and socket names in `folder`.
+  cSingleInstance(const String& folder, const String& name);
+  ~cSingleInstance();
+  cSingleInstance(const cSingleInstance&) = delete;
+  cSingleInstance& operator=(const cSingleInstance&) = delete;
+
+  // Takes the lock, or when another instance holds it, sends it the
+  // activation request.
+  eResult acquire();
+  // Handles pending activation requests; `on_activate` runs once per request.
+  void poll(const std::function<void()>& on_activate);
+
+ private:
+  String m_lock_path;
+  String m_socket_path;
+  Int m_lock_fd = -1;
+  Int m_listen_fd = -1;
+};
+
+}  // namespace Platform

@@ -1,0 +1,45 @@
+#include "platform/window.h"
+
+#include <SDL.h>
+
+#include <stdexcept>
+
+namespace Platform {
+
+cWindow::cWindow(const String& title, Int width, Int height) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw std::runtime_error(String("Can't start video: ") + SDL_GetError());
+  m_sdl = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                           SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+  if (!m_sdl) {
+    const String error = SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    throw std::runtime_error("Can't create the window: " + error);
+  }
+}
+
+cWindow::cWindow() = default;
+
+cWindow::~cWindow() {
+  if (m_sdl) {
+    SDL_DestroyWindow(m_sdl);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+}
+
+UInt cWindow::getWindowId() const { return m_sdl ? SDL_GetWindowID(m_sdl) : 0; }
+
+void cWindow::minimise() {
+  if (m_sdl) SDL_MinimizeWindow(m_sdl);
+  m_minimised = true;
+}
+
+void cWindow::restore() {
+  if (m_sdl) SDL_RestoreWindow(m_sdl);
+  m_minimised = false;
+}
+
+void cWindow::raise() {
+  if (m_sdl) SDL_RaiseWindow(m_sdl);
+}
+
+}  // namespace Platform
