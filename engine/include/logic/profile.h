@@ -1,0 +1,85 @@
+#pragma once
+// The profile store: the list of players ("profiles.xml": names, IDs, the
+// current user) and each player's typed values (properties.h) in a property
+// file named by the player's ID, all in the profile folder of the writable
+// folder. Every file is replaced atomically; a player's previous good
+// property file is kept as "<id>.xml.backup" and read when the main file is
+// missing, empty or broken.
+//
+// One object at a time (a second construction throws "Object already
+// exist."). Creating it for a name loads that player's values (adding the
+// player when new); save() writes both files; the destructor writes them a
+// last time unless a profile was deleted through the object.
+#include <list>
+#include <map>
+
+#include "core/singleton.h"
+#include "core/types.h"
+
+namespace Engine {
+
+class iXML;
+
+class cProfile : public cSingleton<cProfile> {
+ public:
+  // An empty name gives an object that holds no profile.
+  explicit cProfile(const char* user);
+  explicit cProfile(const WString& user);
+  // Saves (unless a profile was deleted) and empties the typed maps; write
+  // failures are logged, never thrown.
+  ~cProfile() override;
+
+  void load();
+  // Rewrites the profile list and the player's property file.
+  void save();
+  // Removes the player from the list and deletes exactly its own files; the
+  // first remaining player (or none) becomes current. The destructor of this
+  // object then writes nothing.
+  void deleteProfile(const char* name);
+
+  // Appends every name of the list, in ascending order.
+  void getProfileNames(std::list<String>& out) const;
+  // The name of the profile in use (empty: none) and the number of players.
+  const String& getUserName() const { return m_user_name; }
+  UInt getProfileCount() const { return static_cast<UInt>(m_headers.size()); }
+  // formatProfileId of the player's ID; throws "ProfileID error." when the
+  // player is not in the list.
+  String getProfileId() const;
+  // At least 8 digits, zero-padded ("00000001").
+  static String formatProfileId(ULong id);
+
+  Bool hasBool(const String& name) const;
+
+  void addProfileEntry();
+  void writeProfileList();
+  void readProfileList(const iXML& root);
+  void writeProperties();
+  // Stores one value read from a property file; unknown types are ignored.
+  static void setPropertyFromText(const String& type, const String& name, const String& text);
+  static void clearProperties();
+
+  // The text of "profiles.xml" and of the player's property file, as saved.
+  String buildProfileListText() const;
+  static String buildPropertiesText();
+
+  static Bool profilesFileExists();
+  static void getCurrentUser(String& out, Bool* has_file);
+  // The constant game/profiles with "/" appended (empty: the writable folder's top).
+  static String getProfileFolder();
+  // The document at `path` (writable-folder relative), or null when the file
+  // is unknown, empty or does not parse. The caller hands it to dropXml.
+  static iXML* loadXml(const String& path);
+  // Takes the document out of the resource manager's cache and deletes it.
+  static void dropXml(const String& path, iXML* doc);
+
+ private:
+  Bool m_now_playing = false;
+  String m_current_user;
+  String m_user_name;
+  ULong m_next_id = 1;
+  std::map<String, ULong> m_headers;
+  Bool m_list_dirty = false;
+  Bool m_deleted = false;
+};
+
+}  // namespace Engine
