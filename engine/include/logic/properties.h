@@ -11,8 +11,8 @@
 
 #include "core/types.h"
 
-struct DXColor;
-struct Vector2;
+class DXColor;
+class Vector2;
 
 namespace Engine {
 

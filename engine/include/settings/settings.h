@@ -11,8 +11,8 @@
 #include "core/types.h"
 #include "settings/value_store.h"
 
-struct DXColor;
-struct Vector3;
+class DXColor;
+class Vector3;
 
 namespace Engine {
 

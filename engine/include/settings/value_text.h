@@ -3,9 +3,9 @@
 // keep numbers, Bools and colours. Numbers always use '.' as decimal point.
 #include "core/types.h"
 
-struct DXColor;
-struct Vector2;
-struct Vector3;
+class DXColor;
+class Vector2;
+class Vector3;
 
 namespace Engine {
 
