@@ -1,0 +1,37 @@
+#pragma once
+// The engine object of this platform.
+#include <memory>
+
+#include "core/engine.h"
+#include "platform/messages.h"
+#include "platform/single_instance.h"
+
+namespace Engine {
+
+class cEngine : public iEngine {
+ public:
+  explicit cEngine(EngineDesc& desc);
+  ~cEngine() override;
+
+  Bool run() override;
+  void toggleFullscreen() override;
+  void pumpUntilQuit() override;
+  Platform::WindowHandle getWindowHandle() override { return m_hwnd; }
+  void* getInstanceHandle() override { return m_hinstance; }
+
+  static std::intptr_t windowProc(Platform::WindowHandle window, UInt message, std::uintptr_t wparam,
+                                  std::intptr_t lparam);
+
+ private:
+  void createServices(EngineDesc& desc, const String& data_root);
+  void createWindow(EngineDesc& desc);
+  void destroyServices();
+
+  void* m_hinstance = nullptr;
+  Platform::WindowHandle m_hwnd = nullptr;
+  std::unique_ptr<Platform::cWindow> m_own_window;
+  String m_class_name;
+  std::unique_ptr<Platform::cSingleInstance> m_single_instance;
+};
+
+}  // namespace Engine

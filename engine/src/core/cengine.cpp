@@ -1,0 +1,97 @@
+#include "core/cengine.h"
+
+#include <cstdlib>
+
+#include "core/logic.h"
+#include "core/platform.h"
+#include "core/timer.h"
+#include "platform/paths.h"
+#include "service_calls.h"
+
+namespace Engine {
+
+iEngine* createEngine(EngineDesc& desc) { return new cEngine(desc); }
+
+cEngine::cEngine(EngineDesc& desc) : iEngine(desc), m_hinstance(desc.m_hinstance), m_hwnd(desc.m_hwnd) {
+  const String program = Platform::programPath();
+  const String class_name = windowClassName(program);
+  if (desc.m_single_instance && !class_name.empty()) {
+    m_single_instance = std::make_unique<Platform::cSingleInstance>(Platform::privateRuntimeDir(), class_name);
+    if (m_single_instance->acquire() == Platform::cSingleInstance::eResult::OtherRunning) std::exit(0);
+  }
+  m_class_name = class_name;
+  const String data_root = program.substr(0, program.find_last_of('/') + 1) + desc.m_data_folder;
+  Platform::setWindowProc(&cEngine::windowProc);
+  try {
+    createServices(desc, data_root);
+  } catch (...) {
+    destroyServices();
+    throw;
+  }
+}
+
+void cEngine::createServices(EngineDesc& desc, const String& data_root) {
+  (void)data_root;
+  if (!desc.m_hwnd) createWindow(desc);
+  new cTimer();
+  new cLogic();
+}
+
+void cEngine::createWindow(EngineDesc& desc) {
+  String title = ServiceCalls::windowTitle();
+  m_own_window = std::make_unique<Platform::cWindow>(title, 800, 600);
+  m_hwnd = desc.m_hwnd = m_own_window.get();
+  Platform::setMainWindow(m_hwnd);
+  if (m_single_instance) {
+    Platform::cWindow* window = m_hwnd;
+    Platform::setPollHook([this, window] {
+      m_single_instance->poll([window] {
+        if (window->isMinimised())
+          Platform::sendMessage(window, Platform::WM_SYSCOMMAND, Platform::SC_RESTORE, 0);
+        else
+          window->raise();
+      });
+    });
+  }
+}
+
+void cEngine::destroyServices() {
+  delete iLogic::instance();
+  delete iTime::instance();
+}
+
+cEngine::~cEngine() {
+  destroyServices();
+  Platform::setPollHook(nullptr);
+  Platform::setMainWindow(nullptr);
+  Platform::setWindowProc(nullptr);
+  m_own_window.reset();
+}
+
+Bool cEngine::run() {
+  onInit();
+  Platform::Message message;
+  for (;;) {
+    if (Platform::peekMessage(message)) {
+      if (message.message == Platform::WM_QUIT) return onShutdown();
+      Platform::dispatchMessage(message);
+    } else {
+      iLogic::instance()->tick();
+      if (m_frame_hook) m_frame_hook(m_frame_hook_data);
+    }
+  }
+}
+
+void cEngine::pumpUntilQuit() {
+  Platform::Message message;
+  for (;;) {
+    if (!Platform::peekMessage(message)) {
+      yieldThread();
+      continue;
+    }
+    if (message.message == Platform::WM_QUIT) return;
+    Platform::dispatchMessage(message);
+  }
+}
+
+}  // namespace Engine

@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include "close_request_stub.h"
+#include "core/cengine.h"
+#include "core/logic.h"
+#include "core/timer.h"
+#include "platform/messages.h"
+
+namespace {
+
+TEST(WindowClassName, IsThePrefixedLowerCasedProgramFileName) {
+  const struct {
+    const char* path;
+    const char* expected;
+  } cases[] = {
+      {"/opt/games/Game.EXE", "orvanta_game.exe"},
+      {"/usr/bin/orvanta", "orvanta_orvanta"},
+      {"./ABC", "orvanta_abc"},
+      {"nofolder", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Engine::windowClassName(c.path), c.expected) << c.path;
+}
+
+TEST(Singleton, SecondInstanceThrowsAndTheFirstStays) {
+  Engine::cTimer first;
+  try {
+    Engine::cTimer second;
+    FAIL() << "no exception";
+  } catch (const char* text) {
+    EXPECT_STREQ(text, "Object already exist.");
+  }
+  EXPECT_EQ(Engine::iTime::instance(), &first);
+}
+
+Bool g_shutdown_result = true;
+int g_inits = 0;
+int g_ticks_seen = 0;
+
+Bool onInit(void*) {
+  ++g_inits;
+  return false;
+}
+Bool onShutdown(void*) { return g_shutdown_result; }
+
+TEST(EngineObject, CreatesServicesRunsUntilTheQuitMessageAndDeletesThem) {
+  Engine::EngineDesc desc;
+  desc.m_single_instance = false;
+  desc.m_on_init = &onInit;
+  desc.m_on_shutdown = &onShutdown;
+  g_shutdown_result = false;
+  Engine::iEngine* engine = Engine::createEngine(desc);
+  ASSERT_NE(desc.m_hwnd, nullptr);
+  EXPECT_EQ(engine->getWindowHandle(), desc.m_hwnd);
+  ASSERT_NE(Engine::iLogic::instance(), nullptr);
+  ASSERT_NE(Engine::iTime::instance(), nullptr);
+
+  // A close request reaches the front end but never ends the loop; the
+  // render callback posts the quit message after a few frames.
+  g_close_requests = 0;
+  g_ticks_seen = 0;
+  Platform::postMessage({desc.m_hwnd, Platform::WM_CLOSE, 0, 0});
+  Engine::iLogic::instance()->setRenderCallback([] {
+    if (++g_ticks_seen == 3) Platform::postQuitMessage(0);
+  });
+  EXPECT_FALSE(engine->run());
+  EXPECT_EQ(g_inits, 1);
+  EXPECT_EQ(g_close_requests, 1);
+  EXPECT_EQ(g_ticks_seen, 3);
+  delete engine;
+  EXPECT_EQ(Engine::iLogic::instance(), nullptr);
+  EXPECT_EQ(Engine::iTime::instance(), nullptr);
+  EXPECT_EQ(Engine::iEngine::instance(), nullptr);
+}
+
+}  // namespace
