@@ -1,0 +1,91 @@
+#pragma once
+// Open files: one small interface over a disk file or one entry of a zip pack.
+// The owner deletes the object, which closes the file.
+#include "core/types.h"
+
+namespace Engine {
+
+// Access bits and creation codes of cRealFile (the values the file manager
+// passes).
+constexpr UInt GENERIC_READ = 0x80000000u;
+constexpr UInt GENERIC_WRITE = 0x40000000u;
+constexpr Int CREATE_ALWAYS = 2;  // create, or empty an existing file
+constexpr Int OPEN_EXISTING = 3;  // any value but 2: the file must exist
+
+class iFile {
+ public:
+  virtual ~iFile() = default;
+  virtual Int getSize() = 0;
+  // origin 0 = from the start, 1 = from the current position, 2 = from the
+  // end; returns the new position from the start.
+  virtual Int seek(Int offset, Int origin) = 0;
+  // Returns the bytes actually read or written.
+  virtual Int read(void* buffer, Int size) = 0;
+  virtual Int write(const void* buffer, Int size) = 0;
+  // Closing a closed file does nothing.
+  virtual void close() = 0;
+};
+
+// A disk file. A failed open throws cString<String> (narrow constructor) or
+// cString<WString> (wide constructor) with "Can't open file \"<path>\".".
+// New files are created 0600.
+class cRealFile : public iFile {
+ public:
+  cRealFile(const String& path, UInt access, Int creation);
+  cRealFile(const WString& path, UInt access, Int creation);
+  ~cRealFile() override;
+  cRealFile(const cRealFile&) = delete;
+  cRealFile& operator=(const cRealFile&) = delete;
+
+  Int getSize() override;
+  Int seek(Int offset, Int origin) override;
+  Int read(void* buffer, Int size) override;
+  Int write(const void* buffer, Int size) override;
+  void close() override;
+  // Flushes the written bytes to the disk; false when that fails.
+  Bool sync();
+
+ private:
+  Int m_handle = -1;
+};
+
+// Where an entry lies in its pack's central directory, so that it is reached
+// without a name search.
+struct PackEntryPosition {
+  ULong m_directory_offset = 0;
+  ULong m_file_number = 0;
+};
+
+// One entry of a zip pack, read-only. A failed open sets lastErrorText() and
+// throws it as cString<String>.
+class cZipFile : public iFile {
+ public:
+  cZipFile(const WString& pack_path, const String& entry_name, const PackEntryPosition& position);
+  cZipFile(const String& pack_path, const String& entry_name, const PackEntryPosition& position);
+  ~cZipFile() override;
+  cZipFile(const cZipFile&) = delete;
+  cZipFile& operator=(const cZipFile&) = delete;
+
+  // The entry's uncompressed size, also after close.
+  Int getSize() override;
+  // Origin 2 counts like a disk file: size + offset.
+  Int seek(Int offset, Int origin) override;
+  // 0 on a read error, and for the final piece of an entry whose checksum
+  // does not match (logged, and left in lastErrorText()).
+  Int read(void* buffer, Int size) override;
+  Int write(const void* buffer, Int size) override;
+  void close() override;
+
+ private:
+  void open(const String& pack_path_utf8, const String& entry_name, const PackEntryPosition& position);
+  Bool reopenEntry();
+
+  void* m_zip = nullptr;
+  Int m_size = 0;
+  Int m_position = 0;
+  Bool m_entry_open = false;
+  String m_pack_path;
+  String m_entry_name;
+};
+
+}  // namespace Engine

@@ -1,0 +1,136 @@
+#pragma once
+// The file manager: the engine's only door to the game's files.
+//
+// Reads go by relative name through one index built at construction from the
+// data folder (program folder + data sub-folder + "data/"), its packs, the
+// writable folder ($XDG_DATA_HOME/<app_directory>/) and its packs. First
+// match wins: loose writable file, writable pack, data pack, loose data file;
+// between packs, the pack whose relative name sorts last (byte order).
+// Names are matched without regard to case; each entry keeps its real
+// on-disk name. Folders are created 0700, files 0600.
+#include <map>
+#include <vector>
+
+#include "core/singleton.h"
+#include "core/types.h"
+#include "files/file.h"
+
+namespace Engine {
+
+// Decides whether a pack (its name relative to its folder) is mounted.
+using PackFilter = Bool (*)(const String& pack_path);
+
+using FileList = std::vector<String>;
+using WFileList = std::vector<WString>;
+
+class iFileManager : public cSingleton<iFileManager> {
+ public:
+  ~iFileManager() override = default;
+
+  virtual const WString& getDataFolder() const = 0;
+  virtual const WString& getWritableFolder() const = 0;
+  // Opens a disk file by the path as passed (folders created), for reading
+  // and writing; emptied or created with `truncate`, else it must exist.
+  virtual iFile* openRealFileForWrite(const WString& path, Bool truncate);
+  virtual Bool realFileExists(const WString& path) = 0;
+  // Appends the full path of every file of a disk folder (sorted by name;
+  // names starting with '.' skipped).
+  virtual void findFiles(const WString& folder, WFileList& out, Bool recursive) = 0;
+  virtual void moveFile(const WString& source, const WString& target) = 0;
+  virtual iFile* openRealFileForWrite(const String& path, Bool truncate);
+  // Opens an indexed file for reading; null (and a log line) when the name
+  // is not indexed. The caller deletes the file.
+  virtual iFile* openFile(const String& name) = 0;
+  // Opens or creates a file of the writable folder and indexes it.
+  virtual iFile* createFile(const String& name, Bool truncate) = 0;
+  // Deletes a file of the writable folder; a file it hid becomes visible.
+  virtual Bool deleteFile(const String& name) = 0;
+  virtual Bool fileExists(const String& name) = 0;
+  virtual Bool realFileExists(const String& path) = 0;
+  // Whether the name, as passed, is indexed as a loose writable file.
+  virtual Bool isWritableFile(const String& name) = 0;
+  virtual void listFiles(const String& prefix, FileList& out, Bool recursive) = 0;
+  // Appends the file names directly in one sub-folder of the writable
+  // folder, then removes every pack name from the whole list.
+  virtual void listWritableFiles(const String& folder, FileList& out) = 0;
+  virtual void moveFile(const String& source, const String& target) = 0;
+  // Replaces a whole file of the writable folder atomically (temporary file
+  // in the same folder, flushed, renamed over the old one, folder flushed)
+  // and indexes it. Returns the bytes written; throws cString<String>
+  // "Can't write file \"<path>\"." on failure, leaving the old file intact.
+  virtual Int saveFile(const String& name, const void* data, UInt size) = 0;
+};
+
+// One index entry.
+struct FileIndexEntry {
+  // "" loose data file, "#common#" loose writable file, otherwise the pack's
+  // relative name as found on disk.
+  String m_pack;
+  // 1 when the file or its pack lies in the data folder, 0 when writable.
+  Int m_from_data_folder = 1;
+  // The real relative name on disk, or the entry's name inside its pack.
+  String m_path;
+  // Where a pack entry lies in its pack.
+  PackEntryPosition m_position;
+};
+
+class cFileManager : public iFileManager {
+ public:
+  // `root`: the program folder followed by the data sub-folder; "data/" is
+  // appended. Throws "app_directory not defined." (const char*) when the
+  // data side's "sys/constants.xml" names no application folder.
+  cFileManager(const WString& root, const String& pack_extension, PackFilter filter);
+  ~cFileManager() override;
+
+  const WString& getDataFolder() const override { return m_data_folder; }
+  const WString& getWritableFolder() const override { return m_writable_folder; }
+  iFile* openRealFileForWrite(const WString& path, Bool truncate) override;
+  Bool realFileExists(const WString& path) override;
+  void findFiles(const WString& folder, WFileList& out, Bool recursive) override;
+  void moveFile(const WString& source, const WString& target) override;
+  iFile* openRealFileForWrite(const String& path, Bool truncate) override;
+  iFile* openFile(const String& name) override;
+  iFile* createFile(const String& name, Bool truncate) override;
+  Bool deleteFile(const String& name) override;
+  Bool fileExists(const String& name) override;
+  Bool realFileExists(const String& path) override;
+  Bool isWritableFile(const String& name) override;
+  void listFiles(const String& prefix, FileList& out, Bool recursive) override;
+  void listWritableFiles(const String& folder, FileList& out) override;
+  void moveFile(const String& source, const String& target) override;
+  Int saveFile(const String& name, const void* data, UInt size) override;
+
+ private:
+  using Index = std::map<String, FileIndexEntry>;
+
+  void listFolder(const WString& folder, FileList& out, Bool recursive);
+  void indexListing(const FileList& names, const String& tag);
+  void indexPacks(const WString& folder, Int from_data_folder, Index& target, PackFilter filter);
+  void indexPack(const WString& folder, const String& pack_name, Int from_data_folder, Index& target);
+  String readAppDirectory();
+  String writableRelativePath(const String& key, const String& name) const;
+
+  WString m_data_folder;
+  WString m_writable_folder;
+  Index m_index;
+  Index m_base_index;
+  std::vector<String> m_packs;
+  String m_pack_extension;
+};
+
+// The text after the last '.', lower-cased; empty without a '.'.
+String getExtension(const String& name);
+WString getExtensionW(const WString& name);
+// The text after the last '/', lower-cased (the whole name without '/').
+String getFileName(const String& name);
+WString getFileNameW(const WString& name);
+void replaceChar(String& text, char from, char to);
+void replaceChar(WString& text, wchar_t from, wchar_t to);
+// ASCII lower-casing, byte by byte: UTF-8 sequences stay intact.
+String toLowerAscii(const String& text);
+// Creates the folder named by the text before every '/', 0700; failures are
+// ignored (the following open reports them).
+void createFolders(const WString& path);
+void createFolders(const String& path);
+
+}  // namespace Engine
