@@ -80,6 +80,9 @@ class cProfile : public cSingleton<cProfile> {
   std::map<String, ULong> m_headers;
   Bool m_list_dirty = false;
   Bool m_deleted = false;
+  // The property file on disk is a good copy (loaded or written by us), so
+  // the next save may keep it as the backup.
+  Bool m_file_good = false;
 };
 
 }  // namespace Engine

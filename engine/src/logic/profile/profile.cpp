@@ -1,0 +1,293 @@
+#include "logic/profile.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "core/assert.h"
+#include "log/log.h"
+#include "logic/properties.h"
+#include "math/convert.h"
+#include "math/encoding.h"
+#include "profile_files.h"
+#include "property_text.h"
+#include "settings/constants.h"
+#include "xml/xml.h"
+
+namespace Engine {
+namespace {
+
+const char* const kListFile = "profiles.xml";
+const char* const kBackupSuffix = ".backup";
+
+String listPath() { return cProfile::getProfileFolder() + kListFile; }
+
+String attributeUtf8(const iXML& element, const wchar_t* name) {
+  return wideToUtf8(element.getAttribute(WString(name)));
+}
+
+// The whole attribute text, without the 255-byte cap of wideToUtf8.
+String wholeAttributeUtf8(const iXML& element, const wchar_t* name) {
+  String text;
+  utf16ToUtf8String(element.getAttribute(WString(name)), text);
+  return text;
+}
+
+// What a name looks like after the trip through the wide form.
+String boundedName(const String& name) { return wideToUtf8(utf8ToWide(name)); }
+
+// The ID in a property file's name ("00000012.xml", "00000012.xml.backup"),
+// or 0 when the name is not one.
+ULong idOfFileName(const String& file_name) {
+  const std::size_t digits = file_name.find_first_not_of("0123456789");
+  if (digits == 0 || digits == String::npos || digits > 10) return 0;
+  const String rest = file_name.substr(digits);
+  if (rest != ".xml" && rest != ".xml.backup") return 0;
+  const unsigned long long id = std::stoull(file_name.substr(0, digits));
+  return id > 0xFFFFFFFFull ? 0 : static_cast<ULong>(id);
+}
+
+}  // namespace
+
+cProfile::cProfile(const char* user) : m_user_name(user ? user : "") { load(); }
+
+cProfile::cProfile(const WString& user) : m_user_name(wideToUtf8(user)) { load(); }
+
+cProfile::~cProfile() {
+  try {
+    if (!m_deleted) {
+      m_now_playing = false;
+      m_list_dirty = true;
+      writeProfileList();
+      writeProperties();
+      if (m_headers.count(m_user_name)) {
+        ProfileFiles::forget(getProfileFolder() + getProfileId() + ".xml");
+      }
+    }
+  } catch (...) {
+    logMessage("(EE) Profile: can't save the profile of '%s'.", m_user_name.c_str());
+  }
+  clearProperties();
+}
+
+void cProfile::load() {
+  if (m_user_name.empty()) return;
+  const String folder = getProfileFolder();
+  if (ProfileFiles::exists(folder + kListFile)) {
+    String error;
+    if (iXML* doc = ProfileFiles::loadDocument(folder + kListFile, error)) {
+      readProfileList(*doc);
+      ProfileFiles::dropDocument(folder + kListFile, doc);
+    }
+    if (m_current_user != m_user_name) {
+      m_current_user = m_user_name;
+      m_list_dirty = true;
+    }
+    if (!m_headers.count(m_user_name)) addProfileEntry();
+
+    String path = folder + getProfileId() + ".xml";
+    iXML* doc = loadXml(path);
+    m_file_good = doc != nullptr;
+    if (!doc) {
+      logMessage("(WW) Profile file has been corrupted, try to load backup");
+      path += kBackupSuffix;
+      doc = loadXml(path);
+    }
+    if (doc) {
+      const UInt count = doc->getChildrenCount();
+      for (UInt i = 0; i < count; ++i) {
+        iXML* child = nullptr;
+        if (!doc->getChildAt(i, child, nullptr)) break;
+        setPropertyFromText(attributeUtf8(*child, L"t"), attributeUtf8(*child, L"n"),
+                            attributeUtf8(*child, L"v"));
+      }
+      dropXml(path, doc);
+    }
+  } else {
+    addProfileEntry();
+  }
+  m_now_playing = true;
+  m_list_dirty = true;
+  writeProfileList();
+}
+
+void cProfile::save() {
+  m_list_dirty = true;
+  writeProfileList();
+  writeProperties();
+}
+
+void cProfile::deleteProfile(const char* name) {
+  const auto found = m_headers.find(name ? name : "");
+  if (found == m_headers.end()) return;
+  const String own_file = formatProfileId(found->second) + ".xml";
+  m_headers.erase(found);
+
+  const String next = m_headers.empty() ? String() : m_headers.begin()->first;
+  m_current_user = next;
+  m_user_name = next;
+  m_list_dirty = true;
+  m_deleted = true;
+  writeProfileList();
+
+  // Exactly this player's files: a longer ID with the same leading digits
+  // belongs to someone else.
+  const String folder = getProfileFolder();
+  for (const String& file : ProfileFiles::list(folder)) {
+    if (file == own_file || file == own_file + kBackupSuffix) ProfileFiles::remove(folder + file);
+  }
+}
+
+void cProfile::getProfileNames(std::list<String>& out) const {
+  for (const auto& entry : m_headers) out.push_back(entry.first);
+}
+
+String cProfile::getProfileId() const {
+  const auto found = m_headers.find(m_user_name);
+  if (found == m_headers.end()) throw "ProfileID error.";
+  return formatProfileId(found->second);
+}
+
+String cProfile::formatProfileId(ULong id) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%08u", static_cast<unsigned>(id));
+  return text;
+}
+
+Bool cProfile::hasBool(const String& name) const {
+  return properties<ePropertyType::Bool>().count(name) != 0;
+}
+
+// A damaged list must not hand out an ID that an earlier player's files
+// still use: the new ID lies above every listed ID and every property file
+// or backup on disk.
+void cProfile::addProfileEntry() {
+  m_next_id = std::max<ULong>(m_next_id, 1);
+  for (const auto& entry : m_headers) m_next_id = std::max<ULong>(m_next_id, entry.second + 1);
+  for (const String& file : ProfileFiles::list(getProfileFolder())) {
+    const ULong id = idOfFileName(file);
+    if (id != 0) m_next_id = std::max<ULong>(m_next_id, id + 1);
+  }
+  m_headers[m_user_name] = m_next_id;
+  ++m_next_id;
+  clearProperties();
+  m_list_dirty = true;
+}
+
+void cProfile::writeProfileList() {
+  if (!m_list_dirty) return;
+  m_list_dirty = false;
+  const String path = listPath();
+  if (m_headers.empty()) {
+    // Only a deletion empties a list we have read; an object that holds no
+    // profile never read the list, and must not remove the players it lists.
+    if (m_deleted && ProfileFiles::exists(path)) ProfileFiles::remove(path);
+    return;
+  }
+  ProfileFiles::write(path, buildProfileListText());
+}
+
+void cProfile::readProfileList(const iXML& root) {
+  fromString(m_next_id, root.getAttribute(WString(L"NextID")));
+  const String current = wholeAttributeUtf8(root, L"CurrentUser");
+  if (!current.empty()) m_current_user = current;
+  fromString(m_now_playing, root.getAttribute(WString(L"NowPlaying")));
+  const UInt count = root.getChildrenCount();
+  for (UInt i = 0; i < count; ++i) {
+    iXML* child = nullptr;
+    if (!root.getChildAt(i, child, nullptr)) break;
+    ULong id = 0;
+    fromString(id, child->getAttribute(WString(L"ID")));
+    m_headers.emplace(attributeUtf8(*child, L"Name"), id);
+    m_next_id = std::max<ULong>(m_next_id, id + 1);
+  }
+  m_list_dirty = false;
+}
+
+void cProfile::writeProperties() {
+  if (m_user_name.empty()) return;
+  ENGINE_ASSERT(!m_headers.empty());
+  const String path = getProfileFolder() + getProfileId() + ".xml";
+  ProfileFiles::writeKeepingBackup(path, buildPropertiesText(), m_file_good);
+  m_file_good = true;
+}
+
+void cProfile::setPropertyFromText(const String& type, const String& name, const String& text) {
+  storePropertyText(type, name, text);
+}
+
+void cProfile::clearProperties() { clearAllProperties(); }
+
+String cProfile::buildProfileListText() const {
+  String text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
+  text += "<Profiles NextID=\"" + std::to_string(m_next_id) + "\" CurrentUser=\"" +
+          xmlEscape(boundedName(m_user_name)) + "\" NowPlaying=\"" + (m_now_playing ? "1" : "0") +
+          "\" >\n";
+  for (const auto& [name, id] : m_headers) {
+    text += "<Profile Name=\"" + xmlEscape(boundedName(name)) + "\" ID=\"" + std::to_string(id) +
+            "\" />\n";
+  }
+  text += "</Profiles>";
+  return text;
+}
+
+String cProfile::buildPropertiesText() {
+  String text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<props>\n";
+  appendPropertyLines(text);
+  text += "</props>";
+  return text;
+}
+
+Bool cProfile::profilesFileExists() { return ProfileFiles::exists(listPath()); }
+
+void cProfile::getCurrentUser(String& out, Bool* has_file) {
+  out.clear();
+  if (!profilesFileExists()) return;
+  const String path = listPath();
+  String error;
+  iXML* doc = ProfileFiles::loadDocument(path, error);
+  if (!doc) return;
+  out = wholeAttributeUtf8(*doc, L"CurrentUser");
+  if (has_file) {
+    *has_file = false;
+    const UInt count = doc->getChildrenCount();
+    for (UInt i = 0; i < count; ++i) {
+      iXML* child = nullptr;
+      if (!doc->getChildAt(i, child, nullptr)) break;
+      if (wholeAttributeUtf8(*child, L"Name") != out) continue;
+      UInt id = 0;
+      fromString(id, child->getAttribute(WString(L"ID")));
+      *has_file = ProfileFiles::exists(getProfileFolder() + formatProfileId(id) + ".xml");
+      break;
+    }
+  }
+  ProfileFiles::dropDocument(path, doc);
+}
+
+String cProfile::getProfileFolder() {
+  String folder;
+  if (iConstants* constants = iConstants::instance()) constants->getString("game", "profiles", folder);
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  return folder;
+}
+
+// A missing, empty or unparsable file gives no document: an empty file is
+// what an interrupted write leaves, and must send the caller to the backup.
+iXML* cProfile::loadXml(const String& path) {
+  if (!ProfileFiles::exists(path)) return nullptr;
+  if (ProfileFiles::isEmpty(path)) {
+    writeSyslog("Profile file '" + path + "' is empty.");
+    return nullptr;
+  }
+  String error;
+  iXML* doc = ProfileFiles::loadDocument(path, error);
+  if (!error.empty()) {
+    writeSyslog(error);
+    ProfileFiles::dropDocument(path, doc);
+    return nullptr;
+  }
+  return doc;
+}
+
+void cProfile::dropXml(const String& path, iXML* doc) { ProfileFiles::dropDocument(path, doc); }
+
+}  // namespace Engine

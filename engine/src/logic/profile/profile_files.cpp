@@ -1,0 +1,92 @@
+#include "profile_files.h"
+
+#include <memory>
+
+#include "files/file_manager.h"
+#include "files/text_file.h"
+#include "log/log.h"
+#include "resource/resourcemanager.h"
+#include "xml/xml.h"
+
+namespace Engine {
+namespace ProfileFiles {
+namespace {
+
+iFileManager& fileManager() {
+  iFileManager* files = iFileManager::instance();
+  if (!files) throw "No file manager.";
+  return *files;
+}
+
+// The whole file, or false when it cannot be read whole.
+Bool readWhole(const String& path, String& bytes) {
+  std::unique_ptr<iFile> file(fileManager().openFile(path));
+  if (!file) return false;
+  const Int size = file->getSize();
+  if (size < 0) return false;
+  bytes.resize(static_cast<std::size_t>(size));
+  return size == 0 || file->read(&bytes[0], size) == size;
+}
+
+}  // namespace
+
+Bool exists(const String& path) {
+  iFileManager* files = iFileManager::instance();
+  return files && files->fileExists(path);
+}
+
+Bool isEmpty(const String& path) {
+  if (!exists(path)) return false;
+  std::unique_ptr<iFile> file(fileManager().openFile(path));
+  return file && file->getSize() == 0;
+}
+
+void write(const String& path, const String& bytes) { writeTextFile(path, bytes); }
+
+// The current file is first copied to the backup, each through an atomic
+// replace: at every moment both names hold complete files.
+void writeKeepingBackup(const String& path, const String& bytes, Bool keep_current) {
+  String current;
+  if (keep_current && exists(path) && readWhole(path, current) && !current.empty()) {
+    writeTextFile(path + ".backup", current);
+  }
+  writeTextFile(path, bytes);
+}
+
+void forget(const String& path) {
+  if (iResourceManager* resources = iResourceManager::instance()) {
+    resources->removeResource(toLowerAscii(path));
+  }
+}
+
+void remove(const String& path) {
+  forget(path);
+  fileManager().deleteFile(path);
+}
+
+std::vector<String> list(const String& folder) {
+  FileList names;
+  fileManager().listWritableFiles(toLowerAscii(folder), names);
+  for (String& name : names) name = getFileName(name);
+  return names;
+}
+
+iXML* loadDocument(const String& path, String& error) {
+  lastErrorText().clear();
+  iXML* doc = nullptr;
+  if (iResourceManager* resources = iResourceManager::instance()) {
+    doc = resources->getXML(path);
+  } else {
+    doc = new cXML(path);
+  }
+  error = lastErrorText();
+  return doc;
+}
+
+void dropDocument(const String& path, iXML* doc) {
+  forget(path);
+  delete doc;
+}
+
+}  // namespace ProfileFiles
+}  // namespace Engine

@@ -1,0 +1,37 @@
+#pragma once
+// The file operations of the profile store, on names relative to the
+// writable folder. Saves are atomic: a crash leaves the old or the new file.
+#include <vector>
+
+#include "core/types.h"
+
+namespace Engine {
+
+class iXML;
+
+namespace ProfileFiles {
+
+// Whether the file manager knows the name.
+Bool exists(const String& path);
+// True when the file is known and holds no byte.
+Bool isEmpty(const String& path);
+// Replaces the whole file atomically; throws on failure.
+void write(const String& path, const String& bytes);
+// As write, but first keeps the current file as path + ".backup" (when
+// `keep_current` is set and the file exists), so that at every moment the
+// file or its backup is complete.
+void writeKeepingBackup(const String& path, const String& bytes, Bool keep_current);
+// Drops the name from the resource cache and deletes the file.
+void remove(const String& path);
+// Drops the name from the resource cache only.
+void forget(const String& path);
+// The names of the files directly in a folder of the writable folder.
+std::vector<String> list(const String& folder);
+
+// The parsed document and whether the parser reported an error.
+iXML* loadDocument(const String& path, String& error);
+// Takes the document out of the resource cache and deletes it.
+void dropDocument(const String& path, iXML* doc);
+
+}  // namespace ProfileFiles
+}  // namespace Engine

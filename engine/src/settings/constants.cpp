@@ -1,0 +1,98 @@
+#include "settings/constants.h"
+
+#include "math/convert.h"
+#include "value_file.h"
+#include "settings/value_text.h"
+
+namespace Engine {
+namespace {
+
+WString defaultText(Float value) { return formatFloat(value); }
+WString defaultText(Int value) { return formatInt(value); }
+WString defaultText(UInt value) { return formatUInt(value); }
+WString defaultText(Bool value) { return formatBool(value); }
+
+}  // namespace
+
+cConstants::cConstants(const String& file_name) : m_file_name(file_name) {
+  loadValueFile(m_file_name, m_groups);
+}
+
+cConstants::~cConstants() = default;
+
+Bool cConstants::getWString(const String& group, const String& key, WString& out) {
+  if (const WString* text = m_groups.find(group, key)) {
+    out = *text;
+    return true;
+  }
+  m_groups.touch(group, key);
+  return false;
+}
+
+Bool cConstants::getString(const String& group, const String& key, String& out) {
+  if (const WString* text = m_groups.find(group, key)) {
+    out = wideToUtf8(*text);
+    return true;
+  }
+  m_groups.touch(group, key);
+  return false;
+}
+
+Bool cConstants::getVector3(const String& group, const String& key, Vector3& out) {
+  if (const WString* text = m_groups.find(group, key)) {
+    fromString(out, *text);
+    return true;
+  }
+  m_groups.touch(group, key);
+  return false;
+}
+
+Bool cConstants::getColor(const String& group, const String& key, DXColor& out) {
+  if (const WString* text = m_groups.find(group, key)) {
+    fromString(out, *text);
+    return true;
+  }
+  m_groups.touch(group, key);
+  return false;
+}
+
+// A missing key stores the default's text; `out` is always read back from
+// the stored text, so a Float default keeps only six significant digits.
+template <class T>
+Bool cConstants::getWithDefault(const String& group, const String& key, T& out, T default_value) {
+  const WString* text = m_groups.find(group, key);
+  const Bool present = text != nullptr;
+  if (!present) {
+    WString& stored = m_groups.touch(group, key);
+    stored = defaultText(default_value);
+    text = &stored;
+  }
+  readStreamValue(*text, out);
+  return present;
+}
+
+Bool cConstants::getFloat(const String& group, const String& key, Float& out, Float default_value) {
+  return getWithDefault(group, key, out, default_value);
+}
+
+Bool cConstants::getULong(const String& group, const String& key, ULong& out, ULong default_value) {
+  return getWithDefault(group, key, out, default_value);
+}
+
+Bool cConstants::getLong(const String& group, const String& key, Long& out, Long default_value) {
+  return getWithDefault(group, key, out, default_value);
+}
+
+Bool cConstants::getUInt(const String& group, const String& key, UInt& out, UInt default_value) {
+  return getWithDefault(group, key, out, default_value);
+}
+
+Bool cConstants::getInt(const String& group, const String& key, Int& out, Int default_value) {
+  return getWithDefault(group, key, out, default_value);
+}
+
+Bool cConstants::getBool(const String& group, const String& key, Bool& out, Bool default_value) {
+  return getWithDefault(group, key, out, default_value);
+}
+
+}  // namespace Engine

@@ -1,0 +1,148 @@
+#include "settings/settings.h"
+
+#include "files/text_file.h"
+#include "log/log.h"
+#include "math/convert.h"
+#include "math/encoding.h"
+#include "settings/value_text.h"
+#include "value_file.h"
+
+namespace Engine {
+namespace {
+
+// Group and key names are narrow; each byte becomes one UTF-16 unit.
+WString byteWiseWide(const String& name) {
+  WString wide;
+  wide.reserve(name.size());
+  for (const char c : name) wide.push_back(static_cast<wchar_t>(static_cast<unsigned char>(c)));
+  return wide;
+}
+
+}  // namespace
+
+cSettings::cSettings(const String& file_name) : m_file_name(file_name) {
+  loadValueFile(m_file_name, m_groups);
+}
+
+cSettings::~cSettings() {
+  try {
+    save();
+  } catch (...) {
+    logMessage("(EE) Settings: can't write '%s'.", m_file_name.c_str());
+  }
+}
+
+Bool cSettings::getColor(const String& group, const String& key, DXColor& out) {
+  if (const WString* text = m_groups.find(group, key)) {
+    fromString(out, *text);
+    return true;
+  }
+  m_groups.touch(group, key);
+  return false;
+}
+
+Bool cSettings::getWString(const String& group, const String& key, WString& out) {
+  if (const WString* text = m_groups.find(group, key)) {
+    out = *text;
+    return true;
+  }
+  m_groups.touch(group, key);
+  return false;
+}
+
+Bool cSettings::getString(const String& group, const String& key, String& out) {
+  if (const WString* text = m_groups.find(group, key)) {
+    out = wideToUtf8(*text);
+    return true;
+  }
+  m_groups.touch(group, key);
+  return false;
+}
+
+Bool cSettings::getVector3(const String& group, const String& key, Vector3& out) {
+  if (const WString* text = m_groups.find(group, key)) {
+    fromString(out, *text);
+    return true;
+  }
+  m_groups.touch(group, key);
+  return false;
+}
+
+template <class T>
+Bool cSettings::getNumber(const String& group, const String& key, T& out) {
+  if (const WString* text = m_groups.find(group, key)) {
+    readStreamValue(*text, out);
+    return true;
+  }
+  m_groups.touch(group, key);
+  return false;
+}
+
+Bool cSettings::getFloat(const String& group, const String& key, Float& out) {
+  return getNumber(group, key, out);
+}
+Bool cSettings::getULong(const String& group, const String& key, ULong& out) {
+  return getNumber(group, key, out);
+}
+Bool cSettings::getLong(const String& group, const String& key, Long& out) {
+  return getNumber(group, key, out);
+}
+Bool cSettings::getUInt(const String& group, const String& key, UInt& out) {
+  return getNumber(group, key, out);
+}
+Bool cSettings::getInt(const String& group, const String& key, Int& out) {
+  return getNumber(group, key, out);
+}
+Bool cSettings::getBool(const String& group, const String& key, Bool& out) {
+  return getNumber(group, key, out);
+}
+
+void cSettings::setColor(const String& group, const String& key, const DXColor& value) {
+  m_groups.set(group, key, formatColor(value));
+}
+void cSettings::setWString(const String& group, const String& key, const WString& value) {
+  m_groups.set(group, key, value);
+}
+void cSettings::setString(const String& group, const String& key, const String& value) {
+  m_groups.set(group, key, utf8ToWide(value));
+}
+void cSettings::setVector3(const String& group, const String& key, const Vector3& value) {
+  m_groups.set(group, key, formatVector3(value));
+}
+void cSettings::setFloat(const String& group, const String& key, Float value) {
+  m_groups.set(group, key, formatFloat(value));
+}
+void cSettings::setULong(const String& group, const String& key, ULong value) {
+  m_groups.set(group, key, formatUInt(value));
+}
+void cSettings::setLong(const String& group, const String& key, Long value) {
+  m_groups.set(group, key, formatInt(value));
+}
+void cSettings::setUInt(const String& group, const String& key, UInt value) {
+  m_groups.set(group, key, formatUInt(value));
+}
+void cSettings::setInt(const String& group, const String& key, Int value) {
+  m_groups.set(group, key, formatInt(value));
+}
+void cSettings::setBool(const String& group, const String& key, Bool value) {
+  m_groups.set(group, key, formatBool(value));
+}
+
+// One line: the declaration, then every group as an empty element whose
+// attributes are its keys. Values are escaped so that any text reads back.
+WString cSettings::buildText() const {
+  WString text = L"<?xml version=\"1.0\" encoding=\"UTF-16\"?><main>";
+  for (const auto& [group, keys] : m_groups.groups()) {
+    text += L"<" + byteWiseWide(group) + L" ";
+    for (const auto& [key, value] : keys) {
+      text += byteWiseWide(key) + L"=\"" + xmlEscape(value) + L"\" ";
+    }
+    text += L"/>";
+  }
+  text += L"</main>";
+  return text;
+}
+
+void cSettings::save() const { writeUtf16File(m_file_name, buildText()); }
+
+}  // namespace Engine
