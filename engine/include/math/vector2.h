@@ -26,8 +26,9 @@ class Vector2 {
 
   Float dot(const Vector2& o) const { return x * o.x + y * o.y; }
   Float getLength() const;
+  // A zero vector stays zero.
   void normalize();
-  Vector2 setLength(Float length);
+  void setLength(Float length);
   // Without `other`: the direction from the positive x axis, in (-pi, pi].
   // With `other`: the unsigned angle between both directions, in [0, pi].
   Float getAngle(const Vector2* other = nullptr) const;
