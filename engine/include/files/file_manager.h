@@ -108,7 +108,7 @@ class cFileManager : public iFileManager {
   void indexPacks(const WString& folder, Int from_data_folder, Index& target, PackFilter filter);
   void indexPack(const WString& folder, const String& pack_name, Int from_data_folder, Index& target);
   String readAppDirectory();
-  String writableRelativePath(const String& key, const String& name) const;
+  String writableRelativePath(const String& key) const;
 
   WString m_data_folder;
   WString m_writable_folder;

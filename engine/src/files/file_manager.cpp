@@ -1,0 +1,344 @@
+#include "files/file_manager.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/cstring.h"
+#include "core/platform.h"
+#include "log/loadprofiler.h"
+#include "log/log.h"
+#include "pack_reader.h"
+#include "path_text.h"
+#include "resource/resourcemanager.h"
+#include "xml/xml.h"
+
+namespace Engine {
+
+namespace {
+
+const String kWritableTag = "#common#";
+// Deep enough for any data layout; stops symbolic-link loops.
+constexpr Int kMaxFolderDepth = 32;
+
+WString withSlash(WString folder) {
+  replaceChar(folder, L'\\', L'/');
+  if (!folder.empty() && folder.back() != L'/') folder += L'/';
+  return folder;
+}
+
+void findFilesIn(const WString& folder, WFileList& out, Bool recursive, Int depth) {
+  DIR* dir = ::opendir(pathToUtf8(folder.empty() ? WString(L".") : folder).c_str());
+  if (!dir) return;
+  std::vector<String> names;
+  while (const dirent* entry = ::readdir(dir))
+    if (entry->d_name[0] != '.') names.emplace_back(entry->d_name);
+  ::closedir(dir);
+  // The file system's own order is arbitrary; the search order must not be.
+  std::sort(names.begin(), names.end());
+  for (const String& name : names) {
+    const WString path = folder + pathFromUtf8(name);
+    struct stat info;
+    if (::stat(pathToUtf8(path).c_str(), &info) != 0) continue;
+    if (S_ISDIR(info.st_mode)) {
+      if (recursive && depth < kMaxFolderDepth) findFilesIn(path + L'/', out, recursive, depth + 1);
+    } else if (S_ISREG(info.st_mode)) {
+      out.push_back(path);
+    }
+  }
+}
+
+Bool syncFolder(const String& folder) {
+  const Int handle = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (handle < 0) return false;
+  const Bool synced = ::fsync(handle) == 0;
+  ::close(handle);
+  return synced;
+}
+
+}  // namespace
+
+cFileManager::cFileManager(const WString& root, const String& pack_extension, PackFilter filter) {
+  LoadProfiler::reset();
+  const UInt start = getTimeMs();
+  m_pack_extension = toLowerAscii(pack_extension);
+  // The root keeps its case: Linux names are case-sensitive.
+  m_data_folder = withSlash(root) + L"data/";
+
+  FileList names;
+  listFolder(m_data_folder, names, true);
+  indexListing(names, String());
+  indexPacks(m_data_folder, 1, m_index, filter);
+
+  const String app_directory = readAppDirectory();
+  m_writable_folder = withSlash(pathFromUtf8(getCommonAppDataFolder())) + pathFromUtf8(app_directory) + L"/";
+  createFolders(m_writable_folder);
+
+  m_packs.clear();
+  m_index.swap(m_base_index);
+  names.clear();
+  listFolder(m_writable_folder, names, true);
+  indexListing(names, kWritableTag);
+  indexPacks(m_writable_folder, 0, m_base_index, filter);
+  for (const auto& entry : m_base_index) m_index.insert(entry);
+
+  LoadProfiler::m_file_manager_ms = getTimeMs() - start;
+}
+
+cFileManager::~cFileManager() = default;
+
+String cFileManager::readAppDirectory() {
+  String app_directory;
+  {
+    const std::unique_ptr<cXML> constants(new cXML(String("sys/constants.xml")));
+    iXML* game = nullptr;
+    if (constants->getChild("game", game)) {
+      WString name = game->getAttribute(WString(L"app_directory"));
+      replaceChar(name, L'\\', L'/');
+      if (name.empty()) name = game->getAttribute(WString(L"window_title"));
+      app_directory = pathToUtf8(name);
+    }
+  }
+  if (app_directory.empty()) throw "app_directory not defined.";
+  return app_directory;
+}
+
+void cFileManager::listFolder(const WString& folder, FileList& out, Bool recursive) {
+  const WString base = withSlash(folder);
+  WFileList paths;
+  findFiles(base, paths, recursive);
+  for (const WString& path : paths) out.push_back(pathToUtf8(path.substr(base.size())));
+}
+
+void cFileManager::indexListing(const FileList& names, const String& tag) {
+  for (const String& name : names) {
+    if (getExtension(name) == m_pack_extension) {
+      m_packs.push_back(name);
+      continue;
+    }
+    FileIndexEntry& entry = m_index[toLowerAscii(name)];
+    entry = FileIndexEntry();
+    entry.m_pack = tag;
+    entry.m_from_data_folder = tag == kWritableTag ? 0 : 1;
+    entry.m_path = name;
+  }
+}
+
+void cFileManager::indexPacks(const WString& folder, Int from_data_folder, Index& target, PackFilter filter) {
+  std::sort(m_packs.begin(), m_packs.end());
+  m_packs.erase(std::unique(m_packs.begin(), m_packs.end()), m_packs.end());
+  for (const String& pack : m_packs)
+    if (!filter || filter(pack)) indexPack(folder, pack, from_data_folder, target);
+}
+
+void cFileManager::indexPack(const WString& folder, const String& pack_name, Int from_data_folder, Index& target) {
+  unzFile zip = openPackForListing(folder + pathFromUtf8(pack_name));
+  PackEntry entry;
+  for (Bool more = packFindFirst(zip, entry); more; more = packFindNext(zip, entry)) {
+    if (entry.name.empty() || getFileName(entry.name).empty()) continue;
+    FileIndexEntry& indexed = target[toLowerAscii(entry.name)];
+    indexed.m_pack = pack_name;
+    indexed.m_from_data_folder = from_data_folder;
+    indexed.m_path = entry.name;
+    indexed.m_position = entry.position;
+  }
+  packFindClose(zip);
+}
+
+iFile* cFileManager::openFile(const String& name) {
+  const UInt start = getTimeMs();
+  const String key = toLowerAscii(name);
+  const auto found = m_index.find(key);
+  if (found == m_index.end()) {
+    logMessage("File '%s' not found.", key.c_str());
+    return nullptr;
+  }
+  const FileIndexEntry& entry = found->second;
+  iFile* file = nullptr;
+  if (entry.m_pack.empty()) {
+    file = new cRealFile(pathToUtf8(m_data_folder) + entry.m_path, GENERIC_READ, OPEN_EXISTING);
+  } else if (entry.m_pack == kWritableTag) {
+    file = new cRealFile(pathToUtf8(m_writable_folder) + entry.m_path, GENERIC_READ, OPEN_EXISTING);
+  } else {
+    const WString& folder = entry.m_from_data_folder ? m_data_folder : m_writable_folder;
+    file = new cZipFile(pathToUtf8(folder) + entry.m_pack, entry.m_path, entry.m_position);
+  }
+  ++LoadProfiler::m_open_count;
+  LoadProfiler::m_open_ms += getTimeMs() - start;
+  return file;
+}
+
+String cFileManager::writableRelativePath(const String& key) const {
+  // A file already in the writable folder keeps its real name on disk.
+  const auto found = m_index.find(key);
+  if (found != m_index.end() && found->second.m_pack == kWritableTag) return found->second.m_path;
+  return key;
+}
+
+iFile* cFileManager::createFile(const String& name, Bool truncate) {
+  String key = toLowerAscii(name);
+  replaceChar(key, '\\', '/');
+  const String relative = writableRelativePath(key);
+  const String path = pathToUtf8(m_writable_folder) + relative;
+  createFolders(path);
+  iFile* file = new cRealFile(path, GENERIC_READ | GENERIC_WRITE, truncate ? CREATE_ALWAYS : OPEN_EXISTING);
+  FileIndexEntry& entry = m_index[key];
+  entry = FileIndexEntry();
+  entry.m_pack = kWritableTag;
+  entry.m_from_data_folder = 0;
+  entry.m_path = relative;
+  return file;
+}
+
+Int cFileManager::saveFile(const String& name, const void* data, UInt size) {
+  String key = toLowerAscii(name);
+  replaceChar(key, '\\', '/');
+  const String relative = writableRelativePath(key);
+  const String path = pathToUtf8(m_writable_folder) + relative;
+  createFolders(path);
+  const std::size_t slash = path.rfind('/');
+  const String folder = slash == String::npos ? String() : path.substr(0, slash + 1);
+  // A dot name is never indexed, so a temporary left by a crash stays unseen.
+  const String temporary = folder + "." + path.substr(folder.size()) + ".tmp";
+  const String failure = "Can't write file \"" + path + "\".";
+  {
+    std::unique_ptr<cRealFile> file;
+    try {
+      file.reset(new cRealFile(temporary, GENERIC_WRITE, CREATE_ALWAYS));
+    } catch (const cString<String>&) {
+      throw cString<String>(failure);
+    }
+    const Int written = file->write(data, static_cast<Int>(size));
+    if (written != static_cast<Int>(size) || !file->sync()) {
+      file.reset();
+      ::unlink(temporary.c_str());
+      throw cString<String>(failure);
+    }
+  }
+  if (::rename(temporary.c_str(), path.c_str()) != 0) {
+    ::unlink(temporary.c_str());
+    throw cString<String>(failure);
+  }
+  syncFolder(folder);
+  FileIndexEntry& entry = m_index[key];
+  entry = FileIndexEntry();
+  entry.m_pack = kWritableTag;
+  entry.m_from_data_folder = 0;
+  entry.m_path = relative;
+  return static_cast<Int>(size);
+}
+
+Bool cFileManager::deleteFile(const String& name) {
+  const String key = toLowerAscii(name);
+  const auto found = m_index.find(key);
+  const Bool writable = found != m_index.end() && found->second.m_pack == kWritableTag;
+  const String relative = writable ? found->second.m_path : name;
+  if (::unlink((pathToUtf8(m_writable_folder) + relative).c_str()) != 0) return false;
+  if (writable) {
+    const auto hidden = m_base_index.find(key);
+    if (hidden != m_base_index.end()) found->second = hidden->second;
+    else m_index.erase(found);
+  }
+  return true;
+}
+
+Bool cFileManager::fileExists(const String& name) { return m_index.count(toLowerAscii(name)) != 0; }
+
+Bool cFileManager::isWritableFile(const String& name) {
+  const auto found = m_index.find(name);
+  return found != m_index.end() && found->second.m_pack == kWritableTag;
+}
+
+Bool cFileManager::realFileExists(const String& path) {
+  Int handle;
+  do {
+    handle = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  } while (handle < 0 && (errno == EAGAIN || errno == EINTR));
+  if (handle < 0) return false;
+  ::close(handle);
+  return true;
+}
+
+Bool cFileManager::realFileExists(const WString& path) { return realFileExists(pathToUtf8(path)); }
+
+void cFileManager::findFiles(const WString& folder, WFileList& out, Bool recursive) {
+  findFilesIn(withSlash(folder), out, recursive, 0);
+}
+
+iFile* cFileManager::openRealFileForWrite(const String& path, Bool truncate) {
+  String copy = path;
+  replaceChar(copy, '\\', '/');
+  createFolders(copy);
+  return new cRealFile(copy, GENERIC_READ | GENERIC_WRITE, truncate ? CREATE_ALWAYS : OPEN_EXISTING);
+}
+
+iFile* cFileManager::openRealFileForWrite(const WString& path, Bool truncate) {
+  return openRealFileForWrite(pathToUtf8(path), truncate);
+}
+
+void cFileManager::listFiles(const String& prefix, FileList& out, Bool recursive) {
+  const String lower = toLowerAscii(prefix);
+  for (auto it = m_index.lower_bound(lower); it != m_index.end(); ++it) {
+    const String& key = it->first;
+    if (key.compare(0, lower.size(), lower) != 0) break;
+    // Without recursion: the names directly below the prefix.
+    if (recursive || key.find('/', lower.size()) == String::npos) out.push_back(key);
+  }
+}
+
+void cFileManager::listWritableFiles(const String& folder, FileList& out) {
+  const WString path = m_writable_folder + pathFromUtf8(folder);
+  WFileList found;
+  findFilesIn(path, found, false, 0);
+  for (const WString& file : found) out.push_back(pathToUtf8(file.substr(path.size())));
+  out.erase(std::remove_if(out.begin(), out.end(),
+                           [this](const String& name) { return getExtension(name) == m_pack_extension; }),
+            out.end());
+}
+
+void cFileManager::moveFile(const String& source, const String& target) {
+  String copy = target;
+  replaceChar(copy, '\\', '/');
+  if (realFileExists(copy)) ::unlink(copy.c_str());
+  createFolders(target);
+  if (::rename(source.c_str(), copy.c_str()) != 0) {
+    {
+      cRealFile from(source, GENERIC_READ, OPEN_EXISTING);
+      cRealFile to(copy, GENERIC_WRITE, CREATE_ALWAYS);
+      std::vector<char> block(131072);
+      for (Int left = from.getSize(); left > 0;) {
+        const Int step = std::min<Int>(left, static_cast<Int>(block.size()));
+        const Int got = from.read(block.data(), step);
+        if (got <= 0 || to.write(block.data(), got) != got)
+          throw cString<String>("File \"" + source + "\" can't be moved into \"" + target + "\".\n" +
+                                getSystemErrorText());
+        left -= got;
+      }
+    }
+    ::unlink(source.c_str());
+  }
+  // Only a file that landed in the writable folder can be served by name.
+  const String writable = pathToUtf8(m_writable_folder);
+  if (copy.compare(0, writable.size(), writable) != 0) return;
+  const String relative = copy.substr(writable.size());
+  const String key = toLowerAscii(relative);
+  FileIndexEntry& entry = m_index[key];
+  entry = FileIndexEntry();
+  entry.m_pack = kWritableTag;
+  entry.m_from_data_folder = 0;
+  entry.m_path = relative;
+  if (iResourceManager* resources = iResourceManager::instance()) resources->removeResource(key);
+}
+
+void cFileManager::moveFile(const WString& source, const WString& target) {
+  moveFile(pathToUtf8(source), pathToUtf8(target));
+}
+
+iFile* iFileManager::openRealFileForWrite(const WString&, Bool) { return nullptr; }
+iFile* iFileManager::openRealFileForWrite(const String&, Bool) { return nullptr; }
+
+}  // namespace Engine

@@ -1,0 +1,53 @@
+#include <sys/stat.h>
+
+#include "files/file_manager.h"
+#include "path_text.h"
+
+namespace Engine {
+
+namespace {
+
+template <class S>
+S afterLast(const S& name, typename S::value_type mark, Bool whole_when_missing) {
+  const std::size_t at = name.rfind(mark);
+  S result = at == S::npos ? (whole_when_missing ? name : S()) : name.substr(at + 1);
+  for (auto& c : result)
+    if (c >= 'A' && c <= 'Z') c = static_cast<typename S::value_type>(c - 'A' + 'a');
+  return result;
+}
+
+}  // namespace
+
+String getExtension(const String& name) { return afterLast(name, '.', false); }
+WString getExtensionW(const WString& name) { return afterLast(name, L'.', false); }
+String getFileName(const String& name) { return afterLast(name, '/', true); }
+WString getFileNameW(const WString& name) { return afterLast(name, L'/', true); }
+
+void replaceChar(String& text, char from, char to) {
+  for (char& c : text)
+    if (c == from) c = to;
+}
+
+void replaceChar(WString& text, wchar_t from, wchar_t to) {
+  for (wchar_t& c : text)
+    if (c == from) c = to;
+}
+
+String toLowerAscii(const String& text) {
+  String result = text;
+  for (char& c : result)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return result;
+}
+
+void createFolders(const String& path) {
+  for (std::size_t at = path.find('/'); at != String::npos; at = path.find('/', at + 1)) {
+    if (at == 0) continue;
+    // Only this user may read or plant files in the game's folders.
+    ::mkdir(path.substr(0, at).c_str(), 0700);
+  }
+}
+
+void createFolders(const WString& path) { createFolders(pathToUtf8(path)); }
+
+}  // namespace Engine

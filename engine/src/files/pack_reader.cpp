@@ -1,0 +1,134 @@
+#include "pack_reader.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "core/cstring.h"
+#include "log/log.h"
+#include "path_text.h"
+#include "platform/message_box.h"
+
+namespace Engine {
+
+voidpf packFileOpenCallback(voidpf, const char* filename, int mode) {
+  if (!filename || !mode) return nullptr;
+  const char* how = nullptr;
+  if ((mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) == ZLIB_FILEFUNC_MODE_READ) how = "rb";
+  else if (mode & ZLIB_FILEFUNC_MODE_EXISTING) how = "r+b";
+  else if (mode & ZLIB_FILEFUNC_MODE_CREATE) how = "wb";
+  if (!how) return nullptr;
+  return std::fopen(filename, how);
+}
+
+zlib_filefunc_def packFileFunctions() {
+  zlib_filefunc_def functions;
+  fill_fopen_filefunc(&functions);
+  functions.zopen_file = packFileOpenCallback;
+  return functions;
+}
+
+unzFile openPackForListing(const WString& pack_path) {
+  zlib_filefunc_def functions = packFileFunctions();
+  unzFile zip = unzOpen2(pathToUtf8(pack_path).c_str(), &functions);
+  if (zip) return zip;
+  const String error = getSystemErrorText();
+  const WString text = pack_path + L" is cannot be opened.";
+  logMessage("(EE) %s", pathToUtf8(text).c_str());
+  Platform::showWarningBox(pathToUtf8(text), error.empty() ? pathToUtf8(text) : error);
+  throw cString<WString>(text);
+}
+
+String checkPackEntry(const char* raw_name, std::size_t raw_size, const unz_file_info& info, String& reason) {
+  if (raw_size == 0) {
+    reason = "empty name";
+    return String();
+  }
+  if (raw_size > kMaxPackEntryName) {
+    reason = "name too long";
+    return String();
+  }
+  String name(raw_name, raw_size);
+  if (name.find('\0') != String::npos) {
+    reason = "zero byte in the name";
+    return String();
+  }
+  for (char& c : name)
+    if (c == '\\') c = '/';
+  if (name[0] == '/' || (name.size() >= 2 && name[1] == ':')) {
+    reason = "absolute name";
+    return String();
+  }
+  std::size_t start = 0;
+  while (start <= name.size()) {
+    std::size_t end = name.find('/', start);
+    if (end == String::npos) end = name.size();
+    if (name.compare(start, end - start, "..") == 0) {
+      reason = "\"..\" in the name";
+      return String();
+    }
+    start = end + 1;
+  }
+  if (info.flag & 1) {
+    reason = "encrypted";
+    return String();
+  }
+  if (info.uncompressed_size > kMaxPackEntrySize) {
+    reason = "too large";
+    return String();
+  }
+  return name;
+}
+
+namespace {
+
+enum class EntryResult { ok, failed };
+
+EntryResult describeEntry(unzFile zip, PackEntry& entry) {
+  unz_file_info info;
+  // One byte more than minizip's own limit, so a longer name shows as too
+  // long instead of being cut; the buffer is always terminated here.
+  char name[kMaxPackEntryName + 2] = {};
+  if (unzGetCurrentFileInfo(zip, &info, name, sizeof(name) - 1, nullptr, 0, nullptr, 0) != UNZ_OK)
+    return EntryResult::failed;
+  const std::size_t stored = info.size_filename < sizeof(name) - 1 ? info.size_filename : sizeof(name) - 1;
+  String reason;
+  entry.name = checkPackEntry(name, info.size_filename > kMaxPackEntryName ? info.size_filename : stored, info, reason);
+  if (entry.name.empty())
+    logMessage("(WW) Pack entry skipped (%s): '%s'.", reason.c_str(), String(name, stored).c_str());
+  unz_file_pos position;
+  if (unzGetFilePos(zip, &position) != UNZ_OK) return EntryResult::failed;
+  entry.position.m_directory_offset = static_cast<ULong>(position.pos_in_zip_directory);
+  entry.position.m_file_number = static_cast<ULong>(position.num_of_file);
+  return EntryResult::ok;
+}
+
+}  // namespace
+
+Bool packFindFirst(unzFile zip, PackEntry& entry) {
+  const int result = unzGoToFirstFile(zip);
+  if (result == UNZ_END_OF_LIST_OF_FILE) return false;
+  if (result != UNZ_OK) {
+    logMessage("Pack finder raise error during begin of search.");
+    return false;
+  }
+  if (describeEntry(zip, entry) != EntryResult::ok) {
+    logMessage("Pack finder raise error during begin of search. (File name can't be obtained.)");
+    return false;
+  }
+  return true;
+}
+
+Bool packFindNext(unzFile zip, PackEntry& entry) {
+  const int result = unzGoToNextFile(zip);
+  if (result == UNZ_END_OF_LIST_OF_FILE) return false;
+  if (result != UNZ_OK) throw "Pack finder raise error during search.";
+  if (describeEntry(zip, entry) != EntryResult::ok)
+    throw "Pack finder raise error during search. (File name can't be obtained.)";
+  return true;
+}
+
+void packFindClose(unzFile zip) {
+  if (unzClose(zip) != UNZ_OK) throw cString<String>("Error has occurred while closing zip find.");
+}
+
+}  // namespace Engine

@@ -1,0 +1,201 @@
+#include <iterator>
+
+#include "math/convert.h"
+#include "math/encoding.h"
+#include "xml/xml.h"
+
+namespace Engine {
+
+cXML::cXML() : cResource(String()) {}
+
+cXML::~cXML() {
+  for (auto& child : m_child_elements) delete child.second;
+}
+
+Bool cXML::release() { return true; }
+
+cXML* cXML::addChild(const String& tag) {
+  cXML* child = new cXML();
+  // A multimap inserts after the equal keys: one tag keeps document order.
+  m_child_elements.insert(XMLChildren::value_type(tag, child));
+  return child;
+}
+
+void cXML::setAttribute(const WString& name, const WString& value) { m_attributes.emplace(name, value); }
+
+void cXML::appendText(const wchar_t* text, std::size_t count) {
+  if (m_text.size() >= kMaxTextUnits) return;
+  const std::size_t room = kMaxTextUnits - m_text.size();
+  m_text.append(text, count < room ? count : room);
+}
+
+const cXML* cXML::firstChild(const String& tag) const {
+  const auto found = m_child_elements.find(tag);
+  return found == m_child_elements.end() ? nullptr : static_cast<const cXML*>(found->second);
+}
+
+UInt cXML::getChildrenWithAttributes(const String& tag, const XMLAttributes& filter, XMLList& out) const {
+  const auto run = m_child_elements.equal_range(tag);
+  for (auto it = run.first; it != run.second; ++it) {
+    const XMLAttributes& attributes = it->second->getAttributes();
+    Bool matches = true;
+    for (const auto& wanted : filter) {
+      const auto found = attributes.find(wanted.first);
+      if (found == attributes.end() || found->second != wanted.second) {
+        matches = false;
+        break;
+      }
+    }
+    if (matches) out.push_back(it->second);
+  }
+  return 0;
+}
+
+UInt cXML::getChildren(const String& tag, XMLList& out) const {
+  UInt count = 0;
+  const auto run = m_child_elements.equal_range(tag);
+  for (auto it = run.first; it != run.second; ++it, ++count) out.push_back(it->second);
+  return count;
+}
+
+Bool cXML::getChild(const String& tag, iXML*& out) const {
+  const auto found = m_child_elements.find(tag);
+  if (found == m_child_elements.end()) return false;
+  out = found->second;
+  return true;
+}
+
+Bool cXML::getChildAt(UInt index, iXML*& out, String* tag) const {
+  if (index >= m_child_elements.size()) return false;
+  const auto it = std::next(m_child_elements.begin(), index);
+  out = it->second;
+  if (tag) *tag = it->first;
+  return true;
+}
+
+namespace {
+
+template <class T, class Read>
+Bool childValue(const cXML* child, T& out, Read read) {
+  if (!child) return false;
+  out = read(child);
+  return true;
+}
+
+}  // namespace
+
+Bool cXML::getChildValue(const String& tag, Bool& out) const {
+  return childValue(firstChild(tag), out, [](const cXML* c) { return c->getBool(); });
+}
+Bool cXML::getChildValue(const String& tag, DXColor& out) const {
+  return childValue(firstChild(tag), out, [](const cXML* c) { return c->getDXColor(); });
+}
+Bool cXML::getChildValue(const String& tag, Vector2& out) const {
+  return childValue(firstChild(tag), out, [](const cXML* c) { return c->getVector2(); });
+}
+Bool cXML::getChildValue(const String& tag, LongLong& out) const {
+  return childValue(firstChild(tag), out, [](const cXML* c) { return c->getLongLong(); });
+}
+Bool cXML::getChildValue(const String& tag, Double& out) const {
+  return childValue(firstChild(tag), out, [](const cXML* c) { return c->getDouble(); });
+}
+Bool cXML::getChildValue(const String& tag, Float& out) const {
+  return childValue(firstChild(tag), out, [](const cXML* c) { return c->getFloat(); });
+}
+Bool cXML::getChildValue(const String& tag, ULong& out) const {
+  return childValue(firstChild(tag), out, [](const cXML* c) { return c->getULong(); });
+}
+Bool cXML::getChildValue(const String& tag, Long& out) const {
+  return childValue(firstChild(tag), out, [](const cXML* c) { return c->getLong(); });
+}
+Bool cXML::getChildValue(const String& tag, WString& out) const {
+  return childValue(firstChild(tag), out, [](const cXML* c) { return c->getWString(); });
+}
+Bool cXML::getChildValue(const String& tag, String& out) const {
+  return childValue(firstChild(tag), out, [](const cXML* c) { return wideToUtf8(c->getWString()); });
+}
+
+UInt cXML::findDescendants(const String& tag, XMLList& out) const {
+  getChildren(tag, out);
+  for (const auto& child : m_child_elements) child.second->findDescendants(tag, out);
+  return static_cast<UInt>(out.size());
+}
+
+iXML::ChildIterator cXML::childrenBegin() const { return m_child_elements.begin(); }
+
+String cXML::getString() const { return utf16ToUtf8(m_text.data(), m_text.size()); }
+
+WString cXML::getWString() const { return m_text; }
+
+namespace {
+
+template <class T>
+T readNumber(const WString& text) {
+  T value = 0;
+  fromString(value, text);
+  return value;
+}
+
+}  // namespace
+
+Float cXML::getFloat() const { return readNumber<Float>(m_text); }
+Double cXML::getDouble() const { return readNumber<Double>(m_text); }
+Int cXML::getInt() const { return readNumber<Int>(m_text); }
+UInt cXML::getUInt() const { return readNumber<UInt>(m_text); }
+Long cXML::getLong() const { return readNumber<Long>(m_text); }
+ULong cXML::getULong() const { return readNumber<ULong>(m_text); }
+LongLong cXML::getLongLong() const { return readNumber<LongLong>(m_text); }
+Bool cXML::getBool() const {
+  Bool value = false;
+  fromString(value, m_text);
+  return value;
+}
+
+Vector2 cXML::getVector2() const {
+  Vector2 value(0.0f, 0.0f);
+  fromString(value, m_text);
+  return value;
+}
+
+DXColor cXML::getDXColor() const {
+  DXColor colour;
+  // Always ARGB, whatever the length, unlike the general colour reader.
+  std::size_t i = 0;
+  while (i < m_text.size() && (m_text[i] == L' ' || m_text[i] == L'\t' || m_text[i] == L'\n' || m_text[i] == L'\r'))
+    ++i;
+  UInt value = 0;
+  Bool any = false;
+  for (; i < m_text.size(); ++i) {
+    const wchar_t c = m_text[i];
+    UInt digit;
+    if (c >= L'0' && c <= L'9') digit = static_cast<UInt>(c - L'0');
+    else if (c >= L'a' && c <= L'f') digit = static_cast<UInt>(c - L'a' + 10);
+    else if (c >= L'A' && c <= L'F') digit = static_cast<UInt>(c - L'A' + 10);
+    else break;
+    value = value << 4 | digit;
+    any = true;
+  }
+  if (any) colour.fromARGB(value);
+  return colour;
+}
+
+const std::pair<const WString, WString>* cXML::getAttributeAt(UInt index) const {
+  if (index >= m_attributes.size()) return nullptr;
+  return &*std::next(m_attributes.begin(), index);
+}
+
+WString cXML::getAttribute(const wchar_t* name) const { return getAttribute(WString(name)); }
+
+WString cXML::getAttribute(const WString& name) const {
+  const auto found = m_attributes.find(name);
+  return found == m_attributes.end() ? WString() : found->second;
+}
+
+iXML::AttributeIterator cXML::attributesBegin() const { return m_attributes.begin(); }
+UInt cXML::getChildCount() const { return static_cast<UInt>(m_child_elements.size()); }
+UInt cXML::getChildCount(const String& tag) const { return static_cast<UInt>(m_child_elements.count(tag)); }
+const XMLAttributes& cXML::getAttributes() const { return m_attributes; }
+UInt cXML::getAttributeCount() const { return static_cast<UInt>(m_attributes.size()); }
+UInt cXML::getChildrenCount() const { return getChildCount(); }
+
+}  // namespace Engine

@@ -1,0 +1,139 @@
+#include <expat.h>
+#include <memory>
+#include <vector>
+
+#include "core/cstring.h"
+#include "files/file_manager.h"
+#include "log/log.h"
+#include "math/encoding.h"
+#include "xml/xml.h"
+
+namespace Engine {
+
+namespace {
+
+static_assert(sizeof(XML_Char) == 2, "expat must deliver UTF-16 units (XML_UNICODE)");
+
+WString toWide(const XML_Char* text) {
+  WString out;
+  for (; *text; ++text) out += static_cast<wchar_t>(*text);
+  return out;
+}
+
+// One text parse: the element receiving content and its ancestors.
+struct ParseState {
+  XML_Parser parser = nullptr;
+  cXML* root = nullptr;
+  cXML* current = nullptr;
+  std::vector<cXML*> stack;
+  String abort_reason;
+};
+
+void XMLCALL onStart(void* data, const XML_Char* tag, const XML_Char** attributes) {
+  ParseState& state = *static_cast<ParseState*>(data);
+  if (state.stack.size() >= cXML::kMaxDepth) {
+    state.abort_reason = "elements nested too deeply";
+    XML_StopParser(state.parser, XML_FALSE);
+    return;
+  }
+  if (state.stack.empty()) {
+    // The top element is the root itself; its tag is not kept.
+    state.stack.push_back(state.root);
+  } else {
+    state.stack.push_back(state.current);
+    const WString wide = toWide(tag);
+    state.current = state.current->addChild(utf16ToUtf8(wide.data(), wide.size()));
+  }
+  for (const XML_Char** pair = attributes; pair[0]; pair += 2)
+    state.current->setAttribute(toWide(pair[0]), toWide(pair[1]));
+}
+
+void XMLCALL onEnd(void* data, const XML_Char*) {
+  ParseState& state = *static_cast<ParseState*>(data);
+  if (state.stack.empty()) return;
+  state.current = state.stack.back();
+  state.stack.pop_back();
+}
+
+void XMLCALL onText(void* data, const XML_Char* text, int length) {
+  ParseState& state = *static_cast<ParseState*>(data);
+  WString piece(static_cast<std::size_t>(length), L'\0');
+  for (int i = 0; i < length; ++i) piece[static_cast<std::size_t>(i)] = static_cast<wchar_t>(text[i]);
+  state.current->appendText(piece.data(), piece.size());
+}
+
+}  // namespace
+
+cXML::cXML(const String& file_name) : cResource(file_name) {
+  iFileManager* files = iFileManager::instance();
+  const std::unique_ptr<iFile> file(files ? files->openFile(file_name) : nullptr);
+  String error;
+  if (!parse(file.get(), error)) {
+    lastErrorText() = error + ", filename: " + file_name;
+    logMessage("(EE) XML error: %s.", lastErrorText().c_str());
+  }
+}
+
+cXML::cXML(const void* data, UInt size) : cResource(String()) {
+  lastErrorText().clear();
+  String error;
+  if (!parseText(static_cast<const char*>(data), size, error)) lastErrorText() = error;
+}
+
+cXML::cXML(iFile* file, const String& name) : cResource(name) {
+  String error;
+  if (!parse(file, error)) {
+    lastErrorText() = error;
+    for (auto& child : m_child_elements) delete child.second;
+    throw cString<String>(error);
+  }
+}
+
+Bool cXML::parse(iFile* file, String& error) {
+  lastErrorText().clear();
+  if (!file) {
+    error = "file object is null";
+    return false;
+  }
+  const Int size = file->getSize();
+  std::vector<char> data(static_cast<std::size_t>(size > 0 ? size : 0));
+  if (!data.empty() && file->read(data.data(), size) != size) {
+    error = "the file could not be read whole";
+    return false;
+  }
+  if (!data.empty() && data[0] == '>') return readCompact(data.data(), data.size(), true, error) != 0;
+  return parseText(data.data(), data.size(), error);
+}
+
+Bool cXML::parseText(const char* data, std::size_t size, String& error) {
+  if (size == 0) return true;
+  if (size > static_cast<std::size_t>(INT32_MAX)) {
+    error = "document too large";
+    return false;
+  }
+  // No namespace processing, and no handler for external entities: they are
+  // never loaded.
+  XML_Parser parser = XML_ParserCreate(nullptr);
+  if (!parser) {
+    error = "out of memory";
+    return false;
+  }
+  ParseState state;
+  state.parser = parser;
+  state.root = this;
+  state.current = this;
+  XML_SetUserData(parser, &state);
+  XML_SetElementHandler(parser, onStart, onEnd);
+  XML_SetCharacterDataHandler(parser, onText);
+  const Bool ok = XML_Parse(parser, data, static_cast<int>(size), XML_TRUE) == XML_STATUS_OK;
+  if (!ok) {
+    const String reason =
+        state.abort_reason.empty() ? String(XML_ErrorString(XML_GetErrorCode(parser))) : state.abort_reason;
+    error = reason + " line " + std::to_string(XML_GetCurrentLineNumber(parser)) + " char " +
+            std::to_string(XML_GetCurrentColumnNumber(parser));
+  }
+  XML_ParserFree(parser);
+  return ok;
+}
+
+}  // namespace Engine
