@@ -8,9 +8,9 @@ namespace {
 
 const WString kMixed = L"Caf\u00e9 \u20ac tower defence \u00fcber alles 12345 ";
 
-WString repeated(const WString& piece, std::size_t times) {
+WString repeated(const WString& chunk, std::size_t times) {
   WString out;
-  for (std::size_t i = 0; i < times; ++i) out += piece;
+  for (std::size_t i = 0; i < times; ++i) out += chunk;
   return out;
 }
 
