@@ -1,0 +1,35 @@
+#pragma once
+// The profile store's services on a private writable folder, with the
+// profile folder "profiles/".
+#include "../settings/service_fixture.h"
+#include "logic/profile.h"
+#include "logic/properties.h"
+#include "settings/constants.h"
+
+class ProfileFixture : public ServiceFixture {
+ protected:
+  void SetUp() override {
+    Engine::clearAllProperties();
+    startWith(constantsXml("<game profiles=\"profiles\"/>"));
+    m_constants = std::make_unique<Engine::cConstants>("sys/constants.xml");
+  }
+
+  void TearDown() override {
+    m_constants.reset();
+    ServiceFixture::TearDown();
+    Engine::clearAllProperties();
+  }
+
+  // A new run: services re-created, so every index comes from the disk.
+  void rerun() {
+    m_constants.reset();
+    restart();
+    m_constants = std::make_unique<Engine::cConstants>("sys/constants.xml");
+  }
+
+  std::string profileFile(const std::string& name) { return writablePath("profiles/" + name); }
+  std::string readProfileFile(const std::string& name) { return TestSupport::readFile(profileFile(name)); }
+  bool hasProfileFile(const std::string& name) { return TestSupport::fileExists(profileFile(name)); }
+
+  std::unique_ptr<Engine::cConstants> m_constants;
+};

@@ -1,0 +1,253 @@
+// Saving progress must never lose it: interrupted saves, damaged files and
+// killed processes always leave the last or the previous values loadable.
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "profile_fixture.h"
+
+using namespace Engine;
+using K = ePropertyType;
+
+namespace {
+
+// A file manager whose atomic save fails part-way through one chosen call,
+// as a crash would: `m_bytes` bytes of the new data stay in the temporary
+// file, and from then on nothing more reaches the disk.
+class cFailingFileManager : public cFileManager {
+ public:
+  using cFileManager::cFileManager;
+
+  Int saveFile(const String& name, const void* data, UInt size) override {
+    if (m_failed) throw "disk gone";
+    if (m_calls++ != m_fail_call) return cFileManager::saveFile(name, data, size);
+    m_failed = true;
+    m_size = size;
+    String path;
+    for (const wchar_t unit : getWritableFolder()) path.push_back(static_cast<char>(unit));
+    path += name;
+    const std::size_t slash = path.rfind('/');
+    const String temporary = path.substr(0, slash + 1) + "." + path.substr(slash + 1) + ".tmp";
+    TestSupport::writeFile(temporary, String(static_cast<const char*>(data), std::min(m_bytes, size)));
+    throw "disk failure";
+  }
+
+  Int m_calls = 0;
+  Int m_fail_call = -1;
+  UInt m_bytes = 0;
+  UInt m_size = 0;
+  Bool m_failed = false;
+};
+
+// The progress values one save writes; "echo" tells a whole file from a mixed one.
+void setProgress(Int counter) {
+  setProperty<K::Int>("counter", counter);
+  setProfileString("echo", "value " + std::to_string(counter));
+  for (Int i = 0; i < 4; ++i) setProperty<K::Float>("pad" + std::to_string(i), counter + 0.5f);
+}
+
+// The loaded counter; -1 when the values are missing or mixed.
+Int loadedCounter() {
+  const auto counter = properties<K::Int>().find("counter");
+  const auto echo = properties<K::String>().find("echo");
+  if (counter == properties<K::Int>().end() || echo == properties<K::String>().end()) return -1;
+  return echo->second == "value " + std::to_string(counter->second) ? counter->second : -1;
+}
+
+}  // namespace
+
+class ProfileRecoveryTest : public ProfileFixture {
+ protected:
+  // Saves the values of counter 1, then of counter 2, in two runs; keeps the
+  // files' texts.
+  void saveTwoRuns() {
+    {
+      cProfile anna("anna");
+      setProgress(1);
+    }
+    m_text1 = readProfileFile("00000001.xml");
+    m_list = readProfileFile("profiles.xml");
+    rerun();
+    {
+      cProfile anna("anna");
+      setProgress(2);
+    }
+    m_text2 = readProfileFile("00000001.xml");
+  }
+
+  void putFiles(const std::string& main, const std::string& backup) {
+    TestSupport::writeFile(profileFile("profiles.xml"), m_list);
+    TestSupport::writeFile(profileFile("00000001.xml"), main);
+    TestSupport::writeFile(profileFile("00000001.xml.backup"), backup);
+  }
+
+  Int reloadCounter() {
+    rerun();
+    cProfile anna("anna");
+    return loadedCounter();
+  }
+
+  std::string m_text1;
+  std::string m_text2;
+  std::string m_list;
+};
+
+TEST_F(ProfileRecoveryTest, SaveKeepsThePreviousFileAsBackup) {
+  cProfile anna("anna");
+  setProgress(1);
+  anna.save();
+  EXPECT_FALSE(hasProfileFile("00000001.xml.backup"));
+  setProgress(2);
+  anna.save();
+  EXPECT_NE(readProfileFile("00000001.xml").find("value 2"), std::string::npos);
+  EXPECT_NE(readProfileFile("00000001.xml.backup").find("value 1"), std::string::npos);
+}
+
+TEST_F(ProfileRecoveryTest, EmptyOrTruncatedFileLoadsTheBackupAtEveryLength) {
+  saveTwoRuns();
+  for (std::size_t length = 0; length < m_text2.size(); ++length) {
+    putFiles(m_text2.substr(0, length), m_text1);
+    ASSERT_EQ(reloadCounter(), 1) << "length " << length;
+  }
+  putFiles(m_text2, m_text1);
+  EXPECT_EQ(reloadCounter(), 2);
+}
+
+TEST_F(ProfileRecoveryTest, BrokenFileNeverReplacesTheGoodBackup) {
+  saveTwoRuns();
+  putFiles("<?xml version=\"1.0\"?>\n<props>\n<p n=", m_text1);
+  rerun();
+  {
+    cProfile anna("anna");
+    EXPECT_EQ(loadedCounter(), 1);
+    setProgress(3);
+    anna.save();
+    EXPECT_EQ(readProfileFile("00000001.xml.backup"), m_text1);
+  }
+  EXPECT_EQ(reloadCounter(), 3);
+}
+
+TEST_F(ProfileRecoveryTest, MissingFileAndBackupKeepTheMapsAsTheyAre) {
+  saveTwoRuns();
+  std::remove(profileFile("00000001.xml").c_str());
+  std::remove(profileFile("00000001.xml.backup").c_str());
+  rerun();
+  setProperty<K::Int>("kept", 4);
+  cProfile anna("anna");
+  EXPECT_EQ(properties<K::Int>().at("kept"), 4);
+  EXPECT_EQ(loadedCounter(), -1);
+}
+
+TEST_F(ProfileRecoveryTest, SaveInterruptedAtEveryByteReloadsLastOrPreviousValues) {
+  saveTwoRuns();
+  // Calls: the list at load, then the list, the backup and the file at save.
+  // Every byte offset of the player's file; a sample of offsets elsewhere.
+  for (Int call = 0; call < 4; ++call) {
+    const UInt step = call == 3 ? 1 : 17;
+    UInt size = 0;
+    for (UInt bytes = 0;; bytes = std::min(bytes + step, size)) {
+      putFiles(m_text2, m_text1);
+      stopServices();
+      m_constants.reset();
+      auto* failing = new cFailingFileManager(std::wstring(m_root.begin(), m_root.end()), "pack", nullptr);
+      failing->m_fail_call = call;
+      failing->m_bytes = bytes;
+      m_files.reset(failing);
+      m_resources = std::make_unique<cResourceManager>();
+      m_constants = std::make_unique<cConstants>("sys/constants.xml");
+      try {
+        cProfile anna("anna");
+        setProgress(3);
+        anna.save();
+      } catch (...) {
+      }
+      ASSERT_TRUE(failing->m_failed);
+      size = failing->m_size;
+      const Int counter = reloadCounter();
+      ASSERT_TRUE(counter == 2 || counter == 3) << "call " << call << " byte " << bytes;
+      if (bytes >= size) break;
+    }
+  }
+}
+
+// A real process killed at random moments of a save loop.
+TEST_F(ProfileRecoveryTest, ProcessKilledDuringSavesReloadsWholeValues) {
+  for (int round = 0; round < 12; ++round) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(ready[0]);
+      try {
+        cProfile anna("anna");
+        for (Int counter = 1;; ++counter) {
+          setProgress(counter);
+          anna.save();
+          if (counter == 1 && write(ready[1], "r", 1) != 1) _exit(2);
+        }
+      } catch (...) {
+      }
+      _exit(1);
+    }
+    close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    close(ready[0]);
+    std::this_thread::sleep_for(std::chrono::microseconds(500 + 1700 * round));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    rerun();
+    {
+      cProfile anna("anna");
+      ASSERT_GE(loadedCounter(), 1) << "round " << round;
+    }
+    clearAllProperties();
+  }
+}
+
+TEST_F(ProfileRecoveryTest, DamagedListCausesNoIdClash) {
+  {
+    cProfile anna("anna");
+    setProperty<K::Int>("secret", 1);
+  }
+  {
+    cProfile bob("bob");
+  }
+  const std::string list = readProfileFile("profiles.xml");
+  TestSupport::writeFile(profileFile("profiles.xml"), list.substr(0, list.find("NextID") + 3));
+  rerun();
+  String user = "?";
+  cProfile::getCurrentUser(user, nullptr);
+  {
+    // The start-up object of an unknown user must keep the list it never read.
+    cProfile nobody(user.c_str());
+  }
+  EXPECT_TRUE(cProfile::profilesFileExists());
+  {
+    cProfile carl("carl");
+    EXPECT_EQ(carl.getProfileId(), "00000003");
+    EXPECT_EQ(properties<K::Int>().count("secret"), 0u);
+  }
+  TestSupport::writeFile(profileFile("profiles.xml"), "");
+  rerun();
+  cProfile dora("dora");
+  EXPECT_EQ(dora.getProfileId(), "00000004");
+  EXPECT_EQ(properties<K::Int>().count("secret"), 0u);
+}
+
+TEST_F(ProfileRecoveryTest, FailedSaveAtDestructionIsLoggedNotThrown) {
+  auto anna = std::make_unique<cProfile>("anna");
+  ASSERT_EQ(mkdir(profileFile("00000001.xml").c_str(), 0700), 0);
+  EXPECT_ANY_THROW(anna->save());
+  EXPECT_NO_THROW(anna.reset());
+  EXPECT_EQ(cProfile::instance(), nullptr);
+}
