@@ -1,6 +1,7 @@
 #pragma once
 // Small platform helpers of the engine: time, sleeping, cursor, folders.
 #include "core/types.h"
+#include "math/point.h"
 
 namespace Engine {
 
@@ -9,6 +10,8 @@ UInt getTimeMs();
 void yieldThread();
 void hideCursor();
 void showCursor();
+// The pointer in the main window's client area, in pixels.
+Point getCursorClientPos();
 // The largest finite Float: every "is the machine fast enough" check passes.
 Float getDevicePerformance();
 // The system's text for the last failed call (errno), empty when none.

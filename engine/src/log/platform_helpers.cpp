@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include "core/engine.h"
 #include "core/platform.h"
 #include "log/loadprofiler.h"
 #include "log/log.h"
@@ -17,6 +18,19 @@ UInt getTimeMs() { return Platform::clock().getTimeMs(); }
 void yieldThread() { Platform::clock().yieldThread(); }
 void hideCursor() { SDL_ShowCursor(SDL_DISABLE); }
 void showCursor() { SDL_ShowCursor(SDL_ENABLE); }
+
+Point getCursorClientPos() {
+  Point position;
+  iEngine* engine = iEngine::instance();
+  SDL_Window* window = engine && engine->getWindowHandle() ? engine->getWindowHandle()->getSdlWindow() : nullptr;
+  if (!window) return position;
+  int x = 0, y = 0, left = 0, top = 0;
+  SDL_GetGlobalMouseState(&x, &y);
+  SDL_GetWindowPosition(window, &left, &top);
+  position.x = x - left;
+  position.y = y - top;
+  return position;
+}
 Float getDevicePerformance() { return FLT_MAX; }
 
 String getLastErrorText() { return errno ? String(std::strerror(errno)) : String(); }
