@@ -117,7 +117,7 @@ class cResourceManager : public iResourceManager {
   std::size_t getReverseCount() const { return m_by_resource.size(); }
   std::size_t getDeviceResourceCount() const { return m_device_resources.size(); }
 
- private:
+ protected:
   // Makes a resource of one kind from its lower-cased name (loading it).
   using Factory = iResource* (*)(const String& lower_name);
 
@@ -128,6 +128,7 @@ class cResourceManager : public iResourceManager {
   // Fills the atlas tables (atlas kind's file).
   void loadAtlases();
 
+ private:
   std::map<String, iResource*> m_by_name;
   std::map<iResource*, String> m_by_resource;
   std::set<iResource*> m_device_resources;

@@ -137,6 +137,7 @@ void cFileManager::indexPacks(const WString& folder, Int from_data_folder, Index
 
 void cFileManager::indexPack(const WString& folder, const String& pack_name, Int from_data_folder, Index& target) {
   unzFile zip = openPackForListing(folder + pathFromUtf8(pack_name));
+  if (!zip) return;
   PackEntry entry;
   for (Bool more = packFindFirst(zip, entry); more; more = packFindNext(zip, entry)) {
     if (entry.name.empty() || getFileName(entry.name).empty()) continue;

@@ -27,10 +27,27 @@ zlib_filefunc_def packFileFunctions() {
   return functions;
 }
 
+namespace {
+
+// A zip of no entries is its end-of-directory record alone; minizip refuses
+// to open it because that record starts at offset 0.
+Bool isEmptyZip(const String& path) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return false;
+  unsigned char record[23];
+  const std::size_t size = std::fread(record, 1, sizeof(record), file);
+  std::fclose(file);
+  return size == 22 && record[0] == 'P' && record[1] == 'K' && record[2] == 5 && record[3] == 6 &&
+         record[8] == 0 && record[9] == 0 && record[10] == 0 && record[11] == 0;
+}
+
+}  // namespace
+
 unzFile openPackForListing(const WString& pack_path) {
   zlib_filefunc_def functions = packFileFunctions();
-  unzFile zip = unzOpen2(pathToUtf8(pack_path).c_str(), &functions);
-  if (zip) return zip;
+  const String path = pathToUtf8(pack_path);
+  unzFile zip = unzOpen2(path.c_str(), &functions);
+  if (zip || isEmptyZip(path)) return zip;
   const String error = getSystemErrorText();
   const WString text = pack_path + L" is cannot be opened.";
   logMessage("(EE) %s", pathToUtf8(text).c_str());

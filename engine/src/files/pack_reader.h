@@ -17,8 +17,9 @@ constexpr std::size_t kMaxPackEntryName = 255;
 zlib_filefunc_def packFileFunctions();
 voidpf packFileOpenCallback(voidpf opaque, const char* filename, int mode);
 
-// Opens a pack for its listing; shows a warning box and throws
-// cString<WString> "<path> is cannot be opened." when that fails.
+// Opens a pack for its listing; null for a pack without entries. Shows a
+// warning box and throws cString<WString> "<path> is cannot be opened." when
+// the pack cannot be opened.
 unzFile openPackForListing(const WString& pack_path);
 
 // One entry found by the walk. `name` is empty when the entry must not be

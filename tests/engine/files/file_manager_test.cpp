@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+#include <cstdio>
+#include <sys/stat.h>
+
+#include "core/cstring.h"
+#include "files_fixture.h"
+#include "test_support.h"
+
+using namespace Engine;
+using FilesTest::PackItem;
+using FilesTest::readWhole;
+using FilesTest::writePack;
+using TestSupport::writeFile;
+
+namespace {
+
+class FileManagerTest : public ::testing::Test {
+ protected:
+  void SetUp() override { m_folders = FilesTest::makeFolders("fmtest"); }
+  std::string read(const String& name) { return readWhole(m_files->openFile(name)); }
+  void start(PackFilter filter = nullptr) { m_files = FilesTest::makeFileManager(m_folders, filter); }
+
+  FilesTest::Folders m_folders;
+  std::unique_ptr<cFileManager> m_files;
+};
+
+TEST_F(FileManagerTest, SearchOrderAndUncoveringAfterDelete) {
+  writeFile(m_folders.data + "sys/x.txt", "loose data");
+  writePack(m_folders.data + "a.pack", {{"sys/x.txt", "data pack a"}});
+  writePack(m_folders.data + "packs/b.pack", {{"sys/x.txt", "data pack b"}});
+  writePack(m_folders.writable + "w.pack", {{"sys/x.txt", "writable pack"}});
+  writeFile(m_folders.writable + "sys/x.txt", "loose writable");
+  start();
+  EXPECT_EQ(read("sys/x.txt"), "loose writable");
+  EXPECT_TRUE(m_files->deleteFile("sys/x.txt"));
+  EXPECT_EQ(read("sys/x.txt"), "writable pack");
+  EXPECT_TRUE(m_files->fileExists("sys/x.txt"));
+  EXPECT_FALSE(m_files->isWritableFile("sys/x.txt"));
+  EXPECT_FALSE(m_files->deleteFile("sys/x.txt"));  // nothing on disk any more
+}
+
+TEST_F(FileManagerTest, LaterDataPackWinsOverEarlierPackAndLooseFile) {
+  writeFile(m_folders.data + "sys/x.txt", "loose data");
+  writePack(m_folders.data + "a.pack", {{"sys/x.txt", "a"}});
+  writePack(m_folders.data + "b.pack", {{"sys/x.txt", "b"}});
+  start();
+  EXPECT_EQ(read("sys/x.txt"), "b");
+}
+
+TEST_F(FileManagerTest, PacksSortByteByByte) {
+  writePack(m_folders.data + "Z.pack", {{"x.txt", "Z"}});
+  writePack(m_folders.data + "a.pack", {{"x.txt", "a"}});
+  start();
+  EXPECT_EQ(read("x.txt"), "a");
+}
+
+TEST_F(FileManagerTest, NamesAreMatchedWithoutCase) {
+  writeFile(m_folders.data + "Sys/Config.XML", "config");
+  start();
+  for (const char* name : {"Sys/Config.XML", "sys/config.xml", "SYS/CONFIG.xml"}) {
+    EXPECT_TRUE(m_files->fileExists(name)) << name;
+    EXPECT_EQ(read(name), "config") << name;
+  }
+  EXPECT_FALSE(m_files->fileExists("sys\\config.xml"));
+  EXPECT_EQ(m_files->openFile("sys\\config.xml"), nullptr);
+  EXPECT_EQ(m_files->openFile("missing.xml"), nullptr);
+}
+
+TEST_F(FileManagerTest, CreatedFilesGoToTheWritableFolderAndWin) {
+  writePack(m_folders.data + "a.pack", {{"save/slot.txt", "shipped"}});
+  start();
+  {
+    std::unique_ptr<iFile> file(m_files->createFile("Save\\Slot.txt", true));
+    file->write("mine", 4);
+  }
+  EXPECT_TRUE(m_files->fileExists("save/slot.txt"));
+  EXPECT_TRUE(m_files->isWritableFile("save/slot.txt"));
+  EXPECT_FALSE(m_files->isWritableFile("Save/Slot.txt"));  // looked up as passed
+  EXPECT_EQ(read("save/slot.txt"), "mine");
+  EXPECT_EQ(TestSupport::readFile(m_folders.writable + "save/slot.txt"), "mine");
+  EXPECT_THROW(m_files->createFile("new/absent.txt", false), cString<String>);
+  EXPECT_FALSE(m_files->fileExists("new/absent.txt"));
+}
+
+TEST_F(FileManagerTest, WritableFilesKeepTheirRealNames) {
+  writeFile(m_folders.writable + "Profiles/Player.XML", "old");
+  start();
+  EXPECT_EQ(read("profiles/player.xml"), "old");
+  m_files->saveFile("profiles/player.xml", "new", 3);
+  EXPECT_EQ(TestSupport::readFile(m_folders.writable + "Profiles/Player.XML"), "new");
+  EXPECT_TRUE(m_files->deleteFile("profiles/player.xml"));
+  EXPECT_FALSE(TestSupport::fileExists(m_folders.writable + "Profiles/Player.XML"));
+  EXPECT_FALSE(m_files->fileExists("profiles/player.xml"));
+}
+
+TEST_F(FileManagerTest, PackExtensionIsCaseBlindAndTheFilterRefuses) {
+  writePack(m_folders.data + "Big.PACK", {{"in_big.txt", "big"}});
+  writePack(m_folders.data + "skip.pack", {{"in_skip.txt", "skip"}});
+  start([](const String& pack) { return pack != "skip.pack"; });
+  EXPECT_EQ(read("in_big.txt"), "big");
+  EXPECT_FALSE(m_files->fileExists("big.pack"));
+  EXPECT_FALSE(m_files->fileExists("in_skip.txt"));
+  EXPECT_FALSE(m_files->fileExists("skip.pack"));
+}
+
+TEST_F(FileManagerTest, FolderEntriesAndDotNamesAreNotIndexed) {
+  writePack(m_folders.data + "a.pack", {{"gfx/", ""}, {"gfx/ui/button.png", "png"}});
+  writeFile(m_folders.data + ".hidden.txt", "h");
+  writeFile(m_folders.data + ".git/config", "h");
+  writeFile(m_folders.data + "sub/.x", "h");
+  writeFile(m_folders.data + "sub/seen.txt", "s");
+  start();
+  FileList all;
+  m_files->listFiles("", all, true);
+  EXPECT_EQ(all, (FileList{"gfx/ui/button.png", "sub/seen.txt", "sys/constants.xml"}));
+  FileList below;
+  m_files->listFiles("sub/", below, false);
+  EXPECT_EQ(below, FileList{"sub/seen.txt"});
+}
+
+TEST_F(FileManagerTest, ConstantsOnlyInTheWritableFolderDoNotCount) {
+  std::remove((m_folders.data + "sys/constants.xml").c_str());
+  writeFile(m_folders.writable + "sys/constants.xml", "<c><game app_directory=\"fmtest\"/></c>");
+  try {
+    start();
+    FAIL() << "no exception";
+  } catch (const char* error) {
+    EXPECT_STREQ(error, "app_directory not defined.");
+  }
+}
+
+TEST_F(FileManagerTest, WindowTitleStandsInForTheApplicationFolder) {
+  writeFile(m_folders.data + "sys/constants.xml", "<c><game window_title=\"fmtest\"/></c>");
+  writeFile(m_folders.writable + "mine.txt", "found");
+  start();
+  EXPECT_EQ(read("mine.txt"), "found");
+}
+
+TEST_F(FileManagerTest, ListWritableFilesDropsPacks) {
+  writeFile(m_folders.writable + "profiles/00000001.xml", "p");
+  writeFile(m_folders.writable + "profiles/00000001.xml.backup", "b");
+  writePack(m_folders.writable + "profiles/extra.pack", {{"z.txt", "z"}});
+  start();
+  FileList names{"kept.pack"};
+  m_files->listWritableFiles("profiles/", names);
+  EXPECT_EQ(names, (FileList{"00000001.xml", "00000001.xml.backup"}));
+}
+
+TEST_F(FileManagerTest, LateFilesAreUnseenAndFoldersArePrivate) {
+  start();
+  writeFile(m_folders.data + "late.txt", "late");
+  EXPECT_FALSE(m_files->fileExists("late.txt"));
+  delete m_files->createFile("deep/er/file.txt", true);
+  struct stat info;
+  ASSERT_EQ(::stat((m_folders.writable + "deep/er").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+  ASSERT_EQ(::stat((m_folders.writable + "deep/er/file.txt").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  m_files->saveFile("saved.txt", "x", 1);
+  ASSERT_EQ(::stat((m_folders.writable + "saved.txt").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST_F(FileManagerTest, FileHelpers) {
+  EXPECT_EQ(getExtension("gfx/Button.PNG"), "png");
+  EXPECT_EQ(getExtension("noext"), "");
+  EXPECT_EQ(getExtension("a.dir/file"), "dir/file");
+  EXPECT_EQ(getFileName("Gfx/Button.PNG"), "button.png");
+  EXPECT_EQ(getFileName("Name"), "name");
+  EXPECT_EQ(getFileName("folder/"), "");
+}
+
+}  // namespace

@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "core/cstring.h"
+#include "files/file.h"
+#include "test_support.h"
+
+using namespace Engine;
+
+namespace {
+
+std::string folder() { return TestSupport::freshDir("real_file"); }
+
+TEST(RealFile, SizeLeavesThePositionWhereItWas) {
+  const std::string path = folder() + "a.bin";
+  TestSupport::writeFile(path, "abcdef");
+  cRealFile file(path, GENERIC_READ, OPEN_EXISTING);
+  char two[2];
+  ASSERT_EQ(file.read(two, 2), 2);
+  EXPECT_EQ(file.getSize(), 6);
+  ASSERT_EQ(file.read(two, 2), 2);
+  EXPECT_EQ(std::string(two, 2), "cd");
+  EXPECT_EQ(file.seek(0, 2), 6);
+  EXPECT_EQ(file.seek(-2, 2), 4);
+  EXPECT_EQ(file.seek(1, 1), 5);
+  EXPECT_EQ(file.seek(1, 0), 1);
+}
+
+TEST(RealFile, ClosedFileGivesNothing) {
+  const std::string path = folder() + "a.bin";
+  TestSupport::writeFile(path, "abc");
+  cRealFile file(path, GENERIC_READ, OPEN_EXISTING);
+  file.close();
+  file.close();
+  char byte;
+  EXPECT_EQ(file.read(&byte, 1), 0);
+  EXPECT_EQ(file.seek(0, 2), 0);
+  EXPECT_EQ(file.getSize(), 0);
+  EXPECT_EQ(file.write("x", 1), 0);
+}
+
+TEST(RealFile, CreateAlwaysEmptiesAndMakesAPrivateFile) {
+  const std::string dir = folder();
+  const std::string old_file = dir + "old.bin";
+  TestSupport::writeFile(old_file, "old content");
+  {
+    cRealFile file(old_file, GENERIC_READ | GENERIC_WRITE, CREATE_ALWAYS);
+    EXPECT_EQ(file.getSize(), 0);
+  }
+  const std::string new_file = dir + "new.bin";
+  {
+    cRealFile file(new_file, GENERIC_WRITE, CREATE_ALWAYS);
+    EXPECT_EQ(file.write("xyz", 3), 3);
+  }
+  EXPECT_EQ(TestSupport::readFile(new_file), "xyz");
+  struct stat info;
+  ASSERT_EQ(::stat(new_file.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST(RealFile, MissingFileThrowsItsPath) {
+  const std::string path = folder() + "missing.bin";
+  try {
+    cRealFile file(path, GENERIC_READ, OPEN_EXISTING);
+    FAIL() << "no exception";
+  } catch (const cString<String>& error) {
+    EXPECT_EQ(error, "Can't open file \"" + path + "\".");
+  }
+  try {
+    cRealFile file(WString(L"/nonexistent/x"), GENERIC_READ, OPEN_EXISTING);
+    FAIL() << "no exception";
+  } catch (const cString<WString>& error) {
+    EXPECT_EQ(error, L"Can't open file \"/nonexistent/x\".");
+  }
+}
+
+}  // namespace

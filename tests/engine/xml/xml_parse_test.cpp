@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include "core/cstring.h"
+#include "files_fixture.h"
+#include "log/log.h"
+#include "test_support.h"
+#include "xml/xml.h"
+
+using namespace Engine;
+
+namespace {
+
+std::string u32(UInt v) {
+  return std::string{static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
+                     static_cast<char>(v >> 24)};
+}
+
+// The 42-byte document: attribute a="b", one empty child c, no text.
+std::string compact42() {
+  return ">" + u32(1) + u32(1) + std::string("a\0", 2) + u32(1) + std::string("b\0", 2) + u32(1) + u32(1) + "c" +
+         u32(0) + u32(0) + u32(0) + u32(0);
+}
+
+class XmlFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_folders = FilesTest::makeFolders("xmltest");
+    m_files = FilesTest::makeFileManager(m_folders);
+  }
+  // Writes a file into the writable folder and loads it by name.
+  std::unique_ptr<cXML> load(const std::string& name, const std::string& bytes) {
+    m_files->saveFile(name, bytes.data(), static_cast<UInt>(bytes.size()));
+    return std::make_unique<cXML>(String(name));
+  }
+  FilesTest::Folders m_folders;
+  std::unique_ptr<cFileManager> m_files;
+};
+
+TEST_F(XmlFileTest, CompactVectorsReadAndWriteByteExact) {
+  const std::string empty = ">" + u32(0) + u32(0) + u32(0);
+  ASSERT_EQ(empty.size(), 13u);
+  cXML root;
+  String error;
+  EXPECT_EQ(root.readCompact(empty.data(), empty.size(), true, error), 13u);
+
+  const std::string bytes = compact42();
+  ASSERT_EQ(bytes.size(), 42u);
+  const auto xml = load("c.xml", bytes);
+  EXPECT_EQ(lastErrorText(), "");
+  EXPECT_EQ(xml->getAttribute(L"a"), L"b");
+  EXPECT_EQ(xml->getChildCount("c"), 1u);
+  EXPECT_EQ(xml->getName(), "c.xml");
+  ASSERT_TRUE(xml->saveCompact("again.xml"));
+  EXPECT_EQ(TestSupport::readFile(m_folders.writable + "again.xml"), bytes);
+}
+
+TEST_F(XmlFileTest, EmptyFileIsAnEmptyDocument) {
+  const auto xml = load("empty.xml", "");
+  EXPECT_EQ(lastErrorText(), "");
+  EXPECT_EQ(xml->getChildCount(), 0u);
+}
+
+TEST_F(XmlFileTest, TopTagIsDroppedAndChildrenKeepOrder) {
+  const auto xml = load("doc.xml", "<root a=\"1\"><x>5</x><x>6</x></root>");
+  EXPECT_EQ(xml->getAttribute(L"a"), L"1");
+  XMLList xs;
+  ASSERT_EQ(xml->getChildren("x", xs), 2u);
+  EXPECT_EQ(xs[0]->getInt(), 5);
+  EXPECT_EQ(xs[1]->getInt(), 6);
+  EXPECT_EQ(xml->getChildCount("root"), 0u);
+}
+
+TEST_F(XmlFileTest, TextKeepsWhiteSpaceAndReadsAsNumber) {
+  const auto xml = load("p.xml", "<r><p>\n  7\n</p><q><![CDATA[a<b]]>&amp;&#65;</q></r>");
+  iXML* p = nullptr;
+  ASSERT_TRUE(xml->getChild("p", p));
+  EXPECT_EQ(p->getWString(), L"\n  7\n");
+  EXPECT_EQ(p->getInt(), 7);
+  iXML* q = nullptr;
+  ASSERT_TRUE(xml->getChild("q", q));
+  EXPECT_EQ(q->getWString(), L"a<b&A");
+}
+
+TEST_F(XmlFileTest, BrokenTextNamesLineColumnAndFile) {
+  const auto xml = load("game/game.xml", "<r>\n<a>1</a>\n<b>");
+  EXPECT_EQ(lastErrorText(), "no element found line 3 char 3, filename: game/game.xml");
+  EXPECT_EQ(xml->getChildCount("a"), 1u);  // what came before the error stays
+}
+
+TEST_F(XmlFileTest, MissingFileIsReported) {
+  const cXML xml(String("nowhere.xml"));
+  EXPECT_EQ(lastErrorText(), "file object is null, filename: nowhere.xml");
+}
+
+TEST_F(XmlFileTest, Utf16WithByteOrderMarkParsesLikeUtf8) {
+  const std::string text = "<?xml version=\"1.0\" encoding=\"UTF-16\"?><main><g w=\"\xC3\xA9\" /></main>";
+  const WString wide = L"<?xml version=\"1.0\" encoding=\"UTF-16\"?><main><g w=\"\x00e9\" /></main>";
+  std::string utf16("\xFF\xFE", 2);
+  for (wchar_t unit : wide) utf16 += std::string{static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
+  const auto from16 = load("s16.xml", utf16);
+  EXPECT_EQ(lastErrorText(), "");
+  const auto from8 = load("s8.xml", "<?xml version=\"1.0\"?><main><g w=\"\xC3\xA9\" /></main>");
+  iXML* g16 = nullptr;
+  iXML* g8 = nullptr;
+  ASSERT_TRUE(from16->getChild("g", g16));
+  ASSERT_TRUE(from8->getChild("g", g8));
+  EXPECT_EQ(g16->getAttribute(L"w"), g8->getAttribute(L"w"));
+  EXPECT_EQ(g16->getAttribute(L"w"), L"\x00e9");
+}
+
+TEST_F(XmlFileTest, OpenFileConstructorThrowsTheError) {
+  m_files->saveFile("bad.xml", "<r>", 3);
+  std::unique_ptr<iFile> file(m_files->openFile("bad.xml"));
+  EXPECT_THROW(cXML(file.get(), "bad.xml"), cString<String>);
+}
+
+TEST(XmlHostile, BrokenCompactDataIsRejectedWithoutOverRead) {
+  const std::string whole = compact42();
+  const struct {
+    const char* what;
+    std::string bytes;
+    const char* error;
+  } cases[] = {
+      {"huge attribute count", ">" + u32(0xFFFFFFFF) + u32(0), "compact XML: attribute count past the end of the data"},
+      {"huge child count", ">" + u32(0) + u32(0x10000000) + u32(0), "compact XML: child count past the end of the data"},
+      {"wide string past the end", ">" + u32(1) + u32(40) + std::string("a\0", 2) + u32(0) + u32(0) + u32(0),
+       "compact XML: attribute past the end of the data"},
+      {"text over the cap", ">" + u32(0) + u32(0) + u32(65537) + std::string(131074, 'x'),
+       "compact XML: text past the end of the data"},
+      {"truncated", whole.substr(0, 30), "compact XML: child count past the end of the data"},
+      {"no text", whole.substr(0, 38), "compact XML: text past the end of the data"},
+  };
+  for (const auto& c : cases) {
+    // An exactly sized copy, so a sanitiser sees any read past the end.
+    std::vector<char> data(c.bytes.begin(), c.bytes.end());
+    cXML root;
+    String error;
+    EXPECT_EQ(root.readCompact(data.data(), data.size(), true, error), 0u) << c.what;
+    EXPECT_EQ(error, c.error) << c.what;
+  }
+}
+
+TEST(XmlHostile, DeepNestingIsRefused) {
+  std::string compact = ">";
+  for (int i = 0; i < 1000; ++i) compact += u32(0) + u32(1) + u32(1) + "a";
+  compact += u32(0) + u32(0) + u32(0);
+  cXML root;
+  String error;
+  EXPECT_EQ(root.readCompact(compact.data(), compact.size(), true, error), 0u);
+  EXPECT_EQ(error, "compact XML: elements nested too deeply");
+
+  std::string text;
+  for (int i = 0; i < 1000; ++i) text += "<a>";
+  const cXML deep(text.data(), static_cast<UInt>(text.size()));
+  EXPECT_EQ(lastErrorText().rfind("elements nested too deeply line 1", 0), 0u) << lastErrorText();
+}
+
+TEST(XmlHostile, EntityBombAndExternalEntitiesAreNotExpanded) {
+  std::string bomb = "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY a \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\">";
+  char previous = 'a';
+  for (char name = 'b'; name <= 'k'; ++name) {
+    bomb += std::string("<!ENTITY ") + name + " \"";
+    for (int i = 0; i < 10; ++i) bomb += std::string("&") + previous + ";";
+    bomb += "\">";
+    previous = name;
+  }
+  bomb += "]><r>&k;</r>";
+  const cXML exploded(bomb.data(), static_cast<UInt>(bomb.size()));
+  EXPECT_NE(lastErrorText(), "");
+  EXPECT_LT(exploded.getWString().size(), cXML::kMaxTextUnits + 1);
+
+  const std::string secret = TestSupport::freshDir("xml_secret") + "secret.txt";
+  TestSupport::writeFile(secret, "SECRET");
+  const std::string external =
+      "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY e SYSTEM \"file://" + secret + "\">]><r>&e;</r>";
+  const cXML linked(external.data(), static_cast<UInt>(external.size()));
+  EXPECT_EQ(linked.getWString().find(L"SECRET"), WString::npos);
+}
+
+}  // namespace
