@@ -9,6 +9,7 @@
 
 namespace Engine {
 
+class iXML;
 
 class cView {
  public:
@@ -25,6 +26,7 @@ class cView {
   virtual Bool isMarked() { return m_marked; }
   virtual void addChild(cView* view) { m_children.insert(view); }
   virtual void removeChild(cView* view) { m_children.erase(view); }
+  virtual void load(iXML* element);
   virtual void onShow();
   virtual void onHide();
   virtual void onTransparencyChanged();

@@ -3,6 +3,12 @@
 #include <cstdlib>
 
 #include "core/logic.h"
+#include "files/file_manager.h"
+#include "math/encoding.h"
+#include "resource/resourcemanager.h"
+#include "settings/constants.h"
+#include "settings/settings.h"
+#include "settings/strings.h"
 #include "core/platform.h"
 #include "core/timer.h"
 #include "platform/paths.h"
@@ -31,10 +37,14 @@ cEngine::cEngine(EngineDesc& desc) : iEngine(desc), m_hinstance(desc.m_hinstance
 }
 
 void cEngine::createServices(EngineDesc& desc, const String& data_root) {
-  (void)data_root;
+  new cFileManager(utf8ToUtf16(data_root.data(), data_root.size()), "pack", desc.m_pack_filter);
+  new cResourceManager();
+  new cConstants("sys/constants.xml");
+  new cSettings("sys/settings.xml");
   if (!desc.m_hwnd) createWindow(desc);
   new cTimer();
   new cLogic();
+  new cStringManager();
 }
 
 void cEngine::createWindow(EngineDesc& desc) {
@@ -57,7 +67,12 @@ void cEngine::createWindow(EngineDesc& desc) {
 
 void cEngine::destroyServices() {
   delete iLogic::instance();
+  delete iStringManager::instance();
   delete iTime::instance();
+  delete iSettings::instance();
+  delete iConstants::instance();
+  delete iResourceManager::instance();
+  delete iFileManager::instance();
 }
 
 cEngine::~cEngine() {

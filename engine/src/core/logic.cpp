@@ -7,13 +7,14 @@
 #include "core/timer.h"
 #include "platform/messages.h"
 #include "scavenger.h"
+#include "service_calls.h"
 #include "ui/view.h"
 
 namespace Engine {
 
-cLogic::cLogic() = default;
+cLogic::cLogic() { ServiceCalls::inputAddLogicKeys(); }
 
-cLogic::~cLogic() = default;
+cLogic::~cLogic() { ServiceCalls::inputRemoveLogicKeys(); }
 
 void cLogic::onAltKey(void*) {}
 void cLogic::onAltKeyUp(void*) {}
@@ -29,7 +30,7 @@ std::intptr_t cLogic::quit() {
   return Platform::sendMessage(engine ? engine->getWindowHandle() : nullptr, Platform::WM_CLOSE, 0, 0);
 }
 
-void cLogic::refreshCursor() {}
+void cLogic::refreshCursor() { ServiceCalls::cursorToVirtual(m_cursor_position); }
 
 void cLogic::updateEngineObjects() {
   ++m_fps_frames;
@@ -60,6 +61,7 @@ void cLogic::tick() {
   }
   refreshCursor();
   iTime::instance()->update();
+  ServiceCalls::inputUpdate();
   if (!m_paused || m_run_in_background) updateEngineObjects();
 
   const Float now = iTime::instance()->getTime();
@@ -70,12 +72,19 @@ void cLogic::tick() {
     m_fps_frames = 0;
   }
   draw();
+  ServiceCalls::soundUpdate(since);
   if (m_update_callback) m_update_callback(iTime::instance()->getDelta());
   cScavenger::freeDiscarded();
 }
 
 void cLogic::draw() {
-  if (m_render_callback) m_render_callback();
+  if (m_render_callback) {
+    m_render_callback();
+    ServiceCalls::graphicsPresent();
+  } else if (iTime::instance()->takeFrameDue()) {
+    ServiceCalls::graphicsBeginFrame();
+    ServiceCalls::graphicsEndFrame();
+  }
 }
 
 }  // namespace Engine

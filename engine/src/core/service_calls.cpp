@@ -1,5 +1,12 @@
 #include "service_calls.h"
 
+#include "core/platform.h"
+#include "graphics/graphics.h"
+#include "math/encoding.h"
+#include "math/rect.h"
+#include "settings/constants.h"
+#include "settings/settings.h"
+
 namespace Engine::ServiceCalls {
 
 void inputAcquire(Bool) {}
@@ -10,15 +17,57 @@ void inputAddLogicKeys() {}
 void inputRemoveLogicKeys() {}
 void soundSetPaused(Bool) {}
 void soundUpdate(Float) {}
-Bool isFullscreen() { return false; }
-void setFullscreen(Bool) {}
-Bool onlyWindowed() { return false; }
-Bool haveSettingsAndGraphics() { return false; }
-void requestModeChange() {}
-String windowTitle() { return "Orvanta"; }
-Bool cursorToVirtual(Vector2&) { return false; }
-void graphicsPresent() {}
-void graphicsBeginFrame() {}
-void graphicsEndFrame() {}
+
+Bool isFullscreen() {
+  Bool fullscreen = false;
+  if (iSettings* settings = iSettings::instance()) settings->getBool("graphics", "fullscreen", fullscreen);
+  return fullscreen;
+}
+
+void setFullscreen(Bool fullscreen) {
+  if (iSettings* settings = iSettings::instance()) settings->setBool("graphics", "fullscreen", fullscreen);
+}
+
+Bool onlyWindowed() {
+  Bool only_windowed = false;
+  if (iConstants* constants = iConstants::instance())
+    constants->getBool("graphics", "only_windowed", only_windowed, false);
+  return only_windowed;
+}
+
+Bool haveSettingsAndGraphics() { return iSettings::instance() && iGraphics::instance(); }
+
+void requestModeChange() {
+  if (iGraphics* graphics = iGraphics::instance()) graphics->requestModeChange(true);
+}
+
+String windowTitle() {
+  WString title;
+  if (iConstants* constants = iConstants::instance()) constants->getWString("game", "window_title", title);
+  return utf16ToUtf8(title.data(), title.size());
+}
+
+Bool cursorToVirtual(Vector2& out) {
+  iGraphics* graphics = iGraphics::instance();
+  if (!graphics) return false;
+  const Point cursor = getCursorClientPos();
+  Rect client;
+  graphics->getClientRect(client);
+  const Vector2 in(static_cast<Float>(cursor.x) - client.left, static_cast<Float>(cursor.y) - client.top);
+  graphics->windowToVirtual(in, out);
+  return true;
+}
+
+void graphicsPresent() {
+  if (iGraphics* graphics = iGraphics::instance()) graphics->present();
+}
+
+void graphicsBeginFrame() {
+  if (iGraphics* graphics = iGraphics::instance()) graphics->beginFrame();
+}
+
+void graphicsEndFrame() {
+  if (iGraphics* graphics = iGraphics::instance()) graphics->endFrame();
+}
 
 }  // namespace Engine::ServiceCalls

@@ -3,10 +3,15 @@
 #include <cmath>
 
 #include "core/platform.h"
+#include "settings/constants.h"
 
 namespace Engine {
 
 cTimer::cTimer() {
+  if (iConstants* constants = iConstants::instance()) {
+    constants->getFloat("Time", "MinFps", m_min_fps, 0.0f);
+    constants->getFloat("Time", "MaxFps", m_max_fps, 0.0f);
+  }
   applyRates();
   m_last_reading = getTimeMs();
 }

@@ -4,6 +4,15 @@
 #include "core/cengine.h"
 #include "core/logic.h"
 #include "core/timer.h"
+#include "files/file_manager.h"
+#include "resource/resourcemanager.h"
+#include "settings/constants.h"
+#include "settings/settings.h"
+#include "settings/strings.h"
+#include "test_support.h"
+
+#include <SDL.h>
+#include <cstdlib>
 #include "platform/messages.h"
 
 namespace {
@@ -45,14 +54,21 @@ Bool onShutdown(void*) { return g_shutdown_result; }
 TEST(EngineObject, CreatesServicesRunsUntilTheQuitMessageAndDeletesThem) {
   Engine::EngineDesc desc;
   desc.m_single_instance = false;
+  desc.m_data_folder = "../bin/";  // the bundled data set, beside the program
   desc.m_on_init = &onInit;
   desc.m_on_shutdown = &onShutdown;
   g_shutdown_result = false;
   Engine::iEngine* engine = Engine::createEngine(desc);
   ASSERT_NE(desc.m_hwnd, nullptr);
   EXPECT_EQ(engine->getWindowHandle(), desc.m_hwnd);
+  ASSERT_NE(Engine::iFileManager::instance(), nullptr);
+  ASSERT_NE(Engine::iResourceManager::instance(), nullptr);
+  ASSERT_NE(Engine::iConstants::instance(), nullptr);
+  ASSERT_NE(Engine::iSettings::instance(), nullptr);
   ASSERT_NE(Engine::iLogic::instance(), nullptr);
   ASSERT_NE(Engine::iTime::instance(), nullptr);
+  ASSERT_NE(Engine::iStringManager::instance(), nullptr);
+  EXPECT_STREQ(SDL_GetWindowTitle(desc.m_hwnd->getSdlWindow()), "Orvanta");
 
   // A close request reaches the front end but never ends the loop; the
   // render callback posts the quit message after a few frames.
@@ -69,7 +85,14 @@ TEST(EngineObject, CreatesServicesRunsUntilTheQuitMessageAndDeletesThem) {
   delete engine;
   EXPECT_EQ(Engine::iLogic::instance(), nullptr);
   EXPECT_EQ(Engine::iTime::instance(), nullptr);
+  EXPECT_EQ(Engine::iStringManager::instance(), nullptr);
+  EXPECT_EQ(Engine::iSettings::instance(), nullptr);
+  EXPECT_EQ(Engine::iConstants::instance(), nullptr);
+  EXPECT_EQ(Engine::iResourceManager::instance(), nullptr);
+  EXPECT_EQ(Engine::iFileManager::instance(), nullptr);
   EXPECT_EQ(Engine::iEngine::instance(), nullptr);
+  // The settings are written back into the player's writable folder.
+  EXPECT_TRUE(TestSupport::fileExists(std::string(std::getenv("XDG_DATA_HOME")) + "/orvanta/sys/settings.xml"));
 }
 
 }  // namespace

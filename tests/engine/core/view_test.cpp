@@ -5,6 +5,9 @@
 #include "fake_clock.h"
 #include "scavenger.h"
 #include "ui/view.h"
+#include "xml/xml.h"
+
+#include <cstring>
 
 namespace {
 
@@ -120,6 +123,33 @@ TEST_F(Views, DestroyingARootDestroysItsSubtree) {
   cScavenger::freeDiscarded();
   EXPECT_EQ(alive, 0);
   EXPECT_TRUE(cView::isValid(nullptr));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Views, LoadReadsOnlyZeroOrOneForItsFlags) {
+  const struct {
+    const char* xml;
+    Bool visible, enabled, always;
+    Float speed;
+  } cases[] = {
+      {"<v/>", false, false, false, 3.3f},
+      {"<v Visible='1' Enable='1' TranparencySpeed='2.5'/>", true, true, false, 2.5f},
+      {"<v Visible='true' Enable='1' AbsoluteEnable='1'/>", false, true, true, 3.3f},
+      {"<v TranparencySpeed='fast'/>", false, false, false, 3.3f},
+  };
+  for (const auto& c : cases) {
+    Engine::cXML element(c.xml, std::strlen(c.xml));
+    CountingView* view = root();
+    view->load(&element);
+    EXPECT_EQ(view->isVisible(), c.visible) << c.xml;
+    EXPECT_EQ(view->isEnabled(), c.enabled) << c.xml;
+    EXPECT_EQ(view->isAlwaysEnabled(), c.always) << c.xml;
+    EXPECT_FLOAT_EQ(view->getTransparencySpeed(), c.speed) << c.xml;
+    EXPECT_EQ(view->getTransparency(), c.visible ? 1.0f : 0.0f) << c.xml;
+  }
 }
 
 }  // namespace
