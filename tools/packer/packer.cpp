@@ -1,0 +1,83 @@
+// Makes a data pack: a zip archive of the given files, named by their paths
+// relative to the source folder, with fixed dates so that the same data
+// always give the same pack.
+//
+// Usage: orv_packer <output.pack> <source folder> <relative name>...
+#include <minizip/zip.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+bool readFile(const std::string& path, std::string& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+// A zip without entries is its end-of-directory record alone.
+bool writeEmptyPack(const std::string& path) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  const char record[22] = {'P', 'K', 5, 6};
+  out.write(record, sizeof(record));
+  return static_cast<bool>(out);
+}
+
+bool writePack(const std::string& path, const std::string& source, const std::vector<std::string>& names) {
+  if (names.empty()) return writeEmptyPack(path);
+  zipFile zip = zipOpen(path.c_str(), APPEND_STATUS_CREATE);
+  if (!zip) {
+    std::cerr << "orv_packer: cannot create " << path << "\n";
+    return false;
+  }
+  bool ok = true;
+  for (const std::string& name : names) {
+    std::string bytes;
+    if (!readFile(source + "/" + name, bytes)) {
+      std::cerr << "orv_packer: cannot read " << source << "/" << name << "\n";
+      ok = false;
+      break;
+    }
+    zip_fileinfo info = {};
+    info.tmz_date.tm_year = 2000;
+    info.tmz_date.tm_mday = 1;
+    if (zipOpenNewFileInZip(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 9) != ZIP_OK ||
+        zipWriteInFileInZip(zip, bytes.data(), static_cast<unsigned>(bytes.size())) != ZIP_OK ||
+        zipCloseFileInZip(zip) != ZIP_OK) {
+      std::cerr << "orv_packer: cannot write " << name << " into " << path << "\n";
+      ok = false;
+      break;
+    }
+  }
+  if (zipClose(zip, nullptr) != ZIP_OK) ok = false;
+  return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::cerr << "usage: orv_packer <output.pack> <source folder> <relative name>...\n";
+    return 2;
+  }
+  const std::string output = argv[1];
+  const std::vector<std::string> names(argv + 3, argv + argc);
+  // Written beside the target and renamed, so a failed run leaves no half pack.
+  const std::string temporary = output + ".part";
+  if (!writePack(temporary, argv[2], names)) {
+    std::remove(temporary.c_str());
+    return 1;
+  }
+  if (std::rename(temporary.c_str(), output.c_str()) != 0) {
+    std::cerr << "orv_packer: cannot rename " << temporary << " to " << output << "\n";
+    std::remove(temporary.c_str());
+    return 1;
+  }
+  return 0;
+}
