@@ -1,0 +1,29 @@
+#pragma once
+// The sound kind of resource: a WAV file decoded into one audio buffer of
+// the open device when the resource is made. Without a device, or when the
+// file does not decode (an "ogg" name never does), the resource has no
+// buffer and plays nothing.
+#include "resource/resource.h"
+
+namespace Engine {
+
+class iAudioBuffer;
+
+class cSoundResource : public cResource {
+ public:
+  // Loads at once; never throws for a bad file.
+  explicit cSoundResource(const String& name);
+  ~cSoundResource() override;
+
+  eResourceType getType() const override { return RT_SOUND; }
+
+  Bool load(const String& name);
+  void releaseBuffer();
+
+  iAudioBuffer* getAudioBuffer() const { return m_audio_buffer; }
+
+ private:
+  iAudioBuffer* m_audio_buffer = nullptr;
+};
+
+}  // namespace Engine

@@ -1,0 +1,101 @@
+// RIFF WAVE decoding into a block of PCM samples.
+#include "resource/pcmwave.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "files/file.h"
+#include "files/file_manager.h"
+#include "log/log.h"
+
+namespace Engine {
+
+namespace {
+
+constexpr UInt kMinFmtSize = 16;
+constexpr UInt kFmtBufferSize = 1024;
+constexpr Int kRiffHeaderSize = 12;
+constexpr Int kChunkHeaderSize = 8;
+
+UInt readU32(const std::uint8_t* p) {
+  return UInt(p[0]) | (UInt(p[1]) << 8) | (UInt(p[2]) << 16) | (UInt(p[3]) << 24);
+}
+
+UInt readU16(const std::uint8_t* p) { return UInt(p[0]) | (UInt(p[1]) << 8); }
+
+Bool readExactly(iFile& file, void* buffer, Int size) { return file.read(buffer, size) == size; }
+
+// Reads an 8-byte chunk header; true when its tag is `tag`.
+Bool readChunkHeader(iFile& file, const char* tag, UInt& size) {
+  std::uint8_t header[kChunkHeaderSize];
+  if (!readExactly(file, header, kChunkHeaderSize)) return false;
+  if (std::memcmp(header, tag, 4) != 0) return false;
+  size = readU32(header + 4);
+  return true;
+}
+
+}  // namespace
+
+void cPcmWave::clear() {
+  free();
+  m_bits = 0;
+  m_frequency = 0;
+  m_channels = 0;
+}
+
+void cPcmWave::free() {
+  delete[] m_data;
+  m_data = nullptr;
+  m_size = 0;
+}
+
+Bool cPcmWave::read(iFile& file, const String& name) {
+  free();
+
+  std::uint8_t riff[kRiffHeaderSize];
+  if (!readExactly(file, riff, kRiffHeaderSize)) return false;
+  if (std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0) return false;
+
+  UInt fmt_size = 0;
+  if (!readChunkHeader(file, "fmt ", fmt_size)) return false;
+  // The fields used lie within the first 16 bytes of the body.
+  if (fmt_size < kMinFmtSize) return false;
+  if (fmt_size >= kFmtBufferSize) {
+    logMessage("(EE) Wave file '%s': fmt chunk of %u bytes refused.", name.c_str(), fmt_size);
+    return false;
+  }
+  std::uint8_t fmt[kFmtBufferSize];
+  if (!readExactly(file, fmt, Int(fmt_size))) return false;
+  m_channels = Int(readU16(fmt + 2));
+  m_frequency = Int(readU32(fmt + 4));
+  m_bits = Int(readU16(fmt + 14));
+
+  UInt data_size = 0;
+  if (!readChunkHeader(file, "data", data_size)) return false;
+
+  // The header's size is not trusted: take at most what the file still holds.
+  const Int position = kRiffHeaderSize + kChunkHeaderSize + Int(fmt_size) + kChunkHeaderSize;
+  const Int left = std::max(0, file.getSize() - position);
+  const Int size = Int(std::min<UInt>(data_size, UInt(left)));
+  if (size > 0) {
+    std::unique_ptr<std::uint8_t[]> data(new std::uint8_t[size]);
+    const Int got = std::max(0, file.read(data.get(), size));
+    m_data = data.release();
+    m_size = got;
+  }
+  return true;
+}
+
+Bool cPcmWave::load(const String& name) {
+  free();
+  iFileManager* files = iFileManager::instance();
+  if (!files) return false;
+  std::unique_ptr<iFile> file(files->openFile(name));
+  if (!file) return false;
+  const Bool ok = read(*file, name);
+  file->close();
+  return ok;
+}
+
+}  // namespace Engine
