@@ -90,8 +90,8 @@ class cInput : public iInput {
   void readJoystickAxes();
   Bool mouseButtonsSwapped();
   void collect(Int code, std::vector<cInputHandler>& calls) const;
-  static void insert(HandlerSet& set, cInputHandler::Function function, void* instance);
-  static void erase(HandlerSet& set, cInputHandler::Function function, void* instance);
+  static void insert(HandlerSet& set, const cInputHandler& handler);
+  static void erase(HandlerSet& set, const cInputHandler& handler);
   static void resetDevice(Platform::cInputDevice* device);
 
   std::unique_ptr<Platform::cInputDevices> m_devices;

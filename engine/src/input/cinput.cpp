@@ -57,20 +57,20 @@ cInput::~cInput() {
   Platform::applyCursor(m_initial_cursor);
 }
 
-void cInput::insert(HandlerSet& set, cInputHandler::Function function, void* instance) {
-  if (function) set.insert(cInputHandler{function, instance});
+void cInput::insert(HandlerSet& set, const cInputHandler& handler) {
+  if (handler.m_function) set.insert(handler);
 }
 
-void cInput::erase(HandlerSet& set, cInputHandler::Function function, void* instance) {
-  if (function) set.erase(cInputHandler{function, instance});
+void cInput::erase(HandlerSet& set, const cInputHandler& handler) {
+  if (handler.m_function) set.erase(handler);
 }
 
 void cInput::addHandler(Int code, InputCallback function, void* instance) {
-  if (validCode(code)) insert(m_handlers[code], reinterpret_cast<cInputHandler::Function>(function), instance);
+  if (validCode(code)) insert(m_handlers[code], cInputHandler::of(function, instance));
 }
 
 void cInput::removeHandler(Int code, InputCallback function, void* instance) {
-  if (validCode(code)) erase(m_handlers[code], reinterpret_cast<cInputHandler::Function>(function), instance);
+  if (validCode(code)) erase(m_handlers[code], cInputHandler::of(function, instance));
 }
 
 void cInput::clearHandlers(Int code) {
@@ -82,39 +82,39 @@ void cInput::clearAllHandlers() {
 }
 
 void cInput::addCharHandler(CharCallback function, void* instance) {
-  insert(m_char_handlers, reinterpret_cast<cInputHandler::Function>(function), instance);
+  insert(m_char_handlers, cInputHandler::of(function, instance));
 }
 
 void cInput::clearCharHandlers() { m_char_handlers.clear(); }
 
 void cInput::removeCharHandler(CharCallback function, void* instance) {
-  erase(m_char_handlers, reinterpret_cast<cInputHandler::Function>(function), instance);
+  erase(m_char_handlers, cInputHandler::of(function, instance));
 }
 
 void cInput::addMouseAxisHandler(AxisCallback function, void* instance) {
-  insert(m_mouse_axis_handlers, reinterpret_cast<cInputHandler::Function>(function), instance);
+  insert(m_mouse_axis_handlers, cInputHandler::of(function, instance));
 }
 
 void cInput::removeMouseAxisHandler(AxisCallback function, void* instance) {
-  erase(m_mouse_axis_handlers, reinterpret_cast<cInputHandler::Function>(function), instance);
+  erase(m_mouse_axis_handlers, cInputHandler::of(function, instance));
 }
 
 void cInput::addVirtualKeyHandler(VirtualKeyCallback function, void* instance) {
-  insert(m_virtual_key_handlers, reinterpret_cast<cInputHandler::Function>(function), instance);
+  insert(m_virtual_key_handlers, cInputHandler::of(function, instance));
 }
 
 void cInput::removeVirtualKeyHandler(VirtualKeyCallback function, void* instance) {
-  erase(m_virtual_key_handlers, reinterpret_cast<cInputHandler::Function>(function), instance);
+  erase(m_virtual_key_handlers, cInputHandler::of(function, instance));
 }
 
 void cInput::clearVirtualKeyHandlers() { m_virtual_key_handlers.clear(); }
 
 void cInput::addJoystickAxisHandler(AxisCallback function, void* instance) {
-  insert(m_joystick_axis_handlers, reinterpret_cast<cInputHandler::Function>(function), instance);
+  insert(m_joystick_axis_handlers, cInputHandler::of(function, instance));
 }
 
 void cInput::removeJoystickAxisHandler(AxisCallback function, void* instance) {
-  erase(m_joystick_axis_handlers, reinterpret_cast<cInputHandler::Function>(function), instance);
+  erase(m_joystick_axis_handlers, cInputHandler::of(function, instance));
 }
 
 void cInput::pushChar(UInt16 character) {
