@@ -1,10 +1,17 @@
-// Sound resources are not built yet.
+// Sound resources through the resource manager's get-or-load.
 #include "resource/resourcemanager.h"
+#include "resource/soundresource.h"
 
 namespace Engine {
 
-iResource* asResource(cSoundResource*) { return nullptr; }
+namespace {
+iResource* makeSound(const String& lower_name) { return new cSoundResource(lower_name); }
+}  // namespace
 
-cSoundResource* cResourceManager::getSound(const String&) { throw "Unknown resource."; }
+iResource* asResource(cSoundResource* sound) { return sound; }
+
+cSoundResource* cResourceManager::getSound(const String& name) {
+  return static_cast<cSoundResource*>(getOrLoad(name, RT_SOUND, makeSound));
+}
 
 }  // namespace Engine

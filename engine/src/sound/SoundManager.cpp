@@ -9,10 +9,7 @@
 
 namespace Engine {
 
-cSoundManager::cSoundManager() {
-  m_sources.reserve(kChannelCount);
-  init();
-}
+cSoundManager::cSoundManager() { init(); }
 
 cSoundManager::~cSoundManager() {
   shutdown();
