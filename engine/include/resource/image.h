@@ -1,0 +1,38 @@
+#pragma once
+// Image files held in memory: the engine's RAW image and everything libmng
+// reads (PNG, JNG, MNG; an animated MNG gives its first frame).
+//
+// RAW: "RAW", a format byte (1 R5G6B5, 2 A4R4G4B4, 3 A1R5G5B5, anything else
+// A8R8G8B8), UInt16 width and height (little-endian), then the rows top down
+// in the format's own little-endian layout.
+#include <cstdint>
+#include <memory>
+
+#include "core/types.h"
+
+namespace Engine {
+
+// Largest width and height either decoder accepts.
+constexpr UInt kMaxImageSide = 8192;
+
+struct RawImage {
+  UInt format = 0;  // a Platform::Gfx::Format value
+  UInt width = 0;
+  UInt height = 0;
+  UInt bytesPerPixel = 0;
+  const std::uint8_t* pixels = nullptr;  // inside the file's bytes
+};
+
+// True when the bytes start with "RAW".
+Bool isRawImage(const void* data, UInt size);
+// Reads the RAW header; throws a narrow text when the pixels the header
+// promises are not all there or a side is 0.
+RawImage readRawImage(const void* data, UInt size);
+
+// Decodes through libmng into rows of B, G, R, A bytes (A8R8G8B8 read as
+// little-endian values), alpha not premultiplied. Throws the narrow texts
+// "Can't initialize LIBMNG.", "Error mng_setcb_....", "Error mng_read." or
+// "Image too large." on failure. Not re-entrant.
+void decodeMngImage(const void* data, UInt size, UInt& width, UInt& height, std::unique_ptr<std::uint8_t[]>& pixels);
+
+}  // namespace Engine

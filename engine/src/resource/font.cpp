@@ -1,0 +1,71 @@
+// Bitmap-font descriptions.
+#include "resource/font.h"
+
+#include <cstring>
+
+#include "files/file.h"
+#include "files/file_manager.h"
+#include "resource/resourcemanager.h"
+
+namespace Engine {
+
+namespace {
+
+UInt readU32(const std::uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<UInt>(p[3]) << 24); }
+UInt16 readU16(const std::uint8_t* p) { return static_cast<UInt16>(p[0] | (p[1] << 8)); }
+
+}  // namespace
+
+iResource* asResource(cFont* font) { return font; }
+
+cFont::cFont(const String& name) : cResource(name) {
+  std::vector<std::uint8_t> bytes;
+  iFileManager* files = iFileManager::instance();
+  if (iFile* file = files ? files->openFile(name) : nullptr) {
+    const Int size = file->getSize();
+    bytes.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
+    const Int read = size > 0 ? file->read(bytes.data(), size) : 0;
+    bytes.resize(read > 0 ? static_cast<std::size_t>(read) : 0);
+    delete file;
+    if (parse(bytes.data(), bytes.size())) return;
+  }
+  throw "Specified resourse (" + name + ") is not font.";
+}
+
+Bool cFont::parse(const std::uint8_t* bytes, std::size_t size) {
+  m_ranges.clear();
+  m_glyphs.clear();
+  if (size < 8 || readU32(bytes) != 0x666F6E74u) return false;
+  const std::uint64_t ranges = readU32(bytes + 4);
+  const std::uint64_t glyph_count_at = 8 + 6 * ranges;
+  if (glyph_count_at + 4 > size) return false;
+  const std::uint64_t glyphs = readU32(bytes + glyph_count_at);
+  if (glyph_count_at + 4 + 20 * glyphs > size) return false;
+  for (std::uint64_t i = 0; i < ranges; ++i) {
+    const std::uint8_t* r = bytes + 8 + 6 * i;
+    const Range range{readU16(r), readU16(r + 2), readU16(r + 4)};
+    m_ranges[range.last] = range;
+  }
+  m_glyphs.resize(glyphs);
+  if (glyphs > 0) std::memcpy(m_glyphs.data(), bytes + glyph_count_at + 4, 20 * glyphs);
+  return true;
+}
+
+const cFont::Range* cFont::findRange(UInt16 code) const {
+  const auto it = m_ranges.lower_bound(code);
+  if (it == m_ranges.end() || it->second.first > code) return nullptr;
+  return &it->second;
+}
+
+Bool cFont::hasGlyph(UInt16 code) const { return findRange(code) != nullptr; }
+
+Bool cFont::getGlyph(UInt16 code, FontGlyph* out) const {
+  const Range* range = findRange(code);
+  if (!range || !out) return false;
+  const std::size_t index = static_cast<std::size_t>(range->glyph) + (code - range->first);
+  if (index >= m_glyphs.size()) return false;
+  *out = m_glyphs[index];
+  return true;
+}
+
+}  // namespace Engine

@@ -1,0 +1,50 @@
+// Vertex shader resources.
+#include "resource/shader.h"
+
+#include <cstring>
+#include <vector>
+
+#include "files/file.h"
+#include "files/file_manager.h"
+#include "graphics/graphics.h"
+#include "resource/resourcemanager.h"
+
+namespace Engine {
+
+iResource* asResource(cShader* shader) { return shader; }
+
+ByteBuffer::ByteBuffer(const void* bytes, UInt byte_count) : data(new std::uint8_t[byte_count]), size(byte_count) {
+  if (byte_count > 0) std::memcpy(data.get(), bytes, byte_count);
+}
+
+cShader::cShader(const String& name) : cResource(name) {
+  iFileManager* files = iFileManager::instance();
+  iFile* file = files ? files->openFile(name) : nullptr;
+  if (!file) return;
+  const Int size = file->getSize();
+  std::vector<std::uint8_t> bytes(size > 0 ? static_cast<std::size_t>(size) : 0);
+  const Int read = size > 0 ? file->read(bytes.data(), size) : 0;
+  delete file;
+  // Whole 32-bit tokens only.
+  std::size_t count = read > 0 ? static_cast<std::size_t>(read) : 0;
+  count -= count % 4;
+  m_byte_code = std::make_unique<ByteBuffer>(bytes.data(), static_cast<UInt>(count));
+  reload();
+}
+
+void cShader::unload() {
+  if (m_handle == 0) return;
+  if (iGraphResourceCreator* creator = iGraphResourceCreator::instance()) creator->deleteVertexShader(&m_handle);
+  m_handle = 0;
+}
+
+void cShader::reload() {
+  iGraphResourceCreator* creator = iGraphResourceCreator::instance();
+  if (!creator || !m_byte_code || m_handle != 0) return;
+  // The end token after the code, so the device never reads past it.
+  std::vector<UInt> tokens(m_byte_code->size / 4 + 1, 0x0000FFFFu);
+  std::memcpy(tokens.data(), m_byte_code->data.get(), m_byte_code->size);
+  creator->createVertexShader(tokens.data(), m_byte_code->size, &m_handle);
+}
+
+}  // namespace Engine

@@ -1,0 +1,74 @@
+// Texture resources and their share of the texture-memory counter.
+#include "resource/texture.h"
+
+#include <vector>
+
+#include "files/file.h"
+#include "files/file_manager.h"
+#include "graphics/cgraphics.h"
+#include "log/log.h"
+#include "resource/resourcemanager.h"
+
+namespace Engine {
+
+using namespace Platform::Gfx;
+
+namespace {
+
+cGraphics* graphics() { return static_cast<cGraphics*>(iGraphics::instance()); }
+
+}  // namespace
+
+iResource* asResource(cTexture* texture) { return texture; }
+
+cTexture::cTexture(const String& name) : cResource(name) { loadFromFile(name); }
+
+cTexture::cTexture(cDeviceTexture* texture) : cResource(String()), m_texture(texture) {}
+
+cTexture::~cTexture() { unload(); }
+
+void cTexture::unload() {
+  if (!m_texture) return;
+  if (m_counted && graphics()) graphics()->subTextureMemory(countedBytes());
+  m_counted = false;
+  m_texture->release();
+  m_texture = nullptr;
+}
+
+void cTexture::reload() { loadFromFile(getName()); }
+
+void cTexture::loadFromFile(const String& name) {
+  iFileManager* files = iFileManager::instance();
+  iFile* file = files ? files->openFile(name) : nullptr;
+  if (!file) return;
+  const Int size = file->getSize();
+  std::vector<std::uint8_t> bytes(size > 0 ? static_cast<std::size_t>(size) : 0);
+  const Int read = size > 0 ? file->read(bytes.data(), size) : 0;
+  delete file;
+  UInt byte_count = read > 0 ? static_cast<UInt>(read) : 0;
+  iGraphResourceCreator* creator = iGraphResourceCreator::instance();
+  if (!creator) return;
+  unload();
+  UInt image_size[2] = {0, 0};
+  creator->createTexture(bytes.data(), &byte_count, &m_texture, Pool::Managed, image_size, 0, 0);
+  if (!m_texture) {
+    logMessage("(EE) Can't create the texture \"%s\": %s", name.c_str(), lastErrorText().c_str());
+    return;
+  }
+  SurfaceDesc desc;
+  m_texture->getLevelDesc(0, &desc);
+  m_uv_scale[0] = static_cast<Float>(image_size[0]) / static_cast<Float>(desc.width);
+  m_uv_scale[1] = static_cast<Float>(image_size[1]) / static_cast<Float>(desc.height);
+  m_image_size[0] = image_size[0];
+  m_image_size[1] = image_size[1];
+  m_texture_size[0] = desc.width;
+  m_texture_size[1] = desc.height;
+  m_half_texel[0] = 0.5f / desc.width;
+  m_half_texel[1] = 0.5f / desc.height;
+  if (graphics()) {
+    graphics()->addTextureMemory(countedBytes());
+    m_counted = true;
+  }
+}
+
+}  // namespace Engine
