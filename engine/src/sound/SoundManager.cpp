@@ -191,7 +191,7 @@ void cSoundManager::applyMusicEnabled(Bool previous) {
 }
 
 void cSoundManager::setVolume(Float volume) {
-  ENGINE_ASSERT((0.0f <= volume) && (volume <= 1.0f));
+  ENGINE_ASSERT((0.0f<=volume) && (volume<=1.0f));  // reported as written
   m_volume = volume;
 }
 

@@ -279,3 +279,22 @@ TEST(SoundResource, WithoutADeviceNothingIsRead) {
 }
 
 }  // namespace
+
+TEST(SoundAssertions, VolumesOutsideZeroToOneAreProgrammingErrors) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  Engine::setAudioDeviceFactory(makeFakeDevice);
+  EXPECT_DEATH(
+      {
+        Engine::cSoundManager manager;
+        manager.setVolume(1.5f);
+      },
+      "\\(0.0f<=volume\\) && \\(volume<=1.0f\\)");
+  EXPECT_DEATH(musicSetVolume(-0.1f), "\\(0.0f<=volume\\) && \\(volume<=1.0f\\)");
+  EXPECT_DEATH(
+      {
+        Engine::cSoundManager manager;
+        manager.playSound(nullptr);
+      },
+      "sound != NULL");
+  Engine::setAudioDeviceFactory(nullptr);
+}

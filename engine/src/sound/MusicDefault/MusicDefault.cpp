@@ -51,7 +51,7 @@ void musicPause(Bool pause) {
 }
 
 void musicSetVolume(Float volume) {
-  ENGINE_ASSERT((0.0f <= volume) && (volume <= 1.0f));
+  ENGINE_ASSERT((0.0f<=volume) && (volume<=1.0f));  // reported as written
   if (MusicSource) MusicSource->setVolume(volume);
 }
 
