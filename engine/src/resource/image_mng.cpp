@@ -43,6 +43,8 @@ mng_ptr MNG_DECL mngGetCanvasLine(mng_handle handle, mng_uint32 line) {
   return reader->canvas + static_cast<std::size_t>(line) * reader->width * 4;
 }
 
+mng_bool MNG_DECL mngStream(mng_handle) { return MNG_TRUE; }
+
 mng_bool MNG_DECL mngRefresh(mng_handle, mng_uint32, mng_uint32, mng_uint32, mng_uint32) { return MNG_TRUE; }
 mng_bool MNG_DECL mngSetTimer(mng_handle, mng_uint32) { return MNG_TRUE; }
 mng_uint32 MNG_DECL mngTickCount(mng_handle) { return SDL_GetTicks(); }
@@ -69,6 +71,9 @@ void decodeMngImage(const void* data, UInt size, UInt& width, UInt& height, std:
   if (mng_setcb_settimer(h, mngSetTimer) != MNG_NOERROR) throw "Error mng_setcb_settimer.";
   if (mng_setcb_getcanvasline(h, mngGetCanvasLine) != MNG_NOERROR) throw "Error mng_setcb_getcanvasline.";
   if (mng_setcb_refresh(h, mngRefresh) != MNG_NOERROR) throw "Error mng_setcb_refresh.";
+  // The library insists on stream callbacks; the bytes are already in memory.
+  mng_setcb_openstream(h, mngStream);
+  mng_setcb_closestream(h, mngStream);
   // libmng's own limit is below the 2048 x 2048 textures of the data set.
   mng_set_maxcanvassize(h, kMaxImageSide, kMaxImageSide);
   if (mng_read(h) != MNG_NOERROR) throw "Error mng_read.";

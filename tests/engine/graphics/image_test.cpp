@@ -1,0 +1,215 @@
+// Image decoding: RAW images, and PNG and JNG through libmng, pixel-exact.
+#include <png.h>
+#include <zlib.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include <jpeglib.h>
+
+#include "graphics_fixture.h"
+#include "resource/image.h"
+
+namespace GraphicsTest {
+namespace {
+
+using namespace Platform::Gfx;
+
+std::string pngOf(UInt width, UInt height, const std::vector<std::uint8_t>& rgba) {
+  png_image image;
+  std::memset(&image, 0, sizeof(image));
+  image.version = PNG_IMAGE_VERSION;
+  image.width = width;
+  image.height = height;
+  image.format = PNG_FORMAT_RGBA;
+  png_alloc_size_t size = 0;
+  png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr);
+  std::string bytes(size, '\0');
+  png_image_write_to_memory(&image, bytes.data(), &size, 0, rgba.data(), 0, nullptr);
+  bytes.resize(size);
+  return bytes;
+}
+
+void appendChunk(std::string& out, const char* type, const std::string& data) {
+  auto be32 = [&](UInt v) {
+    for (Int s = 24; s >= 0; s -= 8) out.push_back(static_cast<char>((v >> s) & 0xFF));
+  };
+  be32(static_cast<UInt>(data.size()));
+  const std::string body = std::string(type, 4) + data;
+  out += body;
+  be32(static_cast<UInt>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
+}
+
+// A colour JNG without alpha: one solid colour (JPEG keeps flat areas exact
+// within a step).
+std::string jngOf(UInt width, UInt height, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+  jpeg_compress_struct cinfo;
+  jpeg_error_mgr jerr;
+  cinfo.err = jpeg_std_error(&jerr);
+  jpeg_create_compress(&cinfo);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&cinfo, &buffer, &size);
+  cinfo.image_width = width;
+  cinfo.image_height = height;
+  cinfo.input_components = 3;
+  cinfo.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&cinfo);
+  jpeg_set_quality(&cinfo, 100, TRUE);
+  jpeg_start_compress(&cinfo, TRUE);
+  std::vector<std::uint8_t> row(width * 3);
+  for (UInt x = 0; x < width; ++x) {
+    row[x * 3] = r;
+    row[x * 3 + 1] = g;
+    row[x * 3 + 2] = b;
+  }
+  while (cinfo.next_scanline < cinfo.image_height) {
+    JSAMPROW rows[1] = {row.data()};
+    jpeg_write_scanlines(&cinfo, rows, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  const std::string jpeg(reinterpret_cast<const char*>(buffer), size);
+  jpeg_destroy_compress(&cinfo);
+  std::free(buffer);
+
+  std::string out("\x8BJNG\r\n\x1A\n", 8);
+  std::string header;
+  for (UInt v : {width, height})
+    for (Int s = 24; s >= 0; s -= 8) header.push_back(static_cast<char>((v >> s) & 0xFF));
+  header += std::string("\x0A\x08\x08\x00\x00\x00\x00\x00", 8);
+  appendChunk(out, "JHDR", header);
+  appendChunk(out, "JDAT", jpeg);
+  appendChunk(out, "IEND", "");
+  return out;
+}
+
+class ImageTest : public GraphicsFixture {
+ protected:
+  void SetUp() override {
+    display(1280, 1024, 1280, 984);
+    settings(64, 48, false);
+    start();
+  }
+
+  // Decodes into a texture and hands back its level as 32- or 16-bit values.
+  std::vector<std::uint8_t> decode(const std::string& bytes, UInt& w, UInt& h, UInt& format) {
+    cDeviceTexture* t = nullptr;
+    UInt size[2] = {0, 0};
+    EXPECT_EQ(m_graphics->decodeImageToTexture(bytes.data(), static_cast<UInt>(bytes.size()), &t, size), Err::Ok);
+    w = size[0];
+    h = size[1];
+    SurfaceDesc desc;
+    t->getLevelDesc(0, &desc);
+    format = desc.format;
+    LockedRect locked;
+    t->lockRect(0, &locked, nullptr, Lock::ReadOnly);
+    std::vector<std::uint8_t> out(static_cast<const std::uint8_t*>(locked.bits),
+                                  static_cast<const std::uint8_t*>(locked.bits) + desc.size);
+    t->unlockRect(0);
+    t->release();
+    return out;
+  }
+
+  String decodeError(const std::string& bytes) {
+    cDeviceTexture* t = nullptr;
+    UInt size[2] = {0, 0};
+    try {
+      m_graphics->decodeImageToTexture(bytes.data(), static_cast<UInt>(bytes.size()), &t, size);
+    } catch (const char* error) {
+      return error;
+    }
+    if (t) t->release();
+    return "";
+  }
+};
+
+std::string rawHeader(std::uint8_t format, UInt16 w, UInt16 h) {
+  return std::string("RAW") + static_cast<char>(format) + static_cast<char>(w & 0xFF) + static_cast<char>(w >> 8) +
+         static_cast<char>(h & 0xFF) + static_cast<char>(h >> 8);
+}
+
+TEST_F(ImageTest, RawFormatsKeepTheirPixelsUnconverted) {
+  struct Case {
+    std::uint8_t code;
+    UInt format;
+    UInt bpp;
+  };
+  const Case cases[] = {{0, Format::A8R8G8B8, 4}, {1, Format::R5G6B5, 2},   {2, Format::A4R4G4B4, 2},
+                        {3, Format::A1R5G5B5, 2}, {4, Format::A8R8G8B8, 4}, {255, Format::A8R8G8B8, 4}};
+  for (const Case& c : cases) {
+    std::string pixels;
+    for (UInt i = 0; i < 3 * 2 * c.bpp; ++i) pixels.push_back(static_cast<char>(i * 7 + 1));
+    UInt w = 0, h = 0, format = 0;
+    const auto out = decode(rawHeader(c.code, 3, 2) + pixels, w, h, format);
+    EXPECT_EQ(format, c.format) << int(c.code);
+    EXPECT_EQ(w, 3u);
+    EXPECT_EQ(h, 2u);
+    EXPECT_EQ(std::string(out.begin(), out.end()), pixels) << int(c.code);
+  }
+}
+
+TEST_F(ImageTest, ShortOrEmptyRawImagesAreRefused) {
+  EXPECT_NE(decodeError(rawHeader(1, 3, 2) + std::string(11, 'x')), "");
+  EXPECT_NE(decodeError(rawHeader(1, 0, 2)), "");
+  EXPECT_NE(decodeError("RAW"), "");
+  EXPECT_NE(decodeError(rawHeader(0, 0xFFFF, 0xFFFF)), "");
+}
+
+TEST_F(ImageTest, LowerCaseRawAndOtherFormatsFailInLibmng) {
+  EXPECT_EQ(decodeError("raw\x01\x01\x00\x01\x00xx"), "Error mng_read.");
+  EXPECT_EQ(decodeError("BM this is not a bitmap"), "Error mng_read.");
+  EXPECT_EQ(decodeError(""), "Error mng_read.");
+}
+
+TEST_F(ImageTest, PngKeepsHalfAndFullyTransparentPixelsExactly) {
+  const std::vector<std::uint8_t> rgba = {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0, 10, 20, 30, 1};
+  UInt w = 0, h = 0, format = 0;
+  const auto out = decode(pngOf(2, 2, rgba), w, h, format);
+  ASSERT_EQ(format, UInt(Format::A8R8G8B8));
+  const UInt* p = reinterpret_cast<const UInt*>(out.data());
+  EXPECT_EQ(p[0], 0xFFFF0000u);
+  EXPECT_EQ(p[1], 0x8000FF00u);
+  // Fully transparent pixels stay as the zeroed canvas: nothing is composited.
+  EXPECT_EQ(p[2], 0x00000000u);
+  EXPECT_EQ(p[3], 0x010A141Eu);
+}
+
+TEST_F(ImageTest, Png2048SquareLoads) {
+  std::vector<std::uint8_t> rgba(2048u * 2048u * 4u, 0);
+  rgba[(2047u * 2048u + 2047u) * 4 + 0] = 200;
+  rgba[(2047u * 2048u + 2047u) * 4 + 3] = 255;
+  UInt w = 0, h = 0, format = 0;
+  const auto out = decode(pngOf(2048, 2048, rgba), w, h, format);
+  EXPECT_EQ(w, 2048u);
+  EXPECT_EQ(h, 2048u);
+  const UInt* p = reinterpret_cast<const UInt*>(out.data());
+  EXPECT_EQ(p[2048u * 2048u - 1], 0xFFC80000u);
+  EXPECT_EQ(p[0], 0u);
+}
+
+TEST_F(ImageTest, JngDecodesToAnOpaqueImage) {
+  UInt w = 0, h = 0, format = 0;
+  const auto out = decode(jngOf(16, 8, 200, 100, 50), w, h, format);
+  EXPECT_EQ(w, 16u);
+  EXPECT_EQ(h, 8u);
+  const UInt pixel = reinterpret_cast<const UInt*>(out.data())[5];
+  EXPECT_EQ(pixel >> 24, 0xFFu);
+  EXPECT_NEAR(static_cast<Int>((pixel >> 16) & 0xFF), 200, 2);
+  EXPECT_NEAR(static_cast<Int>((pixel >> 8) & 0xFF), 100, 2);
+  EXPECT_NEAR(static_cast<Int>(pixel & 0xFF), 50, 2);
+}
+
+TEST_F(ImageTest, DecodeMngImageHandsOutTheCanvas) {
+  UInt w = 0, h = 0;
+  std::unique_ptr<std::uint8_t[]> pixels;
+  const std::string png = pngOf(1, 1, {1, 2, 3, 4});
+  Engine::decodeMngImage(png.data(), static_cast<UInt>(png.size()), w, h, pixels);
+  EXPECT_EQ(w, 1u);
+  EXPECT_EQ(pixels[0], 3);
+  EXPECT_EQ(pixels[1], 2);
+  EXPECT_EQ(pixels[2], 1);
+  EXPECT_EQ(pixels[3], 4);
+}
+
+}  // namespace
+}  // namespace GraphicsTest

@@ -1,0 +1,233 @@
+// Textures, fonts and atlases through the file manager and the resource cache.
+#include <png.h>
+
+#include <array>
+#include <cstring>
+#include <set>
+
+#include "files_fixture.h"
+#include "graphics_fixture.h"
+#include "resource/font.h"
+#include "resource/resourcemanager.h"
+#include "resource/shader.h"
+#include "resource/texture.h"
+#include "test_support.h"
+
+namespace GraphicsTest {
+namespace {
+
+std::string png(UInt width, UInt height) {
+  std::vector<std::uint8_t> rgba(width * height * 4, 255);
+  png_image image;
+  std::memset(&image, 0, sizeof(image));
+  image.version = PNG_IMAGE_VERSION;
+  image.width = width;
+  image.height = height;
+  image.format = PNG_FORMAT_RGBA;
+  png_alloc_size_t size = 0;
+  png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr);
+  std::string bytes(size, '\0');
+  png_image_write_to_memory(&image, bytes.data(), &size, 0, rgba.data(), 0, nullptr);
+  bytes.resize(size);
+  return bytes;
+}
+
+class ResourceTest : public GraphicsFixture {
+ protected:
+  void SetUp() override {
+    m_folders = FilesTest::makeFolders("graphics_test");
+    display(1280, 1024, 1280, 984);
+    settings(64, 48, false);
+  }
+  void TearDown() override {
+    m_resources.reset();
+    GraphicsFixture::TearDown();
+    m_files.reset();
+  }
+  void write(const std::string& name, const std::string& bytes) { TestSupport::writeFile(m_folders.data + name, bytes); }
+  void open() {
+    m_files = FilesTest::makeFileManager(m_folders);
+    start();
+    m_resources = std::make_unique<Engine::cResourceManager>();
+  }
+
+  FilesTest::Folders m_folders;
+  std::unique_ptr<Engine::cFileManager> m_files;
+  std::unique_ptr<Engine::cResourceManager> m_resources;
+};
+
+TEST_F(ResourceTest, TextureLoadsAtItsImageSizeAndCountsItsMemory) {
+  write("gfx/button.png", png(100, 60));
+  open();
+  Engine::cTexture* t = m_resources->getTexture("Gfx/Button.PNG");
+  ASSERT_NE(t->getTexture(), nullptr);
+  EXPECT_EQ(t->getName(), "gfx/button.png");
+  EXPECT_EQ(t->getImageSize()[0], 100u);
+  EXPECT_EQ(t->getTextureSize()[1], 60u);
+  EXPECT_FLOAT_EQ(t->getUVScale()[0], 1.0f);
+  EXPECT_FLOAT_EQ(t->getHalfTexel()[0], 0.005f);
+  EXPECT_EQ(m_graphics->getTextureMemory(), 100u * 60u * 4u);
+  t->unload();
+  EXPECT_EQ(m_graphics->getTextureMemory(), 0u);
+  t->reload();
+  EXPECT_EQ(m_graphics->getTextureMemory(), 100u * 60u * 4u);
+  EXPECT_EQ(m_resources->getTexture("gfx/button.png"), t);
+  EXPECT_EQ(t->getRefCount(), 2);
+}
+
+TEST_F(ResourceTest, MissingTextureIsEmptyAndCountsNothing) {
+  open();
+  Engine::cTexture* t = m_resources->getTexture("gfx/none.png");
+  EXPECT_EQ(t->getTexture(), nullptr);
+  EXPECT_EQ(t->getTextureSize()[0], 0u);
+  EXPECT_FLOAT_EQ(t->getUVScale()[1], 1.0f);
+  EXPECT_EQ(m_graphics->getTextureMemory(), 0u);
+}
+
+TEST_F(ResourceTest, BrokenImageThrowsAndCachesNothing) {
+  write("gfx/broken.png", "not a png");
+  open();
+  EXPECT_THROW(m_resources->getTexture("gfx/broken.png"), const char*);
+  std::set<String> names;
+  m_resources->listResources(names);
+  EXPECT_EQ(names.count("gfx/broken.png"), 0u);
+}
+
+TEST_F(ResourceTest, WrappedTextureIsNotCounted) {
+  open();
+  Platform::Gfx::cDeviceTexture* device_texture = nullptr;
+  m_graphics->m_device->createTexture(4, 4, 1, 0, Platform::Gfx::Format::A8R8G8B8, Platform::Gfx::Pool::Managed,
+                                      &device_texture);
+  {
+    Engine::cTexture wrapped(device_texture);
+    EXPECT_EQ(wrapped.getName(), "");
+    EXPECT_EQ(wrapped.getTextureSize()[0], 0u);
+    EXPECT_FALSE(wrapped.isAtlas());
+  }
+  EXPECT_EQ(m_graphics->getTextureMemory(), 0u);
+}
+
+std::string fontBytes(const std::vector<std::array<UInt16, 3>>& ranges, UInt glyphs, Int cut = 0) {
+  std::string b = "tnof";
+  auto u32 = [&](UInt v) { b.append(reinterpret_cast<const char*>(&v), 4); };
+  auto u16 = [&](UInt16 v) { b.append(reinterpret_cast<const char*>(&v), 2); };
+  u32(static_cast<UInt>(ranges.size()));
+  for (const auto& r : ranges) {
+    u16(r[0]);
+    u16(r[1]);
+    u16(r[2]);
+  }
+  u32(glyphs);
+  for (UInt g = 0; g < glyphs; ++g)
+    for (Int i = 0; i < 5; ++i) {
+      const Float f = static_cast<Float>(g) + i * 0.1f;
+      b.append(reinterpret_cast<const char*>(&f), 4);
+    }
+  b.resize(b.size() - cut);
+  return b;
+}
+
+TEST_F(ResourceTest, FontLooksUpGlyphsByRange) {
+  write("fonts/a.fnt", fontBytes({{32, 126, 0}, {160, 255, 95}}, 191));
+  write("fonts/empty.fnt", fontBytes({}, 0));
+  write("fonts/short.fnt", fontBytes({{32, 126, 0}}, 95, 1));
+  write("fonts/beyond.fnt", fontBytes({{32, 126, 0}, {160, 255, 95}}, 100));
+  write("fonts/bad.fnt", "font" + std::string(8, '\0'));
+  open();
+  Engine::cFont* font = m_resources->getFont("fonts/a.fnt");
+  Engine::FontGlyph glyph;
+  ASSERT_TRUE(font->getGlyph(161, &glyph));
+  EXPECT_FLOAT_EQ(glyph.left, 96.0f);
+  EXPECT_FALSE(font->hasGlyph(127));
+  EXPECT_TRUE(font->hasGlyph(32));
+  EXPECT_FALSE(m_resources->getFont("fonts/empty.fnt")->hasGlyph(65));
+  Engine::cFont* beyond = m_resources->getFont("fonts/beyond.fnt");
+  EXPECT_TRUE(beyond->getGlyph(164, &glyph));
+  EXPECT_FALSE(beyond->getGlyph(165, &glyph));
+  for (const char* name : {"fonts/bad.fnt", "fonts/short.fnt", "fonts/missing.fnt"}) {
+    try {
+      m_resources->getFont(name);
+      ADD_FAILURE() << name;
+    } catch (const String& error) {
+      EXPECT_EQ(error, "Specified resourse (" + String(name) + ") is not font.");
+    }
+  }
+}
+
+TEST_F(ResourceTest, GeneratedDataSetFontLoads) {
+  const std::string fnt = TestSupport::readFile(TestSupport::binDir() + "/data/fonts/sans16.fnt");
+  ASSERT_FALSE(fnt.empty()) << "the font tool's output is missing";
+  write("fonts/sans16.fnt", fnt);
+  write("fonts/sans16.png", TestSupport::readFile(TestSupport::binDir() + "/data/fonts/sans16.png"));
+  open();
+  Engine::cFont* font = m_resources->getFont("fonts/sans16.fnt");
+  Engine::FontGlyph a, b;
+  ASSERT_TRUE(font->getGlyph('A', &a));
+  ASSERT_TRUE(font->getGlyph('b', &b));
+  EXPECT_GT(a.right, a.left);
+  EXPECT_GT(a.top, a.bottom);
+  EXPECT_GT(a.advance, 0.0f);
+  Engine::cTexture* texture = m_resources->getTexture("fonts/sans16.png");
+  EXPECT_NE(texture->getTexture(), nullptr);
+}
+
+TEST_F(ResourceTest, ShaderUnloadAndReloadGiveANewHandle) {
+  const UInt code[] = {0xFFFE0101u, 0x0000FFFFu};
+  write("shaders/a.vsh", std::string(reinterpret_cast<const char*>(code), sizeof(code)));
+  open();
+  Engine::cShader* shader = m_resources->getVertexShader("shaders/a.vsh");
+  const UInt first = shader->getHandle();
+  EXPECT_NE(first, 0u);
+  shader->unload();
+  EXPECT_EQ(shader->getHandle(), 0u);
+  shader->reload();
+  EXPECT_NE(shader->getHandle(), 0u);
+  EXPECT_NE(shader->getHandle(), first);
+}
+
+TEST_F(ResourceTest, AtlasesResolveSubTexturesToTheirAtlas) {
+  write("atlases.xml",
+        "<Atlases><A><Path>GFX\\One.png</Path><Map>maps/one.xml</Map></A>"
+        "<A><Path>gfx/two.png</Path><Map>maps/two.xml</Map></A>"
+        "<A><Path>sub/loop</Path><Map>maps/loop.xml</Map></A></Atlases>");
+  write("maps/one.xml",
+        "<Map><S><Name>Icons\\Star</Name><Pos>4,8</Pos><Size>16,16</Size></S>"
+        "<S><Name>icons/moon</Name></S>"
+        "<S><Name>icons/sun</Name><Pos></Pos></S></Map>");
+  write("maps/two.xml", "<Map><S><Name>icons/star</Name><Pos>1,1</Pos><Size>2,2</Size></S></Map>");
+  write("maps/loop.xml", "<Map><S><Name>sub/loop</Name><Pos>0,0</Pos><Size>1,1</Size></S></Map>");
+  write("gfx/one.png", png(32, 32));
+  write("gfx/two.png", png(8, 8));
+  open();
+  EXPECT_TRUE(m_resources->isSubTexture("ICONS/STAR"));
+  EXPECT_FALSE(m_resources->isSubTexture("icons\\star"));
+  const Engine::SubTextureInfo& star = m_resources->getSubTextureInfo("icons/star");
+  EXPECT_EQ(star.atlasIndex, 0);
+  EXPECT_EQ(star.position, Vector2(4, 8));
+  const Engine::SubTextureInfo& moon = m_resources->getSubTextureInfo("icons/moon");
+  EXPECT_EQ(moon.position, Vector2(4, 8));
+  EXPECT_EQ(moon.size, Vector2(16, 16));
+  EXPECT_EQ(m_resources->getSubTextureInfo("icons/sun").position, Vector2(0, 0));
+  EXPECT_TRUE(m_resources->isAtlasName("gfx/one.png"));
+  EXPECT_FALSE(m_resources->isAtlasName("GFX/ONE.PNG"));
+
+  Engine::cTexture* atlas = m_resources->getTexture("icons/star");
+  EXPECT_EQ(atlas->getName(), "gfx/one.png");
+  EXPECT_TRUE(m_resources->isAtlasTexture(atlas));
+  EXPECT_FALSE(m_resources->isSubTextureResource(atlas));
+  EXPECT_EQ(m_resources->getTexture("icons/moon"), atlas);
+  EXPECT_EQ(atlas->getRefCount(), 2);
+  // An atlas named like one of its own sub-textures loads as a plain texture.
+  Engine::cTexture* loop = m_resources->getTexture("sub/loop");
+  EXPECT_EQ(loop->getName(), "sub/loop");
+}
+
+TEST_F(ResourceTest, WithoutAtlasesNothingIsASubTexture) {
+  write("gfx/a.png", png(2, 2));
+  open();
+  EXPECT_FALSE(m_resources->isSubTexture("gfx/a.png"));
+  EXPECT_FALSE(m_resources->getTexture("gfx/a.png")->isAtlas());
+}
+
+}  // namespace
+}  // namespace GraphicsTest
