@@ -72,6 +72,11 @@ void translateKeyDown(const SDL_KeyboardEvent& event) {
     return;
   }
   if (alt) return;
+  // F10, like Alt, belongs to the system menu: never a plain key press.
+  if (key == SDLK_F10) {
+    post(WM_SYSKEYDOWN, 0x79);
+    return;
+  }
   const UInt vk = virtualKeyFromSdl(key);
   if (vk) post(WM_KEYDOWN, vk);
   if (const UInt c = controlCharacter(key)) post(WM_CHAR, c);

@@ -26,6 +26,7 @@ class cEngine : public iEngine {
   void createServices(EngineDesc& desc, const String& data_root);
   void createWindow(EngineDesc& desc);
   void destroyServices();
+  void releasePlatform();
 
   void* m_hinstance = nullptr;
   Platform::WindowHandle m_hwnd = nullptr;

@@ -4,11 +4,14 @@
 
 #include "core/logic.h"
 #include "files/file_manager.h"
+#include "graphics/cgraphics.h"
+#include "input/cinput.h"
 #include "math/encoding.h"
 #include "resource/resourcemanager.h"
 #include "settings/constants.h"
 #include "settings/settings.h"
 #include "settings/strings.h"
+#include "sound/soundmanager.h"
 #include "core/platform.h"
 #include "core/timer.h"
 #include "platform/paths.h"
@@ -32,6 +35,7 @@ cEngine::cEngine(EngineDesc& desc) : iEngine(desc), m_hinstance(desc.m_hinstance
     createServices(desc, data_root);
   } catch (...) {
     destroyServices();
+    releasePlatform();
     throw;
   }
 }
@@ -42,7 +46,10 @@ void cEngine::createServices(EngineDesc& desc, const String& data_root) {
   new cConstants("sys/constants.xml");
   new cSettings("sys/settings.xml");
   if (!desc.m_hwnd) createWindow(desc);
+  new cGraphics(desc);
+  new cInput();
   new cTimer();
+  if (!desc.m_no_sound) new cSoundManager();
   new cLogic();
   new cStringManager();
 }
@@ -68,19 +75,26 @@ void cEngine::createWindow(EngineDesc& desc) {
 void cEngine::destroyServices() {
   delete iLogic::instance();
   delete iStringManager::instance();
+  delete cSoundManager::instance();
   delete iTime::instance();
+  delete iInput::instance();
+  delete iGraphics::instance();
   delete iSettings::instance();
   delete iConstants::instance();
   delete iResourceManager::instance();
   delete iFileManager::instance();
 }
 
-cEngine::~cEngine() {
-  destroyServices();
+void cEngine::releasePlatform() {
   Platform::setPollHook(nullptr);
   Platform::setMainWindow(nullptr);
   Platform::setWindowProc(nullptr);
   m_own_window.reset();
+}
+
+cEngine::~cEngine() {
+  destroyServices();
+  releasePlatform();
 }
 
 Bool cEngine::run() {

@@ -12,13 +12,31 @@
 
 namespace Engine {
 
-cLogic::cLogic() { ServiceCalls::inputAddLogicKeys(); }
+namespace {
 
-cLogic::~cLogic() { ServiceCalls::inputRemoveLogicKeys(); }
+// Left and right Alt down and up, PrintScreen up.
+const struct {
+  Int code;
+  void (*handler)(void*);
+} kKeyHandlers[] = {{312, &cLogic::onAltKey},
+                    {440, &cLogic::onAltKey},
+                    {56, &cLogic::onAltKeyUp},
+                    {184, &cLogic::onAltKeyUp},
+                    {183, &cLogic::onPrintScreen}};
+
+}  // namespace
+
+cLogic::cLogic() {
+  for (const auto& key : kKeyHandlers) ServiceCalls::inputAddHandler(key.code, key.handler);
+}
+
+cLogic::~cLogic() {
+  for (const auto& key : kKeyHandlers) ServiceCalls::inputRemoveHandler(key.code, key.handler);
+}
 
 void cLogic::onAltKey(void*) {}
 void cLogic::onAltKeyUp(void*) {}
-void cLogic::onPrintScreen(void*) {}
+void cLogic::onPrintScreen(void*) { ServiceCalls::saveScreenshot(); }
 
 void cLogic::setPaused(Bool paused) {
   iLogic::setPaused(paused);

@@ -2,21 +2,62 @@
 
 #include "core/platform.h"
 #include "graphics/graphics.h"
+#include "input/cinput.h"
 #include "math/encoding.h"
 #include "math/rect.h"
 #include "settings/constants.h"
 #include "settings/settings.h"
+#include "sound/soundmanager.h"
 
 namespace Engine::ServiceCalls {
 
-void inputAcquire(Bool) {}
-void inputPushVirtualKey(UInt) {}
-void inputPushChar(UInt) {}
-void inputUpdate() {}
-void inputAddLogicKeys() {}
-void inputRemoveLogicKeys() {}
-void soundSetPaused(Bool) {}
-void soundUpdate(Float) {}
+namespace {
+
+cInput* input() { return static_cast<cInput*>(iInput::instance()); }
+
+}  // namespace
+
+void inputAcquire(Bool acquire) {
+  if (!input()) return;
+  if (acquire)
+    input()->acquireDevices();
+  else
+    input()->unacquireDevices();
+}
+
+void inputPushVirtualKey(UInt key) {
+  if (input()) input()->pushVirtualKey(static_cast<Int>(key));
+}
+
+void inputPushChar(UInt unit) {
+  if (input()) input()->pushChar(static_cast<UInt16>(unit));
+}
+
+void inputUpdate() {
+  if (input()) input()->update();
+}
+
+void inputAddHandler(Int code, void (*handler)(void*)) {
+  if (input()) input()->addHandler(code, handler, nullptr);
+}
+
+void inputRemoveHandler(Int code, void (*handler)(void*)) {
+  if (input()) input()->removeHandler(code, handler, nullptr);
+}
+
+void saveScreenshot() {
+  Rect area;
+  area.fromOriginSize(Point(0, 0), 0, 0);
+  if (iGraphics* graphics = iGraphics::instance()) graphics->saveScreenshot(L"screenshot.jpg", area);
+}
+
+void soundSetPaused(Bool paused) {
+  if (cSoundManager* sound = cSoundManager::instance()) sound->setPaused(paused);
+}
+
+void soundUpdate(Float delta) {
+  if (cSoundManager* sound = cSoundManager::instance()) sound->update(delta);
+}
 
 Bool isFullscreen() {
   Bool fullscreen = false;

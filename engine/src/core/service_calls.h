@@ -10,8 +10,8 @@ void inputAcquire(Bool acquire);
 void inputPushVirtualKey(UInt key);
 void inputPushChar(UInt unit);
 void inputUpdate();
-void inputAddLogicKeys();
-void inputRemoveLogicKeys();
+void inputAddHandler(Int code, void (*handler)(void* instance));
+void inputRemoveHandler(Int code, void (*handler)(void* instance));
 void soundSetPaused(Bool paused);
 void soundUpdate(Float delta);
 // Settings "graphics"/"fullscreen"; false when missing.
@@ -25,6 +25,7 @@ String windowTitle();
 // The pointer in virtual screen units; false without a graphics device.
 Bool cursorToVirtual(Vector2& out);
 void graphicsPresent();
+void saveScreenshot();
 void graphicsBeginFrame();
 void graphicsEndFrame();
 
