@@ -1,9 +1,13 @@
 #pragma once
 // Open files: one small interface over a disk file or one entry of a zip pack.
 // The owner deletes the object, which closes the file.
+#include <memory>
+
 #include "core/types.h"
 
 namespace Engine {
+
+class cPackHandles;
 
 // Access bits and creation codes of cRealFile (the values the file manager
 // passes).
@@ -62,6 +66,10 @@ class cZipFile : public iFile {
  public:
   cZipFile(const WString& pack_path, const String& entry_name, const PackEntryPosition& position);
   cZipFile(const String& pack_path, const String& entry_name, const PackEntryPosition& position);
+  // Borrows an idle reader of the pack from `handles` (opening one when none
+  // is idle) and gives it back when closed.
+  cZipFile(std::shared_ptr<cPackHandles> handles, const String& pack_path, const String& entry_name,
+           const PackEntryPosition& position);
   ~cZipFile() override;
   cZipFile(const cZipFile&) = delete;
   cZipFile& operator=(const cZipFile&) = delete;
@@ -80,6 +88,7 @@ class cZipFile : public iFile {
   void open(const String& pack_path_utf8, const String& entry_name, const PackEntryPosition& position);
   Bool reopenEntry();
 
+  std::shared_ptr<cPackHandles> m_handles;
   void* m_zip = nullptr;
   Int m_size = 0;
   Int m_position = 0;

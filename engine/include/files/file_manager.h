@@ -9,6 +9,7 @@
 // Names are matched without regard to case; each entry keeps its real
 // on-disk name. Folders are created 0700, files 0600.
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "core/singleton.h"
@@ -116,6 +117,9 @@ class cFileManager : public iFileManager {
   Index m_base_index;
   std::vector<String> m_packs;
   String m_pack_extension;
+  // Idle readers of packs, reused by the pack entries opened one after the
+  // other.
+  std::shared_ptr<cPackHandles> m_pack_handles;
 };
 
 // The text after the last '.', lower-cased; empty without a '.'.

@@ -169,9 +169,10 @@ class cXML : public iXML, public cResource {
   // Building a tree (parsers, tools, tests).
   cXML* addChild(const String& tag);
   // Keeps the first value when the name is already there.
-  void setAttribute(const WString& name, const WString& value);
+  void setAttribute(WString name, WString value);
   // Appends up to the text cap.
   void appendText(const wchar_t* text, std::size_t count);
+  void appendText(const UInt16* units, std::size_t count);
 
  private:
   Bool parseText(const char* data, std::size_t size, String& error);

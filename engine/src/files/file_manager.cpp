@@ -12,6 +12,7 @@
 #include "core/platform.h"
 #include "log/loadprofiler.h"
 #include "log/log.h"
+#include "pack_handles.h"
 #include "pack_reader.h"
 #include "path_text.h"
 #include "resource/resourcemanager.h"
@@ -62,7 +63,8 @@ Bool syncFolder(const String& folder) {
 
 }  // namespace
 
-cFileManager::cFileManager(const WString& root, const String& pack_extension, PackFilter filter) {
+cFileManager::cFileManager(const WString& root, const String& pack_extension, PackFilter filter)
+    : m_pack_handles(std::make_shared<cPackHandles>()) {
   LoadProfiler::reset();
   const UInt start = getTimeMs();
   m_pack_extension = toLowerAscii(pack_extension);
@@ -166,7 +168,7 @@ iFile* cFileManager::openFile(const String& name) {
     file = new cRealFile(pathToUtf8(m_writable_folder) + entry.m_path, GENERIC_READ, OPEN_EXISTING);
   } else {
     const WString& folder = entry.m_from_data_folder ? m_data_folder : m_writable_folder;
-    file = new cZipFile(pathToUtf8(folder) + entry.m_pack, entry.m_path, entry.m_position);
+    file = new cZipFile(m_pack_handles, pathToUtf8(folder) + entry.m_pack, entry.m_path, entry.m_position);
   }
   ++LoadProfiler::m_open_count;
   LoadProfiler::m_open_ms += getTimeMs() - start;

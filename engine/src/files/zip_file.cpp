@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "core/cstring.h"
@@ -6,6 +7,7 @@
 #include "files/file.h"
 #include "log/loadprofiler.h"
 #include "log/log.h"
+#include "pack_handles.h"
 #include "pack_reader.h"
 #include "path_text.h"
 
@@ -28,11 +30,21 @@ cZipFile::cZipFile(const String& pack_path, const String& entry_name, const Pack
   open(pack_path, entry_name, position);
 }
 
+cZipFile::cZipFile(std::shared_ptr<cPackHandles> handles, const String& pack_path, const String& entry_name,
+                   const PackEntryPosition& position)
+    : m_handles(std::move(handles)) {
+  open(pack_path, entry_name, position);
+}
+
 void cZipFile::open(const String& pack_path, const String& entry_name, const PackEntryPosition& position) {
   m_pack_path = pack_path;
   m_entry_name = entry_name;
-  zlib_filefunc_def functions = packFileFunctions();
-  m_zip = unzOpen2(pack_path.c_str(), &functions);
+  if (m_handles) {
+    m_zip = m_handles->take(pack_path);
+  } else {
+    zlib_filefunc_def functions = packFileFunctions();
+    m_zip = unzOpen2(pack_path.c_str(), &functions);
+  }
   if (!m_zip) fail("Cant't open pack file '" + pack_path + "'");
   unz_file_pos where;
   where.pos_in_zip_directory = position.m_directory_offset;
@@ -116,7 +128,8 @@ Int cZipFile::write(const void*, Int) { return 0; }
 void cZipFile::close() {
   if (!m_zip) return;
   if (m_entry_open) unzCloseCurrentFile(m_zip);
-  unzClose(m_zip);
+  if (m_handles) m_handles->give(m_pack_path, m_zip);
+  else unzClose(m_zip);
   m_zip = nullptr;
   m_entry_open = false;
 }

@@ -1,4 +1,5 @@
 #include <iterator>
+#include <utility>
 
 #include "math/convert.h"
 #include "math/encoding.h"
@@ -17,16 +18,27 @@ Bool cXML::release() { return true; }
 cXML* cXML::addChild(const String& tag) {
   cXML* child = new cXML();
   // A multimap inserts after the equal keys: one tag keeps document order.
-  m_child_elements.insert(XMLChildren::value_type(tag, child));
+  // The end as hint puts the new child after every equal tag.
+  m_child_elements.emplace_hint(m_child_elements.end(), tag, child);
   return child;
 }
 
-void cXML::setAttribute(const WString& name, const WString& value) { m_attributes.emplace(name, value); }
+void cXML::setAttribute(WString name, WString value) { m_attributes.emplace(std::move(name), std::move(value)); }
 
 void cXML::appendText(const wchar_t* text, std::size_t count) {
   if (m_text.size() >= kMaxTextUnits) return;
   const std::size_t room = kMaxTextUnits - m_text.size();
   m_text.append(text, count < room ? count : room);
+}
+
+void cXML::appendText(const UInt16* units, std::size_t count) {
+  if (m_text.size() >= kMaxTextUnits) return;
+  const std::size_t room = kMaxTextUnits - m_text.size();
+  const std::size_t start = m_text.size();
+  // Sized once: appending a range of another character type would build a
+  // temporary string first.
+  m_text.resize(start + (count < room ? count : room));
+  for (std::size_t i = start; i < m_text.size(); ++i) m_text[i] = static_cast<wchar_t>(units[i - start]);
 }
 
 const cXML* cXML::firstChild(const String& tag) const {

@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <expat.h>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "core/cstring.h"
@@ -12,21 +14,48 @@ namespace Engine {
 
 namespace {
 
-static_assert(sizeof(XML_Char) == 2, "expat must deliver UTF-16 units (XML_UNICODE)");
+static_assert(std::is_same<XML_Char, UInt16>::value, "expat must deliver UTF-16 units (XML_UNICODE)");
 
 WString toWide(const XML_Char* text) {
-  WString out;
-  for (; *text; ++text) out += static_cast<wchar_t>(*text);
+  std::size_t length = 0;
+  while (text[length]) ++length;
+  return WString(text, text + length);
+}
+
+// Tags are plain ASCII in practice: copied byte by byte, others converted.
+String toNarrow(const XML_Char* text) {
+  std::size_t length = 0;
+  while (text[length]) ++length;
+  String out;
+  out.reserve(length);
+  for (const XML_Char* p = text; *p; ++p) {
+    if (*p >= 0x80) {
+      const WString wide = toWide(text);
+      return utf16ToUtf8(wide.data(), wide.size());
+    }
+    out += static_cast<char>(*p);
+  }
   return out;
 }
 
-// One text parse: the element receiving content and its ancestors.
+// One text parse: the element receiving content and its ancestors. The
+// character data of each open element gathers in a buffer of its depth and
+// is stored once, when the element ends: one allocation per text instead of
+// one per piece.
 struct ParseState {
   XML_Parser parser = nullptr;
   cXML* root = nullptr;
   cXML* current = nullptr;
   std::vector<cXML*> stack;
+  std::vector<std::vector<UInt16>> texts;  // by depth; reused
   String abort_reason;
+
+  std::vector<UInt16>& text() { return texts[stack.size() - 1]; }
+  void flushText() {
+    std::vector<UInt16>& pending = text();
+    if (!pending.empty()) current->appendText(pending.data(), pending.size());
+    pending.clear();
+  }
 };
 
 void XMLCALL onStart(void* data, const XML_Char* tag, const XML_Char** attributes) {
@@ -41,9 +70,9 @@ void XMLCALL onStart(void* data, const XML_Char* tag, const XML_Char** attribute
     state.stack.push_back(state.root);
   } else {
     state.stack.push_back(state.current);
-    const WString wide = toWide(tag);
-    state.current = state.current->addChild(utf16ToUtf8(wide.data(), wide.size()));
+    state.current = state.current->addChild(toNarrow(tag));
   }
+  if (state.texts.size() < state.stack.size()) state.texts.resize(state.stack.size());
   for (const XML_Char** pair = attributes; pair[0]; pair += 2)
     state.current->setAttribute(toWide(pair[0]), toWide(pair[1]));
 }
@@ -51,15 +80,18 @@ void XMLCALL onStart(void* data, const XML_Char* tag, const XML_Char** attribute
 void XMLCALL onEnd(void* data, const XML_Char*) {
   ParseState& state = *static_cast<ParseState*>(data);
   if (state.stack.empty()) return;
+  state.flushText();
   state.current = state.stack.back();
   state.stack.pop_back();
 }
 
 void XMLCALL onText(void* data, const XML_Char* text, int length) {
   ParseState& state = *static_cast<ParseState*>(data);
-  WString piece(static_cast<std::size_t>(length), L'\0');
-  for (int i = 0; i < length; ++i) piece[static_cast<std::size_t>(i)] = static_cast<wchar_t>(text[i]);
-  state.current->appendText(piece.data(), piece.size());
+  if (state.stack.empty()) return;
+  std::vector<UInt16>& pending = state.text();
+  // Nothing past the cap is kept, so nothing past it is gathered either.
+  const std::size_t room = cXML::kMaxTextUnits - std::min<std::size_t>(pending.size(), cXML::kMaxTextUnits);
+  pending.insert(pending.end(), text, text + std::min<std::size_t>(room, static_cast<std::size_t>(length)));
 }
 
 }  // namespace
@@ -126,6 +158,12 @@ Bool cXML::parseText(const char* data, std::size_t size, String& error) {
   XML_SetElementHandler(parser, onStart, onEnd);
   XML_SetCharacterDataHandler(parser, onText);
   const Bool ok = XML_Parse(parser, data, static_cast<int>(size), XML_TRUE) == XML_STATUS_OK;
+  // Elements left open by an error keep the text read so far.
+  while (!state.stack.empty()) {
+    state.flushText();
+    state.current = state.stack.back();
+    state.stack.pop_back();
+  }
   if (!ok) {
     const String reason =
         state.abort_reason.empty() ? String(XML_ErrorString(XML_GetErrorCode(parser))) : state.abort_reason;

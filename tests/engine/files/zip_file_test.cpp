@@ -58,6 +58,21 @@ TEST_F(PackTest, SeekMovesBothWays) {
   }
 }
 
+TEST_F(PackTest, EntriesOfOnePackReadTogetherAndInTurn) {
+  writePack(m_folders.data + "a.pack", {{"one.txt", "first entry"}, {"two.txt", "second entry"}});
+  start();
+  for (int round = 0; round < 3; ++round) {
+    std::unique_ptr<iFile> one(m_files->openFile("one.txt"));
+    std::unique_ptr<iFile> two(m_files->openFile("two.txt"));
+    char a[5], b[6];
+    ASSERT_EQ(one->read(a, 5), 5);
+    ASSERT_EQ(two->read(b, 6), 6);
+    EXPECT_EQ(std::string(a, 5), "first");
+    EXPECT_EQ(std::string(b, 6), "second");
+    EXPECT_EQ(readWhole(m_files->openFile("two.txt")), "second entry");
+  }
+}
+
 TEST_F(PackTest, ReadPastTheEndGivesTheRest) {
   writePack(m_folders.data + "a.pack", {{"s.txt", "hello"}});
   start();

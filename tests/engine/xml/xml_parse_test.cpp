@@ -82,9 +82,20 @@ TEST_F(XmlFileTest, TextKeepsWhiteSpaceAndReadsAsNumber) {
 }
 
 TEST_F(XmlFileTest, BrokenTextNamesLineColumnAndFile) {
-  const auto xml = load("game/game.xml", "<r>\n<a>1</a>\n<b>");
-  EXPECT_EQ(lastErrorText(), "no element found line 3 char 3, filename: game/game.xml");
+  const auto xml = load("game/game.xml", "<r>\n<a>1</a>\n<b>x");
+  EXPECT_EQ(lastErrorText(), "no element found line 3 char 4, filename: game/game.xml");
   EXPECT_EQ(xml->getChildCount("a"), 1u);  // what came before the error stays
+  iXML* open = nullptr;
+  ASSERT_TRUE(xml->getChild("b", open));
+  EXPECT_EQ(open->getWString(), L"x");
+}
+
+TEST_F(XmlFileTest, TextAroundChildrenJoinsInOrder) {
+  const auto xml = load("mixed.xml", "<r>a<x>in</x>b<y/>c</r>");
+  EXPECT_EQ(xml->getWString(), L"abc");
+  iXML* x = nullptr;
+  ASSERT_TRUE(xml->getChild("x", x));
+  EXPECT_EQ(x->getWString(), L"in");
 }
 
 TEST_F(XmlFileTest, MissingFileIsReported) {

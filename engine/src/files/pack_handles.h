@@ -1,0 +1,29 @@
+#pragma once
+// Idle zip readers of packs, kept for reuse: opening a pack costs more than
+// reading a small entry from it. Each open entry holds its own reader.
+#include <map>
+#include <vector>
+
+#include "core/types.h"
+
+namespace Engine {
+
+class cPackHandles {
+ public:
+  cPackHandles() = default;
+  ~cPackHandles();
+  cPackHandles(const cPackHandles&) = delete;
+  cPackHandles& operator=(const cPackHandles&) = delete;
+
+  // An idle reader of the pack, or a newly opened one; null when the pack
+  // cannot be opened.
+  void* take(const String& pack_path);
+  // Keeps the reader (its entry already closed) for reuse, or closes it.
+  void give(const String& pack_path, void* zip);
+
+ private:
+  static constexpr std::size_t kMaxIdlePerPack = 4;
+  std::map<String, std::vector<void*>> m_idle;
+};
+
+}  // namespace Engine
