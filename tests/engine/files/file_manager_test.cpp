@@ -4,6 +4,7 @@
 
 #include "core/cstring.h"
 #include "files_fixture.h"
+#include "math/encoding.h"
 #include "test_support.h"
 
 using namespace Engine;
@@ -168,6 +169,23 @@ TEST_F(FileManagerTest, FileHelpers) {
   EXPECT_EQ(getFileName("Gfx/Button.PNG"), "button.png");
   EXPECT_EQ(getFileName("Name"), "name");
   EXPECT_EQ(getFileName("folder/"), "");
+}
+
+}  // namespace
+
+namespace {
+
+// The data set the build lays beside the program: loose sys/ files and the
+// default pack.
+TEST(ShippedData, LooseFilesAndTheDefaultPackMount) {
+  const std::string root = TestSupport::binDir() + "/";
+  if (!TestSupport::fileExists(root + "data/default.pack")) GTEST_SKIP() << "game_data not built";
+  cFileManager files(utf8ToUtf16(root.data(), root.size()), "pack", nullptr);
+  EXPECT_TRUE(files.fileExists("sys/constants.xml"));
+  EXPECT_FALSE(files.fileExists("default.pack"));
+  FileList all;
+  files.listFiles("", all, true);
+  for (const String& name : all) EXPECT_NE(std::unique_ptr<iFile>(files.openFile(name)), nullptr) << name;
 }
 
 }  // namespace
