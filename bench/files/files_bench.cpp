@@ -217,11 +217,13 @@ void BM_NameLookup(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   const PackFixture fixture = makePack("bench_lookup_" + std::to_string(count), count, 16);
   auto files = openFiles(fixture);
+  // Mixed case, as callers write names.
+  std::vector<String> asked;
+  for (const std::string& name : fixture.names) asked.push_back("GFX/" + name.substr(4));
   size_t i = 0;
   for (auto _ : state) {
-    // Mixed case, as callers write names.
-    benchmark::DoNotOptimize(files->fileExists("GFX/" + fixture.names[i].substr(4)));
-    i = (i + 7919) % fixture.names.size();
+    benchmark::DoNotOptimize(files->fileExists(asked[i]));
+    i = (i + 7919) % asked.size();
   }
 }
 BENCHMARK(BM_NameLookup)->Arg(100)->Arg(1000)->Arg(10000);

@@ -10,6 +10,7 @@
 // on-disk name. Folders are created 0700, files 0600.
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "core/singleton.h"
@@ -110,10 +111,18 @@ class cFileManager : public iFileManager {
   void indexPack(const WString& folder, const String& pack_name, Int from_data_folder, Index& target);
   String readAppDirectory();
   String writableRelativePath(const String& key) const;
+  // The entry of a lower-cased name, or null.
+  const FileIndexEntry* find(const String& key) const;
+  // Indexes the name as a loose writable file kept on disk as `relative`.
+  void setWritable(const String& key, const String& relative);
 
   WString m_data_folder;
   WString m_writable_folder;
   Index m_index;
+  // The same entries by hash, once the index is complete: a lookup costs the
+  // same however many names there are. The ordered index serves listings.
+  std::unordered_map<String, FileIndexEntry*> m_lookup;
+  Bool m_lookup_ready = false;
   Index m_base_index;
   std::vector<String> m_packs;
   String m_pack_extension;

@@ -87,6 +87,9 @@ cFileManager::cFileManager(const WString& root, const String& pack_extension, Pa
   indexListing(names, kWritableTag);
   indexPacks(m_writable_folder, 0, m_base_index, filter);
   for (const auto& entry : m_base_index) m_index.insert(entry);
+  m_lookup.reserve(m_index.size());
+  for (auto& entry : m_index) m_lookup.emplace(entry.first, &entry.second);
+  m_lookup_ready = true;
 
   LoadProfiler::m_file_manager_ms = getTimeMs() - start;
 }
@@ -155,12 +158,12 @@ void cFileManager::indexPack(const WString& folder, const String& pack_name, Int
 iFile* cFileManager::openFile(const String& name) {
   const UInt start = getTimeMs();
   const String key = toLowerAscii(name);
-  const auto found = m_index.find(key);
-  if (found == m_index.end()) {
+  const FileIndexEntry* found = find(key);
+  if (!found) {
     logMessage("File '%s' not found.", key.c_str());
     return nullptr;
   }
-  const FileIndexEntry& entry = found->second;
+  const FileIndexEntry& entry = *found;
   iFile* file = nullptr;
   if (entry.m_pack.empty()) {
     file = new cRealFile(pathToUtf8(m_data_folder) + entry.m_path, GENERIC_READ, OPEN_EXISTING);
@@ -175,10 +178,28 @@ iFile* cFileManager::openFile(const String& name) {
   return file;
 }
 
+const FileIndexEntry* cFileManager::find(const String& key) const {
+  if (m_lookup_ready) {
+    const auto found = m_lookup.find(key);
+    return found == m_lookup.end() ? nullptr : found->second;
+  }
+  const auto found = m_index.find(key);
+  return found == m_index.end() ? nullptr : &found->second;
+}
+
+void cFileManager::setWritable(const String& key, const String& relative) {
+  FileIndexEntry& entry = m_index[key];
+  entry = FileIndexEntry();
+  entry.m_pack = kWritableTag;
+  entry.m_from_data_folder = 0;
+  entry.m_path = relative;
+  if (m_lookup_ready) m_lookup[key] = &entry;
+}
+
 String cFileManager::writableRelativePath(const String& key) const {
   // A file already in the writable folder keeps its real name on disk.
-  const auto found = m_index.find(key);
-  if (found != m_index.end() && found->second.m_pack == kWritableTag) return found->second.m_path;
+  const FileIndexEntry* found = find(key);
+  if (found && found->m_pack == kWritableTag) return found->m_path;
   return key;
 }
 
@@ -189,11 +210,7 @@ iFile* cFileManager::createFile(const String& name, Bool truncate) {
   const String path = pathToUtf8(m_writable_folder) + relative;
   createFolders(path);
   iFile* file = new cRealFile(path, GENERIC_READ | GENERIC_WRITE, truncate ? CREATE_ALWAYS : OPEN_EXISTING);
-  FileIndexEntry& entry = m_index[key];
-  entry = FileIndexEntry();
-  entry.m_pack = kWritableTag;
-  entry.m_from_data_folder = 0;
-  entry.m_path = relative;
+  setWritable(key, relative);
   return file;
 }
 
@@ -227,11 +244,7 @@ Int cFileManager::saveFile(const String& name, const void* data, UInt size) {
     throw cString<String>(failure);
   }
   syncFolder(folder);
-  FileIndexEntry& entry = m_index[key];
-  entry = FileIndexEntry();
-  entry.m_pack = kWritableTag;
-  entry.m_from_data_folder = 0;
-  entry.m_path = relative;
+  setWritable(key, relative);
   return static_cast<Int>(size);
 }
 
@@ -243,17 +256,21 @@ Bool cFileManager::deleteFile(const String& name) {
   if (::unlink((pathToUtf8(m_writable_folder) + relative).c_str()) != 0) return false;
   if (writable) {
     const auto hidden = m_base_index.find(key);
-    if (hidden != m_base_index.end()) found->second = hidden->second;
-    else m_index.erase(found);
+    if (hidden != m_base_index.end()) {
+      found->second = hidden->second;
+    } else {
+      m_lookup.erase(key);
+      m_index.erase(found);
+    }
   }
   return true;
 }
 
-Bool cFileManager::fileExists(const String& name) { return m_index.count(toLowerAscii(name)) != 0; }
+Bool cFileManager::fileExists(const String& name) { return find(toLowerAscii(name)) != nullptr; }
 
 Bool cFileManager::isWritableFile(const String& name) {
-  const auto found = m_index.find(name);
-  return found != m_index.end() && found->second.m_pack == kWritableTag;
+  const FileIndexEntry* found = find(name);
+  return found && found->m_pack == kWritableTag;
 }
 
 Bool cFileManager::realFileExists(const String& path) {
@@ -329,11 +346,7 @@ void cFileManager::moveFile(const String& source, const String& target) {
   if (copy.compare(0, writable.size(), writable) != 0) return;
   const String relative = copy.substr(writable.size());
   const String key = toLowerAscii(relative);
-  FileIndexEntry& entry = m_index[key];
-  entry = FileIndexEntry();
-  entry.m_pack = kWritableTag;
-  entry.m_from_data_folder = 0;
-  entry.m_path = relative;
+  setWritable(key, relative);
   if (iResourceManager* resources = iResourceManager::instance()) resources->removeResource(key);
 }
 
