@@ -7,6 +7,8 @@
 
 #include "core/engine.h"
 #include "graphics/graphics.h"
+#include "graphics/mesh_draw.h"
+#include "graphics/render_batch.h"
 #include "math/matrix4.h"
 #include "platform/gfx/device.h"
 #include "platform/gfx/helpers.h"
@@ -79,6 +81,18 @@ class cGraphics : public iGraphics, public iGraphResourceCreator {
   const Float* getFitOffset() const { return m_fit_offset; }
   UInt getBackColor() const { return m_back_color; }
   Platform::Gfx::cVertexBuffer* getLetterboxBuffer() const { return m_letterbox_buffer; }
+  // The frame's batch list as the last endFrame drew it (entries of an open
+  // frame until then), and the light sets read from the constants.
+  const std::vector<RenderBatch>& getBatches() const { return m_batches; }
+  const RenderBatch& getCurrentBatch() const { return m_current_batch; }
+  const std::vector<LightSet>& getLightSets() const { return m_light_sets; }
+  UInt getFrameVertexCount() const { return m_frame_vertex_count; }
+  UInt getFrameIndexCount() const { return m_frame_index_count; }
+  // The sprite vertices and indices written in the open frame (null outside one).
+  const SpriteVertex* getFrameVertices() const { return m_locked_vertices; }
+  const UInt16* getFrameIndices() const { return m_locked_indices; }
+  // The statistics switches (constants graphics/show_*; texture memory has none).
+  void setOverlay(Bool fps, Bool triangles, Bool cursor, Bool texture_memory);
 
   // Read by the game (sprite renderer, particle adapter): the same device for
   // the whole run.
@@ -105,6 +119,21 @@ class cGraphics : public iGraphics, public iGraphResourceCreator {
   void createDebugFont();
   void releaseDebugFont();
   void unlockSpriteBuffers();
+  void readLightSets();
+  void startBatch(Platform::Gfx::cDeviceTexture* texture, UInt flags, UInt shader,
+                  const std::vector<ShaderConstant>* constants);
+  void flushBatches();
+  // Steps of a batch shared by sprites and meshes: stencil, alpha reference,
+  // blend factors and blending on or off.
+  void applyBatchStates(UInt flags);
+  void drawSpriteBatch(const RenderBatch& batch);
+  // The mesh pass: the whole entry, or (stencil) only its geometry.
+  void drawMeshEntry(const RenderBatch& batch);
+  void drawMeshGeometry(const MeshDrawItem& item, Bool stencil_only);
+  void setMeshRenderState(UInt light_set, Bool lighting);
+  void restoreSpriteState();
+  void setFilter(UInt flags);
+  WString buildStatistics() const;
 
   Platform::WindowHandle m_hwnd = nullptr;
   Float m_scale = 1.0f;
@@ -154,6 +183,13 @@ class cGraphics : public iGraphics, public iGraphResourceCreator {
   Float m_fps = 0.0f;
   UInt m_fps_frame_count = 0;
   UInt m_texture_memory = 0;
+  std::vector<RenderBatch> m_batches;
+  RenderBatch m_current_batch;
+  std::vector<LightSet> m_light_sets;
+  // Quads that did not fit the sprite buffers were dropped (logged once).
+  Bool m_overflow_logged = false;
+  // A lit mesh named a light set that does not exist (logged once).
+  Bool m_light_set_logged = false;
 };
 
 }  // namespace Engine

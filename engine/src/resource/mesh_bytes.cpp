@@ -1,0 +1,20 @@
+#include "mesh_bytes.h"
+
+#include "files/file.h"
+#include "files/file_manager.h"
+
+namespace Engine::MeshBytes {
+
+Bool readWholeFile(const String& name, std::vector<std::uint8_t>& bytes) {
+  iFileManager* files = iFileManager::instance();
+  iFile* file = files ? files->openFile(name) : nullptr;
+  if (!file) return false;
+  const Int size = file->getSize();
+  bytes.assign(size > 0 ? static_cast<std::size_t>(size) : 0, 0);
+  const Int read = size > 0 ? file->read(bytes.data(), size) : 0;
+  delete file;
+  bytes.resize(read > 0 ? static_cast<std::size_t>(read) : 0);
+  return true;
+}
+
+}  // namespace Engine::MeshBytes
