@@ -4,6 +4,7 @@
 
 #include "core/cstring.h"
 #include "files_fixture.h"
+#include "log/loadprofiler.h"
 #include "math/encoding.h"
 #include "test_support.h"
 
@@ -160,6 +161,36 @@ TEST_F(FileManagerTest, LateFilesAreUnseenAndFoldersArePrivate) {
   m_files->saveFile("saved.txt", "x", 1);
   ASSERT_EQ(::stat((m_folders.writable + "saved.txt").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST_F(FileManagerTest, OpensAreCountedOnlyWhenAFileComesBack) {
+  writeFile(m_folders.data + "a.txt", "abc");
+  start();
+  const UInt opens = LoadProfiler::m_open_count;
+  EXPECT_EQ(m_files->openFile("nothing.txt"), nullptr);
+  EXPECT_EQ(LoadProfiler::m_open_count, opens);
+  EXPECT_EQ(read("a.txt"), "abc");
+  EXPECT_EQ(LoadProfiler::m_open_count, opens + 1);
+}
+
+TEST_F(FileManagerTest, MovedFileIsServedFromTheWritableFolder) {
+  start();
+  const std::string source = TestSupport::freshDir("move_source") + "In.txt";
+  writeFile(source, "moved");
+  m_files->moveFile(source, m_folders.writable + "Inbox/In.txt");
+  EXPECT_FALSE(TestSupport::fileExists(source));
+  EXPECT_EQ(read("inbox/in.txt"), "moved");
+  EXPECT_TRUE(m_files->isWritableFile("inbox/in.txt"));
+}
+
+TEST_F(FileManagerTest, RealFilesByPath) {
+  start();
+  const std::string path = m_folders.writable + "Real/Path.bin";
+  EXPECT_FALSE(m_files->realFileExists(path));
+  delete m_files->openRealFileForWrite(path, true);
+  EXPECT_TRUE(m_files->realFileExists(path));  // the path's case is kept
+  EXPECT_FALSE(m_files->fileExists("real/path.bin"));  // and the index is untouched
+  EXPECT_THROW(m_files->openRealFileForWrite(path + ".none", false), cString<String>);
 }
 
 TEST_F(FileManagerTest, FileHelpers) {
