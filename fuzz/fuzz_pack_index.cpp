@@ -13,11 +13,20 @@
 
 namespace {
 
+std::string g_folder;
+
+void removeFolder() {
+  std::remove((g_folder + "/input.pack").c_str());
+  ::rmdir(g_folder.c_str());
+}
+
 const std::string& packPath() {
   static const std::string path = [] {
     char folder[] = "/tmp/orv-fuzz-pack-XXXXXX";
     if (!::mkdtemp(folder)) std::abort();
-    return std::string(folder) + "/input.pack";
+    g_folder = folder;
+    std::atexit(removeFolder);
+    return g_folder + "/input.pack";
   }();
   return path;
 }
