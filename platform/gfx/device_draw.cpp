@@ -108,6 +108,9 @@ struct VertexLayout {
   Bool has_normal = false, has_diffuse = false;
   UInt tex_count = 0;
   UInt size = 0;
+  // Blend weights (Floats after the position) of the XYZB formats.
+  UInt betas = 0;
+  Bool last_beta_ubyte4 = false;
 };
 
 VertexLayout layoutOf(UInt fvf) {
@@ -116,13 +119,17 @@ VertexLayout layoutOf(UInt fvf) {
   switch (fvf & Fvf::PositionMask) {
     case Fvf::Xyz: offset = 12; break;
     case Fvf::XyzRhw: offset = 16; l.rhw = true; break;
-    case Fvf::XyzB1: offset = 16; break;
-    case Fvf::XyzB2: offset = 20; break;
-    case Fvf::XyzB3: offset = 24; break;
-    case Fvf::XyzB4: offset = 28; break;
-    case Fvf::XyzB5: offset = 32; break;
+    case Fvf::XyzB1:
+    case Fvf::XyzB2:
+    case Fvf::XyzB3:
+    case Fvf::XyzB4:
+    case Fvf::XyzB5:
+      l.betas = ((fvf & Fvf::PositionMask) - Fvf::XyzRhw) / 2;
+      offset = 12 + 4 * l.betas;
+      break;
     default: return l;
   }
+  l.last_beta_ubyte4 = (fvf & Fvf::LastBetaUByte4) != 0;
   if (fvf & Fvf::Normal) {
     l.has_normal = true;
     l.normal = offset;
@@ -229,6 +236,55 @@ GLint glAddress(UInt address) {
     case TexAddress::Border: return GL_CLAMP_TO_BORDER;
     default: return GL_CLAMP_TO_EDGE;
   }
+}
+
+// Vertex blending on the CPU (GL's fixed function has none): each vertex's
+// position and normal become the weighted sum of the vertex through the
+// blend matrices, in world space. `blend` is the number of weights used
+// (VERTEXBLEND); the last weight is 1 minus the others. With indexed
+// blending the last beta holds four matrix indices, one byte each.
+void blendVertices(const std::uint8_t* in, UInt count, UInt stride, const VertexLayout& layout, UInt blend,
+                   Bool indexed, const Matrix* world, std::vector<std::uint8_t>& out) {
+  out.assign(in, in + static_cast<std::size_t>(count) * stride);
+  const UInt weight_floats = indexed ? layout.betas - 1 : layout.betas;
+  const UInt matrices = std::min<UInt>(blend + 1, 4);
+  for (UInt v = 0; v < count; ++v) {
+    const std::uint8_t* src = in + static_cast<std::size_t>(v) * stride;
+    std::uint8_t* dst = out.data() + static_cast<std::size_t>(v) * stride;
+    Float p[3], weights[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    std::memcpy(p, src, sizeof(p));
+    Float sum = 0.0f;
+    for (UInt k = 0; k + 1 < matrices; ++k) {
+      if (k < weight_floats) std::memcpy(&weights[k], src + 12 + 4 * k, sizeof(Float));
+      sum += weights[k];
+    }
+    weights[matrices - 1] = 1.0f - sum;
+    std::uint8_t bones[4] = {0, 1, 2, 3};
+    if (indexed) std::memcpy(bones, src + 12 + 4 * (layout.betas - 1), 4);
+    Float n[3] = {0.0f, 0.0f, 0.0f};
+    if (layout.has_normal) std::memcpy(n, src + layout.normal, sizeof(n));
+    Float p_out[3] = {0.0f, 0.0f, 0.0f}, n_out[3] = {0.0f, 0.0f, 0.0f};
+    for (UInt k = 0; k < matrices; ++k) {
+      const Float w = weights[k];
+      if (w == 0.0f) continue;
+      const Matrix& m = world[bones[k]];
+      for (Int j = 0; j < 3; ++j) {
+        p_out[j] += w * (p[0] * m.m[0][j] + p[1] * m.m[1][j] + p[2] * m.m[2][j] + m.m[3][j]);
+        n_out[j] += w * (n[0] * m.m[0][j] + n[1] * m.m[1][j] + n[2] * m.m[2][j]);
+      }
+    }
+    std::memcpy(dst, p_out, sizeof(p_out));
+    if (layout.has_normal) std::memcpy(dst + layout.normal, n_out, sizeof(n_out));
+  }
+}
+
+// The vertices the indices reach: the highest index plus one.
+UInt reachedVertices(const void* indices, UInt index_format, UInt count) {
+  UInt highest = 0;
+  for (UInt i = 0; i < count; ++i)
+    highest = std::max<UInt>(highest, index_format == Format::Index32 ? static_cast<const UInt*>(indices)[i]
+                                                                      : static_cast<const UInt16*>(indices)[i]);
+  return count == 0 ? 0 : highest + 1;
 }
 
 }  // namespace
@@ -422,6 +478,21 @@ Result cDevice::draw(UInt type, UInt count, const std::uint8_t* vertices, UInt s
   if (!layout.valid || stride < layout.size) return Err::InvalidCall;
   const UInt vertex_count = vertexCountOf(type, count);
   if (vertex_count == 0) return Err::Ok;
+  DeviceState& s = *m_state;
+  const UInt blend = s.render[RenderState::VertexBlend];
+  std::vector<std::uint8_t> blended;
+  Matrix world0;
+  const Bool blending = layout.betas > 0 && blend >= VertexBlendMode::Weights1 && blend <= VertexBlendMode::Weights3;
+  if (blending) {
+    const Bool indexed = s.render[RenderState::IndexedVertexBlendEnable] != 0;
+    const UInt reached = indices ? reachedVertices(indices, index_format, vertex_count) : vertex_count;
+    blendVertices(vertices, reached, stride, layout, blend, indexed, s.world, blended);
+    vertices = blended.data();
+    // The blended vertices are in world space already.
+    world0 = s.world[0];
+    matrixIdentity(&s.world[0]);
+    s.dirty_transform = true;
+  }
   bindBackBuffer();
   applyState(format);
   glEnableClientState(GL_VERTEX_ARRAY);
@@ -457,6 +528,10 @@ Result cDevice::draw(UInt type, UInt count, const std::uint8_t* vertices, UInt s
   else
     glDrawArrays(glPrimitive(type), 0, vertex_count);
   ++m_draw_calls;
+  if (blending) {
+    s.world[0] = world0;
+    s.dirty_transform = true;
+  }
   return Err::Ok;
 }
 

@@ -93,6 +93,8 @@ class cGraphics : public iGraphics, public iGraphResourceCreator {
   const UInt16* getFrameIndices() const { return m_locked_indices; }
   // The statistics switches (constants graphics/show_*; texture memory has none).
   void setOverlay(Bool fps, Bool triangles, Bool cursor, Bool texture_memory);
+  // The statistics lines endFrame prints with the debug text.
+  WString buildStatistics() const;
 
   // Read by the game (sprite renderer, particle adapter): the same device for
   // the whole run.
@@ -133,7 +135,6 @@ class cGraphics : public iGraphics, public iGraphResourceCreator {
   void setMeshRenderState(UInt light_set, Bool lighting);
   void restoreSpriteState();
   void setFilter(UInt flags);
-  WString buildStatistics() const;
 
   Platform::WindowHandle m_hwnd = nullptr;
   Float m_scale = 1.0f;

@@ -99,13 +99,20 @@ void cGraphics::readSettings() {
     m_reserve_sprite_count = clamped;
   }
   if (iConstants* constants = iConstants::instance()) {
+    // The current value is the default: a key read before (and so present
+    // with an empty text) must not turn the colour into transparent black.
     DXColor color;
-    if (constants->getColor("graphics", "sys_font_color", color)) m_sys_font_color = color.toARGB();
+    color.fromARGB(m_sys_font_color);
+    constants->getColor("graphics", "sys_font_color", color);
+    m_sys_font_color = color.toARGB();
     constants->getBool("graphics", "show_triangles", m_show_triangles, m_show_triangles);
     constants->getBool("graphics", "show_fps", m_show_fps, m_show_fps);
     constants->getBool("graphics", "show_cursor_pos", m_show_cursor_pos, m_show_cursor_pos);
-    if (constants->getColor("graphics", "back_color", color)) m_back_color = color.toARGB();
+    color.fromARGB(m_back_color);
+    constants->getColor("graphics", "back_color", color);
+    m_back_color = color.toARGB();
   }
+  readLightSets();
 }
 
 void cGraphics::saveSettings() {

@@ -149,6 +149,8 @@ void cGraphics::beginFrame() {
     return;
   m_frame_vertex_count = 0;
   m_frame_index_count = 0;
+  m_batches.clear();
+  m_current_batch = RenderBatch();
   m_frame_open = true;
   if (iTime* time = iTime::instance()) {
     const Float t = time->getTime();
@@ -165,9 +167,11 @@ void cGraphics::beginFrame() {
 void cGraphics::endFrame() {
   if (!m_frame_open) return;
   unlockSpriteBuffers();
+  if (m_current_batch.triangleCount > 0 || m_current_batch.mesh) m_batches.push_back(m_current_batch);
   m_device->clear(0, nullptr, ClearFlag::Target | ClearFlag::ZBuffer | ClearFlag::Stencil,
                   m_show_triangles ? 0xFF000000u : m_back_color, 0.0f, 0);
   m_device->beginScene();
+  flushBatches();
   setRenderState(RenderState::StencilEnable, 0);
   if (m_fullscreen && m_letterbox_buffer) {
     setRenderState(RenderState::SrcBlend, Blend::SrcAlpha);
@@ -176,31 +180,21 @@ void cGraphics::endFrame() {
     m_device->setTexture(0, nullptr);
     m_device->setStreamSource(0, m_letterbox_buffer, sizeof(SpriteVertex));
     m_device->drawPrimitive(PrimitiveType::TriangleList, 0, 4);
-    m_device->setStreamSource(0, nullptr, 0);
   }
-  if (m_debug_font && !m_debug_text.empty()) {
+  addDebugText(buildStatistics());
+  m_triangle_count = 0;
+  if (m_debug_font) {
     const PixelRect rect{static_cast<Int>(m_debug_rect.left), static_cast<Int>(m_debug_rect.top),
                          static_cast<Int>(m_debug_rect.right), static_cast<Int>(m_debug_rect.bottom)};
-    m_debug_font->drawText(m_debug_text.c_str(), -1, &rect, 0, m_sys_font_color);
+    m_debug_font->drawText(m_debug_text.c_str(), static_cast<Int>(m_debug_text.size()), &rect, 0, m_sys_font_color);
   }
   m_debug_text.clear();
+  m_device->setStreamSource(0, nullptr, 0);
+  m_device->setIndices(nullptr, 0);
   m_device->endScene();
   m_frame_presented = false;
   m_frame_vertex_count = 0;
   m_frame_index_count = 0;
 }
-
-void cGraphics::addDebugText(const WString& text) { m_debug_text += text + L"\n"; }
-
-void cGraphics::setWireframe(Bool on) {
-  setRenderState(RenderState::FillMode, on ? Fill::Wireframe : Fill::Solid);
-  m_wireframe = on;
-}
-
-// The engine's own quad and mesh batcher is not part of this build: the game
-// draws with its own renderer on the device.
-void cGraphics::drawMesh(MeshDrawItem*, UInt) {}
-void cGraphics::drawQuad(const QuadDesc*, cTexture*, UInt) {}
-void cGraphics::drawQuadWithTexture(const QuadDesc*, const String&, UInt) {}
 
 }  // namespace Engine
