@@ -2,7 +2,6 @@
 // Controls made and freed by the test, and elements read from XML text.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,9 +12,16 @@
 
 namespace ControlTest {
 
-class Controls : public ::testing::Test {
- protected:
-  void TearDown() override { freeAll(); }
+inline std::unique_ptr<Engine::cXML> element(const std::string& text) {
+  return std::make_unique<Engine::cXML>(text.data(), static_cast<UInt>(text.size()));
+}
+
+inline void load(Engine::cControl* control, const std::string& text) { control->load(element(text).get()); }
+
+// Root views deleted together (with the scavenger's freeing flag raised).
+class ControlOwner {
+ public:
+  ~ControlOwner() { freeAll(); }
 
   void freeAll() {
     cScavenger::setNowFreeing(true);
@@ -24,7 +30,6 @@ class Controls : public ::testing::Test {
     m_roots.clear();
   }
 
-  // A root control (freed by the fixture).
   Engine::cControl* root() { return adopt(new Engine::cControl(nullptr)); }
 
   template <class T>
@@ -33,14 +38,21 @@ class Controls : public ::testing::Test {
     return view;
   }
 
-  static std::unique_ptr<Engine::cXML> element(const std::string& text) {
-    auto xml = std::make_unique<Engine::cXML>(text.data(), static_cast<UInt>(text.size()));
-    return xml;
+ private:
+  std::vector<Engine::cView*> m_roots;
+};
+
+class Controls : public ::testing::Test {
+ protected:
+  void TearDown() override { freeAll(); }
+  void freeAll() { m_owner.freeAll(); }
+  Engine::cControl* root() { return m_owner.root(); }
+  template <class T>
+  T* adopt(T* view) {
+    return m_owner.adopt(view);
   }
 
-  static void load(Engine::cControl* control, const std::string& text) { control->load(element(text).get()); }
-
-  std::vector<Engine::cView*> m_roots;
+  ControlOwner m_owner;
 };
 
 }  // namespace ControlTest
