@@ -144,5 +144,36 @@ TEST_F(Meshes, AnotherMeshEndsTheBlend) {
   c->setAnimation(nullptr);
 }
 
+TEST_F(Meshes, EmptyMeshAndAnimationNamesReleaseThePreviousOnes) {
+  cControl* c = root();
+  Engine::cAnimation* walk = animation(2, 1.0f);
+  c->setMesh(&m_skinned);
+  c->setAnimation(walk);
+  EXPECT_EQ(m_skinned.getRefCount(), 2);
+  load(c, "<c Mesh='' Animation=''/>");
+  EXPECT_EQ(c->getMesh(), nullptr);
+  EXPECT_EQ(c->getAnimation(), nullptr);
+  EXPECT_EQ(m_skinned.getRefCount(), 1);
+  EXPECT_EQ(walk->getRefCount(), 1);
+}
+
+TEST_F(Meshes, StateAssignmentMovesTheReferences) {
+  cControl* a = root();
+  cControl* b = root();
+  load(b, "<c frames_count='3' anim_columns='3' anim_length='2' anim_loop='0'/>");
+  b->setMesh(&m_skinned);
+  Engine::cState& target = *a;
+  EXPECT_TRUE(target != *b);
+  target = *b;
+  EXPECT_FALSE(target != *b);
+  EXPECT_EQ(a->getMesh(), &m_skinned);
+  EXPECT_EQ(a->getAnimFramesCount(), 3u);
+  EXPECT_FALSE(a->getAnimLoop());
+  EXPECT_EQ(m_skinned.getRefCount(), 3);
+  a->setMesh(nullptr);
+  b->setMesh(nullptr);
+  EXPECT_EQ(m_skinned.getRefCount(), 1);
+}
+
 }  // namespace
 }  // namespace ControlTest
