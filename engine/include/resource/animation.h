@@ -65,6 +65,8 @@ class cAnimation : public cResource {
   std::vector<Matrix4> m_current_frame;
   std::vector<AnimationTrack> m_tracks;
   Float m_duration = 1.0f;
+  // Scratch of composeBone: the bones still to compose, child first.
+  std::vector<UInt> m_chain;
 };
 
 }  // namespace Engine

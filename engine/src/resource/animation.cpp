@@ -25,16 +25,24 @@ void need(std::uint64_t available, std::uint64_t wanted) {
 }
 
 // Parents must name another track, and following them must reach a root.
+// Linear in the track count: each track is walked once.
 void checkHierarchy(const std::vector<AnimationTrack>& tracks) {
   const std::size_t n = tracks.size();
   for (const AnimationTrack& track : tracks)
     if (track.parent < -1 || (track.parent >= 0 && static_cast<std::size_t>(track.parent) >= n)) throw kInvalid;
-  for (std::size_t i = 0; i < n; ++i) {
-    Int p = tracks[i].parent;
-    for (std::size_t steps = 0; p != -1; ++steps) {
-      if (steps >= n) throw kInvalid;
-      p = tracks[static_cast<std::size_t>(p)].parent;
+  enum : std::uint8_t { Unseen, OnPath, Done };
+  std::vector<std::uint8_t> state(n, Unseen);
+  std::vector<std::size_t> path;
+  for (std::size_t start = 0; start < n; ++start) {
+    path.clear();
+    Int i = static_cast<Int>(start);
+    while (i != -1 && state[static_cast<std::size_t>(i)] != Done) {
+      if (state[static_cast<std::size_t>(i)] == OnPath) throw kInvalid;
+      state[static_cast<std::size_t>(i)] = OnPath;
+      path.push_back(static_cast<std::size_t>(i));
+      i = tracks[static_cast<std::size_t>(i)].parent;
     }
+    for (const std::size_t p : path) state[p] = Done;
   }
 }
 
@@ -125,12 +133,17 @@ void cAnimation::setTime(Float time, const std::vector<Matrix4>* bind_pose) {
 
 void cAnimation::composeBone(UInt index) {
   if (index >= m_computed.size() || m_computed[index]) return;
-  const Int parent = m_tracks[index].parent;
-  if (parent != -1) {
-    composeBone(static_cast<UInt>(parent));
-    m_current_frame[index] = m_current_frame[index] * m_current_frame[static_cast<std::size_t>(parent)];
+  // Up to the first composed ancestor, then down again: no recursion, so a
+  // long chain of bones cannot exhaust the stack.
+  m_chain.clear();
+  for (Int i = static_cast<Int>(index); i != -1 && !m_computed[static_cast<std::size_t>(i)];
+       i = m_tracks[static_cast<std::size_t>(i)].parent)
+    m_chain.push_back(static_cast<UInt>(i));
+  for (auto it = m_chain.rbegin(); it != m_chain.rend(); ++it) {
+    const Int parent = m_tracks[*it].parent;
+    if (parent != -1) m_current_frame[*it] = m_current_frame[*it] * m_current_frame[static_cast<std::size_t>(parent)];
+    m_computed[*it] = true;
   }
-  m_computed[index] = true;
 }
 
 Matrix4* cAnimation::getFrameMatrix(UInt _index) {

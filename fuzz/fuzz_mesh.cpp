@@ -1,0 +1,28 @@
+// A mesh file from untrusted bytes: the factory either refuses it with one of
+// its texts or makes a mesh whose every count matches the bytes it holds.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+
+#include "resource/mesh.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::unique_ptr<Engine::iMesh> mesh;
+  try {
+    mesh.reset(Engine::createMeshFromBytes("fuzz.mesh", data, size));
+  } catch (const char*) {
+    return 0;
+  } catch (const String&) {
+    return 0;
+  }
+  const UInt stride = mesh->getVertexStride();
+  if (static_cast<std::uint64_t>(mesh->getVertexCount()) * stride > size) std::abort();
+  if (6ull * mesh->getTriangleCount() > size) std::abort();
+  if (const std::vector<Matrix4>* bones = mesh->getBoneMatrices()) {
+    if (bones->size() * 64 > size) std::abort();
+    if (mesh->getVertexCount() > 0 && !mesh->getSkinnedVertex(mesh->getVertexCount() - 1)) std::abort();
+    if (mesh->getSkinnedVertex(mesh->getVertexCount())) std::abort();
+  }
+  return 0;
+}
