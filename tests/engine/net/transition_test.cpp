@@ -479,6 +479,52 @@ TEST_F(NetTransport, ProxyValuesFromTheUsersSettings) {
   }
 }
 
+// Handlers may change the queue, or stop the transport, while they run.
+TEST_F(NetTransport, HandlersMayChangeTheQueueWhileTheyRun) {
+  firstExchange();
+  std::string read_after_clear;
+  cSockTransition::Request& request = m_transport.createRequest(
+      1, 0, false,
+      [&](Int, Int, cSockRecvPacket* answer, Int status) {
+        m_transport.clearRequests();
+        ask(9, "queued by the handler");
+        if (status == 1 && answer) archiveValue(*answer, read_after_clear);
+      },
+      false);
+  UInt16 length = 0;
+  archiveValue(request.m_request, length);
+  archiveValue(request.m_request, "a");
+  ASSERT_TRUE(request.m_request.sealFrame());
+  ask(2, "dropped by the handler");
+  EXPECT_EQ(serverReceives(), "a");
+  m_server.send(frame(std::string("\0\x02\x00\x00\x00ok", 7)));
+  EXPECT_EQ(serverReceives(), "queued by the handler");
+  EXPECT_EQ(read_after_clear, "ok");
+  EXPECT_EQ(m_transport.getRequestCount(), 1u);
+
+  m_transport.setMessageHandler([&](std::uint8_t, cSockRecvPacket&) { m_transport.clearRequests(); });
+  m_server.send(frame("\x05"));
+  ASSERT_TRUE(pumpUntil([&] { return m_transport.getRequestCount() == 0; }));
+  EXPECT_TRUE(m_calls.empty());
+}
+
+TEST_F(NetTransport, TimeoutHandlerMayDisconnect) {
+  firstExchange();
+  std::vector<Int> resent;
+  m_transport.setResendHandler([&](const cSockTransition::Request& copy) { resent.push_back(copy.m_request.m_user_value); });
+  cSockTransition::Request& request = m_transport.createRequest(
+      1, 0, true, [&](Int, Int, cSockRecvPacket*, Int) { m_transport.disconnect(); }, false);
+  UInt16 length = 0;
+  archiveValue(request.m_request, length);
+  archiveValue(request.m_request, "t");
+  ASSERT_TRUE(request.m_request.sealFrame());
+  EXPECT_EQ(serverReceives(), "t");
+  m_clock.m_now += 15000;
+  ASSERT_TRUE(pumpUntil([&] { return !m_transport.isActive(); }, 5));
+  EXPECT_TRUE(resent.empty());
+  EXPECT_EQ(m_transport.getRequestCount(), 0u);
+}
+
 TEST(NetTransportDefaults, NoProxyOnThisPlatform) {
   cSockTransition transport;
   transport.start("127.0.0.1", 1);
