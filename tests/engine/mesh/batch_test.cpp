@@ -155,6 +155,29 @@ TEST_F(BatchTest, QuadsOutsideAFrameAreIgnored) {
   EXPECT_TRUE(g.getBatches().empty());
 }
 
+TEST_F(BatchTest, QuadWithATextureNameBorrowsTheCachedTexture) {
+  // A 2 x 2 RAW image of opaque green pixels.
+  Bytes raw;
+  raw.u8('R').u8('A').u8('W').u8(0).u16(2).u16(2);
+  for (Int i = 0; i < 4; ++i) raw.u32(0xFF00FF00u);
+  write("gfx/green.raw", raw.str());
+  Engine::cGraphics& g = open();
+  g.beginFrame();
+  const Engine::QuadDesc q = quad(0.0f, 0.0f, 20.0f, 20.0f), plain = quad(30.0f, 0.0f, 50.0f, 20.0f);
+  g.drawQuadWithTexture(&q, "Gfx/Green.raw", 0);
+  g.drawQuadWithTexture(&plain, "", 0);
+  g.endFrame();
+  Engine::cTexture* texture = m_resources->getTexture("gfx/green.raw");
+  // The batcher gave its reference back at once.
+  EXPECT_EQ(texture->getRefCount(), 1);
+  ASSERT_EQ(g.getBatches().size(), 2u);
+  EXPECT_EQ(g.getBatches()[0].texture, texture->getTexture());
+  EXPECT_EQ(g.getBatches()[1].texture, nullptr);
+  readBack();
+  EXPECT_EQ(pixel(10, 10), 0x00FF00u);
+  EXPECT_EQ(pixel(40, 10), 0xFFFFFFu);
+}
+
 TEST_F(BatchTest, TexturedBatchesDrawTheirTexturesOnePerDrawCall) {
   constants("<graphics back_color=\"FF0000FF\"/>");
   Engine::cGraphics& g = open();
@@ -230,6 +253,28 @@ TEST_F(BatchTest, TextureMemoryLinePicksTheLargestFittingUnit) {
     previous = c.bytes;
     EXPECT_EQ(g.buildStatistics(), c.text) << c.bytes;
   }
+}
+
+TEST_F(BatchTest, RateLinesReadZeroWithoutLogicOrClock) {
+  Engine::cGraphics& g = open();
+  g.setOverlay(true, false, true, false);
+  EXPECT_EQ(g.buildStatistics(), L"FPS: 0\nPPS: 0\nTPS: 0\n");
+}
+
+TEST_F(BatchTest, WireframeDrawsEdgesWithoutTextures) {
+  Engine::cGraphics& g = open();
+  Engine::cTexture* red = solidTexture(0xFFFF0000u);
+  g.setWireframe(true);
+  g.beginFrame();
+  const Engine::QuadDesc q = quad(10.0f, 10.0f, 50.0f, 50.0f);
+  g.drawQuad(&q, red, 0);
+  g.endFrame();
+  readBack();
+  EXPECT_EQ(pixel(30, 20), 0x000000u);
+  UInt white = 0;
+  for (Int x = 5; x < 55; ++x) white += pixel(x, 10) == 0xFFFFFFu;
+  EXPECT_GT(white, 30u);
+  g.setWireframe(false);
 }
 
 TEST_F(BatchTest, TriangleLineCountsTheFlushedTrianglesAndClearsToOpaqueBlack) {
