@@ -197,6 +197,7 @@ void cSockTransition::processFirstRequest(Request& request) {
       complete(serial, nullptr, 1);
     } else if (result == -1 && request.m_answer.getSocket().getError() != NetError::kWouldBlock) {
       m_first_done = true;
+      closeSocket();
       complete(serial, nullptr, 1);
     }
   } else if (timedOut(request.m_answer.m_start_time)) {

@@ -78,7 +78,12 @@ void LoopbackServer::pump() {
   char buffer[4096];
   for (int i = 0; i < 64; ++i) {
     const Int got = m_client.receive(buffer, sizeof buffer, 0);
-    if (got <= 0) break;
+    if (got == 0) {
+      // The client has gone; the next one may connect.
+      m_client.close();
+      return;
+    }
+    if (got < 0) break;
     m_inbox.append(buffer, static_cast<std::size_t>(got));
   }
 }

@@ -37,7 +37,8 @@ class LoopbackServer {
   ~LoopbackServer();
 
   UInt16 port() const { return m_port; }
-  // Accepts a waiting client and reads what it has sent.
+  // Accepts a waiting client and reads what it has sent; a client that
+  // closed is let go.
   void pump();
   // Takes one complete frame's body out of what has arrived.
   bool takeFrame(std::string& body);

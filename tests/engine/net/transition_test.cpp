@@ -177,6 +177,30 @@ TEST_F(NetTransport, FirstRequestEndsWithANullAnswerEvenWhenAnswered) {
   EXPECT_EQ(m_transport.getRequestCount(), 0u);
 }
 
+// The server ending the first exchange by closing or resetting: the next
+// request opens a new connection instead of writing into the dead one.
+TEST_F(NetTransport, FirstExchangeEndedByTheServerLeavesNoDeadConnection) {
+  for (const bool reset : {false, true}) {
+    m_calls.clear();
+    start();
+    ask(1, "hello");
+    EXPECT_EQ(serverReceives(), "hello");
+    if (reset)
+      m_server.resetClient();
+    else
+      m_server.closeClient();
+    ASSERT_TRUE(pumpUntil([&] { return !m_calls.empty(); }));
+    EXPECT_EQ(m_calls[0].status, 1);
+    EXPECT_FALSE(m_transport.isConnected());
+    ask(2, "next");
+    EXPECT_EQ(serverReceives(), "next");
+    m_server.send(frame(std::string("\0", 1)));
+    ASSERT_TRUE(pumpUntil([&] { return m_calls.size() == 2; }));
+    EXPECT_EQ(m_calls[1].status, 1);
+  }
+  EXPECT_EQ(m_server.accepted(), 4);
+}
+
 TEST_F(NetTransport, UnansweredFirstRequestEndsAfterFifteenSecondsWithStatusOne) {
   start();
   ask(5, "hello");
