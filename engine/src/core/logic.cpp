@@ -8,7 +8,9 @@
 #include "platform/messages.h"
 #include "scavenger.h"
 #include "service_calls.h"
+#include "ui/control_draw.h"
 #include "ui/view.h"
+#include "net/transition.h"
 
 namespace Engine {
 
@@ -73,6 +75,7 @@ void cLogic::updateEngineObjects() {
 }
 
 void cLogic::tick() {
+  if (cSockTransition* transport = cSockTransition::instance()) transport->update();
   if (m_suspended) {
     cScavenger::freeDiscarded();
     if (!m_run_in_background) return;
@@ -101,6 +104,7 @@ void cLogic::draw() {
     ServiceCalls::graphicsPresent();
   } else if (iTime::instance()->takeFrameDue()) {
     ServiceCalls::graphicsBeginFrame();
+    drawControls(renderControl);
     ServiceCalls::graphicsEndFrame();
   }
 }
