@@ -92,7 +92,6 @@ class cInput : public iInput {
   void collect(Int code, std::vector<cInputHandler>& calls) const;
   static void insert(HandlerSet& set, const cInputHandler& handler);
   static void erase(HandlerSet& set, const cInputHandler& handler);
-  static void resetDevice(Platform::cInputDevice* device);
 
   std::unique_ptr<Platform::cInputDevices> m_devices;
   std::array<Platform::InputEvent, Platform::kEventBufferSize> m_event_buffer{};

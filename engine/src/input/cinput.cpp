@@ -38,6 +38,30 @@ void callAxisHandlers(const std::set<cInputHandler>& set, Int code, Long value) 
   }
 }
 
+// True when a read brought data; a lost device is reported and one that is
+// not acquired is asked again, both for the next frame.
+Bool readSucceeded(eReadResult result, Platform::cInputDevice& device, const char* read_call) {
+  switch (result) {
+    case eReadResult::InputLost:
+      reportDirectXError(kInputLost, read_call);
+      return false;
+    case eReadResult::NotAcquired:
+      device.acquire();
+      return false;
+    case eReadResult::Ok:
+    case eReadResult::BufferOverflow:
+      return true;
+  }
+  return false;
+}
+
+// A mode change takes effect on the next acquisition, with a fresh buffer.
+void reacquire(Platform::cInputDevice& device, Bool exclusive) {
+  device.unacquire();
+  device.setExclusive(exclusive);
+  device.acquire();
+}
+
 }  // namespace
 
 cInput::cInput() : cInput(Platform::cInputDevices::create()) {}
@@ -178,21 +202,11 @@ void cInput::readKeyboard(std::vector<cInputHandler>& calls) {
   Platform::cKeyboardDevice* keyboard = m_devices->keyboard();
   if (!keyboard) return;
   UInt count = Platform::kEventBufferSize;
-  switch (keyboard->getDeviceData(m_event_buffer.data(), count)) {
-    case eReadResult::InputLost:
-      reportDirectXError(kInputLost, kKeyboardRead);
-      return;
-    case eReadResult::NotAcquired:
-      keyboard->acquire();
-      return;
-    case eReadResult::Ok:
-    case eReadResult::BufferOverflow:
-      for (UInt i = 0; i < count; ++i) {
-        const Platform::InputEvent& event = m_event_buffer[i];
-        if (event.offset > 255) continue;
-        collect(static_cast<Int>(event.offset) + (pressed(event) ? kKeyPressed : kKeyReleased), calls);
-      }
-      return;
+  if (!readSucceeded(keyboard->getDeviceData(m_event_buffer.data(), count), *keyboard, kKeyboardRead)) return;
+  for (UInt i = 0; i < count; ++i) {
+    const Platform::InputEvent& event = m_event_buffer[i];
+    if (event.offset > 255) continue;
+    collect(static_cast<Int>(event.offset) + (pressed(event) ? kKeyPressed : kKeyReleased), calls);
   }
 }
 
@@ -206,16 +220,8 @@ void cInput::readMouseButtons(std::vector<cInputHandler>& calls) {
   Platform::cMouseDevice* mouse = m_devices->mouse();
   if (!mouse) return;
   UInt count = Platform::kEventBufferSize;
-  const eReadResult result = mouse->getDeviceData(m_event_buffer.data(), count);
-  if (result == eReadResult::InputLost) {
-    reportDirectXError(kInputLost, kMouseRead);
-    return;
-  }
+  if (!readSucceeded(mouse->getDeviceData(m_event_buffer.data(), count), *mouse, kMouseRead)) return;
   const Bool swapped = count > 0 && mouseButtonsSwapped();
-  if (result == eReadResult::NotAcquired) {
-    mouse->acquire();
-    return;
-  }
   for (UInt i = 0; i < count; ++i) {
     const Platform::InputEvent& event = m_event_buffer[i];
     const UInt button = event.offset - Platform::kMouseButtonOffset;
@@ -231,22 +237,12 @@ void cInput::readJoystickButtons(std::vector<cInputHandler>& calls) {
   Platform::cJoystickDevice* joystick = m_devices->joystick();
   if (!joystick) return;
   UInt count = Platform::kEventBufferSize;
-  switch (joystick->getDeviceData(m_event_buffer.data(), count)) {
-    case eReadResult::InputLost:
-      reportDirectXError(kInputLost, kJoystickRead);
-      return;
-    case eReadResult::NotAcquired:
-      joystick->acquire();
-      return;
-    case eReadResult::Ok:
-    case eReadResult::BufferOverflow:
-      for (UInt i = 0; i < count; ++i) {
-        const Platform::InputEvent& event = m_event_buffer[i];
-        const UInt button = event.offset - Platform::kJoystickButtonOffset;
-        if (event.offset < Platform::kJoystickButtonOffset || button >= Platform::kJoystickButtons) continue;
-        collect(static_cast<Int>(button) + (pressed(event) ? kJoystickPressed : kJoystickReleased), calls);
-      }
-      return;
+  if (!readSucceeded(joystick->getDeviceData(m_event_buffer.data(), count), *joystick, kJoystickRead)) return;
+  for (UInt i = 0; i < count; ++i) {
+    const Platform::InputEvent& event = m_event_buffer[i];
+    const UInt button = event.offset - Platform::kJoystickButtonOffset;
+    if (event.offset < Platform::kJoystickButtonOffset || button >= Platform::kJoystickButtons) continue;
+    collect(static_cast<Int>(button) + (pressed(event) ? kJoystickPressed : kJoystickReleased), calls);
   }
 }
 
@@ -254,42 +250,22 @@ void cInput::readMouseAxes() {
   Platform::cMouseDevice* mouse = m_devices->mouse();
   if (!mouse) return;
   Platform::MouseState state;
-  switch (mouse->getState(state)) {
-    case eReadResult::InputLost:
-      reportDirectXError(kInputLost, kMouseRead);
-      return;
-    case eReadResult::NotAcquired:
-      mouse->acquire();
-      return;
-    case eReadResult::Ok:
-    case eReadResult::BufferOverflow:
-      if (state.x != 0) callAxisHandlers(m_mouse_axis_handlers, kMouseX, state.x);
-      if (state.y != 0) callAxisHandlers(m_mouse_axis_handlers, kMouseY, state.y);
-      if (state.z != 0) callAxisHandlers(m_mouse_axis_handlers, kMouseWheel, state.z);
-      return;
-  }
+  if (!readSucceeded(mouse->getState(state), *mouse, kMouseRead)) return;
+  if (state.x != 0) callAxisHandlers(m_mouse_axis_handlers, kMouseX, state.x);
+  if (state.y != 0) callAxisHandlers(m_mouse_axis_handlers, kMouseY, state.y);
+  if (state.z != 0) callAxisHandlers(m_mouse_axis_handlers, kMouseWheel, state.z);
 }
 
 void cInput::readJoystickAxes() {
   Platform::cJoystickDevice* joystick = m_devices->joystick();
   if (!joystick) return;
   Platform::JoystickState state;
-  switch (joystick->getState(state)) {
-    case eReadResult::InputLost:
-      reportDirectXError(kInputLost, kJoystickStateRead);
-      return;
-    case eReadResult::NotAcquired:
-      joystick->acquire();
-      return;
-    case eReadResult::Ok:
-    case eReadResult::BufferOverflow:
-      for (Int axis = 0; axis < Platform::kJoystickAxes; ++axis)
-        callAxisHandlers(m_joystick_axis_handlers, kJoystickX + axis, state.axes[axis]);
-      for (Int hat = 0; hat < Platform::kJoystickHats; ++hat)
-        if (state.hats[hat] != Platform::kHatCentred)
-          callAxisHandlers(m_joystick_axis_handlers, kJoystickHat0 + hat, static_cast<Long>(state.hats[hat]));
-      return;
-  }
+  if (!readSucceeded(joystick->getState(state), *joystick, kJoystickStateRead)) return;
+  for (Int axis = 0; axis < Platform::kJoystickAxes; ++axis)
+    callAxisHandlers(m_joystick_axis_handlers, kJoystickX + axis, state.axes[axis]);
+  for (Int hat = 0; hat < Platform::kJoystickHats; ++hat)
+    if (state.hats[hat] != Platform::kHatCentred)
+      callAxisHandlers(m_joystick_axis_handlers, kJoystickHat0 + hat, static_cast<Long>(state.hats[hat]));
 }
 
 Bool cInput::isKeyDown(Int scan_code) {
@@ -302,37 +278,26 @@ Bool cInput::isKeyDown(Int scan_code) {
   return (m_keyboard_state[static_cast<std::size_t>(scan_code)] & 0x80) != 0;
 }
 
-void cInput::resetDevice(Platform::cInputDevice* device) {
-  device->unacquire();
-  device->setExclusive(false);
-  device->acquire();
-}
-
 void cInput::setMouseExclusive(Bool exclusive) {
   if (exclusive == m_mouse_exclusive) return;
   m_mouse_exclusive = exclusive;
   Platform::cMouseDevice* mouse = m_devices->mouse();
-  if (!mouse) return;
-  mouse->unacquire();
-  mouse->setExclusive(exclusive);
-  mouse->acquire();
+  if (mouse) reacquire(*mouse, exclusive);
 }
 
 void cInput::setJoystickExclusive(Bool exclusive) {
   Platform::cJoystickDevice* joystick = m_devices->joystick();
   if (!joystick || exclusive == m_joystick_exclusive) return;
   m_joystick_exclusive = exclusive;
-  joystick->unacquire();
-  joystick->setExclusive(exclusive);
-  joystick->acquire();
+  reacquire(*joystick, exclusive);
 }
 
 void cInput::resetMouseDevice() {
-  if (Platform::cMouseDevice* mouse = m_devices->mouse()) resetDevice(mouse);
+  if (Platform::cMouseDevice* mouse = m_devices->mouse()) reacquire(*mouse, false);
 }
 
 void cInput::resetJoystickDevice() {
-  if (Platform::cJoystickDevice* joystick = m_devices->joystick()) resetDevice(joystick);
+  if (Platform::cJoystickDevice* joystick = m_devices->joystick()) reacquire(*joystick, false);
 }
 
 Bool cInput::acquireDevices() {
