@@ -79,9 +79,6 @@ class cSettings : public iSettings {
   const String& getFileName() const { return m_file_name; }
 
  private:
-  template <class T>
-  Bool getNumber(const String& group, const String& key, T& out);
-
   cValueStore m_groups;
   String m_file_name;
 };

@@ -19,6 +19,12 @@ class cValueStore {
   const WString* find(const String& group, const String& key) const;
   // The stored text, creating the group and the key (empty) when missing.
   WString& touch(const String& group, const String& key);
+  // Reads a present key's text into `out` and returns true; a missing key is
+  // added empty and `out` stays unchanged. Numbers and Bools are read as
+  // readStreamValue does, WString as is, String as UTF-8, Vector3 and
+  // DXColor as fromString does.
+  template <class T>
+  Bool get(const String& group, const String& key, T& out);
   void set(const String& group, const String& key, const WString& value);
 
   // Every attribute of every child of the root becomes one key of the group

@@ -1,6 +1,5 @@
 #include "settings/constants.h"
 
-#include "math/convert.h"
 #include "value_file.h"
 #include "settings/value_text.h"
 
@@ -21,39 +20,19 @@ cConstants::cConstants(const String& file_name) : m_file_name(file_name) {
 cConstants::~cConstants() = default;
 
 Bool cConstants::getWString(const String& group, const String& key, WString& out) {
-  if (const WString* text = m_groups.find(group, key)) {
-    out = *text;
-    return true;
-  }
-  m_groups.touch(group, key);
-  return false;
+  return m_groups.get(group, key, out);
 }
 
 Bool cConstants::getString(const String& group, const String& key, String& out) {
-  if (const WString* text = m_groups.find(group, key)) {
-    out = wideToUtf8(*text);
-    return true;
-  }
-  m_groups.touch(group, key);
-  return false;
+  return m_groups.get(group, key, out);
 }
 
 Bool cConstants::getVector3(const String& group, const String& key, Vector3& out) {
-  if (const WString* text = m_groups.find(group, key)) {
-    fromString(out, *text);
-    return true;
-  }
-  m_groups.touch(group, key);
-  return false;
+  return m_groups.get(group, key, out);
 }
 
 Bool cConstants::getColor(const String& group, const String& key, DXColor& out) {
-  if (const WString* text = m_groups.find(group, key)) {
-    fromString(out, *text);
-    return true;
-  }
-  m_groups.touch(group, key);
-  return false;
+  return m_groups.get(group, key, out);
 }
 
 // A missing key stores the default's text; `out` is always read back from

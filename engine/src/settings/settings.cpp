@@ -33,68 +33,38 @@ cSettings::~cSettings() {
 }
 
 Bool cSettings::getColor(const String& group, const String& key, DXColor& out) {
-  if (const WString* text = m_groups.find(group, key)) {
-    fromString(out, *text);
-    return true;
-  }
-  m_groups.touch(group, key);
-  return false;
+  return m_groups.get(group, key, out);
 }
 
 Bool cSettings::getWString(const String& group, const String& key, WString& out) {
-  if (const WString* text = m_groups.find(group, key)) {
-    out = *text;
-    return true;
-  }
-  m_groups.touch(group, key);
-  return false;
+  return m_groups.get(group, key, out);
 }
 
 Bool cSettings::getString(const String& group, const String& key, String& out) {
-  if (const WString* text = m_groups.find(group, key)) {
-    out = wideToUtf8(*text);
-    return true;
-  }
-  m_groups.touch(group, key);
-  return false;
+  return m_groups.get(group, key, out);
 }
 
 Bool cSettings::getVector3(const String& group, const String& key, Vector3& out) {
-  if (const WString* text = m_groups.find(group, key)) {
-    fromString(out, *text);
-    return true;
-  }
-  m_groups.touch(group, key);
-  return false;
-}
-
-template <class T>
-Bool cSettings::getNumber(const String& group, const String& key, T& out) {
-  if (const WString* text = m_groups.find(group, key)) {
-    readStreamValue(*text, out);
-    return true;
-  }
-  m_groups.touch(group, key);
-  return false;
+  return m_groups.get(group, key, out);
 }
 
 Bool cSettings::getFloat(const String& group, const String& key, Float& out) {
-  return getNumber(group, key, out);
+  return m_groups.get(group, key, out);
 }
 Bool cSettings::getULong(const String& group, const String& key, ULong& out) {
-  return getNumber(group, key, out);
+  return m_groups.get(group, key, out);
 }
 Bool cSettings::getLong(const String& group, const String& key, Long& out) {
-  return getNumber(group, key, out);
+  return m_groups.get(group, key, out);
 }
 Bool cSettings::getUInt(const String& group, const String& key, UInt& out) {
-  return getNumber(group, key, out);
+  return m_groups.get(group, key, out);
 }
 Bool cSettings::getInt(const String& group, const String& key, Int& out) {
-  return getNumber(group, key, out);
+  return m_groups.get(group, key, out);
 }
 Bool cSettings::getBool(const String& group, const String& key, Bool& out) {
-  return getNumber(group, key, out);
+  return m_groups.get(group, key, out);
 }
 
 void cSettings::setColor(const String& group, const String& key, const DXColor& value) {
