@@ -1,34 +1,20 @@
 // Image decoding: RAW images, and PNG and JNG through libmng, pixel-exact.
-#include <png.h>
 #include <zlib.h>
 
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
 
 #include <jpeglib.h>
 
 #include "graphics_fixture.h"
 #include "resource/image.h"
+#include "test_images.h"
 
 namespace GraphicsTest {
 namespace {
 
 using namespace Platform::Gfx;
-
-std::string pngOf(UInt width, UInt height, const std::vector<std::uint8_t>& rgba) {
-  png_image image;
-  std::memset(&image, 0, sizeof(image));
-  image.version = PNG_IMAGE_VERSION;
-  image.width = width;
-  image.height = height;
-  image.format = PNG_FORMAT_RGBA;
-  png_alloc_size_t size = 0;
-  png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr);
-  std::string bytes(size, '\0');
-  png_image_write_to_memory(&image, bytes.data(), &size, 0, rgba.data(), 0, nullptr);
-  bytes.resize(size);
-  return bytes;
-}
+using TestSupport::pngOf;
 
 void appendChunk(std::string& out, const char* type, const std::string& data) {
   auto be32 = [&](UInt v) {

@@ -1,8 +1,5 @@
 // Textures, fonts and atlases through the file manager and the resource cache.
-#include <png.h>
-
 #include <array>
-#include <cstring>
 #include <set>
 
 #include "files_fixture.h"
@@ -11,26 +8,11 @@
 #include "resource/resourcemanager.h"
 #include "resource/shader.h"
 #include "resource/texture.h"
+#include "test_images.h"
 #include "test_support.h"
 
 namespace GraphicsTest {
 namespace {
-
-std::string png(UInt width, UInt height) {
-  std::vector<std::uint8_t> rgba(width * height * 4, 255);
-  png_image image;
-  std::memset(&image, 0, sizeof(image));
-  image.version = PNG_IMAGE_VERSION;
-  image.width = width;
-  image.height = height;
-  image.format = PNG_FORMAT_RGBA;
-  png_alloc_size_t size = 0;
-  png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr);
-  std::string bytes(size, '\0');
-  png_image_write_to_memory(&image, bytes.data(), &size, 0, rgba.data(), 0, nullptr);
-  bytes.resize(size);
-  return bytes;
-}
 
 class ResourceTest : public GraphicsFixture {
  protected:
@@ -57,7 +39,7 @@ class ResourceTest : public GraphicsFixture {
 };
 
 TEST_F(ResourceTest, TextureLoadsAtItsImageSizeAndCountsItsMemory) {
-  write("gfx/button.png", png(100, 60));
+  write("gfx/button.png", TestSupport::solidPng(100, 60));
   open();
   Engine::cTexture* t = m_resources->getTexture("Gfx/Button.PNG");
   ASSERT_NE(t->getTexture(), nullptr);
@@ -196,8 +178,8 @@ TEST_F(ResourceTest, AtlasesResolveSubTexturesToTheirAtlas) {
         "<S><Name>icons/sun</Name><Pos></Pos></S></Map>");
   write("maps/two.xml", "<Map><S><Name>icons/star</Name><Pos>1,1</Pos><Size>2,2</Size></S></Map>");
   write("maps/loop.xml", "<Map><S><Name>sub/loop</Name><Pos>0,0</Pos><Size>1,1</Size></S></Map>");
-  write("gfx/one.png", png(32, 32));
-  write("gfx/two.png", png(8, 8));
+  write("gfx/one.png", TestSupport::solidPng(32, 32));
+  write("gfx/two.png", TestSupport::solidPng(8, 8));
   open();
   EXPECT_TRUE(m_resources->isSubTexture("ICONS/STAR"));
   EXPECT_FALSE(m_resources->isSubTexture("icons\\star"));
@@ -223,7 +205,7 @@ TEST_F(ResourceTest, AtlasesResolveSubTexturesToTheirAtlas) {
 }
 
 TEST_F(ResourceTest, WithoutAtlasesNothingIsASubTexture) {
-  write("gfx/a.png", png(2, 2));
+  write("gfx/a.png", TestSupport::solidPng(2, 2));
   open();
   EXPECT_FALSE(m_resources->isSubTexture("gfx/a.png"));
   EXPECT_FALSE(m_resources->getTexture("gfx/a.png")->isAtlas());

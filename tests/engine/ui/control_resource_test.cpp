@@ -1,14 +1,11 @@
 // Visual states with pictures, atlases and frame-description documents
 // from files, and controls drawn by the graphics service and read back.
-#include <png.h>
-
-#include <cstring>
-
 #include "../graphics/graphics_fixture.h"
 #include "control_fixture.h"
 #include "files_fixture.h"
 #include "resource/resourcemanager.h"
 #include "resource/texture.h"
+#include "test_images.h"
 #include "test_support.h"
 #include "ui/control_draw.h"
 
@@ -17,40 +14,17 @@ namespace {
 
 using Engine::cControl;
 
-// A PNG of one colour (0xAARRGGBB).
-std::string png(UInt width, UInt height, UInt argb = 0xFFFFFFFFu) {
-  std::vector<std::uint8_t> rgba;
-  for (UInt i = 0; i < width * height; ++i) {
-    rgba.push_back((argb >> 16) & 0xFF);
-    rgba.push_back((argb >> 8) & 0xFF);
-    rgba.push_back(argb & 0xFF);
-    rgba.push_back(argb >> 24);
-  }
-  png_image image;
-  std::memset(&image, 0, sizeof(image));
-  image.version = PNG_IMAGE_VERSION;
-  image.width = width;
-  image.height = height;
-  image.format = PNG_FORMAT_RGBA;
-  png_alloc_size_t size = 0;
-  png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr);
-  std::string bytes(size, '\0');
-  png_image_write_to_memory(&image, bytes.data(), &size, 0, rgba.data(), 0, nullptr);
-  bytes.resize(size);
-  return bytes;
-}
-
 class States : public GraphicsTest::GraphicsFixture {
  protected:
   void SetUp() override {
     m_folders = FilesTest::makeFolders("controls_test");
     display(1280, 1024, 1280, 984);
     settings(64, 48, false);
-    write("gfx/strip.png", png(128, 64));
-    write("gfx/other.png", png(8, 8));
+    write("gfx/strip.png", TestSupport::solidPng(128, 64));
+    write("gfx/other.png", TestSupport::solidPng(8, 8));
     write("atlases.xml", "<Atlases><A><Path>gfx/one.png</Path><Map>maps/one.xml</Map></A></Atlases>");
     write("maps/one.xml", "<Map><S><Name>icons/star</Name><Pos>4,8</Pos><Size>16,16</Size></S></Map>");
-    write("gfx/one.png", png(32, 32));
+    write("gfx/one.png", TestSupport::solidPng(32, 32));
   }
   void TearDown() override {
     m_controls.freeAll();
@@ -175,8 +149,8 @@ TEST_F(States, MissingMeshFailsTheLoadWithoutKeepingAReleasedPointer) {
 }
 
 TEST_F(States, DrawnControlsLandOnTheBackBufferInDepthOrder) {
-  write("gfx/red.png", png(4, 4, 0xFFFF0000u));
-  write("gfx/blue.png", png(4, 4, 0xFF0000FFu));
+  write("gfx/red.png", TestSupport::solidPng(4, 4, 0xFFFF0000u));
+  write("gfx/blue.png", TestSupport::solidPng(4, 4, 0xFF0000FFu));
   open();
   control("<c Visible='1' deep='2' Picture='gfx/blue.png' position='20,24' size='16,16'/>");
   control("<c Visible='1' deep='1' Picture='gfx/red.png' position='28,24' size='16,16'/>");

@@ -1,10 +1,8 @@
 // State read-back, device loss and reset, objects and helpers of the layer.
-#include <png.h>
-
 #include <cmath>
-#include <cstring>
 
 #include "gfx_fixture.h"
+#include "test_images.h"
 
 namespace GfxTest {
 namespace {
@@ -161,23 +159,8 @@ TEST(GfxErrors, NamesComeFromOurTable) {
   EXPECT_STREQ(getErrorName(-1000), "Unknown error");
 }
 
-std::string pngOf(UInt width, UInt height, const std::vector<std::uint8_t>& rgba) {
-  png_image image;
-  std::memset(&image, 0, sizeof(image));
-  image.version = PNG_IMAGE_VERSION;
-  image.width = width;
-  image.height = height;
-  image.format = PNG_FORMAT_RGBA;
-  png_alloc_size_t size = 0;
-  png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr);
-  std::string bytes(size, '\0');
-  png_image_write_to_memory(&image, bytes.data(), &size, 0, rgba.data(), 0, nullptr);
-  bytes.resize(size);
-  return bytes;
-}
-
 TEST_F(DeviceTest, TextureFromAPngInMemoryKeepsItsPixels) {
-  const std::string png = pngOf(2, 1, {255, 0, 0, 255, 0, 0, 255, 128});
+  const std::string png = TestSupport::pngOf(2, 1, {255, 0, 0, 255, 0, 0, 255, 128});
   ImageInfo info;
   cDeviceTexture* t = nullptr;
   ASSERT_EQ(createTextureFromFileInMemory(m_device, png.data(), static_cast<UInt>(png.size()), Format::A8R8G8B8,

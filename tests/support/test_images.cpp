@@ -1,0 +1,36 @@
+#include "test_images.h"
+
+#include <png.h>
+
+#include <cstring>
+
+namespace TestSupport {
+
+std::string pngOf(unsigned width, unsigned height, const std::vector<std::uint8_t>& rgba) {
+  png_image image;
+  std::memset(&image, 0, sizeof(image));
+  image.version = PNG_IMAGE_VERSION;
+  image.width = width;
+  image.height = height;
+  image.format = PNG_FORMAT_RGBA;
+  png_alloc_size_t size = 0;
+  png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr);
+  std::string bytes(size, '\0');
+  png_image_write_to_memory(&image, bytes.data(), &size, 0, rgba.data(), 0, nullptr);
+  bytes.resize(size);
+  return bytes;
+}
+
+std::string solidPng(unsigned width, unsigned height, std::uint32_t argb) {
+  std::vector<std::uint8_t> rgba;
+  rgba.reserve(static_cast<std::size_t>(width) * height * 4);
+  for (unsigned i = 0; i < width * height; ++i) {
+    rgba.push_back(static_cast<std::uint8_t>(argb >> 16));
+    rgba.push_back(static_cast<std::uint8_t>(argb >> 8));
+    rgba.push_back(static_cast<std::uint8_t>(argb));
+    rgba.push_back(static_cast<std::uint8_t>(argb >> 24));
+  }
+  return pngOf(width, height, rgba);
+}
+
+}  // namespace TestSupport

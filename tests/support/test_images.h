@@ -1,0 +1,14 @@
+#pragma once
+// Image files made in memory for the tests that load pictures.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace TestSupport {
+
+// The PNG file of an RGBA image: four bytes a pixel, rows from the top.
+std::string pngOf(unsigned width, unsigned height, const std::vector<std::uint8_t>& rgba);
+// The PNG file of an image of one colour (0xAARRGGBB).
+std::string solidPng(unsigned width, unsigned height, std::uint32_t argb = 0xFFFFFFFFu);
+
+}  // namespace TestSupport
