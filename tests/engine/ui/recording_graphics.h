@@ -2,12 +2,12 @@
 // A graphics service that records what it is asked to draw.
 #include <vector>
 
-#include "graphics/graphics.h"
 #include "graphics/mesh_draw.h"
+#include "null_graphics.h"
 
 namespace ControlTest {
 
-class RecordingGraphics : public Engine::iGraphics {
+class RecordingGraphics : public TestSupport::NullGraphics {
  public:
   struct Draw {
     Engine::QuadDesc quad;
@@ -31,33 +31,8 @@ class RecordingGraphics : public Engine::iGraphics {
     m_draws.push_back(draw);
   }
 
-  void beginFrame() override {}
-  void endFrame() override {}
-  void present() override {}
-  Float getScale() override { return 1.0f; }
-  Bool isFullscreen() override { return false; }
-  Bool getReservedFlag() override { return false; }
   Int getHeight() override { return 600; }
   Int getWidth() override { return 800; }
-  void requestModeChange(Bool) override {}
-  Bool isModeChangeRequested() override { return false; }
-  UInt getReservedSpriteCount() override { return 0; }
-  void reserveSprites(UInt) override {}
-  void saveScreenshot(const WString&, Rect) override {}
-  void drawQuadWithTexture(const Engine::QuadDesc*, const String&, UInt) override {}
-  void addDebugText(const WString&) override {}
-  void getClientRect(Rect&) override {}
-  void setWireframe(Bool) override {}
-  void setReservedOption(Int) override {}
-  Bool isReservedStateSet() override { return false; }
-  void buildAlphaMask(const String&, std::vector<std::vector<Bool>>&) override {}
-  void readImagePixels(const String&, std::vector<DXColor>&, UInt&, UInt&) override {}
-  const Matrix4* getViewMatrix() override { return nullptr; }
-  Bool canFitWindow() override { return true; }
-  void windowToVirtual(const Vector2& in, Vector2& out) override { out = in; }
-  void virtualToWindow(const Vector2& in, Vector2& out) override { out = in; }
-  const Matrix4* getScreenTransform() override { return nullptr; }
-  const Matrix4* getProjectionMatrix() override { return nullptr; }
 };
 
 }  // namespace ControlTest
