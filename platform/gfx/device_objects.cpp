@@ -17,65 +17,34 @@ UInt cDeviceObject::release() {
   return left;
 }
 
-namespace {
+cDeviceBuffer::cDeviceBuffer(const BufferDesc& desc) : m_data(desc.size), m_desc(desc) {}
 
-Result lockRange(std::vector<std::uint8_t>& data, Bool& locked, UInt offset, UInt size, void** out) {
-  if (!out) return Err::InvalidCall;
-  if (size == 0) size = offset <= data.size() ? static_cast<UInt>(data.size()) - offset : 0;
-  if (static_cast<std::uint64_t>(offset) + size > data.size()) return Err::InvalidCall;
-  *out = data.data() + offset;
-  locked = true;
+Result cDeviceBuffer::lock(UInt offset, UInt size, void** data, UInt) {
+  if (!data) return Err::InvalidCall;
+  if (size == 0) size = offset <= m_data.size() ? static_cast<UInt>(m_data.size()) - offset : 0;
+  if (static_cast<std::uint64_t>(offset) + size > m_data.size()) return Err::InvalidCall;
+  *data = m_data.data() + offset;
+  m_locked = true;
   return Err::Ok;
 }
 
-}  // namespace
-
-cVertexBuffer::cVertexBuffer(UInt length, UInt usage, UInt fvf, UInt pool) : m_data(length) {
-  m_desc.format = Format::Unknown;
-  m_desc.pool = pool;
-  m_desc.usage = usage;
-  m_desc.size = length;
-  m_desc.fvf = fvf;
-}
-
-Result cVertexBuffer::lock(UInt offset, UInt size, void** data, UInt) {
-  return lockRange(m_data, m_locked, offset, size, data);
-}
-
-Result cVertexBuffer::unlock() {
+Result cDeviceBuffer::unlock() {
   if (!m_locked) return Err::InvalidCall;
   m_locked = false;
   return Err::Ok;
 }
 
-Result cVertexBuffer::getDesc(BufferDesc* desc) const {
+Result cDeviceBuffer::getDesc(BufferDesc* desc) const {
   if (!desc) return Err::InvalidCall;
   *desc = m_desc;
   return Err::Ok;
 }
 
-cIndexBuffer::cIndexBuffer(UInt length, UInt usage, UInt format, UInt pool) : m_data(length) {
-  m_desc.format = format;
-  m_desc.pool = pool;
-  m_desc.usage = usage;
-  m_desc.size = length;
-}
+cVertexBuffer::cVertexBuffer(UInt length, UInt usage, UInt fvf, UInt pool)
+    : cDeviceBuffer(BufferDesc{Format::Unknown, pool, usage, length, fvf}) {}
 
-Result cIndexBuffer::lock(UInt offset, UInt size, void** data, UInt) {
-  return lockRange(m_data, m_locked, offset, size, data);
-}
-
-Result cIndexBuffer::unlock() {
-  if (!m_locked) return Err::InvalidCall;
-  m_locked = false;
-  return Err::Ok;
-}
-
-Result cIndexBuffer::getDesc(BufferDesc* desc) const {
-  if (!desc) return Err::InvalidCall;
-  *desc = m_desc;
-  return Err::Ok;
-}
+cIndexBuffer::cIndexBuffer(UInt length, UInt usage, UInt format, UInt pool)
+    : cDeviceBuffer(BufferDesc{format, pool, usage, length, 0}) {}
 
 cDeviceTexture::cDeviceTexture(cDevice* device, UInt width, UInt height, UInt format, UInt pool, UInt gl_name)
     : m_device(device), m_gl_name(gl_name) {

@@ -55,7 +55,8 @@ class cDeviceObject {
   UInt m_refs = 1;
 };
 
-class cVertexBuffer : public cDeviceObject {
+// What vertex and index buffers share: the bytes and their description.
+class cDeviceBuffer : public cDeviceObject {
  public:
   Result lock(UInt offset, UInt size, void** data, UInt flags);
   Result unlock();
@@ -63,28 +64,25 @@ class cVertexBuffer : public cDeviceObject {
   const std::uint8_t* data() const { return m_data.data(); }
   UInt size() const { return static_cast<UInt>(m_data.size()); }
 
+ protected:
+  explicit cDeviceBuffer(const BufferDesc& desc);
+
  private:
-  friend class cDevice;
-  cVertexBuffer(UInt length, UInt usage, UInt fvf, UInt pool);
   std::vector<std::uint8_t> m_data;
   BufferDesc m_desc;
   Bool m_locked = false;
 };
 
-class cIndexBuffer : public cDeviceObject {
- public:
-  Result lock(UInt offset, UInt size, void** data, UInt flags);
-  Result unlock();
-  Result getDesc(BufferDesc* desc) const;
-  const std::uint8_t* data() const { return m_data.data(); }
-  UInt size() const { return static_cast<UInt>(m_data.size()); }
+class cVertexBuffer : public cDeviceBuffer {
+ private:
+  friend class cDevice;
+  cVertexBuffer(UInt length, UInt usage, UInt fvf, UInt pool);
+};
 
+class cIndexBuffer : public cDeviceBuffer {
  private:
   friend class cDevice;
   cIndexBuffer(UInt length, UInt usage, UInt format, UInt pool);
-  std::vector<std::uint8_t> m_data;
-  BufferDesc m_desc;
-  Bool m_locked = false;
 };
 
 class cDeviceTexture : public cDeviceObject {
