@@ -4,8 +4,7 @@
 
 #include "core/assert.h"
 #include "core/platform.h"
-#include "files/file.h"
-#include "files/file_manager.h"
+#include "files/file_bytes.h"
 #include "graphics/cgraphics.h"
 #include "log/loadprofiler.h"
 #include "log/log.h"
@@ -71,19 +70,10 @@ Int cGraphics::createTexture(const void* data, UInt* data_size, cDeviceTexture**
 namespace {
 
 // The whole file, or false (logged) when it cannot be read.
-Bool readWholeFile(const String& name, std::vector<std::uint8_t>& bytes) {
-  iFileManager* files = iFileManager::instance();
-  iFile* file = files ? files->openFile(name) : nullptr;
-  if (!file) {
-    logMessage("(EE) Can't read the image \"%s\".", name.c_str());
-    return false;
-  }
-  const Int size = file->getSize();
-  bytes.assign(size > 0 ? static_cast<std::size_t>(size) : 0, 0);
-  const Int read = size > 0 ? file->read(bytes.data(), size) : 0;
-  delete file;
-  bytes.resize(read > 0 ? static_cast<std::size_t>(read) : 0);
-  return true;
+Bool readImageFile(const String& name, std::vector<std::uint8_t>& bytes) {
+  if (readFileBytes(name, bytes)) return true;
+  logMessage("(EE) Can't read the image \"%s\".", name.c_str());
+  return false;
 }
 
 Bool isPowerVr(const std::vector<std::uint8_t>& bytes) {
@@ -94,7 +84,7 @@ Bool isPowerVr(const std::vector<std::uint8_t>& bytes) {
 
 void cGraphics::buildAlphaMask(const String& file_name, std::vector<std::vector<Bool>>& mask) {
   std::vector<std::uint8_t> bytes;
-  if (!readWholeFile(file_name, bytes) || isPowerVr(bytes)) return;
+  if (!readImageFile(file_name, bytes) || isPowerVr(bytes)) return;
   cDeviceTexture* texture = nullptr;
   UInt size[2] = {0, 0};
   try {
@@ -129,7 +119,7 @@ void cGraphics::readImagePixels(const String& file_name, std::vector<DXColor>& p
     ~Unmark() { used = false; }
   } unmark;
   std::vector<std::uint8_t> bytes;
-  if (!readWholeFile(file_name, bytes) || isPowerVr(bytes)) return;
+  if (!readImageFile(file_name, bytes) || isPowerVr(bytes)) return;
   cDeviceTexture* texture = nullptr;
   UInt w = 0, h = 0;
   const UInt size = static_cast<UInt>(bytes.size());

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/assert.h"
+#include "files/file_bytes.h"
 #include "mesh_bytes.h"
 #include "resource/mesh.h"
 
@@ -50,7 +51,7 @@ void checkHierarchy(const std::vector<AnimationTrack>& tracks) {
 
 cAnimation::cAnimation(const String& name) : cResource(name) {
   std::vector<std::uint8_t> bytes;
-  if (!MeshBytes::readWholeFile(name, bytes)) throw kInvalid;
+  if (!readFileBytes(name, bytes)) throw kInvalid;
   parse(bytes.data(), bytes.size());
 }
 

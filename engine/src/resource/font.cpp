@@ -3,8 +3,7 @@
 
 #include <cstring>
 
-#include "files/file.h"
-#include "files/file_manager.h"
+#include "files/file_bytes.h"
 #include "resource/resourcemanager.h"
 
 namespace Engine {
@@ -20,15 +19,7 @@ iResource* asResource(cFont* font) { return font; }
 
 cFont::cFont(const String& name) : cResource(name) {
   std::vector<std::uint8_t> bytes;
-  iFileManager* files = iFileManager::instance();
-  if (iFile* file = files ? files->openFile(name) : nullptr) {
-    const Int size = file->getSize();
-    bytes.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
-    const Int read = size > 0 ? file->read(bytes.data(), size) : 0;
-    bytes.resize(read > 0 ? static_cast<std::size_t>(read) : 0);
-    delete file;
-    if (parse(bytes.data(), bytes.size())) return;
-  }
+  if (readFileBytes(name, bytes) && parse(bytes.data(), bytes.size())) return;
   throw "Specified resourse (" + name + ") is not font.";
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "files/file_bytes.h"
 #include "graphics/graphics.h"
 #include "log/log.h"
 #include "mesh_bytes.h"
@@ -130,7 +131,7 @@ iMesh* createMeshFromBytes(const String& name, const std::uint8_t* bytes, std::s
 
 iMesh* createMesh(const String& name) {
   std::vector<std::uint8_t> bytes;
-  const Bool opened = MeshBytes::readWholeFile(name, bytes);
+  const Bool opened = readFileBytes(name, bytes);
   try {
     if (!opened) throw String("Invalid mesh format. File:") + name;
     return createMeshFromBytes(name, bytes.data(), bytes.size());

@@ -2,7 +2,6 @@
 // Little-endian reading for the mesh and animation files.
 #include <cstdint>
 #include <cstring>
-#include <vector>
 
 #include "core/types.h"
 #include "math/matrix4.h"
@@ -26,8 +25,5 @@ inline Matrix4 readMatrix(const std::uint8_t* p) {
   for (Int i = 0; i < 16; ++i) out.m[i] = readFloat(p + 4 * i);
   return out;
 }
-
-// The whole file through the file manager; false when it cannot be opened.
-Bool readWholeFile(const String& name, std::vector<std::uint8_t>& bytes);
 
 }  // namespace Engine::MeshBytes

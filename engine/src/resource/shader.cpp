@@ -4,8 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "files/file.h"
-#include "files/file_manager.h"
+#include "files/file_bytes.h"
 #include "graphics/graphics.h"
 #include "resource/resourcemanager.h"
 
@@ -18,16 +17,10 @@ ByteBuffer::ByteBuffer(const void* bytes, UInt byte_count) : data(new std::uint8
 }
 
 cShader::cShader(const String& name) : cResource(name) {
-  iFileManager* files = iFileManager::instance();
-  iFile* file = files ? files->openFile(name) : nullptr;
-  if (!file) return;
-  const Int size = file->getSize();
-  std::vector<std::uint8_t> bytes(size > 0 ? static_cast<std::size_t>(size) : 0);
-  const Int read = size > 0 ? file->read(bytes.data(), size) : 0;
-  delete file;
+  std::vector<std::uint8_t> bytes;
+  if (!readFileBytes(name, bytes)) return;
   // Whole 32-bit tokens only.
-  std::size_t count = read > 0 ? static_cast<std::size_t>(read) : 0;
-  count -= count % 4;
+  const std::size_t count = bytes.size() - bytes.size() % 4;
   m_byte_code = std::make_unique<ByteBuffer>(bytes.data(), static_cast<UInt>(count));
   reload();
 }

@@ -3,8 +3,7 @@
 
 #include <vector>
 
-#include "files/file.h"
-#include "files/file_manager.h"
+#include "files/file_bytes.h"
 #include "graphics/cgraphics.h"
 #include "log/log.h"
 #include "resource/resourcemanager.h"
@@ -38,14 +37,9 @@ void cTexture::unload() {
 void cTexture::reload() { loadFromFile(getName()); }
 
 void cTexture::loadFromFile(const String& name) {
-  iFileManager* files = iFileManager::instance();
-  iFile* file = files ? files->openFile(name) : nullptr;
-  if (!file) return;
-  const Int size = file->getSize();
-  std::vector<std::uint8_t> bytes(size > 0 ? static_cast<std::size_t>(size) : 0);
-  const Int read = size > 0 ? file->read(bytes.data(), size) : 0;
-  delete file;
-  UInt byte_count = read > 0 ? static_cast<UInt>(read) : 0;
+  std::vector<std::uint8_t> bytes;
+  if (!readFileBytes(name, bytes)) return;
+  UInt byte_count = static_cast<UInt>(bytes.size());
   iGraphResourceCreator* creator = iGraphResourceCreator::instance();
   if (!creator) return;
   unload();
