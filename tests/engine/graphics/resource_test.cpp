@@ -2,40 +2,19 @@
 #include <array>
 #include <set>
 
-#include "files_fixture.h"
-#include "graphics_fixture.h"
 #include "resource/font.h"
-#include "resource/resourcemanager.h"
 #include "resource/shader.h"
 #include "resource/texture.h"
+#include "resource_fixture.h"
 #include "test_images.h"
 #include "test_support.h"
 
 namespace GraphicsTest {
 namespace {
 
-class ResourceTest : public GraphicsFixture {
+class ResourceTest : public ResourceFixture {
  protected:
-  void SetUp() override {
-    m_folders = FilesTest::makeFolders("graphics_test");
-    display(1280, 1024, 1280, 984);
-    settings(64, 48, false);
-  }
-  void TearDown() override {
-    m_resources.reset();
-    GraphicsFixture::TearDown();
-    m_files.reset();
-  }
-  void write(const std::string& name, const std::string& bytes) { TestSupport::writeFile(m_folders.data + name, bytes); }
-  void open() {
-    m_files = FilesTest::makeFileManager(m_folders);
-    start();
-    m_resources = std::make_unique<Engine::cResourceManager>();
-  }
-
-  FilesTest::Folders m_folders;
-  std::unique_ptr<Engine::cFileManager> m_files;
-  std::unique_ptr<Engine::cResourceManager> m_resources;
+  void SetUp() override { prepare("graphics_test"); }
 };
 
 TEST_F(ResourceTest, TextureLoadsAtItsImageSizeAndCountsItsMemory) {

@@ -1,12 +1,9 @@
 // Visual states with pictures, atlases and frame-description documents
 // from files, and controls drawn by the graphics service and read back.
-#include "../graphics/graphics_fixture.h"
+#include "../graphics/resource_fixture.h"
 #include "control_fixture.h"
-#include "files_fixture.h"
-#include "resource/resourcemanager.h"
 #include "resource/texture.h"
 #include "test_images.h"
-#include "test_support.h"
 #include "ui/control_draw.h"
 
 namespace ControlTest {
@@ -14,12 +11,10 @@ namespace {
 
 using Engine::cControl;
 
-class States : public GraphicsTest::GraphicsFixture {
+class States : public GraphicsTest::ResourceFixture {
  protected:
   void SetUp() override {
-    m_folders = FilesTest::makeFolders("controls_test");
-    display(1280, 1024, 1280, 984);
-    settings(64, 48, false);
+    prepare("controls_test");
     write("gfx/strip.png", TestSupport::solidPng(128, 64));
     write("gfx/other.png", TestSupport::solidPng(8, 8));
     write("atlases.xml", "<Atlases><A><Path>gfx/one.png</Path><Map>maps/one.xml</Map></A></Atlases>");
@@ -28,15 +23,7 @@ class States : public GraphicsTest::GraphicsFixture {
   }
   void TearDown() override {
     m_controls.freeAll();
-    m_resources.reset();
-    GraphicsFixture::TearDown();
-    m_files.reset();
-  }
-  void write(const std::string& name, const std::string& bytes) { TestSupport::writeFile(m_folders.data + name, bytes); }
-  void open() {
-    m_files = FilesTest::makeFileManager(m_folders);
-    start();
-    m_resources = std::make_unique<Engine::cResourceManager>();
+    ResourceFixture::TearDown();
   }
   cControl* control(const std::string& element) {
     cControl* c = m_controls.root();
@@ -51,9 +38,6 @@ class States : public GraphicsTest::GraphicsFixture {
   }
 
   ControlOwner m_controls;
-  FilesTest::Folders m_folders;
-  std::unique_ptr<Engine::cFileManager> m_files;
-  std::unique_ptr<Engine::cResourceManager> m_resources;
 };
 
 TEST_F(States, PictureIsHeldOnceAndGivenBackWhenReplacedOrDestroyed) {
