@@ -122,6 +122,8 @@ class cGraphics : public iGraphics, public iGraphResourceCreator {
   void releaseDebugFont();
   void unlockSpriteBuffers();
   void readLightSets();
+  // Closes the current batch and gives the next one, starting where it ends.
+  RenderBatch closeBatch();
   void startBatch(Platform::Gfx::cDeviceTexture* texture, UInt flags, UInt shader,
                   const std::vector<ShaderConstant>* constants);
   void flushBatches();

@@ -17,12 +17,17 @@ namespace Engine {
 
 using namespace Platform::Gfx;
 
-void cGraphics::startBatch(cDeviceTexture* texture, UInt flags, UInt shader,
-                           const std::vector<ShaderConstant>* constants) {
+RenderBatch cGraphics::closeBatch() {
   m_batches.push_back(m_current_batch);
   RenderBatch next;
   next.firstVertex = m_current_batch.firstVertex + m_current_batch.vertexCount;
   next.firstIndex = m_frame_index_count;
+  return next;
+}
+
+void cGraphics::startBatch(cDeviceTexture* texture, UInt flags, UInt shader,
+                           const std::vector<ShaderConstant>* constants) {
+  RenderBatch next = closeBatch();
   next.texture = texture;
   next.flags = flags;
   next.shader = shader;
@@ -112,10 +117,7 @@ void cGraphics::drawQuadWithTexture(const QuadDesc* quad, const String& texture_
 
 void cGraphics::drawMesh(MeshDrawItem* item, UInt flags) {
   if (!item) return;
-  m_batches.push_back(m_current_batch);
-  RenderBatch entry;
-  entry.firstVertex = m_current_batch.firstVertex + m_current_batch.vertexCount;
-  entry.firstIndex = m_frame_index_count;
+  RenderBatch entry = closeBatch();
   entry.flags = flags;
   entry.mesh = item;
   m_current_batch = entry;
