@@ -23,6 +23,25 @@ int toMilliseconds(Int microseconds, Int seconds) {
   return ms > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(ms);
 }
 
+// Repeats a partial send or receive (`step` moves bytes from an offset on)
+// until `length` bytes have moved: a would-block waits a millisecond and
+// tries again, an end (0) or another error stops.
+template <class Step>
+Bool moveAll(const cSocket& socket, Int length, Step step) {
+  Int done = 0;
+  while (done < length) {
+    const Int moved = step(done);
+    if (moved < 0) {
+      if (socket.getError() != NetError::kWouldBlock) return false;
+      sleepMs(1);
+      continue;
+    }
+    if (moved == 0) break;
+    done += moved;
+  }
+  return done == length;
+}
+
 }  // namespace
 
 cSocket::cSocket(Int family, Int type, Int protocol) { create(family, type, protocol); }
@@ -142,34 +161,12 @@ Int cSocket::sendTo(const cNetAddr& address, const void* data, Int length, Int f
 
 Bool cSocket::sendAll(const void* data, Int length, Int flags) {
   const char* bytes = static_cast<const char*>(data);
-  Int done = 0;
-  while (done < length) {
-    const Int sent = send(bytes + done, length - done, flags);
-    if (sent < 0) {
-      if (m_error != NetError::kWouldBlock) return false;
-      sleepMs(1);
-      continue;
-    }
-    if (sent == 0) break;
-    done += sent;
-  }
-  return done == length;
+  return moveAll(*this, length, [&](Int done) { return send(bytes + done, length - done, flags); });
 }
 
 Bool cSocket::receiveAll(void* buffer, Int size, Int flags) {
   char* bytes = static_cast<char*>(buffer);
-  Int done = 0;
-  while (done < size) {
-    const Int got = receive(bytes + done, size - done, flags);
-    if (got < 0) {
-      if (m_error != NetError::kWouldBlock) return false;
-      sleepMs(1);
-      continue;
-    }
-    if (got == 0) break;
-    done += got;
-  }
-  return done == size;
+  return moveAll(*this, size, [&](Int done) { return receive(bytes + done, size - done, flags); });
 }
 
 Bool cSocket::shutdown(Int how) { return succeeded(::shutdown(m_handle, how)); }
