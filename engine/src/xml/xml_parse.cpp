@@ -94,13 +94,28 @@ void XMLCALL onText(void* data, const XML_Char* text, int length) {
   pending.insert(pending.end(), text, text + std::min<std::size_t>(room, static_cast<std::size_t>(length)));
 }
 
+// A listed file can still fail to open (removed since it was listed, a
+// damaged pack entry): that is a load error like a missing file, never an
+// exception out of the loader.
+std::unique_ptr<iFile> openForReading(const String& name, String& error) {
+  iFileManager* files = iFileManager::instance();
+  if (!files) return nullptr;
+  try {
+    return std::unique_ptr<iFile>(files->openFile(name));
+  } catch (const cString<String>& text) {
+    error = text;
+  } catch (const cString<WString>& text) {
+    error = utf16ToUtf8(text.data(), text.size());
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 cXML::cXML(const String& file_name) : cResource(file_name) {
-  iFileManager* files = iFileManager::instance();
-  const std::unique_ptr<iFile> file(files ? files->openFile(file_name) : nullptr);
   String error;
-  if (!parse(file.get(), error)) {
+  const std::unique_ptr<iFile> file = openForReading(file_name, error);
+  if (!error.empty() || !parse(file.get(), error)) {
     lastErrorText() = error + ", filename: " + file_name;
     logMessage("(EE) XML error: %s.", lastErrorText().c_str());
   }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "core/cstring.h"
 #include "files_fixture.h"
 #include "log/log.h"
@@ -101,6 +103,18 @@ TEST_F(XmlFileTest, TextAroundChildrenJoinsInOrder) {
 TEST_F(XmlFileTest, MissingFileIsReported) {
   const cXML xml(String("nowhere.xml"));
   EXPECT_EQ(lastErrorText(), "file object is null, filename: nowhere.xml");
+}
+
+TEST_F(XmlFileTest, ListedFileThatCannotBeOpenedIsAnEmptyDocument) {
+  m_files->saveFile("gone.xml", "<r a=\"1\"/>", 10);
+  ASSERT_EQ(std::remove((m_folders.writable + "gone.xml").c_str()), 0);
+  std::unique_ptr<cXML> xml;
+  ASSERT_NO_THROW(xml = std::make_unique<cXML>(String("gone.xml")));
+  EXPECT_EQ(xml->getAttributeCount(), 0u);
+  EXPECT_EQ(lastErrorText().rfind("Can't open file \"", 0), 0u) << lastErrorText();
+  const String tail = "\"., filename: gone.xml";
+  ASSERT_GE(lastErrorText().size(), tail.size());
+  EXPECT_EQ(lastErrorText().substr(lastErrorText().size() - tail.size()), tail);
 }
 
 TEST_F(XmlFileTest, Utf16WithByteOrderMarkParsesLikeUtf8) {
