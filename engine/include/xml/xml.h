@@ -93,7 +93,8 @@ class iXML {
 
 class cXML : public iXML, public cResource {
  public:
-  // Limits of untrusted documents.
+  // Limits of untrusted documents: the units kept of each piece of text
+  // (a compact wide string, one piece of character data from the parser).
   static constexpr UInt kMaxTextUnits = 65536;
   static constexpr UInt kMaxDepth = 256;
 
@@ -170,7 +171,7 @@ class cXML : public iXML, public cResource {
   cXML* addChild(const String& tag);
   // Keeps the first value when the name is already there.
   void setAttribute(WString name, WString value);
-  // Appends up to the text cap.
+  // Appends all the units given (the parsers cap each piece).
   void appendText(const wchar_t* text, std::size_t count);
   void appendText(const UInt16* units, std::size_t count);
 

@@ -25,19 +25,13 @@ cXML* cXML::addChild(const String& tag) {
 
 void cXML::setAttribute(WString name, WString value) { m_attributes.emplace(std::move(name), std::move(value)); }
 
-void cXML::appendText(const wchar_t* text, std::size_t count) {
-  if (m_text.size() >= kMaxTextUnits) return;
-  const std::size_t room = kMaxTextUnits - m_text.size();
-  m_text.append(text, count < room ? count : room);
-}
+void cXML::appendText(const wchar_t* text, std::size_t count) { m_text.append(text, count); }
 
 void cXML::appendText(const UInt16* units, std::size_t count) {
-  if (m_text.size() >= kMaxTextUnits) return;
-  const std::size_t room = kMaxTextUnits - m_text.size();
   const std::size_t start = m_text.size();
   // Sized once: appending a range of another character type would build a
   // temporary string first.
-  m_text.resize(start + (count < room ? count : room));
+  m_text.resize(start + count);
   for (std::size_t i = start; i < m_text.size(); ++i) m_text[i] = static_cast<wchar_t>(units[i - start]);
 }
 

@@ -1,4 +1,9 @@
 #include <algorithm>
+// The system's expat is built with DTD support; this makes its header
+// declare the entity amplification settings.
+#ifndef XML_DTD
+#define XML_DTD
+#endif
 #include <expat.h>
 #include <memory>
 #include <type_traits>
@@ -88,10 +93,11 @@ void XMLCALL onEnd(void* data, const XML_Char*) {
 void XMLCALL onText(void* data, const XML_Char* text, int length) {
   ParseState& state = *static_cast<ParseState*>(data);
   if (state.stack.empty()) return;
+  // Each piece keeps its first units only; expat hands text over in pieces
+  // of a line or less, so a long text is kept whole.
+  const std::size_t count = std::min<std::size_t>(cXML::kMaxTextUnits, static_cast<std::size_t>(length));
   std::vector<UInt16>& pending = state.text();
-  // Nothing past the cap is kept, so nothing past it is gathered either.
-  const std::size_t room = cXML::kMaxTextUnits - std::min<std::size_t>(pending.size(), cXML::kMaxTextUnits);
-  pending.insert(pending.end(), text, text + std::min<std::size_t>(room, static_cast<std::size_t>(length)));
+  pending.insert(pending.end(), text, text + count);
 }
 
 // A listed file can still fail to open (removed since it was listed, a
@@ -165,6 +171,9 @@ Bool cXML::parseText(const char* data, std::size_t size, String& error) {
     error = "out of memory";
     return false;
   }
+  // Entity expansion is watched from 32 KiB of output on instead of expat's
+  // 8 MiB: now that text is capped by the piece, a bomb must stop early.
+  XML_SetBillionLaughsAttackProtectionActivationThreshold(parser, 32 * 1024);
   ParseState state;
   state.parser = parser;
   state.root = this;

@@ -117,6 +117,15 @@ TEST_F(XmlFileTest, ListedFileThatCannotBeOpenedIsAnEmptyDocument) {
   EXPECT_EQ(lastErrorText().substr(lastErrorText().size() - tail.size()), tail);
 }
 
+TEST_F(XmlFileTest, TextCapHoldsForEachPieceNotTheWholeText) {
+  const std::string line(40000, 'a');
+  const auto lines = load("lines.xml", "<r>" + line + "\n" + line + "\n" + line + "</r>");
+  EXPECT_EQ(lines->getWString().size(), 3 * line.size() + 2);
+  // The parser hands even one long run over in pieces.
+  const auto one = load("one.xml", "<r>" + std::string(cXML::kMaxTextUnits + 10, 'b') + "</r>");
+  EXPECT_EQ(one->getWString().size(), cXML::kMaxTextUnits + 10);
+}
+
 TEST_F(XmlFileTest, Utf16WithByteOrderMarkParsesLikeUtf8) {
   const std::string text = "<?xml version=\"1.0\" encoding=\"UTF-16\"?><main><g w=\"\xC3\xA9\" /></main>";
   const WString wide = L"<?xml version=\"1.0\" encoding=\"UTF-16\"?><main><g w=\"\x00e9\" /></main>";
