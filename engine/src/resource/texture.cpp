@@ -44,7 +44,11 @@ void cTexture::loadFromFile(const String& name) {
   if (!creator) return;
   unload();
   UInt image_size[2] = {0, 0};
-  creator->createTexture(bytes.data(), &byte_count, &m_texture, Pool::Managed, image_size, 0, 0);
+  // Never a null pointer: an empty file goes to the decoder and is refused
+  // like any other broken image, instead of asking for a 0 x 0 texture.
+  static const std::uint8_t kNoBytes = 0;
+  const void* data = bytes.empty() ? &kNoBytes : bytes.data();
+  creator->createTexture(data, &byte_count, &m_texture, Pool::Managed, image_size, 0, 0);
   if (!m_texture) {
     logMessage("(EE) Can't create the texture \"%s\": %s", name.c_str(), lastErrorText().c_str());
     return;

@@ -160,6 +160,33 @@ TEST_F(ImageTest, PngKeepsHalfAndFullyTransparentPixelsExactly) {
   EXPECT_EQ(p[3], 0x010A141Eu);
 }
 
+TEST_F(ImageTest, PngColourChunksDoNotChangeThePixels) {
+  // As image editors write them: gamma 1/2.2 and the sRGB chromaticities, in
+  // place of the sRGB chunk our writer puts in.
+  const std::string plain = pngOf(2, 1, {200, 100, 50, 127, 10, 20, 30, 255});
+  const UInt chroma_values[] = {31270, 32900, 64000, 33000, 30000, 60000, 15000, 6000};
+  std::string chroma;
+  for (UInt v : chroma_values)
+    for (Int s = 24; s >= 0; s -= 8) chroma.push_back(static_cast<char>((v >> s) & 0xFF));
+  std::string tagged = plain.substr(0, 8);
+  for (std::size_t pos = 8; pos + 12 <= plain.size();) {
+    const std::size_t length = (static_cast<std::uint8_t>(plain[pos]) << 24) | (static_cast<std::uint8_t>(plain[pos + 1]) << 16) |
+                               (static_cast<std::uint8_t>(plain[pos + 2]) << 8) | static_cast<std::uint8_t>(plain[pos + 3]);
+    const std::string type = plain.substr(pos + 4, 4);
+    if (type != "sRGB") tagged += plain.substr(pos, 12 + length);
+    if (type == "IHDR") {
+      appendChunk(tagged, "gAMA", std::string("\x00\x00\xB1\x8F", 4));
+      appendChunk(tagged, "cHRM", chroma);
+    }
+    pos += 12 + length;
+  }
+  UInt w = 0, h = 0, format = 0;
+  const auto out = decode(tagged, w, h, format);
+  const UInt* p = reinterpret_cast<const UInt*>(out.data());
+  EXPECT_EQ(p[0], 0x7FC86432u);
+  EXPECT_EQ(p[1], 0xFF0A141Eu);
+}
+
 TEST_F(ImageTest, Png2048SquareLoads) {
   std::vector<std::uint8_t> rgba(2048u * 2048u * 4u, 0);
   rgba[(2047u * 2048u + 2047u) * 4 + 0] = 200;

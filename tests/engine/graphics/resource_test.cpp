@@ -47,11 +47,19 @@ TEST_F(ResourceTest, MissingTextureIsEmptyAndCountsNothing) {
 
 TEST_F(ResourceTest, BrokenImageThrowsAndCachesNothing) {
   write("gfx/broken.png", "not a png");
+  write("gfx/empty.png", "");
   open();
-  EXPECT_THROW(m_resources->getTexture("gfx/broken.png"), const char*);
-  std::set<String> names;
-  m_resources->listResources(names);
-  EXPECT_EQ(names.count("gfx/broken.png"), 0u);
+  for (const char* name : {"gfx/broken.png", "gfx/empty.png"}) {
+    try {
+      m_resources->getTexture(name);
+      ADD_FAILURE() << name << " loaded";
+    } catch (const char* text) {
+      EXPECT_STREQ(text, "Error mng_read.") << name;
+    }
+    std::set<String> names;
+    m_resources->listResources(names);
+    EXPECT_EQ(names.count(name), 0u);
+  }
 }
 
 TEST_F(ResourceTest, WrappedTextureIsNotCounted) {
