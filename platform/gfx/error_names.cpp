@@ -14,6 +14,8 @@ const char* getErrorName(Result r) {
     case Err::NotAvailable: return "D3DERR_NOTAVAILABLE";
     case Err::WasStillDrawing: return "D3DERR_WASSTILLDRAWING";
     case Err::Fail: return "E_FAIL";
+    case Err::InputLost: return "DIERR_INPUTLOST";
+    case Err::NotAcquired: return "DIERR_NOTACQUIRED";
     default: return r >= 0 ? "S_OK" : "Unknown error";
   }
 }

@@ -5,6 +5,7 @@
 #include "key_names.h"
 #include "log/log.h"
 #include "math/vector2.h"
+#include "platform/gfx/types.h"
 #include "ui/view.h"
 
 namespace Engine {
@@ -12,9 +13,6 @@ namespace Engine {
 using Platform::eReadResult;
 
 namespace {
-
-// The device result recorded with a lost device's report.
-constexpr Int kInputLost = static_cast<Int>(0x8007001Eu);
 
 constexpr const char* kKeyboardRead =
     "m_keyboard->GetDeviceData(sizeof(DIDEVICEOBJECTDATA), m_keyboard_buffer, &event_count, 0)";
@@ -43,7 +41,7 @@ void callAxisHandlers(const std::set<cInputHandler>& set, Int code, Long value) 
 Bool readSucceeded(eReadResult result, Platform::cInputDevice& device, const char* read_call) {
   switch (result) {
     case eReadResult::InputLost:
-      reportDirectXError(kInputLost, read_call);
+      reportDirectXError(Platform::Gfx::Err::InputLost, read_call);
       return false;
     case eReadResult::NotAcquired:
       device.acquire();

@@ -348,6 +348,7 @@ TEST_F(InputTest, ALostDeviceIsReportedAndItsEventsDropped) {
     device->failNextRead(Platform::eReadResult::InputLost);
     input->update();
     EXPECT_NE(lastErrorText().find(expression), String::npos) << lastErrorText();
+    EXPECT_NE(lastErrorText().find("DIERR_INPUTLOST"), String::npos) << lastErrorText();
     EXPECT_EQ(calls.size(), 2u);
     input->update();  // not acquired: acquires again
     EXPECT_TRUE(device->isAcquired());

@@ -23,6 +23,9 @@ enum : Int {
   NotAvailable = -6,
   WasStillDrawing = -7,
   Fail = -8,
+  // The input devices' failures, reported through the same error names.
+  InputLost = static_cast<Int>(0x8007001Eu),
+  NotAcquired = static_cast<Int>(0x8007000Cu),
 };
 }  // namespace Err
 
