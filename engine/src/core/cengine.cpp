@@ -3,6 +3,8 @@
 #include <cstdlib>
 
 #include "core/logic.h"
+#include "core/platform.h"
+#include "core/timer.h"
 #include "files/file_manager.h"
 #include "graphics/cgraphics.h"
 #include "input/cinput.h"
@@ -12,8 +14,6 @@
 #include "settings/settings.h"
 #include "settings/strings.h"
 #include "sound/soundmanager.h"
-#include "core/platform.h"
-#include "core/timer.h"
 #include "platform/paths.h"
 #include "service_calls.h"
 
