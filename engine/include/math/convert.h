@@ -53,6 +53,11 @@ template <> Vector2& fromString<Vector2>(Vector2&, const String&);
 template <> Vector3& fromString<Vector3>(Vector3&, const String&);
 template <> Rect& fromString<Rect>(Rect&, const String&);
 
+// One hexadecimal number of 32 bits at most, "0x" or "0X" in front allowed,
+// as the colour reader takes it. False, `out` untouched, when there is none
+// or it does not fit.
+Bool readHexNumber(const WString& text, UInt& out);
+
 // UTF-8 (up to the first zero byte) to UTF-16: at most 254 units, cut
 // before a character that would not fit whole. Malformed input gives U+FFFD.
 WString utf8ToWide(const String& text);

@@ -145,13 +145,20 @@ template <> Vector2& fromString<Vector2>(Vector2& out, const WString& text) { re
 template <> Vector3& fromString<Vector3>(Vector3& out, const WString& text) { return readVector3(out, text); }
 template <> Rect& fromString<Rect>(Rect& out, const WString& text) { return readRect(out, text); }
 
-template <> DXColor& fromString<DXColor>(DXColor& out, const WString& text) {
-  if (text.empty()) return out;
+Bool readHexNumber(const WString& text, UInt& out) {
+  if (text.empty()) return false;
   auto reader = readerOf(text);
   std::uint64_t value = 0;
-  if (!reader.readHex(0xFFFFFFFFu, value)) return out;
+  if (!reader.readHex(0xFFFFFFFFu, value)) return false;
+  out = static_cast<UInt>(value);
+  return true;
+}
+
+template <> DXColor& fromString<DXColor>(DXColor& out, const WString& text) {
+  UInt value = 0;
+  if (!readHexNumber(text, value)) return out;
   if (text.size() > 6) {
-    out.fromARGB(static_cast<UInt>(value));
+    out.fromARGB(value);
   } else {
     out.fromRGB(static_cast<Int>(value));
   }

@@ -166,22 +166,8 @@ Vector2 cXML::getVector2() const {
 DXColor cXML::getDXColor() const {
   DXColor colour;
   // Always ARGB, whatever the length, unlike the general colour reader.
-  std::size_t i = 0;
-  while (i < m_text.size() && (m_text[i] == L' ' || m_text[i] == L'\t' || m_text[i] == L'\n' || m_text[i] == L'\r'))
-    ++i;
   UInt value = 0;
-  Bool any = false;
-  for (; i < m_text.size(); ++i) {
-    const wchar_t c = m_text[i];
-    UInt digit;
-    if (c >= L'0' && c <= L'9') digit = static_cast<UInt>(c - L'0');
-    else if (c >= L'a' && c <= L'f') digit = static_cast<UInt>(c - L'a' + 10);
-    else if (c >= L'A' && c <= L'F') digit = static_cast<UInt>(c - L'A' + 10);
-    else break;
-    value = value << 4 | digit;
-    any = true;
-  }
-  if (any) colour.fromARGB(value);
+  if (readHexNumber(m_text, value)) colour.fromARGB(value);
   return colour;
 }
 

@@ -85,6 +85,21 @@ TEST(XmlModel, ChildValues) {
   EXPECT_EQ(s->getWString(), L"\x00e9t\x00e9");
 }
 
+TEST(XmlModel, ColourTextIsOneHexNumberTakenAsArgb) {
+  const struct {
+    const char* text;
+    UInt argb;
+  } cases[] = {
+      {"80FF0000", 0x80FF0000u}, {"FF0000", 0x00FF0000u},    {"", 0u},
+      {"0xFF00FF00", 0xFF00FF00u}, {"0X8000FF00", 0x8000FF00u}, {" \n 12345678\n", 0x12345678u},
+      {"1FF00FF00", 0u},          {"zz", 0u},                  {"-1", 0u},
+  };
+  for (const auto& c : cases) {
+    const auto xml = parse(std::string("<r>") + c.text + "</r>");
+    EXPECT_EQ(xml->getDXColor().toARGB(), c.argb) << c.text;
+  }
+}
+
 TEST(XmlModel, FilterMatchesExactValues) {
   const auto xml = parse("<r><i id='x' k='1'/><i id='X'/><i/><i id='x'/><j id='x'/></r>");
   XMLList list(3, nullptr);
