@@ -20,6 +20,12 @@ void replaceAll(WString& text, const WString& pattern, const WString& replacemen
 // The five XML entities: & ' > < ".
 String xmlEscape(const String& text);
 WString xmlEscape(const WString& text);
+// xmlEscape, made safe for any value written into an attribute or a text:
+// tab, LF and CR become "&#9;", "&#10;" and "&#13;" (a parser would turn
+// them into spaces) and every other character below 0x20, which XML cannot
+// hold, becomes U+FFFD (UTF-8 in a String).
+String xmlEscapeAttribute(const String& text);
+WString xmlEscapeAttribute(const WString& text);
 // One pass, the exact inverse of xmlEscape: "&amp;lt;" gives "&lt;".
 // Numeric character references stay as they are.
 String xmlUnescape(const String& text);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <type_traits>
 
 #include "utf.h"
 
@@ -50,6 +51,29 @@ S escapeText(const S& text) {
     out.push_back('&');
     for (const char* n = hit->name; *n; ++n) out.push_back(static_cast<typename S::value_type>(*n));
     out.push_back(';');
+  }
+  return out;
+}
+
+// Units below 0x20 are the ones XML either normalises (tab, LF, CR become
+// spaces in an attribute, CR becomes LF in text) or cannot hold at all.
+template <class S>
+S escapeAttributeText(const S& text, const S& replacement) {
+  using Unit = typename S::value_type;
+  const S escaped = escapeText(text);
+  S out;
+  out.reserve(escaped.size());
+  for (const Unit c : escaped) {
+    if (static_cast<std::make_unsigned_t<Unit>>(c) >= 0x20) {
+      out.push_back(c);
+      continue;
+    }
+    const char* reference = c == Unit('\t') ? "&#9;" : c == Unit('\n') ? "&#10;" : c == Unit('\r') ? "&#13;" : nullptr;
+    if (!reference) {
+      out += replacement;
+      continue;
+    }
+    for (const char* r = reference; *r; ++r) out.push_back(static_cast<Unit>(*r));
   }
   return out;
 }
@@ -141,6 +165,8 @@ void replaceAll(WString& text, const WString& pattern, const WString& replacemen
 
 String xmlEscape(const String& text) { return escapeText(text); }
 WString xmlEscape(const WString& text) { return escapeText(text); }
+String xmlEscapeAttribute(const String& text) { return escapeAttributeText(text, String("\xEF\xBF\xBD")); }
+WString xmlEscapeAttribute(const WString& text) { return escapeAttributeText(text, WString(1, wchar_t(0xFFFD))); }
 String xmlUnescape(const String& text) { return unescapeText(text); }
 WString xmlUnescape(const WString& text) { return unescapeText(text); }
 

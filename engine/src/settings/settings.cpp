@@ -105,7 +105,7 @@ WString cSettings::buildText() const {
   for (const auto& [group, keys] : m_groups.groups()) {
     text += L"<" + byteWiseWide(group) + L" ";
     for (const auto& [key, value] : keys) {
-      text += byteWiseWide(key) + L"=\"" + xmlEscape(value) + L"\" ";
+      text += byteWiseWide(key) + L"=\"" + xmlEscapeAttribute(value) + L"\" ";
     }
     text += L"/>";
   }

@@ -55,7 +55,7 @@ const WString& cStringManager::translate(const WString& text) {
 WString cStringManager::buildDumpText() const {
   WString text = L"<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<Strings>";
   for (const WString& source : m_untranslated) {
-    const WString escaped = xmlEscape(source);
+    const WString escaped = xmlEscapeAttribute(source);
     text += L"<s>\n<text>" + escaped + L"</text>\n<translation>" + escaped + L"</translation>\n</s>";
   }
   text += L"</Strings>";

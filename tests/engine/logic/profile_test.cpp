@@ -1,6 +1,7 @@
 #include <list>
 
 #include "math/color.h"
+#include "math/convert.h"
 #include "math/vector2.h"
 #include "profile_fixture.h"
 
@@ -184,6 +185,31 @@ TEST_F(ProfileTest, NamesWithSpecialCharactersRoundTrip) {
   EXPECT_EQ(profile.getProfileId(), "00000002");
   EXPECT_NE(readProfileFile("profiles.xml").find("Name=\"a&lt;b&amp;&quot;c&quot; &apos;d&apos;\""),
             std::string::npos);
+}
+
+// Raw tab, LF and CR would come back as spaces and other control characters
+// would make the file unreadable.
+TEST_F(ProfileTest, ControlCharactersInNamesAndValuesSurviveASaveAndReload) {
+  const String raw = "\t\n\r\x01<&\"'";
+  const String kept = "\t\n\r\xEF\xBF\xBD<&\"'";
+  {
+    cProfile profile(("p" + raw).c_str());
+    setProfileString("s", raw);
+    setProperty<K::WString>("w", utf8ToWide(raw));
+    setProperty<K::Int>(raw, 5);
+    profile.save();
+  }
+  rerun();
+  String user;
+  Bool has_file = false;
+  cProfile::getCurrentUser(user, &has_file);
+  EXPECT_EQ(user, "p" + kept);
+  EXPECT_TRUE(has_file);
+  cProfile profile(("p" + kept).c_str());
+  EXPECT_EQ(profile.getProfileId(), "00000001");
+  EXPECT_EQ(properties<K::String>()["s"], kept);
+  EXPECT_EQ(properties<K::WString>()["w"], utf8ToWide(kept));
+  EXPECT_EQ(properties<K::Int>()[kept], 5);
 }
 
 TEST_F(ProfileTest, SecondObjectThrows) {

@@ -86,6 +86,22 @@ TEST(XmlUnescape, Table) {
   EXPECT_EQ(xmlUnescape(WString(L"&amp;lt; &gt;")), L"&lt; >");
 }
 
+TEST(XmlEscapeAttribute, Table) {
+  const EscapeCase cases[] = {
+      {"a<b & c>d", "a&lt;b &amp; c&gt;d"},
+      {"\t\n\r", "&#9;&#10;&#13;"},
+      {"a\x01" "b\x1F", "a\xEF\xBF\xBD" "b\xEF\xBF\xBD"},
+      {"\"'\x20\xC3\xA9", "&quot;&apos; \xC3\xA9"},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(xmlEscapeAttribute(String(c.plain)), c.escaped) << c.plain;
+    EXPECT_EQ(xmlEscapeAttribute(utf8ToUtf16(c.plain, std::strlen(c.plain))),
+              utf8ToUtf16(c.escaped, std::strlen(c.escaped)))
+        << c.plain;
+  }
+}
+
 struct DecodeCase {
   std::vector<int> utf8;
   std::vector<int> utf16;

@@ -103,14 +103,19 @@ TEST_F(SettingsTest, ValuesReadBackAsOtherTypes) {
 
 TEST_F(SettingsTest, AnyTextSurvivesASaveAndReload) {
   const WString text = L"a<b & \"c\" 'd' > \u00e9\u4e2d";
+  // Control characters XML cannot hold come back as U+FFFD.
+  const WString controls = L"\t\n\r\x01<&\"'";
   auto settings = open();
   settings->setWString("game", "name", text);
+  settings->setWString("game", "controls", controls);
   settings.reset();
   restart();
   settings = open();
   WString loaded;
   EXPECT_TRUE(settings->getWString("game", "name", loaded));
   EXPECT_EQ(loaded, text);
+  EXPECT_TRUE(settings->getWString("game", "controls", loaded));
+  EXPECT_EQ(loaded, L"\t\n\r\xFFFD<&\"'");
 }
 
 TEST_F(SettingsTest, ShippedFileIsHiddenByTheSavedOne) {

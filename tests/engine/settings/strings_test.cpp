@@ -110,15 +110,18 @@ TEST_F(StringsTest, SwitchingDumpAtRunTime) {
 // Escaped texts keep the dump a readable table that translates them back.
 TEST_F(StringsTest, DumpOfSpecialTextsReadsBackAsATable) {
   const WString text = L"Tom & Jerry <3 \"quoted\" 'x' \u00e9\u4e2d";
+  const WString lines = L"a\tb\r\nc\rd";
   start("1", "");
   {
     cStringManager strings;
     strings.translate(text);
+    strings.translate(lines);
   }
   const std::string dump = TestSupport::readFile(dumpPath());
   m_constants.reset();
   start("0", dump);
   cStringManager strings;
   EXPECT_EQ(strings.translate(text), text);
+  EXPECT_EQ(strings.translate(lines), lines);
   EXPECT_EQ(strings.translate(L"other"), L"other");
 }

@@ -220,10 +220,10 @@ void cProfile::clearProperties() { clearAllProperties(); }
 String cProfile::buildProfileListText() const {
   String text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
   text += "<Profiles NextID=\"" + std::to_string(m_next_id) + "\" CurrentUser=\"" +
-          xmlEscape(boundedName(m_user_name)) + "\" NowPlaying=\"" + (m_now_playing ? "1" : "0") +
+          xmlEscapeAttribute(boundedName(m_user_name)) + "\" NowPlaying=\"" + (m_now_playing ? "1" : "0") +
           "\" >\n";
   for (const auto& [name, id] : m_headers) {
-    text += "<Profile Name=\"" + xmlEscape(boundedName(name)) + "\" ID=\"" + std::to_string(id) +
+    text += "<Profile Name=\"" + xmlEscapeAttribute(boundedName(name)) + "\" ID=\"" + std::to_string(id) +
             "\" />\n";
   }
   text += "</Profiles>";

@@ -23,15 +23,15 @@ String valueText(UInt16 value) { return narrow(formatUInt(value)); }
 String valueText(Bool value) { return value ? "1" : "0"; }
 String valueText(const DXColor& value) { return narrow(formatColor(value)); }
 String valueText(const Vector2& value) { return narrow(formatVector2(value)); }
-String valueText(const String& value) { return xmlEscape(value); }
-String valueText(const WString& value) { return xmlEscape(wideToUtf8(value)); }
+String valueText(const String& value) { return xmlEscapeAttribute(value); }
+String valueText(const WString& value) { return xmlEscapeAttribute(wideToUtf8(value)); }
 
 template <ePropertyType K>
 void appendMap(String& out) {
   const char* type = propertyTypeName(K);
   for (const auto& [name, value] : properties<K>()) {
     out += "<p n=\"";
-    out += xmlEscape(name);
+    out += xmlEscapeAttribute(name);
     out += "\" v=\"";
     out += valueText(value);
     out += "\" t=\"";
