@@ -312,8 +312,11 @@ void cFileManager::listFiles(const String& prefix, FileList& out, Bool recursive
 
 void cFileManager::listWritableFiles(const String& folder, FileList& out) {
   const WString path = m_writable_folder + pathFromUtf8(folder);
+  // The folder is searched as a folder whatever its last character; each
+  // name keeps what follows the given text, so without a final '/' it
+  // begins with one.
   WFileList found;
-  findFilesIn(path, found, false, 0);
+  findFilesIn(path.back() == L'/' ? path : path + L'/', found, false, 0);
   for (const WString& file : found) out.push_back(pathToUtf8(file.substr(path.size())));
   out.erase(std::remove_if(out.begin(), out.end(),
                            [this](const String& name) { return getExtension(name) == m_pack_extension; }),

@@ -146,6 +146,10 @@ TEST_F(FileManagerTest, ListWritableFilesDropsPacks) {
   FileList names{"kept.pack"};
   m_files->listWritableFiles("profiles/", names);
   EXPECT_EQ(names, (FileList{"00000001.xml", "00000001.xml.backup"}));
+  // Without the final '/', each name keeps the separator in front.
+  FileList bare;
+  m_files->listWritableFiles("profiles", bare);
+  EXPECT_EQ(bare, (FileList{"/00000001.xml", "/00000001.xml.backup"}));
 }
 
 TEST_F(FileManagerTest, LateFilesAreUnseenAndFoldersArePrivate) {
