@@ -29,16 +29,23 @@ zlib_filefunc_def packFileFunctions() {
 
 namespace {
 
-// A zip of no entries is its end-of-directory record alone; minizip refuses
-// to open it because that record starts at offset 0.
+// A zip of no entries is its end-of-directory record alone, then the zip
+// comment the record announces; minizip refuses to open it because that
+// record starts at offset 0.
 Bool isEmptyZip(const String& path) {
+  constexpr std::size_t kRecordSize = 22;
+  constexpr std::size_t kMaxComment = 0xFFFF;
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) return false;
-  unsigned char record[23];
-  const std::size_t size = std::fread(record, 1, sizeof(record), file);
+  // One byte more than the largest such file, to see a longer one.
+  std::vector<unsigned char> bytes(kRecordSize + kMaxComment + 1);
+  const std::size_t size = std::fread(bytes.data(), 1, bytes.size(), file);
   std::fclose(file);
-  return size == 22 && record[0] == 'P' && record[1] == 'K' && record[2] == 5 && record[3] == 6 &&
-         record[8] == 0 && record[9] == 0 && record[10] == 0 && record[11] == 0;
+  if (size < kRecordSize) return false;
+  const unsigned char* record = bytes.data();
+  const std::size_t comment = record[20] | static_cast<std::size_t>(record[21]) << 8;
+  return size == kRecordSize + comment && record[0] == 'P' && record[1] == 'K' && record[2] == 5 &&
+         record[3] == 6 && record[8] == 0 && record[9] == 0 && record[10] == 0 && record[11] == 0;
 }
 
 }  // namespace

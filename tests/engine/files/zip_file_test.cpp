@@ -104,6 +104,9 @@ TEST_F(PackTest, HostileEntryNamesAreRejected) {
 TEST_F(PackTest, EmptyPackIsWalkedSilently) {
   // Only the end-of-directory record: a valid zip without entries.
   TestSupport::writeFile(m_folders.data + "empty.pack", std::string("PK\x05\x06", 4) + std::string(18, '\0'));
+  // The same with a zip comment after the record.
+  TestSupport::writeFile(m_folders.data + "commented.pack",
+                         std::string("PK\x05\x06", 4) + std::string(16, '\0') + std::string("\x05\0", 2) + "hello");
   start();
   EXPECT_TRUE(m_files->fileExists("sys/constants.xml"));
 }
