@@ -2,9 +2,11 @@
 
 #include <vector>
 
+#include "core/cstring.h"
 #include "core/platform.h"
 #include "files/file_manager.h"
 #include "log/loadprofiler.h"
+#include "log/log.h"
 #include "math/convert.h"
 #include "math/encoding.h"
 #include "xml/xml.h"
@@ -117,8 +119,14 @@ void cResourceManager::writeResourceLog(const String& file_name) {
     bytes += static_cast<char>(unit & 0xFF);
     bytes += static_cast<char>((unit >> 8) & 0xFF);
   }
-  if (iFileManager* files = iFileManager::instance())
+  iFileManager* files = iFileManager::instance();
+  if (!files) return;
+  // A diagnostic file: failing to write it is logged, never thrown.
+  try {
     files->saveFile(file_name, bytes.data(), static_cast<UInt>(bytes.size()));
+  } catch (const cString<String>& error) {
+    logMessage("(EE) The resource log was not written: %s", error.c_str());
+  }
 }
 
 namespace {

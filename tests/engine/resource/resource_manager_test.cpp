@@ -174,6 +174,15 @@ TEST_F(ResourceManagerTest, ResourceLogHasOneLinePerResource) {
   EXPECT_EQ(tags[2]->getAttribute(L"Path"), L"q\"&\x00e9.fnt");
 }
 
+TEST_F(ResourceManagerTest, ResourceLogThatCannotBeCreatedWritesNothing) {
+  m_resources->getFakeTexture("a.png");
+  // A folder where the file should go: the file cannot be created.
+  TestSupport::writeFile(m_folders.writable + "taken/keep.txt", "old");
+  EXPECT_NO_THROW(m_resources->writeResourceLog("taken"));
+  EXPECT_EQ(TestSupport::readFile(m_folders.writable + "taken/keep.txt"), "old");
+  EXPECT_FALSE(TestSupport::fileExists(m_folders.writable + ".taken.tmp"));
+}
+
 TEST_F(ResourceManagerTest, PreloadLoadsSlicesAndSkipsUnknownTypes) {
   m_files->saveFile("one.xml", "<r/>", 4);
   m_files->saveFile("two.xml", "<r/>", 4);
