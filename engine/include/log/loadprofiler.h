@@ -20,6 +20,9 @@ struct LoadProfiler {
   static inline UInt m_game_level_ms = 0;
 
   static void reset();
+  // Logs the counters, the resource manager's map sizes and the view
+  // registries' sizes, one logMessage line each.
+  static void report();
 };
 
 }  // namespace Engine
