@@ -108,7 +108,7 @@ void cResourceManager::writeResourceLog(const String& file_name) {
   WString text = L"<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<ResourceLog>\n";
   for (const auto& entry : m_by_name) {
     // Names are converted and escaped, so any name reads back unchanged.
-    const String escaped = xmlEscape(entry.first);
+    const String escaped = xmlEscapeAttribute(entry.first);
     text += L"<Tag Path=\"" + utf8ToUtf16(escaped.data(), escaped.size()) + L"\" Type=\"" +
             std::to_wstring(static_cast<Int>(entry.second->getType())) + L"\" />\n";
   }
