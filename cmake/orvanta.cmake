@@ -65,3 +65,20 @@ endfunction()
 function(orv_data_outputs)
   set_property(GLOBAL APPEND PROPERTY ORV_DATA_OUTPUTS ${ARGN})
 endfunction()
+
+# The game's strict warnings; scripts/test.sh turns them into errors.
+add_library(game_warnings INTERFACE)
+target_compile_options(game_warnings INTERFACE
+  -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual -Wold-style-cast
+  -Wimplicit-fallthrough -Wsuggest-override)
+
+# game_area(NAME SOURCES a.cpp ... [DEPS lib ...])
+# One static library per game layer, game_NAME, on the engine's public
+# headers. Layers depend one way only (docs/conventions.md): list in DEPS
+# the lower game layers this one uses.
+function(game_area name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(game_${name} STATIC ${A_SOURCES})
+  target_include_directories(game_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(game_${name} PUBLIC engine ${A_DEPS} PRIVATE game_warnings)
+endfunction()
