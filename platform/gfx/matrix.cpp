@@ -1,5 +1,5 @@
 // Matrix helpers for row-vector matrices.
-#include "platform/gfx/helpers.h"
+#include "platform/gfx/types.h"
 
 namespace Platform::Gfx {
 

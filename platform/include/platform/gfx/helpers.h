@@ -1,20 +1,13 @@
 #pragma once
-// The helper calls that go with the device layer: matrices, a texture from an
-// image file in memory, the statistics font and the names of result codes.
+// The helper calls that go with the device layer: a texture from an image
+// file in memory, the statistics font and the names of result codes. The
+// matrix helpers sit with the Matrix type in types.h.
 #include <memory>
 
 #include "core/types.h"
 #include "platform/gfx/device.h"
 
 namespace Platform::Gfx {
-
-Matrix* matrixIdentity(Matrix* out);
-// out = a x b (row vectors: first a, then b); out may be a or b.
-Matrix* matrixMultiply(Matrix* out, const Matrix* a, const Matrix* b);
-Matrix* matrixTranspose(Matrix* out, const Matrix* m);
-// Left-handed off-centre orthographic projection onto depth 0..1.
-Matrix* matrixOrthoOffCenterLH(Matrix* out, Float left, Float right, Float bottom, Float top, Float near_plane,
-                               Float far_plane);
 
 struct ImageInfo {
   UInt width = 0;

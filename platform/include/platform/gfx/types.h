@@ -257,6 +257,15 @@ struct Matrix {
   Float m[4][4] = {};
 };
 
+Matrix* matrixIdentity(Matrix* out);
+// out = a x b (row vectors: first a, then b); out may be a or b.
+Matrix* matrixMultiply(Matrix* out, const Matrix* a, const Matrix* b);
+Matrix* matrixTranspose(Matrix* out, const Matrix* m);
+// Left-handed off-centre orthographic projection onto depth 0..1 (in place
+// of the Direct3D extension library's helper of the same meaning).
+Matrix* matrixOrthoOffCenterLH(Matrix* out, Float left, Float right, Float bottom, Float top, Float near_plane,
+                               Float far_plane);
+
 struct ColorValue {
   Float r = 0.0f;
   Float g = 0.0f;
