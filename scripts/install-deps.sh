@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libgl-dev libgl1-mesa-dri
   libexpat1-dev libminizip-dev zlib1g-dev libmng-dev libjpeg-dev libpng-dev
-  libopenal-dev libfreetype-dev fonts-dejavu-core
+  libopenal-dev libfreetype-dev fonts-dejavu-core libcairo2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth x11-utils imagemagick

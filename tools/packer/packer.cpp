@@ -2,13 +2,16 @@
 // relative to the source folder, with fixed dates so that the same data
 // always give the same pack.
 //
-// Usage: orv_packer <output.pack> <source folder> <relative name>...
+// Usage: orv_packer <output.pack> <source folder> <relative name or @list>...
+// A name beginning with '@' is a list file of names, one a line (a data
+// tool's manifest). The names are packed sorted, each once.
 #include <minizip/zip.h>
 
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,7 +32,25 @@ bool writeEmptyPack(const std::string& path) {
   return static_cast<bool>(out);
 }
 
-bool writePack(const std::string& path, const std::string& source, const std::vector<std::string>& names) {
+// Expands list files; false when one cannot be read.
+bool collectNames(const std::vector<std::string>& arguments, std::set<std::string>& names) {
+  for (const std::string& argument : arguments) {
+    if (argument.empty() || argument[0] != '@') {
+      names.insert(argument);
+      continue;
+    }
+    std::ifstream list(argument.substr(1));
+    if (!list) {
+      std::cerr << "orv_packer: cannot read the list " << argument.substr(1) << "\n";
+      return false;
+    }
+    for (std::string line; std::getline(list, line);)
+      if (!line.empty()) names.insert(line);
+  }
+  return true;
+}
+
+bool writePack(const std::string& path, const std::string& source, const std::set<std::string>& names) {
   if (names.empty()) return writeEmptyPack(path);
   zipFile zip = zipOpen(path.c_str(), APPEND_STATUS_CREATE);
   if (!zip) {
@@ -67,7 +88,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string output = argv[1];
-  const std::vector<std::string> names(argv + 3, argv + argc);
+  std::set<std::string> names;
+  if (!collectNames(std::vector<std::string>(argv + 3, argv + argc), names)) return 1;
   // Written beside the target and renamed, so a failed run leaves no half pack.
   const std::string temporary = output + ".part";
   if (!writePack(temporary, argv[2], names)) {

@@ -1,0 +1,83 @@
+// Tool outputs: atomic writes, the manifest, the sprite list and the faces
+// table round trip, and the PNG writer's bytes decode to the same pixels.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstring>
+
+#include "face_table.h"
+#include "files.h"
+#include "png_writer.h"
+#include "sprite_list.h"
+#include "test_support.h"
+#include "xml.h"
+
+namespace {
+
+TEST(Outputs, WritesFilesAndASortedManifest) {
+  const std::string folder = TestSupport::freshDir("out");
+  DataKit::cOutputs outputs(folder + "stage");
+  outputs.write("b/two.txt", "2");
+  outputs.write("a.txt", "1");
+  EXPECT_THROW(outputs.write("a.txt", "again"), DataKit::cFileError);
+  outputs.writeManifest(folder + "list.manifest");
+  EXPECT_EQ(TestSupport::readFile(folder + "list.manifest"), "a.txt\nb/two.txt\n");
+  EXPECT_EQ(TestSupport::readFile(folder + "stage/b/two.txt"), "2");
+  EXPECT_FALSE(TestSupport::fileExists(folder + "stage/a.txt.part"));
+  EXPECT_THROW(DataKit::readFile(folder + "none"), DataKit::cFileError);
+}
+
+TEST(SpriteList, RoundTripsThroughItsXml) {
+  DataKit::cSpriteList list;
+  list.add("ui.b", {"gfx/ui.png", 2, 4, 40, 20, 20, 10.5, 3});
+  list.add("ui.a", {"gfx/ui.png", 0, 0, 8, 8, 0, 0, 1});
+  const std::string xml = list.toXml();
+  EXPECT_LT(xml.find("ui.a"), xml.find("ui.b"));
+  EXPECT_NE(xml.find("rect=\"2 4 40 20\" hotspot=\"20 10.5\" frames=\"3\""), std::string::npos);
+  const DataKit::cSpriteList back = DataKit::cSpriteList::fromXml(xml, "sprites.xml");
+  ASSERT_NE(back.find("ui.b"), nullptr);
+  EXPECT_EQ(back.find("ui.b")->frames, 3);
+  EXPECT_EQ(back.find("ui.b")->hotspot_y, 10.5);
+  EXPECT_EQ(back.find("ui.c"), nullptr);
+  EXPECT_THROW(DataKit::cSpriteList::fromXml("<sprites><s name=\"x\" rect=\"1 2\"/></sprites>", "s.xml"),
+               DataKit::cXmlError);
+}
+
+TEST(FaceTable, ReadsFacesAndRefusesBadEntries) {
+  const auto faces = DataKit::readFaceTable(
+      "<fonts><face name=\"label\" source=\"f.ttf\" size=\"18\" outline=\"1\" width=\"512\" spacewidth=\"6\"/></fonts>",
+      "fonts.xml");
+  ASSERT_EQ(faces.size(), 1u);
+  EXPECT_EQ(faces[0].fontFile(), "fonts/label.fnt");
+  EXPECT_EQ(faces[0].textureFile(), "fonts/label.png");
+  EXPECT_EQ(faces[0].outline, 1);
+  const char* bad[] = {
+      "<fonts><face name=\"a\" source=\"f\" size=\"18\" width=\"300\" spacewidth=\"6\"/></fonts>",
+      "<fonts><face name=\"A\" source=\"f\" size=\"18\" spacewidth=\"6\"/></fonts>",
+      "<fonts><face name=\"a\" source=\"f\" size=\"2\" spacewidth=\"6\"/></fonts>",
+      "<fonts><face name=\"a\" source=\"f\" size=\"18\"/></fonts>",
+      "<fonts><face name=\"a\" source=\"f\" size=\"18\" spacewidth=\"6\"/><face name=\"a\" source=\"f\" size=\"18\" "
+      "spacewidth=\"6\"/></fonts>",
+  };
+  for (const char* text : bad) EXPECT_THROW(DataKit::readFaceTable(text, "fonts.xml"), DataKit::cXmlError) << text;
+}
+
+TEST(PngWriter, GivesTheSamePixelsBackAndTheSameBytesTwice) {
+  std::vector<std::uint8_t> rgba(3 * 2 * 4);
+  for (std::size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<std::uint8_t>(i * 11);
+  const std::string bytes = DataKit::encodePng(rgba, 3, 2);
+  EXPECT_EQ(bytes, DataKit::encodePng(rgba, 3, 2));
+  EXPECT_EQ(bytes.find("tIME"), std::string::npos);
+  EXPECT_EQ(bytes.find("sRGB"), std::string::npos);
+  png_image image;
+  std::memset(&image, 0, sizeof(image));
+  image.version = PNG_IMAGE_VERSION;
+  ASSERT_TRUE(png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()));
+  image.format = PNG_FORMAT_RGBA;
+  std::vector<std::uint8_t> back(PNG_IMAGE_SIZE(image));
+  ASSERT_TRUE(png_image_finish_read(&image, nullptr, back.data(), 0, nullptr));
+  EXPECT_EQ(back, rgba);
+  EXPECT_THROW(DataKit::encodePng(rgba, 4, 2), std::invalid_argument);
+}
+
+}  // namespace

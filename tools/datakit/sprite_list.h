@@ -1,0 +1,31 @@
+#pragma once
+// The list of every sprite the art tool made: name -> picture, rect,
+// hotspot and frame count. The art tool writes it; the layout baker and the
+// level tool read it.
+#include <map>
+#include <string>
+
+namespace DataKit {
+
+struct SpriteInfo {
+  std::string texture;
+  int x = 0, y = 0, w = 0, h = 0;  // frame 0's cell
+  double hotspot_x = 0.0, hotspot_y = 0.0;
+  int frames = 1;
+};
+
+class cSpriteList {
+ public:
+  void add(const std::string& name, const SpriteInfo& info);
+  const SpriteInfo* find(const std::string& name) const;
+  const std::map<std::string, SpriteInfo>& all() const { return m_sprites; }
+  // <sprites><s name=".." texture=".." rect="x y w h" hotspot="x y" frames="n"/>...</sprites>
+  std::string toXml() const;
+  // Throws cXmlError or cFileError naming the file.
+  static cSpriteList fromXml(const std::string& text, const std::string& source);
+
+ private:
+  std::map<std::string, SpriteInfo> m_sprites;
+};
+
+}  // namespace DataKit
