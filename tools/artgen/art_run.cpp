@@ -156,6 +156,10 @@ class cArtBuilder {
     std::vector<PackItem> pack;
     for (const DataKit::cXmlElement* e : sheet.children()) {
       const std::string at = source + ":" + std::to_string(e->line());
+      if (e->tag() == "def") {
+        m_painter.addDef(e->get("name"), *e);
+        continue;
+      }
       if (e->tag() != "sprite" && e->tag() != "variant") throw DataKit::cXmlError(at + ": unknown sheet entry <" + e->tag() + ">");
       if (e->get("name").rfind(prefix, 0) != 0) throw DataKit::cXmlError(at + ": sprite names on " + file + " begin with " + prefix);
       items.push_back(makeItem(*e, source));
