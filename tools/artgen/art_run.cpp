@@ -166,7 +166,7 @@ class cArtBuilder {
       const Item& item = items.back();
       pack.push_back({item.name, item.w * static_cast<int>(item.frames.size()), item.h, item.frames.size() > 1});
     }
-    const std::vector<Placement> places = packShelves(pack, width, height, kGutter, file);
+    const std::vector<Placement> places = packShelves(pack, width, height, kGutter, where + ": " + file);
     cCanvas canvas(width, height);
     for (std::size_t i = 0; i < items.size(); ++i) {
       for (std::size_t f = 0; f < items[i].frames.size(); ++f)
@@ -200,7 +200,7 @@ class cArtBuilder {
       for (std::size_t f = 0; f < drawn.back().size(); ++f)
         pack.push_back({e->get("name") + "#" + std::to_string(100 + f), w, h, false});
     }
-    const std::vector<Placement> places = packShelves(pack, width, height, kGutter, atlas.get("file"));
+    const std::vector<Placement> places = packShelves(pack, width, height, kGutter, where + ": " + atlas.get("file"));
     cCanvas canvas(width, height);
     std::size_t k = 0;
     for (std::size_t p = 0; p < pictures.size(); ++p)
