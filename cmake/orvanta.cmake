@@ -76,8 +76,16 @@ target_compile_options(game_warnings INTERFACE
 # One static library per game layer, game_NAME, on the engine's public
 # headers. Layers depend one way only (docs/conventions.md): list in DEPS
 # the lower game layers this one uses.
+# A layer with no sources yet is an interface library that still carries
+# its place in the order, so the layers above it link unchanged.
 function(game_area name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  if(NOT A_SOURCES)
+    add_library(game_${name} INTERFACE)
+    target_include_directories(game_${name} INTERFACE ${CMAKE_SOURCE_DIR}/src)
+    target_link_libraries(game_${name} INTERFACE engine ${A_DEPS})
+    return()
+  endif()
   add_library(game_${name} STATIC ${A_SOURCES})
   target_include_directories(game_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(game_${name} PUBLIC engine ${A_DEPS} PRIVATE game_warnings)

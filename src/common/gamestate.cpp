@@ -1,0 +1,250 @@
+#include "common/gamestate.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "common/profilekeys.h"
+#include "common/tutorialmanager.h"
+#include "core/assert.h"
+#include "log/log.h"
+#include "logic/profile.h"
+#include "logic/properties.h"
+#include "math/convert.h"
+#include "resource/resourcemanager.h"
+#include "settings/settings.h"
+#include "sound/music.h"
+#include "sound/soundmanager.h"
+#include "xml/xml.h"
+
+cGameState* g_game_state = nullptr;
+
+namespace {
+
+using Engine::ePropertyType;
+
+// Counts read from a profile file bound the loops and the memory they
+// need; a real profile stays far below.
+constexpr Int kMaxStoredCount = 256;
+
+// Coming soon (1) by release level, variant and world.
+constexpr Bool kComingSoon[3][2][4] = {
+    {{0, 0, 1, 1}, {0, 0, 1, 1}},
+    {{0, 0, 0, 1}, {0, 0, 1, 1}},
+    {{0, 0, 0, 0}, {0, 0, 0, 0}},
+};
+
+// A damaged file must not reach the engine's range checks; a volume that
+// is no number at all keeps the default.
+Float clampVolume(Float volume) {
+  if (std::isnan(volume)) return 1.0f;
+  return std::clamp(volume, 0.0f, 1.0f);
+}
+
+Int boundedCount(Int count, const char* key) {
+  if (count >= 0 && count <= kMaxStoredCount) return count;
+  Engine::logMessage("(WW) Profile value '%s' = %d is out of range.", key, count);
+  return std::clamp(count, 0, kMaxStoredCount);
+}
+
+void readFactors(const Engine::iXML& element, DifficultyFactors& factors) {
+  fromString(factors.m_health, element.getAttribute(L"factor_health"));
+  fromString(factors.m_hit_power, element.getAttribute(L"factor_hit_power"));
+  fromString(factors.m_attack_speed, element.getAttribute(L"factor_speed_attack"));
+  fromString(factors.m_move_speed, element.getAttribute(L"factor_speed_move"));
+}
+
+Float settingsVolume(const char* key) {
+  Float volume = 1.0f;
+  if (Engine::iSettings* settings = Engine::iSettings::instance()) settings->getFloat("Sound", key, volume);
+  return volume;
+}
+
+}  // namespace
+
+cGameState::cGameState() {
+  m_tutorial = createTutorialManager();
+  readDifficultyFactors();
+  resetProfile();
+  if (Engine::cProfile::profilesFileExists()) loadProfile();
+}
+
+cGameState::~cGameState() = default;
+
+void cGameState::readDifficultyFactors() {
+  Engine::iResourceManager* resources = Engine::iResourceManager::instance();
+  if (!resources) return;
+  Engine::cXML* document = resources->getXML("game/complexity.xml");
+  if (!document) return;
+  Engine::iXML* element = nullptr;
+  if (document->getChild("easy", element)) readFactors(*element, m_factors[0]);
+  if (document->getChild("hard", element)) readFactors(*element, m_factors[1]);
+  document->release();
+}
+
+Int cGameState::getInt(const char* name, Int value) const {
+  Engine::findProperty<ePropertyType::Int>(name, value);
+  return value;
+}
+
+void cGameState::setInt(const char* name, Int value) { Engine::setProperty<ePropertyType::Int>(name, value); }
+
+Float cGameState::getFloat(const char* name, Float value) const {
+  Engine::findProperty<ePropertyType::Float>(name, value);
+  return value;
+}
+
+void cGameState::setFloat(const char* name, Float value) { Engine::setProperty<ePropertyType::Float>(name, value); }
+
+const char* cGameState::getString(const char* name, const char* value) const {
+  static String copy;
+  String stored;
+  if (!Engine::findProperty<ePropertyType::String>(name, stored)) return value;
+  copy = stored;
+  return copy.c_str();
+}
+
+void cGameState::setString(const char* name, const char* value) { Engine::setProfileString(name, value ? value : ""); }
+
+Bool cGameState::setMoney(Int value) {
+  m_money = std::max(value, 0);
+  return value >= 0;
+}
+
+Bool cGameState::setStars(Int value) {
+  m_stars = std::max(value, 0);
+  return value >= 0;
+}
+
+void cGameState::addStars(Int count) {
+  const LongLong sum = static_cast<LongLong>(m_stars) + count;
+  m_stars = static_cast<Int>(std::clamp<LongLong>(sum, 0, INT_MAX));
+  Engine::logMessage("(II) Stars added: %d", count);
+  saveProfile();
+}
+
+Int cGameState::getWorldScore(UInt world) {
+  if (world >= static_cast<UInt>(kMaxStoredCount)) return 0;
+  if (world >= m_world_scores.size()) m_world_scores.resize(world + 1, 0);
+  return m_world_scores[world];
+}
+
+void cGameState::setWorldScore(UInt world, Int score) {
+  if (world >= static_cast<UInt>(kMaxStoredCount)) return;
+  if (world >= m_world_scores.size()) m_world_scores.resize(world + 1, 0);
+  m_world_scores[world] = score;
+}
+
+HeroSlotRecord& cGameState::getHeroSlot(Int slot_id) { return m_hero_slots[slot_id]; }
+
+void cGameState::setHeroSlot(Int slot_id, const HeroSlotRecord& record) { m_hero_slots[slot_id] = record; }
+
+Bool cGameState::isFirstRun() { return !Engine::cProfile::profilesFileExists(); }
+
+Bool cGameState::isWorldComingSoon(Int world) const {
+  if (m_release_level < 0 || m_release_level > 2 || world < 0 || world > 3) return false;
+  return kComingSoon[m_release_level][m_coming_soon_variant ? 1 : 0][world];
+}
+
+void cGameState::applyVolumes(Float sound, Float music) {
+  sound = clampVolume(sound);
+  music = clampVolume(music);
+  if (Engine::cSoundManager* manager = Engine::cSoundManager::instance()) manager->setVolume(sound);
+  musicSetVolume(music);
+  setFloat("Sound", sound);
+  setFloat("Music", music);
+}
+
+void cGameState::resetProfile() {
+  m_money = m_stars = m_lives = m_world = m_mission = 0;
+  m_world_scores.clear();
+  m_speed_factor = 6;
+  m_speed_up = m_paused = m_manage_towers = false;
+  m_hero_drag_source = 0;
+  m_difficulty = 0;
+  m_hero_slots.clear();
+
+  setInt("shop_money", 0);
+  setInt("last_world", 0);
+  setInt("last_mission", 0);
+  setInt("unlocked_worlds", 1);
+  setInt("hero_towers_count", 0);
+  setInt("shop_last_opened_page", 0);
+  setInt("enemy_soldiers_died", 0);
+  applyVolumes(settingsVolume("Sound"), settingsVolume("Music"));
+
+  m_release_level = 1;
+  m_coming_soon_variant = false;
+  if (m_tutorial) m_tutorial->loadDoneMask();
+  Engine::logMessage(" --- New profile has been created.");
+}
+
+Engine::cProfile* cGameState::getEngineProfile() {
+  String user;
+  Engine::cProfile::getCurrentUser(user, nullptr);
+  Engine::cProfile* profile = Engine::cProfile::instance();
+  if (!profile) profile = new Engine::cProfile(user.c_str());
+  Engine::logMessage(" --- Using profile %s", user.c_str());
+  return profile;
+}
+
+void cGameState::loadProfile() {
+  Engine::cProfile* profile = getEngineProfile();
+  ENGINE_ASSERT(profile);
+  applyVolumes(getFloat("Sound", 1.0f), getFloat("Music", 1.0f));
+  m_stars = getInt("shop_money", 0);
+  m_world = getInt("last_world", 0);
+  m_mission = getInt("last_mission", 0);
+  m_difficulty = getInt("complexity", 0);
+
+  m_world_scores.clear();
+  const Int scores = boundedCount(getInt("worlds_score_count", 0), "worlds_score_count");
+  for (Int i = 0; i < scores; ++i) m_world_scores.push_back(getInt(formatProfileKey(kKeyWorldScore, i), 0));
+
+  m_hero_slots.clear();
+  const Int records = boundedCount(getInt("hero_towers_count", 0), "hero_towers_count");
+  for (Int i = 0; i < records; ++i) {
+    const char* text = getString(formatProfileKey(kKeyHeroSlotRecord, i), nullptr);
+    const HeroSlotRecord record = text ? HeroSlotRecord::fromText(text) : HeroSlotRecord();
+    m_hero_slots[getInt(formatProfileKey(kKeyHeroSlotId, i), 0)] = record;
+  }
+
+  if (m_tutorial) m_tutorial->loadDoneMask();
+  Engine::logMessage(" --- Profile has been loaded.");
+}
+
+void cGameState::saveProfile() {
+  Engine::cProfile* profile = getEngineProfile();
+  ENGINE_ASSERT(profile);
+  setInt("shop_money", m_stars);
+  setInt("last_world", m_world);
+  setInt("last_mission", m_mission);
+  setInt("complexity", m_difficulty);
+
+  setInt("worlds_score_count", static_cast<Int>(m_world_scores.size()));
+  for (std::size_t i = 0; i < m_world_scores.size(); ++i)
+    setInt(formatProfileKey(kKeyWorldScore, static_cast<Int>(i)), m_world_scores[i]);
+
+  setInt("hero_towers_count", static_cast<Int>(m_hero_slots.size()));
+  Int number = 0;
+  for (const auto& [slot_id, record] : m_hero_slots) {
+    setInt(formatProfileKey(kKeyHeroSlotId, number), slot_id);
+    setString(formatProfileKey(kKeyHeroSlotRecord, number), record.toText().c_str());
+    ++number;
+  }
+
+  if (m_tutorial) m_tutorial->saveDoneMask();
+  profile->save();
+  Engine::logMessage(" --- Profile has been stored.");
+}
+
+void cGameState::recreateUserProfile() {
+  if (!Engine::cProfile::instance()) new Engine::cProfile("user");
+  String user;
+  Engine::cProfile::getCurrentUser(user, nullptr);
+  Engine::cProfile::instance()->deleteProfile(user.c_str());
+  delete Engine::cProfile::instance();
+  new Engine::cProfile("user");
+  resetProfile();
+  Engine::cProfile::instance()->save();
+}

@@ -1,0 +1,101 @@
+#pragma once
+// The player's progress: one object for the whole run. A few live values of
+// the game in play are fields that the battlefield and the selectors read
+// and write directly; everything else lives as named values in the engine's
+// profile of the current player (typed maps shared by the engine), read and
+// written by key. Loading copies the stored values into the fields; saving
+// writes them back and has the engine write the player's file.
+//
+// Owns the tutorial manager (made through its registered factory) and the
+// difficulty factors of "game/complexity.xml".
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "common/difficultyfactors.h"
+#include "common/heroslotrecord.h"
+#include "core/types.h"
+
+namespace Engine {
+class cProfile;
+}
+class iTutorialManager;
+
+class cGameState {
+ public:
+  // Reads the difficulty factors, resets, and loads the current player when
+  // a profile list exists.
+  cGameState();
+  virtual ~cGameState();
+  cGameState(const cGameState&) = delete;
+  cGameState& operator=(const cGameState&) = delete;
+
+  // Values of the current profile; an absent key gives the default and is
+  // not created.
+  Int getInt(const char* name, Int value) const;
+  void setInt(const char* name, Int value);
+  Float getFloat(const char* name, Float value) const;
+  void setFloat(const char* name, Float value);
+  // A copy valid until the next call.
+  const char* getString(const char* name, const char* value) const;
+  void setString(const char* name, const char* value);
+
+  // Pays or earns: never below 0; false when the value was negative (the
+  // price was more than there was).
+  Bool setMoney(Int value);
+  Bool setStars(Int value);
+  // Earns (or loses) stars, never below 0, and saves.
+  void addStars(Int count);
+
+  // The score of a world; the score list grows with zeros to reach it.
+  Int getWorldScore(UInt world);
+  void setWorldScore(UInt world, Int score);
+  // The slot's record; a slot without one gets the default record.
+  HeroSlotRecord& getHeroSlot(Int slot_id);
+  void setHeroSlot(Int slot_id, const HeroSlotRecord& record);
+
+  // True before the first profile list was written.
+  static Bool isFirstRun();
+  static Int getPlayableWorldsCount() { return 2; }
+  Bool isWorldComingSoon(Int world) const;
+
+  void resetProfile();
+  void loadProfile();
+  void saveProfile();
+  // Deletes the current player and starts a fresh profile "user".
+  void recreateUserProfile();
+  // The engine profile in use, created for the list's current user when
+  // there is none.
+  static Engine::cProfile* getEngineProfile();
+
+  iTutorialManager* getTutorialManager() const { return m_tutorial.get(); }
+
+  Int m_difficulty = 0;  // 0 easy, 1 hard
+  DifficultyFactors m_factors[2];
+  Int m_release_level = -1;
+  Bool m_coming_soon_variant = true;
+  Int m_money = 0;
+  Int m_stars = 0;
+  Int m_lives = 0;
+  Int m_world = 0;
+  Int m_mission = 0;
+  Int m_speed_factor = 0;
+  Bool m_speed_up = false;
+  Bool m_paused = false;
+  Bool m_manage_towers = false;
+  // Minus the id of the hero slot a tower is dragged from; 0 for none.
+  Int m_hero_drag_source = 0;
+  std::map<Int, HeroSlotRecord> m_hero_slots;
+  Int m_enemies_killed = 0;
+  Int m_towers_spent = 0;
+  std::vector<Int> m_world_scores;
+
+ private:
+  void readDifficultyFactors();
+  void applyVolumes(Float sound, Float music);
+
+  std::unique_ptr<iTutorialManager> m_tutorial;
+};
+
+// The game-wide progress; the application creates and deletes it.
+extern cGameState* g_game_state;

@@ -1,0 +1,3 @@
+#include "common/loadingbar.h"
+
+iLoadingBar* g_loading_bar = nullptr;

@@ -1,0 +1,145 @@
+// Game sounds by name on a scripted audio device: variants in turn,
+// cooldowns, the cap on copies and the warnings of a bad list.
+#include "common/gamesound.h"
+
+#include <gtest/gtest.h>
+
+#include "common/gamesoundmanager.h"
+#include "game_services.h"
+#include "log_capture.h"
+#include "resource/soundresource.h"
+#include "scripted_audio.h"
+#include "sound/sound.h"
+#include "sound/soundmanager.h"
+
+namespace {
+
+const char* const kSounds =
+    "<soundmanager><sounds>"
+    "<s name=\"build_tower\" filename=\"snd/a.wav\"><v filename=\"snd/b.wav\"/><v filename=\"snd/c.wav\"/></s>"
+    "<s name=\"turns\" timeout=\"0.5\" max_count=\"9\" filename=\"snd/a.wav\"><v filename=\"snd/b.wav\"/>"
+    "<v filename=\"snd/c.wav\"/></s>"
+    "<s name=\"spaced\" timeout=\"0.5\" max_count=\"9\" filename=\"snd/a.wav\"/>"
+    "<s name=\"engine\" max_count=\"2\" filename=\"snd/a.wav\"/>"
+    "<s name=\"silent_first\" max_count=\"9\"><v filename=\"snd/b.wav\"/><v filename=\"snd/c.wav\"/></s>"
+    "<s name=\"random\" random=\"1\" max_count=\"9\" filename=\"snd/a.wav\"><v filename=\"snd/b.wav\"/></s>"
+    "<t name=\"build_tower\" filename=\"snd/c.wav\"/>"
+    "</sounds></soundmanager>";
+
+class GameSounds : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* file : {"snd/a.wav", "snd/b.wav", "snd/c.wav"}) m_services.writeData(file, Harness::toneWave());
+    m_services.writeData("game/soundmanager.xml", kSounds);
+    m_services.start();
+    m_services.startSound();
+  }
+
+  static std::string variantOf(Engine::cSound* copy) { return copy ? copy->getResource()->getName() : "none"; }
+
+  Harness::cScriptedAudio m_audio;
+  Harness::cGameServices m_services;
+};
+
+TEST_F(GameSounds, VariantsTakeTurnsAndARefusedStartStillMovesTheTurn) {
+  cGameSoundManager sounds;
+  EXPECT_EQ(variantOf(sounds.play("turns")), "snd/a.wav");
+  EXPECT_EQ(sounds.play("turns"), nullptr);  // refused, and b's turn is spent
+  sounds.update(0.6f);
+  EXPECT_EQ(variantOf(sounds.play("turns")), "snd/c.wav");
+  sounds.update(0.6f);
+  EXPECT_EQ(variantOf(sounds.play("turns")), "snd/a.wav");
+}
+
+TEST_F(GameSounds, ATimeoutSpacesTheStartsOfOneSound) {
+  cGameSoundManager sounds;
+  EXPECT_NE(sounds.play("spaced"), nullptr);
+  sounds.update(0.2f);
+  EXPECT_EQ(sounds.play("spaced"), nullptr);
+  sounds.update(0.4f);
+  EXPECT_NE(sounds.play("spaced"), nullptr);
+}
+
+TEST_F(GameSounds, TheCapOnCopiesFreesAPlaceWhenACopyIsKilledOrFallsSilent) {
+  cGameSoundManager sounds;
+  Engine::cSound* first = sounds.play("engine", true);
+  Engine::cSound* second = sounds.play("engine", true);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(sounds.play("engine", true), nullptr);
+  sounds.killSound(first);
+  EXPECT_NE(sounds.play("engine", true), nullptr);
+  EXPECT_EQ(sounds.play("engine", true), nullptr);
+  m_audio.endAll();
+  Engine::cSoundManager::instance()->update(0.0f);
+  sounds.update(0.0f);
+  EXPECT_EQ(sounds.find("engine")->getPlayingCount(), 0u);
+  EXPECT_NE(sounds.play("engine", true), nullptr);
+}
+
+TEST_F(GameSounds, UntrackedSoundsPlayButAreNeverHandedOut) {
+  cGameSoundManager sounds;
+  EXPECT_EQ(sounds.play("build_tower"), nullptr);
+  EXPECT_EQ(sounds.play("build_tower"), nullptr);
+  EXPECT_EQ(Engine::cSoundManager::instance()->getOneShotCount(), 2u);
+  EXPECT_EQ(m_audio.playingCount(), 2);
+}
+
+TEST_F(GameSounds, AnEmptyOwnFileNameIsASilentVariantThatNeverHoldsAPlace) {
+  cGameSoundManager sounds;
+  EXPECT_EQ(sounds.find("silent_first")->getVariantCount(), 3u);
+  EXPECT_EQ(sounds.play("silent_first"), nullptr);
+  EXPECT_EQ(variantOf(sounds.play("silent_first")), "snd/b.wav");
+  EXPECT_EQ(variantOf(sounds.play("silent_first")), "snd/c.wav");
+  EXPECT_EQ(sounds.find("silent_first")->getPlayingCount(), 2u);
+}
+
+TEST_F(GameSounds, RandomVariantsStayWithinTheList) {
+  cGameSoundManager sounds;
+  for (int i = 0; i < 20; ++i) {
+    const std::string variant = variantOf(sounds.play("random"));
+    EXPECT_TRUE(variant == "snd/a.wav" || variant == "snd/b.wav") << variant;
+    m_audio.endAll();
+    Engine::cSoundManager::instance()->update(0.0f);
+    sounds.update(0.0f);
+  }
+}
+
+TEST_F(GameSounds, BadNamesAndSecondKillsOnlyWarn) {
+  Harness::cLogCapture log;
+  cGameSoundManager sounds;
+  EXPECT_TRUE(log.saw("(WW) Sound name 'build_tower' already loaded."));
+  EXPECT_EQ(sounds.find("build_tower")->getVariantCount(), 3u);
+  EXPECT_EQ(sounds.play("no_such_sound"), nullptr);
+  EXPECT_TRUE(log.saw("(WW) Sound name 'no_such_sound' not found."));
+  Engine::cSound* copy = sounds.play("engine", true);
+  sounds.killSound(copy);
+  EXPECT_FALSE(log.saw("(WW) Kill sound failed: sound not found."));
+  sounds.killSound(copy);
+  EXPECT_TRUE(log.saw("(WW) Kill sound failed: sound not found."));
+}
+
+TEST(GameSoundList, AMissingOrBrokenListGivesNoSoundsAndNoCrash) {
+  for (const char* list : {"", "<soundmanager><sounds><s name=\"x\"", "<soundmanager/>"}) {
+    Harness::cGameServices services;
+    if (*list) services.writeData("game/soundmanager.xml", list);
+    services.start();
+    cGameSoundManager sounds;
+    EXPECT_EQ(sounds.play("x"), nullptr) << list;
+    sounds.update(0.1f);
+  }
+}
+
+TEST(GameSoundList, WithoutASoundSystemStartsAreSilent) {
+  Harness::cGameServices services;
+  services.writeData("snd/a.wav", Harness::toneWave());
+  services.writeData("game/soundmanager.xml",
+                     "<s><sounds><s name=\"x\" max_count=\"1\" filename=\"snd/a.wav\"/></sounds></s>");
+  services.start();
+  cGameSoundManager sounds;
+  EXPECT_EQ(sounds.play("x"), nullptr);
+  sounds.update(0.1f);
+  EXPECT_EQ(sounds.find("x")->getPlayingCount(), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,24 @@
+#pragma once
+// Reads back the profile files the engine wrote into the writable folder's
+// "profiles/" folder: the list's current user and a player's stored values.
+#include <map>
+#include <string>
+
+namespace Harness {
+
+class cGameServices;
+
+struct StoredValue {
+  std::string type;  // "Int", "Float", "String", "Bool", ...
+  std::string text;  // as written
+
+  bool operator==(const StoredValue& other) const { return type == other.type && text == other.text; }
+};
+
+// The "CurrentUser" of profiles.xml; empty when there is no list.
+std::string currentUser(const cGameServices& services);
+// The values stored in the named player's file, by name; empty when the
+// player or the file is missing.
+std::map<std::string, StoredValue> storedValues(const cGameServices& services, const std::string& user);
+
+}  // namespace Harness
