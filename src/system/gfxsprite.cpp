@@ -1,0 +1,144 @@
+#include "system/gfxsprite.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "log/log.h"
+#include "math/convert.h"
+#include "resource/texture.h"
+#include "system/gfxrenderer.h"
+#include "xml/xml.h"
+
+gfxSprite::gfxSprite(Engine::iXML* element) { gfxSprite::load(element); }
+
+gfxSprite::gfxSprite(Engine::iXML* parent, const String& tag) {
+  Engine::iXML* element = nullptr;
+  if (parent && parent->getChild(tag, element))
+    gfxSprite::load(element);
+  else
+    Engine::logMessage("Can't load '%s' sprite", tag.c_str());
+}
+
+void gfxSprite::load(Engine::iXML* element) {
+  if (!element) return;
+  fromString(m_position, element->getAttribute(L"position"));
+  fromString(m_hotspot, element->getAttribute(L"hotspot"));
+  fromString(m_anchor, element->getAttribute(L"anchor"));
+  m_alpha = 1.0f;
+  fromString(m_alpha, element->getAttribute(L"alpha"));
+  DXColor colour(1.0f, 1.0f, 1.0f, m_alpha);
+  fromString(colour, element->getAttribute(L"color"));
+  setColor(colour.toARGB());
+  String texture;
+  fromString(texture, element->getAttribute(L"texture"));
+  if (!texture.empty()) {
+    m_texture = cTextureRef::fetch(texture);
+    m_quad.texture = m_texture.get();
+    gfxRenderer::instance()->setTexture(m_texture.device(), 0);
+  } else {
+    m_quad.texture = nullptr;
+  }
+  m_flip_v = m_flip_h = false;
+  fromString(m_flip_v, element->getAttribute(L"flip_v"));
+  fromString(m_flip_h, element->getAttribute(L"flip_h"));
+  Rect rect(0.0f, 0.0f, 0.0f, 0.0f);
+  fromString(rect, element->getAttribute(L"rect"));
+  setRect(rect);
+  Bool filter = false;
+  fromString(filter, element->getAttribute(L"use_filter"));
+  setFilter(filter);
+}
+
+void gfxSprite::setAlpha(Float alpha) {
+  m_alpha = alpha;
+  const UInt byte = static_cast<UInt>(static_cast<Int>(std::clamp(alpha, 0.0f, 1.0f) * 255.0f)) & 0xFFu;
+  for (gfxVertex& v : m_quad.vertices) v.colour = (v.colour & 0x00FFFFFFu) | byte << 24;
+}
+
+void gfxSprite::setColor(UInt colour) {
+  for (gfxVertex& v : m_quad.vertices) v.colour = colour;
+  m_alpha = static_cast<Float>(colour >> 24) / 255.0f;
+}
+
+void gfxSprite::setFlip(Bool v, Bool h) {
+  if (v == m_flip_v && h == m_flip_h) return;
+  m_flip_v = v;
+  m_flip_h = h;
+  setRect(m_rect);
+}
+
+void gfxSprite::setRect(const Rect& rect) {
+  m_rect = rect;
+  const Engine::cTexture* texture = m_texture.get();
+  // A texture without a picture has no size to divide by.
+  if (!texture || texture->getTextureWidth() == 0 || texture->getTextureHeight() == 0) return;
+  const Float tw = static_cast<Float>(texture->getTextureWidth());
+  const Float th = static_cast<Float>(texture->getTextureHeight());
+  const Float ua = rect.left / tw, ub = (rect.left + rect.right) / tw;
+  const Float va = rect.top / th, vb = (rect.top + rect.bottom) / th;
+  const Float l = m_flip_h ? ub : ua, r = m_flip_h ? ua : ub;
+  const Float t = m_flip_v ? vb : va, b = m_flip_v ? va : vb;
+  const Float uv[4][2] = {{l, t}, {r, t}, {l, b}, {r, b}};
+  for (Int i = 0; i < 4; ++i) {
+    m_quad.vertices[i].u = uv[i][0];
+    m_quad.vertices[i].v = uv[i][1];
+  }
+}
+
+void gfxSprite::drawAt(Float x, Float y) { drawTransformed(x, y, 0.0f, 1.0f, 0.0f); }
+
+void gfxSprite::draw() { drawAt(m_position.x, m_position.y); }
+
+void gfxSprite::drawTransformed(Float x, Float y, Float angle, Float scale, Float scaleY) {
+  if (getWidth() == 0 || getHeight() == 0) return;
+  if (m_anchor != kAnchorTopLeft) applyAnchor(x, y);
+  if (scaleY == 0.0f) scaleY = scale;
+  const Float hx = static_cast<Float>(m_hotspot.x), hy = static_cast<Float>(m_hotspot.y);
+  const Float w = m_rect.right, h = m_rect.bottom;
+  // The half-pixel shift puts texel centres on pixel centres.
+  const Float left = -hx * scale - 0.5f, right = (w - hx) * scale - 0.5f;
+  const Float top = -hy * scaleY - 0.5f, bottom = (h - hy) * scaleY - 0.5f;
+  const Float offsets[4][2] = {{left, top}, {right, top}, {left, bottom}, {right, bottom}};
+  if (angle == 0.0f) {
+    for (Int i = 0; i < 4; ++i) {
+      m_quad.vertices[i].x = x + offsets[i][0];
+      m_quad.vertices[i].y = y + offsets[i][1];
+    }
+  } else {
+    const Float c = std::cos(angle), s = std::sin(angle);
+    for (Int i = 0; i < 4; ++i) {
+      const Float dx = offsets[i][0], dy = offsets[i][1];
+      m_quad.vertices[i].x = x + dx * c - dy * s;
+      m_quad.vertices[i].y = y + dx * s + dy * c;
+    }
+  }
+  gfxRenderer::instance()->addQuad(m_quad);
+}
+
+void gfxSprite::getCorners(const Vector2& at, Rect& out) const {
+  const Float hx = static_cast<Float>(m_hotspot.x), hy = static_cast<Float>(m_hotspot.y);
+  const Float w = m_rect.right, h = m_rect.bottom;
+  out = Rect();
+  out.empty = true;
+  out.addPoint(at.x - hx, at.y - hy);
+  out.addPoint(at.x + w - hx, at.y - hy);
+  out.addPoint(at.x + w - hx, at.y + h - hy);
+  out.addPoint(at.x - hx, at.y + h - hy);
+}
+
+Bool gfxSprite::hitTest(const Vector2& point, Float scale, Float scaleY) {
+  if (scaleY == 0.0f) scaleY = scale;
+  Vector2 p = m_position;
+  if (m_anchor != kAnchorTopLeft) anchorPoint(p);
+  const Float ox = p.x - static_cast<Float>(m_hotspot.x), oy = p.y - static_cast<Float>(m_hotspot.y);
+  Rect area;
+  area.fromOriginSize(Point(static_cast<Int>(ox), static_cast<Int>(oy)),
+                      static_cast<Int>(static_cast<Float>(getWidth()) * scale),
+                      static_cast<Int>(static_cast<Float>(getHeight()) * scaleY));
+  return area.contains(point);
+}
+
+void gfxSprite::setBlend(Int source, Int destination) {
+  m_quad.srcBlend = source;
+  m_quad.dstBlend = destination;
+}

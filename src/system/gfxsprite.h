@@ -1,0 +1,74 @@
+#pragma once
+// A textured rectangle read from one layout element: the workhorse of every
+// screen, widget and battlefield object. Colours and texture coordinates are
+// kept ready in one quad; a draw only places its corners and hands it over.
+//
+// Layout attributes: position, hotspot (the pivot, pixels from the rect's
+// top-left), anchor, alpha, color (hex; six digits keep the alpha), texture,
+// flip_v, flip_h, rect ("x y width height" in texture pixels), use_filter.
+#include <memory>
+
+#include "math/point.h"
+#include "math/rect.h"
+#include "system/gfxobject.h"
+#include "system/gfxquad.h"
+#include "system/textureref.h"
+
+namespace Engine {
+class iXML;
+}
+
+class gfxSprite : public gfxObject {
+ public:
+  gfxSprite() = default;
+  explicit gfxSprite(Engine::iXML* element);
+  // The first child with the tag; without one, "Can't load '<tag>' sprite"
+  // is logged and the sprite stays empty (it draws and hits nothing).
+  gfxSprite(Engine::iXML* parent, const String& tag);
+  ~gfxSprite() override = default;
+  // Copies hold a texture reference of their own.
+  gfxSprite(const gfxSprite& other) = default;
+  gfxSprite& operator=(const gfxSprite& other) = default;
+
+  void setPosition(const Vector2& position) override { m_position = position; }
+  Vector2* getPosition() override { return &m_position; }
+  void setAlpha(Float alpha) override;
+  void setColor(UInt colour) override;
+  UInt getColor() const override { return m_quad.vertices[0].colour; }
+  void setFlip(Bool v, Bool h) override;
+  void setFilter(Bool filter) override { m_quad.filter = filter; }
+  Bool getFilter() const override { return m_quad.filter; }
+
+  virtual void drawAt(Float x, Float y);
+  virtual void draw();
+  // Turned by angle (radians, clockwise on screen) and scaled about the
+  // hotspot, which lands on (x, y); scaleY 0 means scale.
+  virtual void drawTransformed(Float x, Float y, Float angle, Float scale, Float scaleY);
+  virtual void setHotspot(const Point& hotspot) { m_hotspot = hotspot; }
+  virtual Point getHotspot() const { return m_hotspot; }
+  virtual Int getWidth() const { return static_cast<Int>(m_rect.right); }
+  virtual Int getHeight() const { return static_cast<Int>(m_rect.bottom); }
+  // x, y, width, height in texture pixels (stored in left, top, right, bottom).
+  virtual void setRect(const Rect& rect);
+  virtual Rect getRect() const { return m_rect; }
+  // The unscaled, unanchored bounds of the sprite placed at `at`.
+  virtual void getCorners(const Vector2& at, Rect& out) const;
+  // Whether point lies in the sprite's scaled rectangle at its anchored
+  // position (the hotspot stays unscaled); scaleY 0 means scale.
+  virtual Bool hitTest(const Vector2& point, Float scale, Float scaleY);
+  virtual void setBlend(Int source, Int destination);
+  virtual void load(Engine::iXML* element);
+
+  std::unique_ptr<gfxSprite> clone() const { return std::make_unique<gfxSprite>(*this); }
+  // A texture with a picture.
+  Bool isLoaded() const { return m_texture.device() != nullptr; }
+  Engine::cTexture* getTexture() const { return m_texture.get(); }
+  const gfxQuad& getQuad() const { return m_quad; }
+
+ protected:
+  cTextureRef m_texture;
+  gfxQuad m_quad;
+  Rect m_rect;
+  Vector2 m_position;
+  Point m_hotspot;
+};

@@ -1,0 +1,35 @@
+#pragma once
+// One counted reference on an engine texture, for the drawables: copies take
+// a reference of their own, and giving back the last one deletes the texture
+// (which makes the resource manager forget it).
+#include "core/types.h"
+#include "platform/gfx/device.h"
+
+namespace Engine {
+class cTexture;
+}
+
+class cTextureRef {
+ public:
+  cTextureRef() = default;
+  ~cTextureRef();
+  cTextureRef(const cTextureRef& other);
+  cTextureRef& operator=(const cTextureRef& other);
+
+  // The resource manager's texture of that name, with the reference it
+  // hands out. Null (logged with the name) when it cannot be had: no
+  // resource manager, a broken picture or a name of another kind.
+  static cTextureRef fetch(const String& name);
+
+  Engine::cTexture* get() const { return m_texture; }
+  // The device texture; null without a texture or a picture.
+  Platform::Gfx::cDeviceTexture* device() const;
+  explicit operator Bool() const { return m_texture != nullptr; }
+  void reset();
+
+ private:
+  // Takes over one reference the caller holds.
+  explicit cTextureRef(Engine::cTexture* adopted) : m_texture(adopted) {}
+
+  Engine::cTexture* m_texture = nullptr;
+};
