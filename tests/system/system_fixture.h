@@ -37,7 +37,10 @@ class SystemFixture : public GraphicsTest::ResourceFixture {
 
   // Whether a line logged since the capture began holds `part`.
   Bool logged(const std::string& part);
-  void forgetLog() { m_log = std::make_unique<Harness::cLogCapture>(); }
+  void forgetLog() {
+    m_log.reset();
+    m_log = std::make_unique<Harness::cLogCapture>();
+  }
 
   std::unique_ptr<Harness::cLogCapture> m_log;
   cRecordingDevice* m_recorder = nullptr;
