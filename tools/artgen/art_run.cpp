@@ -164,7 +164,7 @@ class cArtBuilder {
       if (e->get("name").rfind(prefix, 0) != 0) throw DataKit::cXmlError(at + ": sprite names on " + file + " begin with " + prefix);
       items.push_back(makeItem(*e, source));
       const Item& item = items.back();
-      pack.push_back({item.name, item.w * static_cast<int>(item.frames.size()), item.h, item.frames.size() > 1});
+      pack.push_back({item.name, item.w * static_cast<int>(item.frames.size()), item.h});
     }
     const std::vector<Placement> places = packShelves(pack, width, height, kGutter, where + ": " + file);
     cCanvas canvas(width, height);
@@ -198,7 +198,7 @@ class cArtBuilder {
       drawn.push_back(drawFrames(*e, w, h, whole(*e, "frames", at, static_cast<int>(std::max<std::size_t>(1, e->children("frame").size()))), source));
       pictures.push_back({e->get("name"), {}});
       for (std::size_t f = 0; f < drawn.back().size(); ++f)
-        pack.push_back({e->get("name") + "#" + std::to_string(100 + f), w, h, false});
+        pack.push_back({e->get("name") + "#" + std::to_string(100 + f), w, h});
     }
     const std::vector<Placement> places = packShelves(pack, width, height, kGutter, where + ": " + atlas.get("file"));
     cCanvas canvas(width, height);

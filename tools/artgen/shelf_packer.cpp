@@ -11,7 +11,6 @@ std::vector<Placement> packShelves(const std::vector<PackItem>& items, int width
   std::iota(order.begin(), order.end(), 0);
   std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
     const PackItem &x = items[a], &y = items[b];
-    if (x.strip != y.strip) return x.strip;
     if (x.h != y.h) return x.h > y.h;
     return x.name < y.name;
   });
@@ -25,12 +24,11 @@ std::vector<Placement> packShelves(const std::vector<PackItem>& items, int width
     const PackItem& item = items[index];
     if (item.w > width) throw std::runtime_error(sheet + ": " + item.name + " is wider than the sheet");
     Shelf* shelf = nullptr;
-    if (!item.strip)
-      for (Shelf& s : shelves)
-        if (s.h >= item.h && s.used + item.w <= width) {
-          shelf = &s;
-          break;
-        }
+    for (Shelf& s : shelves)
+      if (s.h >= item.h && s.used + item.w <= width) {
+        shelf = &s;
+        break;
+      }
     if (!shelf) {
       if (next_y + item.h > height) throw std::runtime_error(sheet + ": the sprites overflow the sheet at " + item.name);
       shelves.push_back({next_y, item.h, 0});

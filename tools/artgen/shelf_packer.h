@@ -1,8 +1,9 @@
 #pragma once
 // Shelf packing of sprites into a sheet, in a fixed order so the same
-// recipes always give the same sheet: strips first, each starting a shelf of
-// its own at x 0 (the game steps through a strip's cells along one row),
-// then single sprites by height (tallest first) and name, first fit.
+// recipes always give the same sheet: by height (tallest first), then name,
+// first fit. A strip is one item as wide as all its cells, so its cells
+// always lie in one row (the game steps through them to the right and would
+// wrap to x 0 of the next row at the sheet's edge).
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -12,7 +13,6 @@ namespace ArtGen {
 struct PackItem {
   std::string name;
   int w = 0, h = 0;
-  bool strip = false;  // starts a new shelf at x 0
 };
 
 struct Placement {

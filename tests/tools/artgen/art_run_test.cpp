@@ -45,7 +45,7 @@ TEST_F(ArtRun, DrawsSheetsPicturesAndTheAtlasAndListsThem) {
       DataKit::cSpriteList::fromXml(TestSupport::readFile(m_dir + "gen/sprites.xml"), "sprites.xml");
   const DataKit::SpriteInfo* blink = sprites.find("t.blink");
   ASSERT_NE(blink, nullptr);
-  EXPECT_EQ(blink->x, 0);  // a strip starts at x 0
+  EXPECT_LE(blink->x + 3 * blink->w, 64);  // a strip's cells lie in one row
   EXPECT_EQ(blink->frames, 3);
   EXPECT_EQ(blink->hotspot_y, 8.0);
   const DataKit::SpriteInfo* box = sprites.find("t.box");
