@@ -95,15 +95,16 @@ TEST(Templates, RepeatChildrenWithFieldsIndexAndExpressions) {
   EXPECT_THROW(ArtGen::evaluateExpressions("{= 1 / 0}", "w"), DataKit::cXmlError);
 }
 
-TEST(ShelfPacker, PlacesByHeightThenNameFirstFitAndRefusesOverflow) {
+TEST(ShelfPacker, PlacesTallestFirstLowestThenLeftmostAndRefusesOverflow) {
   const std::vector<ArtGen::PackItem> items = {{"a.small", 10, 10}, {"a.tall", 20, 30}, {"a.strip", 60, 20}, {"a.mid", 30, 20}};
   const auto places = ArtGen::packShelves(items, 100, 100, 2, "sheet");
-  EXPECT_EQ(places[1].x, 0);  // the tallest opens the first shelf
+  EXPECT_EQ(places[1].x, 0);  // the tallest first, top-left
   EXPECT_EQ(places[1].y, 0);
   EXPECT_EQ(places[3].x, 22);  // "a.mid" sorts before "a.strip" at equal height
-  EXPECT_EQ(places[2].x, 0);  // the strip does not fit beside them: a new shelf
-  EXPECT_EQ(places[2].y, 32);
-  EXPECT_EQ(places[0].x, 54);  // the smallest still fits on the first shelf
+  EXPECT_EQ(places[3].y, 0);
+  EXPECT_EQ(places[2].x, 22);  // no room on the top row: on top of "a.mid", the lowest place
+  EXPECT_EQ(places[2].y, 22);
+  EXPECT_EQ(places[0].x, 84);  // the smallest still fits on the top row
   EXPECT_EQ(places[0].y, 0);
   EXPECT_THROW(ArtGen::packShelves({{"a.big", 50, 120}}, 100, 100, 2, "sheet"), std::runtime_error);
   EXPECT_THROW(ArtGen::packShelves({{"a.wide", 120, 10}}, 100, 100, 2, "sheet"), std::runtime_error);
