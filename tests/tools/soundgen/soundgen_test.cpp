@@ -5,6 +5,7 @@
 #include <AL/al.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -86,6 +87,37 @@ TEST(Catalogue, EverySoundDecodesAsItsFormatAndIsAudible) {
   EXPECT_EQ(SoundGen::findSound("sounds/none.wav"), nullptr);
 }
 
+// Every file the game's sound table, buttons, worlds and shop play.
+TEST(Catalogue, HoldsEveryFileTheGamePlays) {
+  const char* const names[] = {
+      "build_tower", "upgrade_tower", "sell_tower", "repair_tower", "explode_tower", "ready_to_upgrade", "lost_life",
+      "defeat", "victory", "boss_horn", "air_siren", "tank_fire", "tank_fire_2", "cog_pop_1", "cog_pop_2", "cog_pop_3",
+      "cog_scatter", "explode_ground_1", "explode_ground_2", "metal_clang", "explode_air", "loop_march",
+      "loop_skitter", "loop_hauler", "loop_crawler", "loop_bastion", "loop_propeller", "count_tick", "count_done",
+      "bolt_fire", "longshot_fire", "mortar_blast", "quake_blast", "rust_blast", "frost_fire", "ember_fire",
+      "harpoon_fire", "flak_fire", "storm_fire", "shell_fire", "shell_heavy_fire", "dart_fire", "bomb_blast", "click",
+      "select", "world_intro_0", "world_intro_1", "shop_star", "shop_unlock"};
+  for (const char* name : names) EXPECT_NE(SoundGen::findSound(std::string("sounds/") + name + ".wav"), nullptr) << name;
+  EXPECT_NE(SoundGen::findSound("music/menu.wav"), nullptr);
+  EXPECT_EQ(SoundGen::catalogue().size(), std::size(names) + 1);
+}
+
+// Looping sounds run on from their last sample into their first no harder
+// than from one sample to the next anywhere inside, and last at least half a
+// second.
+TEST(Catalogue, LoopsAreSeamless) {
+  for (const SoundGen::SoundRecipe& recipe : SoundGen::catalogue()) {
+    const std::string name = recipe.name;
+    if (name.find("/loop_") == std::string::npos) continue;
+    SCOPED_TRACE(name);
+    const std::vector<float> s = recipe.make(recipe.format.rate);
+    ASSERT_GE(s.size(), recipe.format.rate / 2);
+    float largest_step = 0.0f;
+    for (std::size_t i = 1; i < s.size(); ++i) largest_step = std::max(largest_step, std::fabs(s[i] - s[i - 1]));
+    EXPECT_LE(std::fabs(s.front() - s.back()), largest_step);
+  }
+}
+
 int runTool(const std::string& arguments) {
   const int status = std::system((std::string(SOUNDGEN_PROGRAM) + " " + arguments + " 2>/dev/null").c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -100,6 +132,18 @@ TEST(SoundGenProgram, WritesTheNamedSoundsOnly) {
   EXPECT_FALSE(TestSupport::fileExists(folder + "sounds/victory.wav"));
   EXPECT_EQ(runTool(folder + " sounds/none.wav"), 1);
   EXPECT_EQ(runTool(""), 2);
+}
+
+TEST(SoundGenProgram, WritesTheWholeCatalogueWithItsManifest) {
+  const std::string folder = TestSupport::freshDir("all");
+  ASSERT_EQ(runTool("--all " + folder + "stage --manifest " + folder + "list.txt"), 0);
+  std::string expected;
+  for (const SoundGen::SoundRecipe& recipe : SoundGen::catalogue()) {
+    expected += std::string(recipe.name) + "\n";
+    EXPECT_TRUE(TestSupport::fileExists(folder + "stage/" + recipe.name)) << recipe.name;
+  }
+  EXPECT_EQ(TestSupport::readFile(folder + "list.txt"), expected);  // the catalogue is in name order
+  EXPECT_EQ(runTool("--all " + folder + "stage"), 2);
 }
 
 // The number of OpenAL sources of the open device that are playing.
