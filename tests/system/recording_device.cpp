@@ -99,10 +99,10 @@ Result cRecordingDevice::drawIndexedPrimitiveUP(UInt, UInt, UInt vertex_count, U
   return Err::Ok;
 }
 
-Result cRecordingDevice::createTexture(UInt, UInt, UInt, UInt, cDeviceTexture** out) {
+Result cRecordingDevice::createTexture(UInt width, UInt height, UInt format, UInt pool, cDeviceTexture** out) {
   *out = nullptr;
-  calls.push_back("createTexture");
-  return Err::NotAvailable;
+  calls.push_back(call("createTexture", {width, height, format, pool}));
+  return textureSource ? textureSource->createTexture(width, height, 1, 0, format, pool, out) : Err::NotAvailable;
 }
 
 UInt cRecordingDevice::render(UInt state) const {

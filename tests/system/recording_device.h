@@ -62,6 +62,8 @@ class cRecordingDevice : public iRenderDevice {
   std::vector<std::string> callsNamed(const std::string& name) const;
   void forget();
 
+  // Textures come from this device when set (else creation fails).
+  Platform::Gfx::cDevice* textureSource = nullptr;
   UInt backBufferWidth = 960;
   UInt backBufferHeight = 640;
   std::map<UInt, UInt> renderStates;

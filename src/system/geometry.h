@@ -1,0 +1,20 @@
+#pragma once
+// Angle and line helpers shared by the battlefield and the effects.
+#include "core/types.h"
+#include "math/vector2.h"
+
+// a brought into (-period/2, period/2]. A period of 0 gives no number.
+Float wrapAngle(Float a, Float period);
+
+// Turns angle toward target by step per pass (no turn within one degree),
+// for passes while the summed tolerance stays below limit (one pass when the
+// tolerance is 0 or less). True as soon as a pass starts within the
+// tolerance; false, angle untouched, when limit is not above 0.
+Bool turnAngleTowards(Float step, Float target, Float tolerance, Float limit, Float& angle);
+
+// Whether segment a1-a2 crosses segment b1-b2.
+Bool segmentsIntersect(const Vector2& a1, const Vector2& a2, const Vector2& b1, const Vector2& b2);
+
+// Where the infinite lines through a1-a2 and b1-b2 meet; parallel lines give
+// no number.
+void lineIntersection(const Vector2& a1, const Vector2& a2, const Vector2& b1, const Vector2& b2, Vector2& out);

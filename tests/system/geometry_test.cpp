@@ -1,0 +1,124 @@
+// Angles, lines, the countdown timer and the rotation-and-translation matrix.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "system/countdown.h"
+#include "system/geometry.h"
+#include "system/matrix.h"
+
+namespace {
+
+const Float kPi = static_cast<Float>(M_PI);
+
+TEST(wrapAngle, BringsAnglesIntoTheHalfOpenPeriodAroundZero) {
+  const Float cases[][3] = {{3 * kPi / 2, 2 * kPi, -kPi / 2}, {kPi / 2, 2 * kPi, kPi / 2}, {kPi, 2 * kPi, kPi},
+                            {-kPi, 2 * kPi, kPi},             {9 * kPi / 2, 2 * kPi, kPi / 2},    {0, 2 * kPi, 0},
+                            {-7 * kPi / 2, 2 * kPi, kPi / 2}, {190, 360, -170}};
+  for (const auto& c : cases) EXPECT_NEAR(wrapAngle(c[0], c[1]), c[2], 1e-4f) << c[0];
+}
+
+TEST(turnAngleTowards, StepsTowardTheTargetForAsManyPassesAsTheToleranceFitsTheLimit) {
+  struct Case {
+    Float angle, target, step, tolerance, limit;
+    Bool aimed;
+    Float after;
+  };
+  const Case cases[] = {
+      {0, 0.5f, 0.1f, 0.0873f, 0.2618f, false, 0.3f},
+      {0, 0.05f, 0.1f, 0.0873f, 0.2618f, true, 0.1f},
+      {0, -0.5f, 0.1f, 0.0873f, 0.2618f, false, -0.3f},
+      // Within one degree nothing turns, and it is aimed.
+      {0.3f, 0.31f, 0.1f, 0.0873f, 0.2618f, true, 0.3f},
+      // Across the wrap the short way round.
+      {3.0f, -3.0f, 0.1f, 0.01f, 0.02f, false, 3.2f},
+      // No limit: nothing happens.
+      {0, 0.5f, 0.1f, 0.0873f, 0.0f, false, 0.0f},
+      // A tolerance of 0 or less makes one pass instead of an endless loop.
+      {0, 0.5f, 0.1f, 0.0f, 1.0f, false, 0.1f},
+      {0, 0.5f, 0.1f, -1.0f, 1.0f, false, 0.1f},
+  };
+  for (const Case& c : cases) {
+    Float angle = c.angle;
+    EXPECT_EQ(turnAngleTowards(c.step, c.target, c.tolerance, c.limit, angle), c.aimed) << c.target;
+    EXPECT_NEAR(angle, c.after, 1e-5f) << c.target;
+  }
+}
+
+TEST(segmentsIntersect, TellsCrossingSegmentsFromTheRest) {
+  struct Case {
+    Vector2 a1, a2, b1, b2;
+    Bool crosses;
+  };
+  const Case cases[] = {
+      {{0, 0}, {2, 2}, {0, 2}, {2, 0}, true},   {{0, 0}, {1, 0}, {0, 1}, {1, 1}, false},
+      {{0, 0}, {4, 0}, {2, -1}, {2, 1}, true},  {{0, 0}, {4, 0}, {5, -1}, {5, 1}, false},
+      {{0, 0}, {4, 0}, {2, 1}, {2, 3}, false},  {{10, 10}, {10, 0}, {0, 5}, {20, 5}, true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(segmentsIntersect(c.a1, c.a2, c.b1, c.b2), c.crosses);
+}
+
+TEST(lineIntersection, FindsWhereTheInfiniteLinesMeet) {
+  Vector2 out;
+  lineIntersection(Vector2(0, 0), Vector2(2, 2), Vector2(0, 2), Vector2(2, 0), out);
+  EXPECT_FLOAT_EQ(out.x, 1.0f);
+  EXPECT_FLOAT_EQ(out.y, 1.0f);
+  lineIntersection(Vector2(0, 0), Vector2(1, 0), Vector2(5, 3), Vector2(5, 4), out);
+  EXPECT_FLOAT_EQ(out.x, 5.0f);
+  EXPECT_FLOAT_EQ(out.y, 0.0f);
+}
+
+TEST(cCountDown, ExpiresOnceItsPeriodHasRunOut) {
+  cCountDown never_restarted(1.0f);
+  EXPECT_TRUE(never_restarted.tick(0.1f));
+  cCountDown timer(1.0f);
+  timer.restart();
+  for (Int i = 0; i < 9; ++i) EXPECT_FALSE(timer.tick(0.1f)) << i;
+  EXPECT_TRUE(timer.tick(0.1f));
+  EXPECT_TRUE(timer.tick(0.1f));
+  timer.setPeriod(0.3f);
+  timer.restart();
+  EXPECT_FALSE(timer.tick(0.2f));
+  EXPECT_TRUE(timer.tick(0.2f));
+}
+
+TEST(cCountDown, AnEmptyOrBrokenPeriodExpiresAtTheFirstTick) {
+  for (Float period : {0.0f, -2.0f, std::nanf("")}) {
+    cCountDown timer(period);
+    timer.restart();
+    EXPECT_TRUE(timer.tick(0.0f)) << period;
+  }
+}
+
+TEST(cMatrix, TurnsAboutItsAxisAndKeepsTheTranslation) {
+  cMatrix m;
+  m.setTranslation(3, 4, 5);
+  m.setAngle(kPi / 2);
+  EXPECT_NEAR(m.get(0, 1), 1.0f, 1e-6f);
+  EXPECT_NEAR(m.get(1, 0), -1.0f, 1e-6f);
+  EXPECT_NEAR(m.get(0, 0), 0.0f, 1e-6f);
+  EXPECT_NEAR(m.get(2, 2), 1.0f, 1e-6f);
+  EXPECT_EQ(m.get(0, 3), 3.0f);
+  EXPECT_EQ(m.get(2, 3), 5.0f);
+  m.setAngleZ(kPi / 6);
+  EXPECT_NEAR(m.get(0, 1), -0.5f, 1e-6f);
+  EXPECT_NEAR(m.get(1, 0), 0.5f, 1e-6f);
+  m.reset();
+  const Float identity[12] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
+  for (Int i = 0; i < 12; ++i) EXPECT_EQ(m.getTransform()[i], identity[i]) << i;
+}
+
+TEST(cMatrix, AngleConstructorTurnsInTheScreenPlane) {
+  const cMatrix m(kPi / 6);
+  EXPECT_NEAR(m.get(0, 0), std::cos(kPi / 6), 1e-6f);
+  EXPECT_NEAR(m.get(0, 1), -0.5f, 1e-6f);
+  EXPECT_NEAR(m.get(1, 0), 0.5f, 1e-6f);
+  EXPECT_EQ(m.get(2, 2), 1.0f);
+  const cMatrix about_x(1, 0, 0, kPi / 2);
+  EXPECT_NEAR(about_x.get(1, 2), -1.0f, 1e-6f);
+  EXPECT_NEAR(about_x.get(2, 1), 1.0f, 1e-6f);
+  EXPECT_NEAR(about_x.get(0, 0), 1.0f, 1e-6f);
+  EXPECT_EQ(about_x.get(0, 3), 1.0f);
+}
+
+}  // namespace
