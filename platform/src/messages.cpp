@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <csignal>
 #include <deque>
 #include <map>
 
@@ -17,6 +18,10 @@ WindowHandle g_main_window = nullptr;
 std::map<Int, std::function<void(const SDL_Event&)>> g_observers;
 Int g_next_observer_id = 1;
 std::function<void()> g_poll_hook;
+volatile std::sig_atomic_t g_termination_signal = 0;
+Bool g_termination_posted = false;
+
+void onTerminationSignal(int) { g_termination_signal = 1; }
 
 void post(UInt message, std::uintptr_t wparam = 0, std::intptr_t lparam = 0) {
   g_queue.push_back(Message{g_main_window, message, wparam, lparam});
@@ -139,6 +144,10 @@ void setWindowProc(WindowProc proc) { g_window_proc = proc; }
 void setMainWindow(WindowHandle window) { g_main_window = window; }
 
 Bool peekMessage(Message& out) {
+  if (g_termination_signal && !g_termination_posted) {
+    g_termination_posted = true;
+    post(WM_QUIT, 0);
+  }
   if (g_queue.empty()) pollSdl();
   if (g_queue.empty()) return false;
   out = g_queue.front();
@@ -183,6 +192,15 @@ Int addEventObserver(std::function<void(const SDL_Event&)> observer) {
 void removeEventObserver(Int id) { g_observers.erase(id); }
 
 void setPollHook(std::function<void()> hook) { g_poll_hook = std::move(hook); }
+
+void quitOnTerminationSignals() {
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  struct sigaction action {};
+  action.sa_handler = &onTerminationSignal;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGINT, &action, nullptr);
+}
 
 void clearMessages() { g_queue.clear(); }
 

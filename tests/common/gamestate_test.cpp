@@ -28,7 +28,7 @@ class GameState : public ::testing::Test {
   // A player "alice" in the profile list, as the profile screen makes one.
   void createPlayer() { new Engine::cProfile("alice"); }
 
-  std::map<std::string, StoredValue> stored() { return Harness::storedValues(m_services, "alice"); }
+  std::map<std::string, StoredValue> stored() { return Harness::storedValues(m_services.writablePath(""), "alice"); }
 
   Harness::cGameServices m_services;
 };
@@ -219,9 +219,9 @@ TEST_F(GameState, ResetProgressDeletesThePlayerAndStartsAFreshProfileUser) {
   cGameState state;
   state.recreateUserProfile();
   EXPECT_EQ(state.m_stars, 0);
-  EXPECT_EQ(Harness::currentUser(m_services), "user");
-  EXPECT_TRUE(Harness::storedValues(m_services, "alice").empty());
-  EXPECT_EQ(Harness::storedValues(m_services, "user")["unlocked_worlds"].text, "1");
+  EXPECT_EQ(Harness::currentUser(m_services.writablePath("")), "user");
+  EXPECT_TRUE(Harness::storedValues(m_services.writablePath(""), "alice").empty());
+  EXPECT_EQ(Harness::storedValues(m_services.writablePath(""), "user")["unlocked_worlds"].text, "1");
 }
 
 class GameStateFactors : public ::testing::Test {

@@ -1,12 +1,11 @@
 #pragma once
-// Reads back the profile files the engine wrote into the writable folder's
-// "profiles/" folder: the list's current user and a player's stored values.
+// Reads back the profile files the engine wrote into a writable folder's
+// "profiles/" folder (the folder's path ends in '/'): the list's current
+// user and a player's stored values.
 #include <map>
 #include <string>
 
 namespace Harness {
-
-class cGameServices;
 
 struct StoredValue {
   std::string type;  // "Int", "Float", "String", "Bool", ...
@@ -16,9 +15,9 @@ struct StoredValue {
 };
 
 // The "CurrentUser" of profiles.xml; empty when there is no list.
-std::string currentUser(const cGameServices& services);
+std::string currentUser(const std::string& writable_folder);
 // The values stored in the named player's file, by name; empty when the
 // player or the file is missing.
-std::map<std::string, StoredValue> storedValues(const cGameServices& services, const std::string& user);
+std::map<std::string, StoredValue> storedValues(const std::string& writable_folder, const std::string& user);
 
 }  // namespace Harness

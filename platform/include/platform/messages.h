@@ -8,9 +8,9 @@
 // plus 0x10000 when the window is minimised; WM_KEYDOWN carries a Windows
 // virtual-key number; WM_CHAR one UTF-16 unit.
 //
-// A window-manager close and SDL's quit event (also raised on SIGINT and
-// SIGTERM) become WM_CLOSE, a close request; only postQuitMessage makes
-// WM_QUIT.
+// A window-manager close and SDL's quit event become WM_CLOSE, a close
+// request; only postQuitMessage makes WM_QUIT, and so does SIGTERM or SIGINT
+// once quitOnTerminationSignals has run.
 #include <cstdint>
 #include <functional>
 
@@ -79,6 +79,11 @@ void removeEventObserver(Int id);
 
 // Called each time the queue is polled (the single-instance listener).
 void setPollHook(std::function<void()> hook);
+
+// From now on SIGTERM and SIGINT (a logout, a shutdown, Ctrl+C) post
+// WM_QUIT at the next peek instead of a close request. Call it before SDL
+// starts: SDL's own handlers are switched off.
+void quitOnTerminationSignals();
 
 // Drops every queued message (tests).
 void clearMessages();

@@ -1,0 +1,125 @@
+#include "app/application.h"
+
+#include "app/gamewide.h"
+#include "app/modemachine.h"
+#include "common/appmode.h"
+#include "common/appservices.h"
+#include "common/gamesoundmanager.h"
+#include "common/gamestate.h"
+#include "common/pointermap.h"
+#include "common/tutorialmanager.h"
+#include "core/engine.h"
+#include "core/logic.h"
+#include "core/timer.h"
+#include "graphics/graphics.h"
+#include "input/cinput.h"
+#include "log/log.h"
+#include "logic/profile.h"
+#include "scavenger.h"
+
+namespace {
+
+void beginFrame() {
+  if (Engine::iGraphics* graphics = Engine::iGraphics::instance()) graphics->beginFrame();
+}
+
+void endFrame() {
+  if (Engine::iGraphics* graphics = Engine::iGraphics::instance()) graphics->endFrame();
+}
+
+void logScreenSize() {
+  Engine::iGraphics* graphics = Engine::iGraphics::instance();
+  const Int width = graphics ? graphics->getWidth() : 1024;
+  const Int height = graphics ? graphics->getHeight() : 768;
+  Engine::logMessage("Screen size %d x %d", width, height);
+}
+
+}  // namespace
+
+Bool appInit(void*) {
+  setAppState(kStateNotStarted);
+  setExitConfirmationHook(&openExitConfirmation);
+  if (Engine::iLogic* logic = Engine::iLogic::instance()) {
+    logic->setRenderCallback(&appRender);
+    logic->setUpdateCallback(&appUpdate);
+    logic->setPauseCallback(&appPause);
+  }
+  return true;
+}
+
+void appRender() {
+  beginFrame();
+  const Int state = getAppState();
+  if (state == kStateRunning || state == kStateFadingToComics) {
+    drawMode();
+    if (iTutorialManager* tutorial = getTutorialManager()) tutorial->draw();
+  }
+  drawModalDialog();
+  endFrame();
+}
+
+void appUpdate(Float dt) {
+  if (updateModalDialog(dt)) return;
+  pointerMap().refresh();
+  if (getAppState() == kStateRunning) {
+    if (iTutorialManager* tutorial = getTutorialManager()) tutorial->update(dt);
+    if (cGameSoundManager* sounds = cGameSoundManager::instance()) sounds->update(dt);
+    updateMode(dt);
+  }
+  appStep();
+}
+
+void appStep() {
+  switch (getAppState()) {
+    case kStateNotStarted:
+      setAppState(kStateRunning);
+      appStartup();
+      break;
+    case kStateLoading:
+      if (!loadModeStep()) break;
+      setAppState(kStateRunning);
+      Engine::logMessage(" --- Requested resources has been loaded.");
+      // The long loading frame must not enter the next frame's time.
+      if (Engine::iTime* time = Engine::iTime::instance()) time->reset();
+      break;
+    case kStateFadingToComics:
+      switchMode(kModeComics, true);
+      break;
+    default:
+      break;
+  }
+}
+
+void appStartup() {
+  logScreenSize();
+  createProgress();
+  createScreens();
+  switchMode(kModeSplash, true);
+}
+
+void appPause(Bool paused) {
+  if (paused) {
+    if (auto* input = dynamic_cast<Engine::cInput*>(Engine::iInput::instance())) input->resetTouches();
+    pointerMap().clear();
+    if (iModeScreen* screen = getScreen(getAppMode()); screen && getAppMode() == kModeBattlefield)
+      screen->onAppPause();
+  }
+  Engine::logMessage(" --- Game %spaused.", paused ? "" : "un");
+}
+
+Bool appShutdown(void*) {
+  if (Engine::iLogic* logic = Engine::iLogic::instance()) logic->setSuspended(true);
+  purgeMode(getAppMode());
+  // The confirmation that ended the game goes now, while the engine that
+  // its widgets use still exists.
+  closeModalDialog();
+  deleteScreens();
+  deleteGameWide();
+  playMusic(nullptr);
+  // The engine profile writes the player's values a last time as it goes.
+  delete Engine::cProfile::instance();
+  cScavenger::setNowFreeing(true);
+  return true;
+}
+
+void onCloseRequest() { showExitConfirmation(); }

@@ -1,0 +1,9 @@
+#pragma once
+// The game-wide objects the application owns, each reached by the rest of
+// the game through its global pointer: the player's progress (made at
+// start-up) and the managers made when the splash is left, so that the
+// splash shows while they load.
+void createProgress();
+void createGameWideManagers();
+// Deletes them in the shut-down order, clearing each pointer.
+void deleteGameWide();
