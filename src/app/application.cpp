@@ -16,22 +16,22 @@
 #include "log/log.h"
 #include "logic/profile.h"
 #include "scavenger.h"
+#include "settings/settings.h"
+#include "system/gfxrenderer.h"
 
 namespace {
 
-void beginFrame() {
-  if (Engine::iGraphics* graphics = Engine::iGraphics::instance()) graphics->beginFrame();
-}
-
-void endFrame() {
-  if (Engine::iGraphics* graphics = Engine::iGraphics::instance()) graphics->endFrame();
-}
-
-void logScreenSize() {
+// The renderer on the virtual screen size, with the batch the user's
+// settings ask for.
+void initRenderer() {
   Engine::iGraphics* graphics = Engine::iGraphics::instance();
   const Int width = graphics ? graphics->getWidth() : 1024;
   const Int height = graphics ? graphics->getHeight() : 768;
   Engine::logMessage("Screen size %d x %d", width, height);
+  Int reserve = 200;
+  if (Engine::iSettings* settings = Engine::iSettings::instance())
+    settings->getInt("graphics", "reserve_sprite_count", reserve);
+  gfxRenderer::instance()->init(reserve, width, height);
 }
 
 }  // namespace
@@ -48,14 +48,15 @@ Bool appInit(void*) {
 }
 
 void appRender() {
-  beginFrame();
+  gfxRenderer* renderer = gfxRenderer::instance();
+  renderer->beginFrame();
   const Int state = getAppState();
   if (state == kStateRunning || state == kStateFadingToComics) {
     drawMode();
     if (iTutorialManager* tutorial = getTutorialManager()) tutorial->draw();
   }
   drawModalDialog();
-  endFrame();
+  renderer->endFrame();
 }
 
 void appUpdate(Float dt) {
@@ -91,7 +92,7 @@ void appStep() {
 }
 
 void appStartup() {
-  logScreenSize();
+  initRenderer();
   createProgress();
   createScreens();
   switchMode(kModeSplash, true);
@@ -116,6 +117,7 @@ Bool appShutdown(void*) {
   deleteScreens();
   deleteGameWide();
   playMusic(nullptr);
+  gfxRenderer::destroyInstance();
   // The engine profile writes the player's values a last time as it goes.
   delete Engine::cProfile::instance();
   cScavenger::setNowFreeing(true);

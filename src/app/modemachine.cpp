@@ -8,6 +8,7 @@
 #include "logic/properties.h"
 #include "platform/messages.h"
 #include "scavenger.h"
+#include "system/gfxrenderer.h"
 
 namespace {
 
@@ -161,6 +162,8 @@ Bool loadModeStep() {
 }
 
 void drawMode() {
+  // The splash's pictures do not cover a screen wider than they are.
+  if (g_mode == kModeSplash) gfxRenderer::instance()->clear(0.0f, 0.0f, 0.0f, 1.0f);
   if (g_mode == kModeShop || g_mode == kModeOptions) {
     if (iModeScreen* below = getScreen(g_entries[g_mode].m_return_mode)) below->draw();
   }

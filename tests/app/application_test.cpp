@@ -20,6 +20,7 @@
 #include "log_capture.h"
 #include "math/vector2.h"
 #include "platform/messages.h"
+#include "system/gfxrenderer.h"
 #include "test_support.h"
 
 namespace {
@@ -235,6 +236,7 @@ TEST_F(Application, TheFrameTimeIsTheTestsWhateverTheMachine) {
   game.setFps(12.0f);
   game.frames(5);
   EXPECT_EQ(Engine::iLogic::instance()->m_fps, 12.0f);
+  EXPECT_EQ(gfxRenderer::instance()->getFps(), 12.0f);
   EXPECT_FLOAT_EQ(Engine::iTime::instance()->getDelta(), 0.05f);
 }
 

@@ -10,6 +10,7 @@
 #include "core/logic.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
+#include "system/gfxrenderer.h"
 #include "test_support.h"
 
 namespace Harness {
@@ -89,10 +90,9 @@ Bool cGameHarness::frames(int n) {
       Platform::dispatchMessage(message);
     }
     m_clock->advance();
-    Engine::iLogic* logic = Engine::iLogic::instance();
-    if (m_fps) logic->m_fps = *m_fps;
-    logic->tick();
-    if (m_fps) logic->m_fps = *m_fps;
+    applyFps();
+    Engine::iLogic::instance()->tick();
+    applyFps();
     ++m_frames;
   }
   return !m_ended;
@@ -109,6 +109,14 @@ void cGameHarness::end() {
 void cGameHarness::setFrameTime(Float seconds) { m_clock->m_frame_ms = static_cast<Double>(seconds) * 1000.0; }
 
 void cGameHarness::setFps(Float fps) { m_fps = fps; }
+
+// Both figures: the engine's and the renderer's, which the particle effects
+// ask before they create an emitter.
+void cGameHarness::applyFps() {
+  if (!m_fps) return;
+  Engine::iLogic::instance()->m_fps = *m_fps;
+  gfxRenderer::instance()->setFps(*m_fps);
+}
 
 void cGameHarness::push(const SDL_Event& event) {
   SDL_Event copy = event;

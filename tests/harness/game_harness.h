@@ -96,6 +96,7 @@ class cGameHarness {
 
  private:
   void push(const SDL_Event& event);
+  void applyFps();
   void end();
 
   std::unique_ptr<cFrameClock> m_clock;
