@@ -32,30 +32,26 @@ double octave(std::uint32_t seed, double x, double y) {
 
 void setSource(cairo_t* cr, const Colour& c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
 
-// Three box blurs approximate a Gaussian of the given radius, on the alpha
-// of an ARGB32 surface (colour is set afterwards).
+// Three box blurs approximate a Gaussian of the given radius. Works on the
+// alpha plane of a w x h region, with running sums so each pass costs the
+// same whatever the radius.
 void blurAlpha(std::vector<double>& alpha, int w, int h, double radius) {
   const int r = std::max(1, static_cast<int>(std::lround(radius / 1.7)));
-  std::vector<double> tmp(alpha.size());
+  std::vector<double> line;
+  auto blurLine = [&](std::size_t start, std::size_t stride, int count) {
+    line.resize(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) line[static_cast<std::size_t>(i)] = alpha[start + static_cast<std::size_t>(i) * stride];
+    auto at = [&](int i) { return line[static_cast<std::size_t>(std::clamp(i, 0, count - 1))]; };
+    double sum = 0.0;
+    for (int k = -r; k <= r; ++k) sum += at(k);
+    for (int i = 0; i < count; ++i) {
+      alpha[start + static_cast<std::size_t>(i) * stride] = sum / (2 * r + 1);
+      sum += at(i + r + 1) - at(i - r);
+    }
+  };
   for (int pass = 0; pass < 3; ++pass) {
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) {
-        double sum = 0;
-        for (int k = -r; k <= r; ++k) {
-          const int sx = std::clamp(x + k, 0, w - 1);
-          sum += alpha[static_cast<std::size_t>(y) * w + sx];
-        }
-        tmp[static_cast<std::size_t>(y) * w + x] = sum / (2 * r + 1);
-      }
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) {
-        double sum = 0;
-        for (int k = -r; k <= r; ++k) {
-          const int sy = std::clamp(y + k, 0, h - 1);
-          sum += tmp[static_cast<std::size_t>(sy) * w + x];
-        }
-        alpha[static_cast<std::size_t>(y) * w + x] = sum / (2 * r + 1);
-      }
+    for (int y = 0; y < h; ++y) blurLine(static_cast<std::size_t>(y) * w, 1, w);
+    for (int x = 0; x < w; ++x) blurLine(static_cast<std::size_t>(x), static_cast<std::size_t>(w), h);
   }
 }
 
@@ -194,25 +190,36 @@ void cCanvas::dropShadow(const PathBuilder& path, const Style& style) {
   cairo_new_path(mask.m_cr);
   path(mask.m_cr);
   cairo_set_source_rgba(mask.m_cr, 0, 0, 0, 1);
+  cairo_set_line_width(mask.m_cr, std::max(1.0, style.stroke_width));
+  double x0, y0, x1, y1;
+  cairo_stroke_extents(mask.m_cr, &x0, &y0, &x1, &y1);
+  cairo_user_to_device(mask.m_cr, &x0, &y0);
+  cairo_user_to_device(mask.m_cr, &x1, &y1);
   cairo_fill_preserve(mask.m_cr);
-  if (style.stroke_width > 0.0) {
-    cairo_set_line_width(mask.m_cr, style.stroke_width);
-    cairo_stroke(mask.m_cr);
-  }
+  if (style.stroke_width > 0.0) cairo_stroke_preserve(mask.m_cr);
   cairo_new_path(mask.m_cr);
   cairo_surface_flush(mask.m_surface);
+  // The region the blurred shadow can reach: the shape's extents (through
+  // any rotation, taken loosely) grown by three blur radii.
+  const double margin = 3.0 * shadow.blur + 2.0 + std::max(std::fabs(x1 - x0), std::fabs(y1 - y0));
+  const double cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
+  const int rx0 = std::max(0, static_cast<int>(std::floor(cx - margin))), ry0 = std::max(0, static_cast<int>(std::floor(cy - margin)));
+  const int rx1 = std::min(m_width, static_cast<int>(std::ceil(cx + margin))), ry1 = std::min(m_height, static_cast<int>(std::ceil(cy + margin)));
+  if (rx1 <= rx0 || ry1 <= ry0) return;
+  const int rw = rx1 - rx0, rh = ry1 - ry0;
   unsigned char* data = cairo_image_surface_get_data(mask.m_surface);
   const int stride = cairo_image_surface_get_stride(mask.m_surface);
-  std::vector<double> alpha(static_cast<std::size_t>(m_width) * m_height);
-  for (int y = 0; y < m_height; ++y)
-    for (int x = 0; x < m_width; ++x)
-      alpha[static_cast<std::size_t>(y) * m_width + x] = (*reinterpret_cast<std::uint32_t*>(data + y * stride + x * 4) >> 24) / 255.0;
-  if (shadow.blur > 0.0) blurAlpha(alpha, m_width, m_height, shadow.blur);
+  std::vector<double> alpha(static_cast<std::size_t>(rw) * rh);
+  for (int y = 0; y < rh; ++y)
+    for (int x = 0; x < rw; ++x)
+      alpha[static_cast<std::size_t>(y) * rw + x] =
+          (*reinterpret_cast<std::uint32_t*>(data + (ry0 + y) * stride + (rx0 + x) * 4) >> 24) / 255.0;
+  if (shadow.blur > 0.0) blurAlpha(alpha, rw, rh, shadow.blur);
   const Colour& c = shadow.colour;
-  for (int y = 0; y < m_height; ++y)
-    for (int x = 0; x < m_width; ++x) {
-      const double a = alpha[static_cast<std::size_t>(y) * m_width + x] * c.a * style.opacity;
-      *reinterpret_cast<std::uint32_t*>(data + y * stride + x * 4) =
+  for (int y = 0; y < rh; ++y)
+    for (int x = 0; x < rw; ++x) {
+      const double a = alpha[static_cast<std::size_t>(y) * rw + x] * c.a * style.opacity;
+      *reinterpret_cast<std::uint32_t*>(data + (ry0 + y) * stride + (rx0 + x) * 4) =
           static_cast<std::uint32_t>(std::lround(a * 255)) << 24 | static_cast<std::uint32_t>(std::lround(c.r * a * 255)) << 16 |
           static_cast<std::uint32_t>(std::lround(c.g * a * 255)) << 8 | static_cast<std::uint32_t>(std::lround(c.b * a * 255));
     }

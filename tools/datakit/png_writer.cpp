@@ -1,6 +1,7 @@
 #include "png_writer.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <stdexcept>
 
@@ -36,6 +37,9 @@ std::string encodePng(const std::vector<std::uint8_t>& rgba, int width, int heig
   }
   png_set_write_fn(png, &out, appendBytes, flushNothing);
   png_set_compression_level(png, 9);
+  // Run-length matching: the default search takes seconds on a noisy
+  // full-screen picture, for files only about a sixth smaller.
+  png_set_compression_strategy(png, Z_RLE);
   png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);

@@ -1,7 +1,7 @@
 #pragma once
 // PNG output for the data tools: 8-bit RGBA, straight alpha, compression
-// level 9, and no time or colour-space chunk, so the same pixels always give
-// the same bytes.
+// level 9 with run-length matching, and no time or colour-space chunk, so the
+// same pixels always give the same bytes.
 #include <cstdint>
 #include <string>
 #include <vector>
