@@ -1,0 +1,41 @@
+#pragma once
+// Reads the effect format's primitives front to back from bytes in memory.
+// Every read past the end throws the format's archive error; counts are
+// checked against the bytes left before anything is allocated for them.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace PyroParticles {
+
+class ByteReader {
+ public:
+  ByteReader(const std::uint8_t* data, std::size_t size) : m_data(data), m_size(size) {}
+
+  void read(void* out, std::size_t count);
+  const std::uint8_t* take(std::size_t count);
+  std::int32_t i32();
+  std::uint32_t u32();
+  float f32();
+  bool b32() { return i32() != 0; }
+  bool b8();
+  std::string str();
+  // A count of records of at least minBytes each; throws a "Corrupted .pyro
+  // file" error naming what when it is negative or cannot fit the bytes left.
+  // minBytes 0 checks the sign only: a byte count is then checked by the read
+  // of the bytes, whose error names what was wanted and what was left.
+  std::size_t count(std::size_t minBytes, const char* what);
+
+  std::size_t position() const { return m_position; }
+  std::size_t remaining() const { return m_size - m_position; }
+
+ private:
+  const std::uint8_t* m_data;
+  std::size_t m_size;
+  std::size_t m_position = 0;
+};
+
+// Throws CPyroException "Corrupted .pyro file: <detail>".
+[[noreturn]] void throwCorrupted(const std::string& detail);
+
+}  // namespace PyroParticles

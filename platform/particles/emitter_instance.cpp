@@ -1,0 +1,265 @@
+#include "emitter_instance.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace PyroParticles {
+namespace {
+
+// Births one layer may have in one step, whatever its rate says.
+constexpr float kMaxBirthsPerStep = 65536.0f;
+
+float finiteOrZero(float value) { return std::isfinite(value) ? value : 0.0f; }
+
+float unitClamp(float value) { return value > 0.0f ? (value < 1.0f ? value : 1.0f) : 0.0f; }
+
+std::uint32_t colourByte(float value) { return static_cast<std::uint32_t>(unitClamp(value) * 255.0f + 0.5f); }
+
+std::uint32_t packColour(float r, float g, float b, float a, int order) {
+  const std::uint32_t high = colourByte(a) << 24 | colourByte(g) << 8;
+  return order == PyroGraphics::kColorOrderAbgr ? high | colourByte(b) << 16 | colourByte(r)
+                                                : high | colourByte(r) << 16 | colourByte(b);
+}
+
+}  // namespace
+
+EmitterInstance::EmitterInstance(const EmitterPrototype& prototype)
+    : m_prototype(prototype), m_layers(prototype.layers().size()) {}
+
+EmitterInstance::~EmitterInstance() = default;
+
+void EmitterInstance::restart() {
+  for (LayerState& state : m_layers) state = LayerState();
+  m_time = 0.0f;
+}
+
+void EmitterInstance::step(float time, float dt, bool emit, const Placement& place, Random& random, int& room) {
+  if (!(dt >= 0.0f)) dt = 0.0f;
+  m_time = time;
+  m_x = place.x;
+  m_y = place.y;
+  m_place = place;
+  const std::vector<LayerPrototype>& layers = m_prototype.layers();
+  for (std::size_t i = 0; i < layers.size(); ++i) {
+    LayerState& state = m_layers[i];
+    moveParticles(layers[i], state, dt, emit, place, random, room);
+    emitParticles(layers[i], state, time, dt, emit, place, random, room);
+    if (!state.orphans.empty()) stepOrphans(state, dt, random, room);
+  }
+}
+
+void EmitterInstance::moveParticles(const LayerPrototype& layer, LayerState& state, float dt, bool emit,
+                                    const Placement& place, Random& random, int& room) {
+  const bool follows = layer.followsEmitter;
+  const bool carries = !layer.nested.empty();
+  std::vector<Particle>& particles = state.particles;
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < particles.size(); ++i) {
+    Particle p = particles[i];
+    p.age += dt;
+    if (!(p.age < p.life)) {
+      if (p.carried >= 0) {
+        auto& carried = state.carried[static_cast<std::size_t>(p.carried)];
+        for (auto& instance : carried) state.orphans.push_back(std::move(instance));
+        carried.clear();
+        state.freeCarried.push_back(p.carried);
+      }
+      continue;
+    }
+    const float oldX = p.x, oldY = p.y;
+    const float f = p.age / p.life;
+    const float speedScale = layer.at(kLayerSpeedOverLife, f);
+    p.vx += layer.at(kLayerWind, f) * dt;
+    p.vy += layer.at(kLayerGravity, f) * dt;
+    p.x += p.vx * speedScale * dt;
+    p.y += p.vy * speedScale * dt;
+    p.angle += p.spin * dt;
+    if (carries && p.carried >= 0) {
+      Placement at = place;
+      at.previousX = follows ? place.previousX + oldX : oldX;
+      at.previousY = follows ? place.previousY + oldY : oldY;
+      at.x = follows ? place.x + p.x : p.x;
+      at.y = follows ? place.y + p.y : p.y;
+      for (auto& instance : state.carried[static_cast<std::size_t>(p.carried)]) {
+        instance->step(p.age, dt, emit, at, random, room);
+      }
+    }
+    particles[kept++] = p;
+  }
+  particles.resize(kept);
+}
+
+void EmitterInstance::emitParticles(const LayerPrototype& layer, LayerState& state, float time, float dt, bool emit,
+                                    const Placement& place, Random& random, int& room) {
+  if (!emit) return;
+  const float runTime = m_prototype.runTime();
+  const float start = time - dt;
+  if (runTime > 0.0f && !(start < runTime)) return;
+  if (!state.burstDone) {
+    state.burstDone = true;
+    for (std::uint32_t k = 0; k < layer.burst && room > 0; ++k) {
+      bear(layer, state, start, dt, place.previousX, place.previousY, place, random, room);
+    }
+  }
+  const float from = std::max(start, 0.0f);
+  const float to = runTime > 0.0f ? std::min(time, runTime) : time;
+  if (!(to > from)) return;
+  const float rate = layer.at(kLayerRate, time) * m_prototype.at(kEmitterRate, time);
+  if (!(rate > 0.0f)) return;
+  state.pending = std::min(state.pending + rate * (to - from), kMaxBirthsPerStep);
+  const int births = static_cast<int>(state.pending);
+  state.pending -= static_cast<float>(births);
+  for (int k = 0; k < births && room > 0; ++k) {
+    const float birthTime = from + (to - from) * (static_cast<float>(k) + 0.5f) / static_cast<float>(births);
+    const float along = dt > 0.0f ? (birthTime - start) / dt : 1.0f;
+    const float x = place.previousX + (place.x - place.previousX) * along;
+    const float y = place.previousY + (place.y - place.previousY) * along;
+    bear(layer, state, birthTime, time - birthTime, x, y, place, random, room);
+  }
+}
+
+void EmitterInstance::bear(const LayerPrototype& layer, LayerState& state, float birthTime, float age, float x,
+                           float y, const Placement& place, Random& random, int& room) {
+  const EmitterPrototype& e = m_prototype;
+  const float t = birthTime;
+  const float life =
+      (layer.at(kLayerLife, t) + random.spread(layer.at(kLayerLifeRandom, t))) * e.at(kEmitterLife, t);
+  if (!(life > 0.0f) || !std::isfinite(life) || !(age < life)) return;
+  Particle p;
+  p.life = life;
+  p.age = age;
+  p.size = finiteOrZero((layer.at(kLayerSize, t) + random.spread(layer.at(kLayerSizeRandom, t))) *
+                        e.at(kEmitterSize, t));
+  const float speed =
+      finiteOrZero((layer.at(kLayerSpeed, t) + random.spread(layer.at(kLayerSpeedRandom, t))) * e.at(kEmitterSpeed, t));
+  const float direction =
+      finiteOrZero(e.at(kEmitterAngle, t) + place.angle + (random.unit() - 0.5f) * layer.at(kLayerCone, t));
+  p.spin = finiteOrZero((layer.at(kLayerSpin, t) + random.spread(layer.at(kLayerSpinRandom, t))) * e.at(kEmitterSpin, t));
+  p.angle = finiteOrZero(random.unit() * layer.at(kLayerStartAngle, t) + p.spin * age);
+  const float lx = (random.unit() - 0.5f) * e.at(kEmitterAreaWidth, t);
+  const float ly = (random.unit() - 0.5f) * e.at(kEmitterAreaHeight, t);
+  const float dx = finiteOrZero(place.m00 * lx + place.m01 * ly);
+  const float dy = finiteOrZero(place.m10 * lx + place.m11 * ly);
+  p.vx = std::cos(direction) * speed;
+  p.vy = std::sin(direction) * speed;
+  if (layer.followsEmitter) {
+    p.x = dx + p.vx * age;
+    p.y = dy + p.vy * age;
+  } else {
+    p.x = x + dx + p.vx * age;
+    p.y = y + dy + p.vy * age;
+  }
+  const std::size_t frames = layer.shape ? layer.shape->frames.size() : 0;
+  p.frame = layer.framesOverLife ? 0 : random.below(static_cast<std::uint32_t>(frames));
+  p.carried = -1;
+  if (!layer.nested.empty()) {
+    if (state.freeCarried.empty()) {
+      p.carried = static_cast<std::int32_t>(state.carried.size());
+      state.carried.emplace_back();
+    } else {
+      p.carried = state.freeCarried.back();
+      state.freeCarried.pop_back();
+    }
+    auto& carried = state.carried[static_cast<std::size_t>(p.carried)];
+    for (const auto& nested : layer.nested) carried.push_back(std::make_unique<EmitterInstance>(*nested));
+  }
+  state.particles.push_back(p);
+  --room;
+}
+
+void EmitterInstance::stepOrphans(LayerState& state, float dt, Random& random, int& room) {
+  for (std::size_t i = 0; i < state.orphans.size();) {
+    EmitterInstance& orphan = *state.orphans[i];
+    Placement still = orphan.m_place;
+    still.previousX = still.x;
+    still.previousY = still.y;
+    orphan.step(orphan.m_time + dt, dt, false, still, random, room);
+    if (orphan.particleCount() == 0) {
+      state.orphans[i] = std::move(state.orphans.back());
+      state.orphans.pop_back();
+    } else {
+      ++i;
+    }
+  }
+}
+
+int EmitterInstance::particleCount() const {
+  int count = 0;
+  for (const LayerState& state : m_layers) {
+    count += static_cast<int>(state.particles.size());
+    for (const auto& carried : state.carried) {
+      for (const auto& instance : carried) count += instance->particleCount();
+    }
+    for (const auto& orphan : state.orphans) count += orphan->particleCount();
+  }
+  return count;
+}
+
+void EmitterInstance::draw(DrawContext& context) const {
+  const std::vector<LayerPrototype>& layers = m_prototype.layers();
+  for (std::size_t i = 0; i < layers.size(); ++i) {
+    const LayerState& state = m_layers[i];
+    drawLayer(layers[i], state, context);
+    for (const auto& carried : state.carried) {
+      for (const auto& instance : carried) instance->draw(context);
+    }
+    for (const auto& orphan : state.orphans) orphan->draw(context);
+  }
+}
+
+void EmitterInstance::drawLayer(const LayerPrototype& layer, const LayerState& state, DrawContext& context) const {
+  const ShapeRuntime* shape = layer.shape;
+  if (state.particles.empty() || (shape && shape->frames.empty())) return;
+  const float alpha = m_prototype.at(kEmitterAlpha, m_time) * context.factor[3];
+  const int order = context.batch.colorOrder();
+  const std::size_t frameCount = shape ? shape->frames.size() : 0;
+  for (const Particle& p : state.particles) {
+    if (!context.picker.take()) continue;
+    const float f = p.age / p.life;
+    PyroGraphics::ITexture* texture = nullptr;
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1, halfW = 0.5f, halfH = 0.5f;
+    if (shape) {
+      std::size_t index = layer.framesOverLife ? static_cast<std::size_t>(f * static_cast<float>(frameCount)) : p.frame;
+      const ShapeFrame& frame = shape->frames[std::min(index, frameCount - 1)];
+      if (!frame.texture) continue;
+      texture = frame.texture;
+      u0 = frame.u0;
+      v0 = frame.v0;
+      u1 = frame.u1;
+      v1 = frame.v1;
+      const float longest = std::max(frame.width, frame.height);
+      if (longest > 0.0f) {
+        halfW = 0.5f * frame.width / longest;
+        halfH = 0.5f * frame.height / longest;
+      }
+    }
+    BatchVertex* v = context.batch.addQuad(texture, layer.source, layer.destination);
+    if (!v) return;
+    const float size = p.size * layer.at(kLayerSizeOverLife, f);
+    halfW *= size;
+    halfH *= size;
+    const std::uint32_t colour =
+        packColour(layer.at(kLayerRed, f) * context.factor[0], layer.at(kLayerGreen, f) * context.factor[1],
+                   layer.at(kLayerBlue, f) * context.factor[2], layer.at(kLayerAlpha, f) * alpha, order);
+    const float cx = layer.followsEmitter ? m_x + p.x : p.x;
+    const float cy = layer.followsEmitter ? m_y + p.y : p.y;
+    const float angle = layer.alignToMotion ? p.angle + std::atan2(p.vy, p.vx) : p.angle;
+    // Corners around the quad: top left, top right, bottom right, bottom left.
+    const float cornerX[4] = {-halfW, halfW, halfW, -halfW};
+    const float cornerY[4] = {-halfH, -halfH, halfH, halfH};
+    const float cornerU[4] = {u0, u1, u1, u0};
+    const float cornerV[4] = {v0, v0, v1, v1};
+    const float c = angle == 0.0f ? 1.0f : std::cos(angle);
+    const float s = angle == 0.0f ? 0.0f : std::sin(angle);
+    for (int k = 0; k < 4; ++k) {
+      v[k].x = cx + c * cornerX[k] - s * cornerY[k];
+      v[k].y = cy + s * cornerX[k] + c * cornerY[k];
+      v[k].z = 0.0f;
+      v[k].color = colour;
+      v[k].u = cornerU[k];
+      v[k].v = cornerV[k];
+    }
+  }
+}
+
+}  // namespace PyroParticles

@@ -1,0 +1,90 @@
+#pragma once
+// The simulation of one emitter prototype: its layers' particles and the
+// nested emitters they carry. pyro_semantics.h gives the rules; this is the
+// arithmetic.
+#include <memory>
+#include <vector>
+
+#include "file_data.h"
+
+namespace PyroParticles {
+
+// Where and how an emitter emits during one step.
+struct Placement {
+  float previousX = 0, previousY = 0;  // emission point at the start of the step
+  float x = 0, y = 0;                  // and at its end
+  float angle = 0;                     // added to the emission direction
+  float m00 = 1, m01 = 0, m10 = 0, m11 = 1;  // turns the birth rectangle
+};
+
+// Which particles a draw takes: all, or a share of them evenly or at random.
+struct DrawPicker {
+  float share = 1.0f;
+  Random* random = nullptr;  // null: every n-th
+  float due = 0.0f;
+
+  bool take() {
+    if (share >= 1.0f) return true;
+    if (random) return random->unit() < share;
+    due += share;
+    if (due < 1.0f) return false;
+    due -= 1.0f;
+    return true;
+  }
+};
+
+struct DrawContext {
+  VertexBatch& batch;
+  float factor[4];  // colour factor r, g, b, a
+  DrawPicker picker;
+};
+
+class EmitterInstance {
+ public:
+  explicit EmitterInstance(const EmitterPrototype& prototype);
+  ~EmitterInstance();
+
+  void restart();
+  // room: births still allowed in this whole emitter tree; lowered per birth.
+  void step(float time, float dt, bool emit, const Placement& place, Random& random, int& room);
+  int particleCount() const;
+  void draw(DrawContext& context) const;
+
+ private:
+  struct Particle {
+    float x, y;  // relative to the emission point when the layer follows the emitter
+    float vx, vy;
+    float age, life;
+    float size;
+    float angle, spin;
+    std::uint32_t frame;
+    std::int32_t carried;  // index of its nested emitters, -1 for none
+  };
+
+  struct LayerState {
+    std::vector<Particle> particles;
+    float pending = 0.0f;
+    bool burstDone = false;
+    // One instance per nested prototype for each carrying particle.
+    std::vector<std::vector<std::unique_ptr<EmitterInstance>>> carried;
+    std::vector<std::int32_t> freeCarried;
+    std::vector<std::unique_ptr<EmitterInstance>> orphans;
+  };
+
+  void moveParticles(const LayerPrototype& layer, LayerState& state, float dt, bool emit, const Placement& place,
+                     Random& random, int& room);
+  void emitParticles(const LayerPrototype& layer, LayerState& state, float time, float dt, bool emit,
+                     const Placement& place, Random& random, int& room);
+  void bear(const LayerPrototype& layer, LayerState& state, float birthTime, float age, float x, float y,
+            const Placement& place, Random& random, int& room);
+  void stepOrphans(LayerState& state, float dt, Random& random, int& room);
+  void drawLayer(const LayerPrototype& layer, const LayerState& state, DrawContext& context) const;
+
+  const EmitterPrototype& m_prototype;
+  std::vector<LayerState> m_layers;
+  float m_time = 0.0f;
+  float m_x = 0.0f, m_y = 0.0f;  // emission point after the last step
+  Placement m_place;
+};
+
+}  // namespace PyroParticles

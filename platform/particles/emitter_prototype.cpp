@@ -1,0 +1,47 @@
+#include <cmath>
+
+#include "file_data.h"
+
+namespace PyroParticles {
+namespace {
+
+const ShapeRuntime* findShape(const std::vector<ShapeRuntime>& shapes, std::int32_t id) {
+  for (const ShapeRuntime& shape : shapes) {
+    if (shape.record->id == id) return &shape;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+EmitterPrototype::EmitterPrototype(const EmitterRecord& record, const std::vector<ShapeRuntime>& shapes)
+    : m_record(record) {
+  for (const Curve& curve : record.curves) m_curves.emplace_back(curve);
+  const float runTime = rawToFloat(record.values[kEmitterRunTime]);
+  m_runTime = std::isfinite(runTime) ? runTime : 0.0f;
+  m_layers.resize(record.layers.size());
+  for (std::size_t i = 0; i < record.layers.size(); ++i) {
+    const LayerRecord& layerRecord = record.layers[i];
+    LayerPrototype& layer = m_layers[i];
+    layer.record = &layerRecord;
+    layer.shape = layerRecord.hasShape ? findShape(shapes, layerRecord.shapeId) : nullptr;
+    layer.source = layerRecord.sourceAlpha ? PyroGraphics::kBlendSrcAlpha : PyroGraphics::kBlendOne;
+    layer.destination = layerRecord.additive ? PyroGraphics::kBlendOne : PyroGraphics::kBlendInvSrcAlpha;
+    layer.burst = layerRecord.values[kLayerBurst];
+    layer.framesOverLife = layerRecord.values[kLayerFrameMode] == kFrameOverLife;
+    layer.followsEmitter = (layerRecord.flags & kLayerFollowsEmitter) != 0;
+    layer.alignToMotion = (layerRecord.flags & kLayerAlignToMotion) != 0;
+    for (const Curve& curve : layerRecord.curves) layer.curves.emplace_back(curve);
+    for (const EmitterRecord& nested : layerRecord.nested) {
+      layer.nested.push_back(std::make_unique<EmitterPrototype>(nested, shapes));
+    }
+  }
+}
+
+FileData::~FileData() {
+  for (ShapeRuntime& shape : shapes) {
+    if (shape.atlas && core->loader) core->loader->Release(shape.atlas);
+  }
+}
+
+}  // namespace PyroParticles

@@ -1,0 +1,88 @@
+#pragma once
+// A loaded effect file as the runtime uses it: the file's content, its shapes
+// with their frames and textures, and its emitter prototypes ready to
+// simulate. Live emitters share it with the file object, so it lives as long
+// as either.
+#include <memory>
+#include <vector>
+
+#include "library_core.h"
+
+namespace PyroParticles {
+
+struct ShapeFrame {
+  std::unique_ptr<PyroGraphics::ITexture> owned;  // embedded frames
+  PyroGraphics::ITexture* texture = nullptr;      // null until CreateTextures
+  float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+  float width = 1, height = 1;  // proportions the picture is drawn in
+};
+
+struct ShapeRuntime {
+  const ShapeRecord* record = nullptr;
+  IPyroBitmapsFile* atlas = nullptr;  // counted at the loader
+  std::vector<ShapeFrame> frames;
+  bool used = false;
+};
+
+// A curve with its constant case found once, for the particle loops.
+class CurveView {
+ public:
+  explicit CurveView(const Curve& curve)
+      : m_curve(&curve), m_constant(curve.isConstant()), m_value(curve.valueAt(0.0f)) {}
+  float at(float x) const { return m_constant ? m_value : m_curve->valueAt(x); }
+
+ private:
+  const Curve* m_curve;
+  bool m_constant;
+  float m_value;
+};
+
+class EmitterPrototype;
+
+struct LayerPrototype {
+  const LayerRecord* record = nullptr;
+  const ShapeRuntime* shape = nullptr;  // null: plain quads
+  int source = PyroGraphics::kBlendSrcAlpha;
+  int destination = PyroGraphics::kBlendInvSrcAlpha;
+  std::uint32_t burst = 0;
+  bool framesOverLife = false;
+  bool followsEmitter = false;
+  bool alignToMotion = false;
+  std::vector<CurveView> curves;  // kLayerCurveCount
+  std::vector<std::unique_ptr<EmitterPrototype>> nested;
+
+  float at(int curve, float x) const { return curves[static_cast<std::size_t>(curve)].at(x); }
+};
+
+class EmitterPrototype : public IPyroParticleEmitterPrototype {
+ public:
+  EmitterPrototype(const EmitterRecord& record, const std::vector<ShapeRuntime>& shapes);
+  const char* GetName() const override { return m_record.name.c_str(); }
+  const EmitterRecord& GetRecord() const override { return m_record; }
+
+  float at(int curve, float x) const { return m_curves[static_cast<std::size_t>(curve)].at(x); }
+  float runTime() const { return m_runTime; }
+  std::uint32_t seedSalt() const { return m_record.values[kEmitterSeedSalt]; }
+  const std::vector<LayerPrototype>& layers() const { return m_layers; }
+
+ private:
+  const EmitterRecord& m_record;
+  std::vector<CurveView> m_curves;
+  float m_runTime;
+  std::vector<LayerPrototype> m_layers;
+};
+
+struct FileData {
+  explicit FileData(std::shared_ptr<LibraryCore> libraryCore) : core(std::move(libraryCore)) {}
+  // Gives every atlas back to the loader.
+  ~FileData();
+  FileData(const FileData&) = delete;
+  FileData& operator=(const FileData&) = delete;
+
+  std::shared_ptr<LibraryCore> core;
+  EffectFileContent content;
+  std::vector<ShapeRuntime> shapes;
+  std::vector<std::unique_ptr<EmitterPrototype>> prototypes;
+};
+
+}  // namespace PyroParticles

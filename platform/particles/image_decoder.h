@@ -1,0 +1,22 @@
+#pragma once
+// Pictures embedded in effect files: TGA read here, PNG, JNG and MNG through
+// the program's decoder; the result is always R, G, B, A bytes.
+#include <cstdint>
+#include <vector>
+
+#include "platform/particles/pyro.h"
+
+namespace PyroParticles {
+
+// Largest picture side either way.
+constexpr std::uint32_t kMaxPictureSide = 8192;
+
+// True when the first 18 bytes form a TGA header: pixel depth 8, 16, 24 or 32
+// and both sides above 0.
+bool isTgaHeader(const std::uint8_t* data, std::size_t size);
+
+// Throws CPyroGraphicsException "Unable to load bitmap" when neither reader
+// makes a whole picture of the bytes.
+DecodedImage decodePicture(const std::uint8_t* data, std::size_t size, const ImageDecoder& decoder);
+
+}  // namespace PyroParticles

@@ -1,0 +1,26 @@
+#pragma once
+// What the library shares with the files and emitters it made: the device,
+// the atlas loader, the picture decoder, the vertex batch and the seeds. Files
+// and emitters hold it, so deleting the library first leaves them working
+// (drawing nothing once the batch is released).
+#include <cstdint>
+
+#include "platform/particles/pyro.h"
+#include "random.h"
+#include "vertex_batch.h"
+
+namespace PyroParticles {
+
+struct LibraryCore {
+  std::uint32_t flags = 0;
+  PyroGraphics::IDevice* device = nullptr;
+  IPyroBitmapsFileLoader* loader = nullptr;
+  ImageDecoder decoder;
+  VertexBatch batch;
+  std::uint32_t seed = 1;
+  std::uint64_t emittersMade = 0;
+
+  std::uint64_t nextEmitterSeed(std::uint32_t salt) { return mixSeed(mixSeed(seed, ++emittersMade), salt); }
+};
+
+}  // namespace PyroParticles

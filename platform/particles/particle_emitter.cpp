@@ -1,0 +1,90 @@
+#include "particle_emitter.h"
+
+#include <cmath>
+
+namespace PyroParticles {
+
+CPyroParticleEmitter::CPyroParticleEmitter(std::shared_ptr<FileData> file, const EmitterPrototype& prototype,
+                                           std::uint64_t seed)
+    : m_file(std::move(file)), m_root(prototype), m_random(seed), m_drawRandom(mixSeed(seed, 1)) {}
+
+void CPyroParticleEmitter::Restart() {
+  m_root.restart();
+  m_hasPrevious = false;
+}
+
+void CPyroParticleEmitter::AdvanceTo(float time, float dt, float x, float y, float z, bool emit) {
+  m_origin[0] = x;
+  m_origin[1] = y;
+  m_origin[2] = z;
+  m_emit = emit;
+  step(time, dt);
+}
+
+void CPyroParticleEmitter::Advance(float time, float dt) { step(time, dt); }
+
+void CPyroParticleEmitter::BeginStep(float, float) {}
+
+void CPyroParticleEmitter::step(float time, float dt) {
+  const float px = m_origin[0] + m_offset[0], py = m_origin[1] + m_offset[1], pz = m_origin[2] + m_offset[2];
+  const float(&m)[3][4] = m_transform;
+  Placement place;
+  place.x = m[0][0] * px + m[0][1] * py + m[0][2] * pz + m[0][3];
+  place.y = m[1][0] * px + m[1][1] * py + m[1][2] * pz + m[1][3];
+  place.previousX = m_hasPrevious ? m_previousX : place.x;
+  place.previousY = m_hasPrevious ? m_previousY : place.y;
+  place.angle = m_angle + std::atan2(m[1][0], m[0][0]);
+  place.m00 = m[0][0];
+  place.m01 = m[0][1];
+  place.m10 = m[1][0];
+  place.m11 = m[1][1];
+  int room = kMaxLiveParticles - m_root.particleCount();
+  m_root.step(time, dt, m_emit, place, m_random, room);
+  m_previousX = place.x;
+  m_previousY = place.y;
+  m_hasPrevious = true;
+}
+
+bool CPyroParticleEmitter::HasParticles() const { return m_root.particleCount() > 0; }
+
+int CPyroParticleEmitter::GetParticleCount() const { return m_root.particleCount(); }
+
+void CPyroParticleEmitter::DrawAll() { draw(DrawPicker{}); }
+
+void CPyroParticleEmitter::DrawSome(int budget, int random) {
+  const int count = m_root.particleCount();
+  if (budget >= count) return draw(DrawPicker{});
+  if (budget <= 0) return;
+  DrawPicker picker;
+  picker.share = static_cast<float>(budget) / static_cast<float>(count);
+  picker.random = random ? &m_drawRandom : nullptr;
+  draw(picker);
+}
+
+void CPyroParticleEmitter::draw(DrawPicker picker) {
+  DrawContext context{m_file->core->batch, {m_factor[0], m_factor[1], m_factor[2], m_factor[3]}, picker};
+  m_root.draw(context);
+}
+
+void CPyroParticleEmitter::SetTransform(const float matrix[3][4]) {
+  for (int row = 0; row < 3; ++row) {
+    for (int column = 0; column < 4; ++column) m_transform[row][column] = matrix[row][column];
+  }
+}
+
+void CPyroParticleEmitter::SetOffset(float x, float y, float z) {
+  m_offset[0] = x;
+  m_offset[1] = y;
+  m_offset[2] = z;
+}
+
+void CPyroParticleEmitter::SetAngle(float radians) { m_angle = radians; }
+
+void CPyroParticleEmitter::SetColorFactor(float r, float g, float b, float a) {
+  m_factor[0] = r;
+  m_factor[1] = g;
+  m_factor[2] = b;
+  m_factor[3] = a;
+}
+
+}  // namespace PyroParticles

@@ -1,0 +1,45 @@
+#pragma once
+// A live emitter: one top-level prototype's simulation with the placement and
+// drawing state the program gives it.
+#include <memory>
+
+#include "emitter_instance.h"
+
+namespace PyroParticles {
+
+class CPyroParticleEmitter : public IPyroParticleEmitter {
+ public:
+  CPyroParticleEmitter(std::shared_ptr<FileData> file, const EmitterPrototype& prototype, std::uint64_t seed);
+
+  void Restart() override;
+  void AdvanceTo(float time, float dt, float x, float y, float z, bool emit) override;
+  void Advance(float time, float dt) override;
+  void BeginStep(float time, float dt) override;
+  bool HasParticles() const override;
+  int GetParticleCount() const override;
+  void DrawAll() override;
+  void DrawSome(int budget, int random) override;
+  void SetTransform(const float matrix[3][4]) override;
+  void SetOffset(float x, float y, float z) override;
+  void SetAngle(float radians) override;
+  void SetColorFactor(float r, float g, float b, float a) override;
+
+ private:
+  void step(float time, float dt);
+  void draw(DrawPicker picker);
+
+  std::shared_ptr<FileData> m_file;
+  EmitterInstance m_root;
+  Random m_random;
+  Random m_drawRandom;
+  float m_transform[3][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}};
+  float m_origin[3] = {0, 0, 0};
+  float m_offset[3] = {0, 0, 0};
+  float m_angle = 0.0f;
+  float m_factor[4] = {1, 1, 1, 1};
+  bool m_emit = true;
+  bool m_hasPrevious = false;
+  float m_previousX = 0.0f, m_previousY = 0.0f;
+};
+
+}  // namespace PyroParticles

@@ -1,0 +1,141 @@
+#include "pyro_file.h"
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+
+#include "image_decoder.h"
+#include "particle_emitter.h"
+
+namespace PyroParticles {
+namespace {
+
+using PyroGraphics::CPyroGraphicsException;
+
+// The longer side of an atlas frame as the kit draws it.
+constexpr float kAtlasFrameSide = 64.0f;
+// Frames one atlas picture may have.
+constexpr int kMaxAtlasFrames = 4096;
+
+void markUsedShapes(const EmitterRecord& emitter, std::set<std::int32_t>& used) {
+  for (const LayerRecord& layer : emitter.layers) {
+    if (layer.hasShape) used.insert(layer.shapeId);
+    for (const EmitterRecord& nested : layer.nested) markUsedShapes(nested, used);
+  }
+}
+
+}  // namespace
+
+CPyroFile::CPyroFile(std::shared_ptr<LibraryCore> core, EffectFileContent content)
+    : m_data(std::make_shared<FileData>(std::move(core))) {
+  m_data->content = std::move(content);
+  loadShapes();
+  for (const EmitterRecord& emitter : m_data->content.emitters) {
+    m_data->prototypes.push_back(std::make_unique<EmitterPrototype>(emitter, m_data->shapes));
+  }
+}
+
+void CPyroFile::loadShapes() {
+  FileData& data = *m_data;
+  std::set<std::int32_t> used;
+  for (const EmitterRecord& emitter : data.content.emitters) markUsedShapes(emitter, used);
+  const bool keepUnused = (data.core->flags & kLibraryKeepUnusedShapes) != 0;
+  data.shapes.resize(data.content.shapes.size());
+  for (std::size_t i = 0; i < data.shapes.size(); ++i) {
+    ShapeRuntime& shape = data.shapes[i];
+    const ShapeRecord& record = data.content.shapes[i];
+    shape.record = &record;
+    shape.used = used.count(record.id) > 0;
+    if (!shape.used && !keepUnused) continue;
+    if (record.fromAtlas()) {
+      if (data.core->loader) shape.atlas = data.core->loader->Load(record.atlasName.c_str(), record.name.c_str());
+      const int frames = shape.atlas ? shape.atlas->GetFrameCount(record.name.c_str()) : 0;
+      shape.frames.resize(static_cast<std::size_t>(std::clamp(frames, 0, kMaxAtlasFrames)));
+    } else {
+      shape.frames.resize(record.frames.size());
+      for (std::size_t k = 0; k < record.frames.size(); ++k) {
+        shape.frames[k].width = record.frames[k].width;
+        shape.frames[k].height = record.frames[k].height;
+      }
+    }
+  }
+}
+
+void CPyroFile::CreateTextures() {
+  for (ShapeRuntime& shape : m_data->shapes) {
+    for (std::size_t k = 0; k < shape.frames.size(); ++k) {
+      if (!shape.frames[k].texture) createTexture(shape, k);
+    }
+  }
+}
+
+void CPyroFile::createTexture(ShapeRuntime& shape, std::size_t index) {
+  ShapeFrame& frame = shape.frames[index];
+  LibraryCore& core = *m_data->core;
+  if (shape.atlas) {
+    int w = 0, h = 0;
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    PyroGraphics::ITexture* texture = shape.atlas->GetFrame(shape.record->name.c_str(),
+                                                            static_cast<std::uint32_t>(index), &w, &h, &u0, &v0, &u1, &v1);
+    if (!texture) return;
+    frame.texture = texture;
+    frame.u0 = u0;
+    frame.v0 = v0;
+    frame.u1 = u1;
+    frame.v1 = v1;
+    if (w <= 0 || h <= 0) {
+      frame.width = frame.height = kAtlasFrameSide;
+    } else if (h < w) {
+      frame.width = kAtlasFrameSide;
+      frame.height = kAtlasFrameSide * static_cast<float>(h) / static_cast<float>(w);
+    } else {
+      frame.width = kAtlasFrameSide * static_cast<float>(w) / static_cast<float>(h);
+      frame.height = kAtlasFrameSide;
+    }
+    return;
+  }
+  if (shape.record->fromAtlas() || !core.device || (core.flags & kLibraryNoPictureDecoding)) return;
+  const std::vector<std::uint8_t>& bytes = shape.record->frames[index].image;
+  DecodedImage image = decodePicture(bytes.data(), bytes.size(), core.decoder);
+  std::unique_ptr<PyroGraphics::CBitmap> bitmap;
+  int result = core.device->CreateBitmap(bitmap, image.pixels.data(), static_cast<int>(image.width),
+                                         static_cast<int>(image.height), PyroGraphics::kBitmapRgba);
+  if (result < 0 || !bitmap) throw CPyroGraphicsException("Can't create shape texture", result);
+  result = core.device->CreateTexture(frame.owned, bitmap.get(), 0);
+  if (result < 0 || !frame.owned) {
+    frame.owned.reset();
+    throw CPyroGraphicsException("Can't create shape texture", result);
+  }
+  frame.texture = frame.owned.get();
+}
+
+void CPyroFile::ReleaseTextures() {
+  // Quads waiting in the batch may name these textures.
+  m_data->core->batch.flush();
+  for (ShapeRuntime& shape : m_data->shapes) {
+    for (ShapeFrame& frame : shape.frames) {
+      frame.texture = nullptr;
+      frame.owned.reset();
+    }
+  }
+}
+
+int CPyroFile::GetNumEmitters() const { return static_cast<int>(m_data->prototypes.size()); }
+
+const IPyroParticleEmitterPrototype* CPyroFile::GetEmitterPrototype(int index) const {
+  if (index < 0 || index >= GetNumEmitters()) return nullptr;
+  return m_data->prototypes[static_cast<std::size_t>(index)].get();
+}
+
+std::unique_ptr<IPyroParticleEmitter> CPyroFile::CreateEmitter(const char* name) {
+  if (!name) name = "";
+  for (const auto& prototype : m_data->prototypes) {
+    if (std::strcmp(prototype->GetName(), name) == 0) {
+      const std::uint64_t seed = m_data->core->nextEmitterSeed(prototype->seedSalt());
+      return std::make_unique<CPyroParticleEmitter>(m_data, *prototype, seed);
+    }
+  }
+  throw CPyroException(std::string("Unable to find Pyro emitter '") + name + "'");
+}
+
+}  // namespace PyroParticles

@@ -1,0 +1,383 @@
+// The simulation: runs and their end, births, placement, motion, colours,
+// blending, batching, partial drawing, nested emitters and the limits.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "effect_builder.h"
+
+namespace {
+
+using namespace PyroTest;
+
+constexpr float kPi = 3.14159265f;
+
+struct Centre {
+  float x, y;
+};
+
+// Centres of the quads drawn, in order.
+std::vector<Centre> centres(const RecordingDevice& device) {
+  std::vector<Centre> out;
+  const std::vector<BatchVertex> all = device.allVertices();
+  for (std::size_t i = 0; i + 3 < all.size(); i += 4) {
+    out.push_back({(all[i].x + all[i + 2].x) / 2, (all[i].y + all[i + 2].y) / 2});
+  }
+  return out;
+}
+
+std::vector<Centre> drawnCentres(Kit& kit, IPyroParticleEmitter& emitter) {
+  kit.device.draws.clear();
+  emitter.DrawAll();
+  kit.library->FlushBatch();
+  return centres(kit.device);
+}
+
+TEST(PyroParticleEmitter, ABurstIsBornAtTheStartOfEachRun) {
+  Kit kit;
+  auto file = kit.load(effectOf(plainLayer(0, 5), 0.5f));
+  auto emitter = file->CreateEmitter("fx");
+  Clock clock;
+  clock.run(*emitter, 1);
+  EXPECT_EQ(emitter->GetParticleCount(), 5);
+  clock.run(*emitter, 10);
+  EXPECT_EQ(emitter->GetParticleCount(), 5);
+  emitter->Restart();
+  EXPECT_FALSE(emitter->HasParticles());
+  Clock again;
+  again.run(*emitter, 1);
+  EXPECT_EQ(emitter->GetParticleCount(), 5);
+}
+
+TEST(PyroParticleEmitter, TheRateIsSpreadEvenlyOverTheRun) {
+  Kit kit;
+  LayerRecord layer = plainLayer(60);
+  layer.curves[kLayerLife] = Curve::constant(10);
+  auto file = kit.load(effectOf(layer, 0.5f));
+  auto emitter = file->CreateEmitter("fx");
+  Clock clock;
+  clock.run(*emitter, 60);
+  EXPECT_NEAR(emitter->GetParticleCount(), 30, 1);
+}
+
+TEST(PyroParticleEmitter, AOneRunEffectEndsByItselfAndAnEndlessOneNever) {
+  Kit kit;
+  LayerRecord layer = plainLayer(40);
+  layer.curves[kLayerLife] = Curve::constant(0.5f);
+  auto oneRun = kit.load(effectOf(layer, 0.3f))->CreateEmitter("fx");
+  auto endless = kit.load(effectOf(layer, 0.0f))->CreateEmitter("fx");
+  Clock first, second;
+  first.run(*oneRun, 45);  // 0.75 s: still fading
+  EXPECT_TRUE(oneRun->HasParticles());
+  first.run(*oneRun, 6);  // 0.85 s: the last birth at 0.3 s has died
+  EXPECT_FALSE(oneRun->HasParticles());
+  second.run(*endless, 30 * 60);
+  EXPECT_TRUE(endless->HasParticles());
+}
+
+TEST(PyroParticleEmitter, NothingIsBornWhileEmittingIsOffAndAdvanceKeepsTheLastFlag) {
+  Kit kit;
+  auto emitter = kit.load(effectOf(plainLayer(640, 3)))->CreateEmitter("fx");
+  Clock clock;
+  clock.run(*emitter, 30, 1.0f / 64, 0, 0, false);
+  EXPECT_FALSE(emitter->HasParticles());
+  emitter->Advance(clock.time + 0.125f, 0.125f);
+  EXPECT_FALSE(emitter->HasParticles());
+  clock.time += 0.125f;
+  clock.run(*emitter, 1, 1.0f / 64);
+  EXPECT_EQ(emitter->GetParticleCount(), 13);  // the burst and a step's births
+}
+
+TEST(PyroParticleEmitter, TheEmissionPointIsTheOriginPlusOffsetThroughTheTransform) {
+  Kit kit;
+  auto emitter = kit.load(effectOf(plainLayer(0, 1)))->CreateEmitter("fx");
+  emitter->SetOffset(10, 0, 0);
+  const float quarterTurn[3][4] = {{0, -1, 0, 1000}, {1, 0, 0, 0}, {0, 0, 1, 0}};
+  emitter->SetTransform(quarterTurn);
+  emitter->AdvanceTo(0.01f, 0.01f, 100, 50, 0, true);
+  const std::vector<Centre> drawn = drawnCentres(kit, *emitter);
+  ASSERT_EQ(drawn.size(), 1u);
+  EXPECT_NEAR(drawn[0].x, 1000 - 50, 1e-3);
+  EXPECT_NEAR(drawn[0].y, 110, 1e-3);
+}
+
+TEST(PyroParticleEmitter, ParticlesLeaveAlongTheEmissionAngle) {
+  const struct {
+    float setAngle, e8, turn, dx, dy;
+  } cases[] = {
+      {0, 0, 0, 1, 0},
+      {kPi / 2, 0, 0, 0, 1},
+      {0, kPi, 0, -1, 0},
+      {0, 0, kPi / 2, 0, 1},
+  };
+  for (const auto& c : cases) {
+    Kit kit;
+    EffectFileContent content = effectOf(plainLayer(0, 1));
+    content.emitters[0].layers[0].curves[kLayerSpeed] = Curve::constant(60);
+    content.emitters[0].layers[0].curves[kLayerLife] = Curve::constant(5);
+    content.emitters[0].curves[kEmitterAngle] = Curve::constant(c.e8);
+    auto emitter = kit.load(content)->CreateEmitter("fx");
+    emitter->SetAngle(c.setAngle);
+    const float turn[3][4] = {{std::cos(c.turn), -std::sin(c.turn), 0, 0}, {std::sin(c.turn), std::cos(c.turn), 0, 0},
+                              {0, 0, 1, 0}};
+    emitter->SetTransform(turn);
+    Clock().run(*emitter, 60);
+    const std::vector<Centre> drawn = drawnCentres(kit, *emitter);
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_NEAR(drawn[0].x, 60 * c.dx, 0.5) << c.setAngle << " " << c.e8 << " " << c.turn;
+    EXPECT_NEAR(drawn[0].y, 60 * c.dy, 0.5) << c.setAngle << " " << c.e8 << " " << c.turn;
+  }
+}
+
+TEST(PyroParticleEmitter, GravityAndWindBendTheFlight) {
+  Kit kit;
+  LayerRecord layer = plainLayer(0, 1);
+  layer.curves[kLayerLife] = Curve::constant(5);
+  layer.curves[kLayerGravity] = Curve::constant(100);
+  layer.curves[kLayerWind] = Curve::constant(-50);
+  auto emitter = kit.load(effectOf(layer))->CreateEmitter("fx");
+  Clock().run(*emitter, 60);
+  const std::vector<Centre> drawn = drawnCentres(kit, *emitter);
+  ASSERT_EQ(drawn.size(), 1u);
+  EXPECT_NEAR(drawn[0].y, 50, 1.5);   // g t^2 / 2
+  EXPECT_NEAR(drawn[0].x, -25, 1.0);
+}
+
+TEST(PyroParticleEmitter, FollowingParticlesMoveWithTheEmitterOthersStay) {
+  for (bool follows : {false, true}) {
+    Kit kit;
+    LayerRecord layer = plainLayer(0, 1);
+    layer.curves[kLayerLife] = Curve::constant(5);
+    if (follows) layer.flags |= kLayerFollowsEmitter;
+    auto emitter = kit.load(effectOf(layer))->CreateEmitter("fx");
+    Clock clock;
+    clock.run(*emitter, 1, 1.0f / 60, 10, 20);
+    clock.run(*emitter, 1, 1.0f / 60, 110, 20);
+    const std::vector<Centre> drawn = drawnCentres(kit, *emitter);
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_NEAR(drawn[0].x, follows ? 110 : 10, 1e-3);
+  }
+}
+
+TEST(PyroParticleEmitter, BirthsAlongAMovingEmitterFillTheStep) {
+  Kit kit;
+  LayerRecord layer = plainLayer(640);
+  layer.curves[kLayerLife] = Curve::constant(5);
+  auto emitter = kit.load(effectOf(layer))->CreateEmitter("fx");
+  Clock clock;
+  clock.run(*emitter, 1, 1.0f / 64, 0, 0);
+  clock.run(*emitter, 1, 1.0f / 64, 100, 0);
+  const std::vector<Centre> drawn = drawnCentres(kit, *emitter);
+  ASSERT_EQ(drawn.size(), 20u);
+  for (std::size_t i = 10; i < 20; ++i) EXPECT_NEAR(drawn[i].x, 5 + 10 * static_cast<float>(i - 10), 1e-3);
+}
+
+TEST(PyroParticleEmitter, TheSameSeedReplaysTheSameParticles) {
+  LayerRecord layer = plainLayer(100, 10);
+  layer.curves[kLayerSpeed] = Curve::constant(50);
+  layer.curves[kLayerSpeedRandom] = Curve::constant(40);
+  layer.curves[kLayerCone] = Curve::constant(2 * kPi);
+  const auto vertices = [&](std::uint32_t seed) {
+    Kit kit;
+    kit.library->SetRandomSeed(seed);
+    auto emitter = kit.load(effectOf(layer))->CreateEmitter("fx");
+    Clock().run(*emitter, 30);
+    emitter->DrawAll();
+    kit.library->FlushBatch();
+    std::vector<float> xs;
+    for (const BatchVertex& v : kit.device.allVertices()) xs.push_back(v.x);
+    return xs;
+  };
+  EXPECT_EQ(vertices(3), vertices(3));
+  EXPECT_NE(vertices(3), vertices(4));
+}
+
+TEST(PyroParticleEmitter, ColoursFollowTheCurvesTimesTheFactorsInTheDevicesOrder) {
+  for (int order : {kColorOrderArgb, kColorOrderAbgr}) {
+    Kit kit;
+    kit.device.colorOrder = order;
+    kit.library->Init(&kit.device, &kit.loader);
+    LayerRecord layer = plainLayer(0, 1);
+    layer.curves[kLayerRed] = Curve::constant(1.0f);
+    layer.curves[kLayerGreen] = keys({{0, 0}, {1, 1}});
+    layer.curves[kLayerBlue] = Curve::constant(0.0f);
+    layer.curves[kLayerAlpha] = Curve::constant(1.0f);
+    EffectFileContent content = effectOf(layer);
+    content.emitters[0].curves[kEmitterAlpha] = Curve::constant(0.5f);
+    auto emitter = kit.load(content)->CreateEmitter("fx");
+    emitter->SetColorFactor(1.0f, 1.0f, 1.0f, 0.5f);
+    Clock().run(*emitter, 30);  // half its life: green 0.5
+    emitter->DrawAll();
+    kit.library->FlushBatch();
+    const std::uint32_t colour = kit.device.allVertices().at(0).color;
+    EXPECT_EQ(colour >> 24, 64u);
+    EXPECT_EQ((colour >> 8) & 0xFF, 128u);
+    EXPECT_EQ(order == kColorOrderArgb ? (colour >> 16) & 0xFF : colour & 0xFF, 255u);
+  }
+}
+
+TEST(PyroParticleEmitter, EachLayerDrawsWithItsBlendPair) {
+  const struct {
+    bool additive, sourceAlpha;
+    int source, destination;
+  } cases[] = {
+      {false, true, kBlendSrcAlpha, kBlendInvSrcAlpha},
+      {true, true, kBlendSrcAlpha, kBlendOne},
+      {true, false, kBlendOne, kBlendOne},
+      {false, false, kBlendOne, kBlendInvSrcAlpha},
+  };
+  for (const auto& c : cases) {
+    Kit kit;
+    LayerRecord layer = plainLayer(0, 1);
+    layer.additive = c.additive;
+    layer.sourceAlpha = c.sourceAlpha;
+    auto emitter = kit.load(effectOf(layer))->CreateEmitter("fx");
+    Clock().run(*emitter, 1);
+    emitter->DrawAll();
+    kit.library->FlushBatch();
+    ASSERT_EQ(kit.device.draws.size(), 1u);
+    EXPECT_TRUE(kit.device.draws[0].alphaBlend);
+    EXPECT_EQ(kit.device.draws[0].source, c.source);
+    EXPECT_EQ(kit.device.draws[0].destination, c.destination);
+  }
+}
+
+TEST(PyroParticleEmitter, LayersOfDifferentBlendDrawApartInOrderFromOneUpload) {
+  Kit kit;
+  LayerRecord glow = plainLayer(0, 2);
+  glow.additive = true;
+  EffectFileContent content = effectOf(plainLayer(0, 3));
+  content.emitters[0].layers.push_back(glow);
+  auto emitter = kit.load(content)->CreateEmitter("fx");
+  Clock().run(*emitter, 1);
+  emitter->DrawAll();
+  kit.library->FlushBatch();
+  const std::vector<std::string> expected = {"SetRenderState 0 1", "SetBlendMode 4 5", "SetTexture 0 null",
+                                             "RenderQuads2 0 3",   "SetBlendMode 4 1", "RenderQuads2 3 2"};
+  const std::vector<std::string> calls(kit.device.calls.begin() + 1, kit.device.calls.end());
+  EXPECT_EQ(calls, expected);
+}
+
+TEST(PyroParticleEmitter, AFullBatchIsDrawnAndStartedAgain) {
+  Kit kit;
+  auto emitter = kit.load(effectOf(plainLayer(0, 2100)))->CreateEmitter("fx");
+  Clock().run(*emitter, 1);
+  emitter->DrawAll();
+  EXPECT_EQ(kit.device.draws.size(), 1u);
+  kit.library->FlushBatch();
+  ASSERT_EQ(kit.device.draws.size(), 2u);
+  EXPECT_EQ(kit.device.draws[0].quads(), 2048u);
+  EXPECT_EQ(kit.device.draws[1].quads(), 52u);
+}
+
+TEST(PyroParticleEmitter, DrawSomeDrawsAboutTheBudgetSharedByParticleCounts) {
+  Kit kit;
+  EffectFileContent content = effectOf(plainLayer(0, 800));
+  content.emitters[0].layers.push_back(plainLayer(0, 200));
+  content.emitters[0].layers[1].additive = true;
+  auto emitter = kit.load(content)->CreateEmitter("fx");
+  Clock().run(*emitter, 1);
+  for (int random : {0, 1}) {
+    kit.device.draws.clear();
+    emitter->DrawSome(100, random);
+    kit.library->FlushBatch();
+    ASSERT_EQ(kit.device.draws.size(), 2u);
+    EXPECT_NEAR(static_cast<double>(kit.device.draws[0].quads()), 80, random ? 30 : 1);
+    EXPECT_NEAR(static_cast<double>(kit.device.draws[1].quads()), 20, random ? 15 : 1);
+  }
+  kit.device.draws.clear();
+  emitter->DrawSome(5000, 1);
+  kit.library->FlushBatch();
+  EXPECT_EQ(kit.device.allVertices().size(), 4000u);
+}
+
+TEST(PyroParticleEmitter, FramesFollowTheParticlesLife) {
+  Kit kit;
+  kit.loader.add("fx.pba", squareAtlas({{"anim", 4}}, 64, 16));
+  LayerRecord layer = plainLayer(0, 1);
+  layer.hasShape = true;
+  layer.shapeId = 1;
+  layer.values[kLayerFrameMode] = kFrameOverLife;
+  EffectFileContent content = effectOf(layer);
+  content.shapes.push_back(atlasShape("anim", 1));
+  auto emitter = kit.load(content)->CreateEmitter("fx");
+  Clock clock;
+  clock.run(*emitter, 1);
+  for (float expectedU : {0.0f, 0.25f, 0.5f, 0.75f}) {
+    kit.device.draws.clear();
+    emitter->DrawAll();
+    kit.library->FlushBatch();
+    EXPECT_FLOAT_EQ(kit.device.allVertices().at(0).u, expectedU);
+    clock.run(*emitter, 15);
+  }
+}
+
+TEST(PyroParticleEmitter, StartAngleAndSpinTurnTheQuad) {
+  Kit kit;
+  LayerRecord layer = plainLayer(0, 1);
+  layer.curves[kLayerSpin] = Curve::constant(kPi / 2);
+  layer.curves[kLayerLife] = Curve::constant(5);
+  auto emitter = kit.load(effectOf(layer))->CreateEmitter("fx");
+  Clock().run(*emitter, 60);  // a quarter turn
+  emitter->DrawAll();
+  kit.library->FlushBatch();
+  const BatchVertex topLeft = kit.device.allVertices().at(0);
+  EXPECT_NEAR(topLeft.x, 5, 0.3);
+  EXPECT_NEAR(topLeft.y, -5, 0.3);
+}
+
+TEST(PyroParticleEmitter, NestedEmittersRideTheirCarriersAndOutliveThem) {
+  Kit kit;
+  EmitterRecord trail = makeEmitterRecord("trail");
+  LayerRecord sparks = plainLayer(0, 2);
+  sparks.curves[kLayerLife] = Curve::constant(1.0f);
+  trail.layers.push_back(sparks);
+  LayerRecord carriers = plainLayer(0, 3);
+  carriers.curves[kLayerLife] = Curve::constant(0.5f);
+  carriers.curves[kLayerSpeed] = Curve::constant(100);
+  carriers.nested.push_back(trail);
+  auto emitter = kit.load(effectOf(carriers, 0.1f))->CreateEmitter("fx");
+  Clock clock;
+  clock.run(*emitter, 2);
+  EXPECT_EQ(emitter->GetParticleCount(), 3 + 3 * 2);
+  const std::vector<Centre> drawn = drawnCentres(kit, *emitter);
+  ASSERT_EQ(drawn.size(), 9u);
+  EXPECT_NEAR(drawn[3].x, drawn[0].x - 100.0f / 60, 1e-3) << "born where the carrier was";
+  clock.run(*emitter, 40);  // carriers died at 0.5 s
+  EXPECT_EQ(emitter->GetParticleCount(), 6);
+  clock.run(*emitter, 40);
+  EXPECT_FALSE(emitter->HasParticles());
+}
+
+TEST(PyroParticleEmitter, OneEmitterHoldsAtMostTheParticleLimit) {
+  Kit kit;
+  LayerRecord layer = plainLayer(1e9f, 100000);
+  auto emitter = kit.load(effectOf(layer))->CreateEmitter("fx");
+  Clock().run(*emitter, 3);
+  EXPECT_EQ(emitter->GetParticleCount(), kMaxLiveParticles);
+}
+
+TEST(PyroParticleEmitter, ValuesThatAreNotNumbersBearNothingOrCountAsZero) {
+  const float nan = std::nanf("");
+  const float inf = INFINITY;
+  const struct {
+    int curve;
+    float value;
+    int expected;
+  } cases[] = {
+      {kLayerRate, nan, 1}, {kLayerRate, inf, kMaxLiveParticles}, {kLayerLife, nan, 0}, {kLayerLife, inf, 0},
+      {kLayerSize, nan, 2}, {kLayerSpeed, inf, 2},
+  };
+  for (const auto& c : cases) {
+    Kit kit;
+    LayerRecord layer = plainLayer(60, 1);
+    layer.curves[c.curve] = Curve::constant(c.value);
+    auto emitter = kit.load(effectOf(layer))->CreateEmitter("fx");
+    Clock().run(*emitter, 1);
+    EXPECT_EQ(emitter->GetParticleCount(), c.expected) << c.curve << " " << c.value;
+    emitter->DrawAll();
+    kit.library->FlushBatch();
+  }
+}
+
+}  // namespace

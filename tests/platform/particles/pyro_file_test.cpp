@@ -1,0 +1,174 @@
+// The library and its files: creation, loading, shapes and their textures,
+// emitter lookup, and the lifetime of what the library hands out.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "effect_builder.h"
+#include "test_support.h"
+
+namespace {
+
+using namespace PyroTest;
+
+template <typename Call>
+std::string errorOf(Call call) {
+  try {
+    call();
+  } catch (const CPyroException& error) {
+    return error.what();
+  }
+  return "";
+}
+
+EffectFileContent atlasEffect(const std::string& picture, float runTime = 0.0f) {
+  LayerRecord layer = plainLayer(0, 1);
+  layer.hasShape = true;
+  layer.shapeId = 2;
+  layer.curves[kLayerSize] = Curve::constant(64.0f);
+  EffectFileContent content = effectOf(layer, runTime);
+  content.shapes.push_back(atlasShape("unused", 1));
+  content.shapes.push_back(atlasShape(picture, 2));
+  return content;
+}
+
+TEST(PyroLibrary, OnlyItsOwnVersionMakesALibrary) {
+  EXPECT_NE(errorOf([] { createLibrary(0x0001010E, 2); }), "");
+  EXPECT_EQ(createLibrary(kPyroSdkVersion, 2)->GetBatchQuadCapacity(), 2048);
+}
+
+TEST(PyroLibrary, InitMakesTheVertexBatchThroughTheDevice) {
+  Kit kit;
+  EXPECT_EQ(kit.device.calls.at(0), "CreateVertexBuffer2 8192 24 65545");
+  RecordingDevice failing;
+  failing.vertexBufferResult = -7;
+  auto library = createLibrary(kPyroSdkVersion, 2);
+  try {
+    library->Init(&failing, nullptr);
+    FAIL() << "no exception";
+  } catch (const CPyroGraphicsException& error) {
+    EXPECT_STREQ(error.what(), "Can't particles vertex buffer");
+    EXPECT_EQ(error.GetErrorCode(), -7);
+  }
+}
+
+TEST(PyroLibrary, LoadErrorsNameTheFileTheyCameFrom) {
+  Kit kit;
+  CMemoryFileIO io(std::vector<std::uint8_t>{'X', 'Y', 'R', 'O', 0, 0x80, 2, 0});
+  EXPECT_EQ(errorOf([&] { kit.library->LoadEffectFile(&io, "particles/bad.pyro"); }),
+            "particles/bad.pyro: Invalid .pyro file ID");
+  CMemoryFileIO empty(std::vector<std::uint8_t>{});
+  EXPECT_EQ(errorOf([&] { kit.library->LoadEffectFile(&empty); }),
+            "Archive serialization error: Cannot read 4 bytes, 0 readed");
+}
+
+TEST(PyroLibrary, BytesAfterTheTrailerAreIgnoredExceptWhenLoadingFromAPath) {
+  Kit kit;
+  std::vector<std::uint8_t> bytes = writeEffectFile(effectOf(plainLayer()));
+  bytes.push_back(0);
+  CMemoryFileIO io(bytes);
+  EXPECT_EQ(kit.library->LoadEffectFile(&io)->GetNumEmitters(), 1);
+
+  const std::string folder = TestSupport::freshDir("pyro_path");
+  const std::string path = folder + "/long.pyro";
+  TestSupport::writeFile(path, std::string(bytes.begin(), bytes.end()));
+  EXPECT_EQ(errorOf([&] { kit.library->LoadEffectFileFromPath(path.c_str()); }),
+            "Invalid or corrupted .pyro file '" + path + "'");
+  bytes.pop_back();
+  TestSupport::writeFile(path, std::string(bytes.begin(), bytes.end()));
+  EXPECT_EQ(kit.library->LoadEffectFileFromPath(path.c_str())->GetNumEmitters(), 1);
+  const std::string missing = folder + "/missing.pyro";
+  EXPECT_EQ(errorOf([&] { kit.library->LoadEffectFileFromPath(missing.c_str()); }),
+            "Unable to open .pyro file '" + missing + "'");
+}
+
+TEST(PyroFile, EmittersAreFoundByNameAndAFileMayHaveNone) {
+  Kit kit;
+  auto file = kit.load(effectOf(plainLayer()));
+  ASSERT_NE(file->GetEmitterPrototype(0), nullptr);
+  EXPECT_STREQ(file->GetEmitterPrototype(0)->GetName(), "fx");
+  EXPECT_EQ(file->GetEmitterPrototype(1), nullptr);
+  EXPECT_NE(file->CreateEmitter("fx"), nullptr);
+  EXPECT_EQ(errorOf([&] { file->CreateEmitter("nope"); }), "Unable to find Pyro emitter 'nope'");
+  auto none = kit.load(EffectFileContent());
+  EXPECT_EQ(none->GetNumEmitters(), 0);
+  EXPECT_EQ(none->GetEmitterPrototype(0), nullptr);
+}
+
+TEST(PyroFile, AtlasFramesAreDrawnWithTheirLongerSideAt64) {
+  Kit kit;
+  BitmapsAtlas atlas = squareAtlas({{"wide", 1}}, 128, 32);
+  atlas.rects[0].v1 = atlas.rects[0].v0 + 16.0f / 128.0f;  // 32 x 16 pixels
+  kit.loader.add("fx.pba", atlas);
+  auto file = kit.load(atlasEffect("wide"));
+  auto emitter = file->CreateEmitter("fx");
+  Clock().run(*emitter, 1);
+  emitter->DrawAll();
+  kit.library->FlushBatch();
+  const std::vector<BatchVertex> quad = kit.device.allVertices();
+  ASSERT_EQ(quad.size(), 4u);
+  EXPECT_NEAR(quad[1].x - quad[0].x, 64.0f, 1e-3);
+  EXPECT_NEAR(quad[3].y - quad[0].y, 32.0f, 1e-3);
+  EXPECT_FLOAT_EQ(quad[2].u, atlas.rects[0].u1);
+  EXPECT_FLOAT_EQ(quad[2].v, atlas.rects[0].v1);
+  EXPECT_NE(kit.device.draws.at(0).texture, nullptr);
+}
+
+TEST(PyroFile, ShapesNoLayerUsesGetNoFramesAndNoAtlas) {
+  Kit kit;
+  kit.loader.add("fx.pba", squareAtlas({{"used", 2}, {"unused", 3}}, 64, 16));
+  {
+    auto file = kit.load(atlasEffect("used"));
+    EXPECT_EQ(kit.loader.loads, 1) << "only the used shape asked for its atlas";
+  }
+  EXPECT_EQ(kit.loader.releases, 1) << "deleting the file gives the atlas back";
+
+  Kit keeping(kLibraryUntransformedVertices | kLibraryKeepUnusedShapes);
+  keeping.loader.add("fx.pba", squareAtlas({{"used", 2}, {"unused", 3}}, 64, 16));
+  auto file = keeping.load(atlasEffect("used"));
+  EXPECT_EQ(keeping.loader.loads, 2);
+}
+
+TEST(PyroFile, AMissingAtlasLeavesItsShapeWithoutFramesAndDrawsNothing) {
+  Kit kit;
+  auto file = kit.load(atlasEffect("dot"));
+  auto emitter = file->CreateEmitter("fx");
+  Clock().run(*emitter, 2);
+  EXPECT_TRUE(emitter->HasParticles());
+  emitter->DrawAll();
+  kit.library->FlushBatch();
+  EXPECT_TRUE(kit.device.draws.empty());
+}
+
+TEST(PyroFile, ReleasedTexturesDrawNothingAndPendingQuadsAreDrawnFirst) {
+  Kit kit;
+  kit.loader.add("fx.pba", squareAtlas({{"dot", 1}}, 64, 32));
+  auto file = kit.load(atlasEffect("dot"));
+  auto emitter = file->CreateEmitter("fx");
+  Clock().run(*emitter, 1);
+  emitter->DrawAll();
+  file->ReleaseTextures();
+  EXPECT_EQ(kit.device.draws.size(), 1u) << "flushed before the textures went";
+  emitter->DrawAll();
+  kit.library->FlushBatch();
+  EXPECT_EQ(kit.device.draws.size(), 1u);
+  file->CreateTextures();
+  emitter->DrawAll();
+  kit.library->FlushBatch();
+  EXPECT_EQ(kit.device.draws.size(), 2u);
+}
+
+TEST(PyroFile, EmittersOutliveTheirFileAndLibrary) {
+  Kit kit;
+  auto file = kit.load(effectOf(plainLayer(30)));
+  auto emitter = file->CreateEmitter("fx");
+  kit.library->ReleaseDeviceObjects();
+  file.reset();
+  kit.library.reset();
+  Clock().run(*emitter, 10);
+  EXPECT_TRUE(emitter->HasParticles());
+  emitter->DrawAll();
+  EXPECT_TRUE(kit.device.draws.empty());
+}
+
+}  // namespace
