@@ -16,7 +16,7 @@ cmake -S . -B "$out" -G Ninja -DORV_FUZZ=ON \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_FLAGS="-fsanitize=fuzzer-no-link,address" \
   -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address" >/dev/null
-targets=(xml_text xml_compact pack_index mesh animation net_frame wave convert)
+targets=(xml_text xml_compact pack_index mesh animation net_frame wave convert pyro pyro_atlas)
 cmake --build "$out" -j 3 --target "${targets[@]/#/fuzz_}"
 for target in "${targets[@]}"; do
   corpus="$out/corpus/$target"

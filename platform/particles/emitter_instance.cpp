@@ -120,11 +120,22 @@ void EmitterInstance::emitParticles(const LayerPrototype& layer, LayerState& sta
 
 void EmitterInstance::bear(const LayerPrototype& layer, LayerState& state, float birthTime, float age, float x,
                            float y, const Placement& place, Random& random, int& room) {
+  int cost = 1;
+  for (const auto& nested : layer.nested) cost += EmitterInstance::cost(*nested);
+  if (room < cost) {
+    room = 0;
+    return;
+  }
   const EmitterPrototype& e = m_prototype;
   const float t = birthTime;
   const float life =
       (layer.at(kLayerLife, t) + random.spread(layer.at(kLayerLifeRandom, t))) * e.at(kEmitterLife, t);
-  if (!(life > 0.0f) || !std::isfinite(life) || !(age < life)) return;
+  if (!(life > 0.0f) || !std::isfinite(life) || !(age < life)) {
+    // A birth that fails still takes room for this step, so that a layer
+    // whose particles can never live costs no more than one that fills up.
+    --room;
+    return;
+  }
   Particle p;
   p.life = life;
   p.age = age;
@@ -135,7 +146,8 @@ void EmitterInstance::bear(const LayerPrototype& layer, LayerState& state, float
   const float direction =
       finiteOrZero(e.at(kEmitterAngle, t) + place.angle + (random.unit() - 0.5f) * layer.at(kLayerCone, t));
   p.spin = finiteOrZero((layer.at(kLayerSpin, t) + random.spread(layer.at(kLayerSpinRandom, t))) * e.at(kEmitterSpin, t));
-  p.angle = finiteOrZero(random.unit() * layer.at(kLayerStartAngle, t) + p.spin * age);
+  p.angle = finiteOrZero(layer.at(kLayerStartAngle, t) + random.unit() * layer.at(kLayerStartAngleRandom, t) +
+                         p.spin * age);
   const float lx = (random.unit() - 0.5f) * e.at(kEmitterAreaWidth, t);
   const float ly = (random.unit() - 0.5f) * e.at(kEmitterAreaHeight, t);
   const float dx = finiteOrZero(place.m00 * lx + place.m01 * ly);
@@ -164,7 +176,7 @@ void EmitterInstance::bear(const LayerPrototype& layer, LayerState& state, float
     for (const auto& nested : layer.nested) carried.push_back(std::make_unique<EmitterInstance>(*nested));
   }
   state.particles.push_back(p);
-  --room;
+  room -= cost;
 }
 
 void EmitterInstance::stepOrphans(LayerState& state, float dt, Random& random, int& room) {
@@ -193,6 +205,18 @@ int EmitterInstance::particleCount() const {
     for (const auto& orphan : state.orphans) count += orphan->particleCount();
   }
   return count;
+}
+
+int EmitterInstance::weight() const {
+  int total = 0;
+  for (const LayerState& state : m_layers) {
+    total += static_cast<int>(state.particles.size());
+    for (const auto& carried : state.carried) {
+      for (const auto& instance : carried) total += cost(instance->m_prototype) + instance->weight();
+    }
+    for (const auto& orphan : state.orphans) total += cost(orphan->m_prototype) + orphan->weight();
+  }
+  return total;
 }
 
 void EmitterInstance::draw(DrawContext& context) const {

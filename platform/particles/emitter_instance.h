@@ -45,9 +45,14 @@ class EmitterInstance {
   ~EmitterInstance();
 
   void restart();
-  // room: births still allowed in this whole emitter tree; lowered per birth.
+  // room: what this whole emitter tree may still grow by; a birth takes 1
+  // and each nested emitter it carries its own cost.
   void step(float time, float dt, bool emit, const Placement& place, Random& random, int& room);
   int particleCount() const;
+  // Particles plus the cost of the nested emitters, the measure of room.
+  int weight() const;
+  // What one instance of the prototype costs: itself and its layers.
+  static int cost(const EmitterPrototype& prototype) { return 1 + static_cast<int>(prototype.layers().size()); }
   void draw(DrawContext& context) const;
 
  private:

@@ -38,7 +38,7 @@ void CPyroParticleEmitter::step(float time, float dt) {
   place.m01 = m[0][1];
   place.m10 = m[1][0];
   place.m11 = m[1][1];
-  int room = kMaxLiveParticles - m_root.particleCount();
+  int room = kMaxLiveParticles - m_root.weight();
   m_root.step(time, dt, m_emit, place, m_random, room);
   m_previousX = place.x;
   m_previousY = place.y;

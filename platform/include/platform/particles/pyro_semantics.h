@@ -28,7 +28,7 @@
 // Particles. life = (L2 +- L3) x E2, size = (L4 +- L18) x E3 (the longer side
 // of the particle's picture in pixels), speed = (L6 +- L7) x E4 and spin =
 // (L11 +- L12) x E5, each drawn at birth ("+-" a uniform draw within that
-// range); the start angle is uniform in [0, L17). Each step a particle's
+// range); the start angle is L17 plus a uniform draw from [0, L20). Each step a particle's
 // velocity gains the gravity L10 (px/s^2 towards +y) and the wind L19 (px/s^2
 // towards +x), and it moves by its velocity times L8. Its size is multiplied
 // by L5; its colour is L13, L14, L15 and its alpha L16, times E9 (at the
@@ -46,8 +46,10 @@
 // after the carrier died. HasParticles and GetParticleCount count them.
 //
 // Limits. One top-level emitter with everything nested in it holds at most
-// kMaxLiveParticles particles; births beyond that are dropped. Values that are
-// not finite numbers count as 0.
+// kMaxLiveParticles particles, each nested emitter a particle carries counting
+// as 1 + its layers; births beyond that are dropped, and one step tries no
+// more births than that. Values that are not finite numbers count as 0; a
+// particle whose life is not above 0 is not born.
 //
 // Drawing. Particles are drawn as quads, layer by layer in birth order, with
 // the layer's blend pair (source SRCALPHA or ONE from sourceAlpha, destination
@@ -93,10 +95,11 @@ enum LayerCurve : int {
   kLayerGreen = 13,           // L14 green 0..1 (age), 1
   kLayerBlue = 14,            // L15 blue 0..1 (age), 1
   kLayerAlpha = 15,           // L16 alpha 0..1 (age), 1
-  kLayerStartAngle = 16,      // L17 start angle drawn from [0, L17) (birth), 0
-  kLayerSizeRandom = 17,      // L18 +- size in pixels (birth), 0
-  kLayerWind = 18,            // L19 px/s^2 towards +x (age), 0
-};                            // L20..L42 reserved, 0
+  kLayerStartAngle = 16,        // L17 start angle in radians (birth), 0
+  kLayerSizeRandom = 17,        // L18 +- size in pixels (birth), 0
+  kLayerWind = 18,              // L19 px/s^2 towards +x (age), 0
+  kLayerStartAngleRandom = 19,  // L20 start angle added from [0, L20) (birth), 0
+};                              // L21..L42 reserved, 0
 
 // Meanings of raw words.
 constexpr int kEmitterRunTime = kEmitterValueC;  // f32 seconds of emission per run; <= 0 for ever

@@ -1,0 +1,133 @@
+// An effect file from untrusted bytes: the particle kit either refuses it with
+// its own exception or loads it, makes its textures, and simulates and draws
+// every emitter for a while within its particle limit.
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "platform/particles/pyro.h"
+#include "resource/image.h"
+
+namespace {
+
+using namespace PyroParticles;
+using namespace PyroParticles::PyroGraphics;
+
+class NullTexture : public ITexture {};
+
+class NullBuffer : public IVertexBuffer2 {
+ public:
+  int SetData(const void*, std::uint32_t offset, std::uint32_t size) override {
+    if (std::uint64_t{offset} + size > std::uint64_t{kBatchQuadCapacity} * 4 * sizeof(BatchVertex)) std::abort();
+    return 0;
+  }
+};
+
+class NullDevice : public IDevice {
+ public:
+  int SetRenderState(int, int) override { return 0; }
+  int SetBlendMode(int, int) override { return 0; }
+  int CreateVertexBuffer2(std::unique_ptr<IVertexBuffer2>& out, std::uint32_t, std::uint32_t, std::uint32_t,
+                          std::uint32_t) override {
+    out = std::make_unique<NullBuffer>();
+    return 0;
+  }
+  int CreateIndexBuffer(std::unique_ptr<IIndexBuffer>&, std::uint32_t, std::uint32_t, std::uint32_t) override {
+    return -1;
+  }
+  int CreateTexture(std::unique_ptr<ITexture>& out, CBitmap* bitmap, std::uint32_t) override {
+    if (!bitmap || bitmap->GetWidth() <= 0 || bitmap->GetHeight() <= 0) std::abort();
+    out = std::make_unique<NullTexture>();
+    return 0;
+  }
+  int CreateBitmap(std::unique_ptr<CBitmap>& out, void* pixels, int width, int height, int format) override {
+    out = std::make_unique<CBitmap>(pixels, width, height, format);
+    return 0;
+  }
+  int SetTransform(const float[3][4]) override { return 0; }
+  int SetTexture(int, ITexture*) override { return 0; }
+  int RenderQuads2(IVertexBuffer2*, std::uint32_t first, std::uint32_t count) override {
+    if (std::uint64_t{first} + count > kBatchQuadCapacity) std::abort();
+    return 0;
+  }
+  int GetColorOrder() override { return kColorOrderArgb; }
+};
+
+// Every atlas has one picture of three frames, named "dot".
+class OneAtlas : public IPyroBitmapsFile, public IPyroBitmapsFileLoader {
+ public:
+  const char* GetName() const override { return "atlas"; }
+  int GetFrameCount(const char* picture) const override { return std::string(picture) == "dot" ? 3 : 0; }
+  ITexture* GetFrame(const char* picture, std::uint32_t frame, int* width, int* height, float* u0, float* v0,
+                     float* u1, float* v1) override {
+    if (GetFrameCount(picture) == 0 || frame >= 3) return nullptr;
+    *width = 16;
+    *height = 8;
+    *u0 = *v0 = 0;
+    *u1 = *v1 = 0.5f;
+    return &m_texture;
+  }
+  IPyroBitmapsFile* Load(const char*, const char*) override {
+    ++m_count;
+    return this;
+  }
+  void Release(IPyroBitmapsFile*) override {
+    if (--m_count < 0) std::abort();
+  }
+  int count() const { return m_count; }
+
+ private:
+  NullTexture m_texture;
+  int m_count = 0;
+};
+
+bool engineDecoder(const std::uint8_t* data, std::size_t size, DecodedImage& out) {
+  try {
+    UInt width = 0, height = 0;
+    std::unique_ptr<std::uint8_t[]> pixels;
+    Engine::decodeMngImage(data, static_cast<UInt>(size), width, height, pixels);
+    out.width = width;
+    out.height = height;
+    out.order = DecodedImage::Order::Bgra;
+    out.pixels.assign(pixels.get(), pixels.get() + std::size_t{width} * height * 4);
+    return true;
+  } catch (const char*) {
+    return false;
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  NullDevice device;
+  OneAtlas atlas;
+  {
+    auto library = createLibrary(kPyroSdkVersion, kLibraryUntransformedVertices);
+    library->Init(&device, &atlas, engineDecoder);
+    CMemoryFileIO io(data, size);
+    std::unique_ptr<IPyroFile> file;
+    try {
+      file = library->LoadEffectFile(&io, "fuzz.pyro");
+      file->CreateTextures();
+    } catch (const CPyroException&) {
+      return 0;
+    }
+    for (int i = 0; i < file->GetNumEmitters() && i < 4; ++i) {
+      auto emitter = file->CreateEmitter(file->GetEmitterPrototype(i)->GetName());
+      float time = 0;
+      for (int step = 0; step < 20; ++step) {
+        time += 0.05f;
+        emitter->AdvanceTo(time, 0.05f, 10.0f * static_cast<float>(step), 5, 0, step < 15);
+        if (emitter->GetParticleCount() > kMaxLiveParticles) std::abort();
+        if (step % 5 == 0) emitter->DrawSome(100, step % 2);
+      }
+      emitter->DrawAll();
+      library->FlushBatch();
+    }
+    file->ReleaseTextures();
+    library->ReleaseDeviceObjects();
+  }
+  if (atlas.count() != 0) std::abort();
+  return 0;
+}
