@@ -173,6 +173,22 @@ TEST(FxGenDataSet, EveryEffectReadsBackAndEachRunEndsOrLasts) {
   EXPECT_EQ(atlas.names, std::set<std::string>{"particles/shapes.pba"});
 }
 
+TEST(FxGenDataSet, TheStagedAtlasHoldsEveryPictureTheEffectsName) {
+  const FxGen::EffectList list = dataSetEffects();
+  const std::string atlasPath = std::string(STAGE_DIR) + "/" + list.atlas;
+  ASSERT_TRUE(TestSupport::fileExists(atlasPath)) << atlasPath;
+  const std::string bytes = TestSupport::readFile(atlasPath);
+  const BitmapsAtlas atlas =
+      readBitmapsAtlas(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), list.atlas);
+  for (const FxGen::EffectRecipe& effect : list.effects) {
+    for (const ShapeRecord& shape : FxGen::makeEffectFile(effect, list.atlas).shapes) {
+      const BitmapsAtlasEntry* entry = atlas.find(shape.name.c_str());
+      ASSERT_NE(entry, nullptr) << effect.name << " names " << shape.name;
+      EXPECT_GT(entry->frames, 0u) << shape.name;
+    }
+  }
+}
+
 std::string fxgenCommand(const std::string& recipes, const std::string& folder) {
   return std::string(FXGEN_PROGRAM) + " --recipes " + recipes + " --out " + folder + " --manifest " + folder +
          "/effects.manifest 2>/dev/null";
