@@ -31,7 +31,7 @@ struct Item {
 
 class cArtBuilder {
  public:
-  cArtBuilder(const ArtRun& run) : m_run(run), m_painter(run.font_dir), m_outputs(run.out) {}
+  explicit cArtBuilder(const ArtRun& run) : m_run(run), m_painter(run.font_dir), m_outputs(run.out) {}
 
   void addFile(const std::string& path) {
     m_documents.push_back(std::make_unique<DataKit::XmlDocument>(DataKit::readXmlFile(path)));
@@ -112,9 +112,11 @@ class cArtBuilder {
       if (!offset || offset->size() != 2) throw DataKit::cXmlError(where + ": offset is 'dx dy'");
       const auto tint = DataKit::parseColour(e.get("tint", "ffffffff"));
       if (!tint) throw DataKit::cXmlError(where + ": bad tint");
+      const auto opacity = DataKit::parseNumber(e.get("opacity", "1"));
+      if (!opacity) throw DataKit::cXmlError(where + ": bad opacity");
       for (const auto& frame : base.frames) {
         auto canvas = std::make_shared<cCanvas>(item.w, item.h);
-        canvas->paste(*frame, (*offset)[0], (*offset)[1], 0, 0, DataKit::parseNumber(e.get("opacity", "1")).value_or(1.0));
+        canvas->paste(*frame, (*offset)[0], (*offset)[1], 0, 0, *opacity);
         canvas->tint(colourFromArgb(*tint), e.get("grey") == "1");
         m_painter.drawChildren(*canvas, e, source);  // extra shapes on top (a badge, a glint)
         item.frames.push_back(canvas);

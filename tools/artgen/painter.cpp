@@ -4,9 +4,12 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "numbers.h"
+#include "templates.h"
 #include "xml.h"
 
 namespace ArtGen {
@@ -183,6 +186,31 @@ void cPainter::addDef(const std::string& name, const DataKit::cXmlElement& def) 
 
 void cPainter::addImage(const std::string& name, std::vector<std::shared_ptr<cCanvas>> frames) {
   m_images[name] = std::move(frames);
+}
+
+void cPainter::loadDefs(const std::string& folder) {
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (entry.is_regular_file() && entry.path().extension() == ".xml") files.push_back(entry.path().string());
+  std::sort(files.begin(), files.end());
+  for (const std::string& file : files) {
+    m_documents.push_back(std::make_unique<DataKit::XmlDocument>(DataKit::readXmlFile(file)));
+    DataKit::cXmlElement& root = *m_documents.back()->root;
+    expandTemplates(root, file);
+    for (const DataKit::cXmlElement* def : root.children("def")) addDef(def->get("name"), *def);
+  }
+}
+
+void cPainter::drawDef(cCanvas& canvas, const std::string& name, double x, double y, double degrees, double scale) {
+  const auto it = m_defs.find(name);
+  if (it == m_defs.end()) throw DataKit::cXmlError("unknown def " + name);
+  cairo_t* cr = canvas.context();
+  cairo_save(cr);
+  cairo_translate(cr, x, y);
+  cairo_rotate(cr, degrees * M_PI / 180.0);
+  cairo_scale(cr, scale, scale);
+  drawChildren(canvas, *it->second, "def " + name);
+  cairo_restore(cr);
 }
 
 const std::vector<std::shared_ptr<cCanvas>>* cPainter::image(const std::string& name) const {

@@ -13,6 +13,7 @@
 
 namespace DataKit {
 class cXmlElement;
+struct XmlDocument;
 }
 
 namespace ArtGen {
@@ -25,6 +26,13 @@ class cPainter {
   ~cPainter();
 
   void addDef(const std::string& name, const DataKit::cXmlElement& def);
+  // Reads every recipe file of a folder (name order) and keeps its top-level
+  // <def>s, for tools that draw the recipes' drawings themselves (the level
+  // tool's trees and rocks). Throws DataKit::cXmlError or cFileError.
+  void loadDefs(const std::string& folder);
+  bool hasDef(const std::string& name) const { return m_defs.count(name) > 0; }
+  // Draws a def at (x, y), turned by `degrees` and scaled, like <use>.
+  void drawDef(cCanvas& canvas, const std::string& name, double x, double y, double degrees = 0.0, double scale = 1.0);
   // A drawn sprite's frames, for <image> and variants.
   void addImage(const std::string& name, std::vector<std::shared_ptr<cCanvas>> frames);
   const std::vector<std::shared_ptr<cCanvas>>* image(const std::string& name) const;
@@ -39,6 +47,7 @@ class cPainter {
   std::unique_ptr<cFontCache> m_fonts;
   std::map<std::string, const DataKit::cXmlElement*> m_defs;
   std::map<std::string, std::vector<std::shared_ptr<cCanvas>>> m_images;
+  std::vector<std::unique_ptr<DataKit::XmlDocument>> m_documents;  // owners of loaded defs
 };
 
 // Reads the style attributes of an element (fill, stroke, width, shadow,

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "art_run.h"
+#include "painter.h"
 #include "files.h"
 #include "sprite_list.h"
 #include "test_support.h"
+#include "xml.h"
 
 namespace {
 
@@ -61,6 +63,20 @@ TEST_F(ArtRun, DrawsSheetsPicturesAndTheAtlasAndListsThem) {
   const std::string sheet = TestSupport::readFile(m_dir + "stage/gfx/t.png");
   ASSERT_TRUE(ArtGen::runArt(run(), error)) << error;
   EXPECT_EQ(TestSupport::readFile(m_dir + "stage/gfx/t.png"), sheet);
+}
+
+// The level tool draws the recipes' drawings itself.
+TEST_F(ArtRun, DefsLoadForOtherToolsAndDrawWhereAsked) {
+  TestSupport::writeFile(m_dir + "recipes/a.xml", kRecipe);
+  ArtGen::cPainter painter("/usr/share/fonts/truetype/dejavu");
+  painter.loadDefs(m_dir + "recipes");
+  EXPECT_TRUE(painter.hasDef("dot"));
+  ArtGen::cCanvas canvas(20, 20);
+  painter.drawDef(canvas, "dot", 15, 5);
+  const auto rgba = canvas.rgba();
+  EXPECT_EQ(rgba[(5 * 20 + 15) * 4 + 3], 255);
+  EXPECT_EQ(rgba[(15 * 20 + 5) * 4 + 3], 0);
+  EXPECT_THROW(painter.drawDef(canvas, "none", 0, 0), DataKit::cXmlError);
 }
 
 TEST_F(ArtRun, RecipeErrorsStopTheRunNamingTheFile) {
