@@ -1,0 +1,227 @@
+#include "system/gfxfont.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "files/file_bytes.h"
+#include "log/log.h"
+#include "math/convert.h"
+#include "resource/texture.h"
+#include "settings/strings.h"
+#include "system/fontfile.h"
+#include "system/gfxrenderer.h"
+#include "xml/xml.h"
+
+namespace {
+
+constexpr UInt kLineBreak = 10;
+constexpr UInt kSpace = 32;
+constexpr UInt kNoBreakSpace = 160;
+constexpr Float kPi = 3.14159265358979f;
+
+}  // namespace
+
+gfxFont::gfxFont(Engine::iXML* element) { load(element); }
+
+gfxFont::gfxFont(Engine::iXML* parent, const String& tag) {
+  Engine::iXML* element = nullptr;
+  if (parent && parent->getChild(tag, element)) load(element);
+}
+
+void gfxFont::load(Engine::iXML* element) {
+  if (!element) return;
+  fromString(m_spacewidth, element->getAttribute(L"spacewidth"));
+  fromString(m_multiplier, element->getAttribute(L"multiplier"));
+  fromString(m_intersymbol, element->getAttribute(L"intersymbol"));
+  fromString(m_interlinear, element->getAttribute(L"interlinear"));
+  Float degrees = 0.0f;
+  fromString(degrees, element->getAttribute(L"angle"));
+  m_angle = degrees * kPi / 180.0f;
+  fromString(m_localized, element->getAttribute(L"localized"));
+  fromString(m_position, element->getAttribute(L"position"));
+  fromString(m_align, element->getAttribute(L"align"));
+  DXColor colour(1.0f, 1.0f, 1.0f, 1.0f);
+  fromString(colour, element->getAttribute(L"color"));
+  m_colour = colour.toARGB();
+  fromString(m_multiline, element->getAttribute(L"multiline"));
+  fromString(m_size, element->getAttribute(L"size"));
+  const WString text = element->getAttribute(L"string");
+  if (!text.empty()) setText(text);
+  String texture;
+  fromString(texture, element->getAttribute(L"texture"));
+  // An empty name would only put a texture without picture in the cache.
+  if (!texture.empty()) m_texture = cTextureRef::fetch(texture);
+  gfxRenderer::instance()->setTexture(m_texture.device(), 0);
+  m_filter = true;
+  fromString(m_filter, element->getAttribute(L"use_filter"));
+  String font;
+  fromString(font, element->getAttribute(L"font"));
+  readFontFile(font);
+}
+
+void gfxFont::readFontFile(const String& name) {
+  m_ranges.clear();
+  m_glyphs.clear();
+  m_line_height = 0.0f;
+  std::vector<std::uint8_t> bytes;
+  if (!Engine::readFileBytes(name, bytes)) {
+    Engine::logMessage("(WW) Specified font '%s' not found.", name.c_str());
+    return;
+  }
+  cFontFile file;
+  if (!file.parse(bytes)) {
+    Engine::logMessage("(WW) Specified font '%s' is not valid.", name.c_str());
+    return;
+  }
+  const Engine::cTexture* texture = m_texture.get();
+  const Float tw = texture ? static_cast<Float>(texture->getTextureWidth()) : 0.0f;
+  const Float th = texture ? static_cast<Float>(texture->getTextureHeight()) : 0.0f;
+  for (const cFontFile::Range& r : file.getRanges()) m_ranges[r.last] = Range{r.first, r.firstGlyph};
+  const std::vector<cFontFile::Glyph>& glyphs = file.getGlyphs();
+  // Glyph numbers are 16-bit in the ranges.
+  const std::size_t count = std::min<std::size_t>(glyphs.size(), 0x10000);
+  for (std::size_t n = 0; n < count; ++n) {
+    const cFontFile::Glyph& g = glyphs[n];
+    Glyph& glyph = m_glyphs[static_cast<UInt>(n)];
+    glyph.quad.texture = m_texture.get();
+    const Float uv[4][2] = {{g.left, 1.0f - g.top}, {g.right, 1.0f - g.top}, {g.left, 1.0f - g.bottom},
+                            {g.right, 1.0f - g.bottom}};
+    for (Int i = 0; i < 4; ++i) {
+      glyph.quad.vertices[i].u = uv[i][0];
+      glyph.quad.vertices[i].v = uv[i][1];
+    }
+    glyph.advance = g.advance * tw;
+    glyph.width = (g.right - g.left) * tw;
+    glyph.height = (g.top - g.bottom) * th;
+    m_line_height = std::max(m_line_height, std::fabs(glyph.height));
+  }
+}
+
+void gfxFont::setAlpha(Float alpha) {
+  const UInt byte = static_cast<UInt>(static_cast<Int>(std::clamp(alpha, 0.0f, 1.0f) * 255.0f)) & 0xFFu;
+  m_colour = (m_colour & 0x00FFFFFFu) | byte << 24;
+}
+
+void gfxFont::setText(const WString& text) {
+  const WString translated = translate(text);
+  m_text.clear();
+  for (std::size_t i = 0; i < translated.size(); ++i) {
+    if (translated[i] == L'/' && i + 1 < translated.size() && translated[i + 1] == L'n') {
+      m_text += static_cast<wchar_t>(kLineBreak);
+      ++i;
+    } else {
+      m_text += translated[i];
+    }
+  }
+}
+
+WString gfxFont::translate(const WString& key) const {
+  Engine::iStringManager* strings = Engine::iStringManager::instance();
+  return m_localized && strings ? strings->translate(key) : key;
+}
+
+const gfxFont::Glyph* gfxFont::findGlyph(UInt character) const {
+  const auto range = m_ranges.lower_bound(character);
+  if (range == m_ranges.end() || range->second.first > character) return nullptr;
+  const auto glyph = m_glyphs.find(range->second.firstGlyph + (character - range->second.first));
+  return glyph == m_glyphs.end() ? nullptr : &glyph->second;
+}
+
+gfxFont::Glyph* gfxFont::findGlyph(UInt character) {
+  return const_cast<Glyph*>(static_cast<const gfxFont*>(this)->findGlyph(character));
+}
+
+Bool gfxFont::hasGlyph(UInt16 character) const { return character == kSpace || findGlyph(character) != nullptr; }
+
+Float gfxFont::measureText(const wchar_t* text, Bool wordOnly) const {
+  Float width = 0.0f;
+  for (const wchar_t* p = text; *p; ++p) {
+    const UInt c = static_cast<UInt>(*p);
+    if (c == kLineBreak) return width;
+    if (c == kSpace || c == kNoBreakSpace) {
+      if (wordOnly) return width;
+      if (m_multiline && m_size.x <= width + measureText(p + 1, true)) return width;
+      width += spaceAdvance();
+    } else if (const Glyph* glyph = findGlyph(c)) {
+      width += (glyph->advance + m_intersymbol) * m_multiplier;
+    }
+  }
+  return width;
+}
+
+void gfxFont::advance(Pen& pen, Float distance) const {
+  if (m_angle != 0.0f) {
+    pen.x += std::cos(m_angle) * distance;
+    pen.y += std::sin(m_angle) * distance;
+  } else {
+    pen.x += distance;
+  }
+}
+
+void gfxFont::breakLine(Pen& pen, Float line_start, const wchar_t* rest) const {
+  pen.x = line_start;
+  const Float w = measureText(rest, false);
+  if (m_align == kAlignCentre)
+    pen.x += m_multiline ? (m_size.x - w) / 2.0f : -w / 2.0f;
+  else if (m_align == kAlignRight)
+    pen.x -= w;
+  pen.y += (m_interlinear + m_line_height) * m_multiplier;
+}
+
+void gfxFont::drawGlyph(Glyph& glyph, const Pen& pen) {
+  gfxQuad& q = glyph.quad;
+  const Float m = glyph.width * m_multiplier, l = glyph.height * m_multiplier;
+  Float corners[4][2] = {{pen.x, pen.y}, {pen.x + m, pen.y}, {pen.x, pen.y + l}, {pen.x + m, pen.y + l}};
+  if (m_angle != 0.0f) {
+    const Float c = std::cos(m_angle), s = std::sin(m_angle);
+    const Float turned[4][2] = {{pen.x, pen.y},
+                                {pen.x + m * c, pen.y + m * s},
+                                {pen.x - l * s, pen.y + l * c},
+                                {pen.x + m * c - l * s, pen.y + m * s + l * c}};
+    std::copy(&turned[0][0], &turned[0][0] + 8, &corners[0][0]);
+  }
+  for (Int i = 0; i < 4; ++i) {
+    q.vertices[i].x = corners[i][0];
+    q.vertices[i].y = corners[i][1];
+    q.vertices[i].colour = m_colour;
+  }
+  q.filter = m_filter;
+  gfxRenderer::instance()->addQuad(q);
+}
+
+void gfxFont::drawText(const Vector2& position, const wchar_t* text) {
+  Vector2 at = position;
+  if (m_anchor != kAnchorTopLeft) anchorPoint(at);
+  const Float line_start = at.x;
+  const Float w = measureText(text, false);
+  const Float c = std::cos(m_angle), s = std::sin(m_angle);
+  Pen pen{at.x, at.y};
+  if (m_align == kAlignCentre) {
+    if (m_angle != 0.0f)
+      pen = Pen{at.x - c * w / 2.0f, at.y - s * w / 2.0f};
+    else
+      pen.x = m_multiline ? at.x + (m_size.x - w) / 2.0f : at.x - w / 2.0f;
+  } else if (m_align == kAlignRight) {
+    if (m_angle != 0.0f)
+      pen = Pen{at.x - c * w, at.y - s * w};
+    else
+      pen.x = at.x - w;
+  }
+  for (const wchar_t* p = text; *p;) {
+    const UInt character = static_cast<UInt>(*p++);
+    if (m_multiline && character == kSpace) {
+      if (m_size.x <= (pen.x - line_start) + measureText(p, true))
+        breakLine(pen, line_start, p);
+      else
+        advance(pen, spaceAdvance());
+    } else if (character == kLineBreak) {
+      breakLine(pen, line_start, p);
+    } else if (character == kSpace || character == kNoBreakSpace) {
+      advance(pen, spaceAdvance());
+    } else if (Glyph* glyph = findGlyph(character)) {
+      drawGlyph(*glyph, pen);
+      advance(pen, (glyph->advance + m_intersymbol) * m_multiplier);
+    }
+  }
+}
