@@ -15,7 +15,8 @@ class fadeEffect : public SystemFixture {
  protected:
   void SetUp() override {
     SystemFixture::SetUp();
-    write("common/fadeeffect.xml", TestSupport::readFile(TestSupport::sourceDir() + "/data/common/fadeeffect.xml"));
+    const std::string shipped = TestSupport::sourceDir() + "/data/layouts/common/fadeeffect.xml";
+    write("common/fadeeffect.xml", TestSupport::readFile(shipped));
     start();
     record();
   }
