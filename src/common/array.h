@@ -1,0 +1,52 @@
+#pragma once
+// A fixed number of values read from one attribute: per-level tower, bullet
+// and mission values. Every read takes the index modulo the count, so a
+// level past the last value reads the first again and no index falls
+// outside.
+#include <cstddef>
+#include <sstream>
+
+#include "core/types.h"
+
+template <typename T, std::size_t N>
+class cArray {
+  static_assert(N > 0, "a cArray holds at least one value");
+
+ public:
+  cArray() = default;
+  virtual ~cArray() = default;
+  cArray(const cArray&) = default;
+  cArray& operator=(const cArray&) = default;
+
+  // Values in order, each followed by one separator character of any kind.
+  // The first value that does not read keeps its old value, and so do all
+  // after it: an empty text changes nothing.
+  void parse(const WString& text) {
+    std::wistringstream stream(text);
+    for (std::size_t i = 0; i < N; ++i) {
+      T value{};
+      if (!(stream >> value)) return;
+      m_values[i] = value;
+      stream.get();
+    }
+  }
+
+  const T& at(std::size_t index) const { return m_values[index % N]; }
+  T& at(std::size_t index) { return m_values[index % N]; }
+  const T& operator[](std::size_t index) const { return at(index); }
+  T& operator[](std::size_t index) { return at(index); }
+
+  void fill(const T& value) {
+    for (T& v : m_values) v = value;
+  }
+  // Each value times the factor, truncated toward zero; the product stays a
+  // Float, as the prices derived from it expect.
+  void scale(Float factor) {
+    for (T& v : m_values) v = static_cast<T>(static_cast<Float>(v) * factor);
+  }
+
+  static constexpr std::size_t size() { return N; }
+
+ private:
+  T m_values[N] = {};
+};

@@ -1,0 +1,44 @@
+#pragma once
+// One road of the enemies: the base points of a mission file turned into a
+// uniform cubic B-spline and sampled once into a dense list of points. An
+// enemy's progress is a fractional sample index; the entry markers take the
+// first sample as the point where enemies appear; the level tool draws its
+// roads along the same samples.
+//
+// Neighbouring samples are at least half a world unit apart in x or y, so
+// one index step is about half to three quarters of a unit of travel.
+#include <vector>
+
+#include "core/types.h"
+#include "math/vector2.h"
+
+class cPath {
+ public:
+  cPath() = default;
+  // Room for that many base points.
+  explicit cPath(Int capacity);
+  virtual ~cPath() = default;
+
+  void setId(Int id) { m_id = id; }
+  Int getId() const { return m_id; }
+  void addPoint(const Vector2& point) { m_base.push_back(point); }
+
+  // Adds the two phantom ends (from three base points on), so that the curve
+  // starts at the first point and ends at the last, and samples the curve.
+  // Fewer than four base points after that leave the path without samples.
+  Bool prepare();
+  // The point of a segment at t in [0, 1].
+  void splinePoint(UInt segment, Float t, Vector2& out) const;
+  // The point at a fractional sample index, blended between its two
+  // samples; false (out untouched) outside 0 .. count.
+  Bool pointAt(Float index, Vector2& out) const;
+
+  Int getSampleCount() const { return static_cast<Int>(m_samples.size()); }
+  const std::vector<Vector2>& getSamples() const { return m_samples; }
+  const std::vector<Vector2>& getBasePoints() const { return m_base; }
+
+ private:
+  Int m_id = -1;
+  std::vector<Vector2> m_base;
+  std::vector<Vector2> m_samples;
+};

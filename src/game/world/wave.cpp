@@ -1,0 +1,108 @@
+#include "game/world/wave.h"
+
+#include <cstring>
+
+#include "common/difficultyfactors.h"
+#include "common/gamesoundmanager.h"
+#include "common/gamestate.h"
+#include "game/world/battleevents.h"
+#include "game/world/enemykind.h"
+#include "log/log.h"
+#include "math/convert.h"
+#include "xml/xml.h"
+
+namespace {
+
+// How long before an entry's next enemy its path's marker lights.
+constexpr Float kMarkerLead = 5.0f;
+
+template <typename T>
+void readRequired(const Engine::iXML& entry, const char* name, T& value, const String& source) {
+  const WString text = entry.getAttribute(WString(name, name + std::strlen(name)));
+  if (text.empty()) {
+    Engine::logMessage("(WW) Wave entry without '%s' in '%s'; 0 is used.", name, source.c_str());
+    return;
+  }
+  fromString(value, text);
+}
+
+SpawnEntry readEntry(const Engine::iXML& entry, const String& source) {
+  SpawnEntry e;
+  readRequired(entry, "enemy_id", e.m_enemy_type, source);
+  readRequired(entry, "count", e.m_count, source);
+  readRequired(entry, "path_id", e.m_path_id, source);
+  readRequired(entry, "start_time", e.m_next_time, source);
+  readRequired(entry, "delta_time", e.m_interval, source);
+  DXColor colour(1.0f, 1.0f, 1.0f, 1.0f);
+  fromString(colour, entry.getAttribute(L"color"));
+  e.m_colour = colour.toARGB();
+  fromString(e.m_boss, entry.getAttribute(L"boss"));
+  fromString(e.m_factors.m_speed_move, entry.getAttribute(L"factor_speed_move"));
+  fromString(e.m_factors.m_speed_attack, entry.getAttribute(L"factor_speed_attack"));
+  fromString(e.m_factors.m_hit_power, entry.getAttribute(L"factor_hit_power"));
+  fromString(e.m_factors.m_health, entry.getAttribute(L"factor_health"));
+  fromString(e.m_factors.m_perk, entry.getAttribute(L"factor_perk"));
+  return e;
+}
+
+void addDifficulty(EnemyFactors& factors) {
+  if (!g_game_state) return;
+  const Int level = g_game_state->m_difficulty;
+  if (level < 0 || level > 1) return;
+  const DifficultyFactors& d = g_game_state->m_factors[level];
+  factors.m_health += d.m_health;
+  factors.m_hit_power += d.m_hit_power;
+  factors.m_speed_attack += d.m_attack_speed;
+  factors.m_speed_move += d.m_move_speed;
+}
+
+void playSound(const char* name) {
+  if (cGameSoundManager* sounds = cGameSoundManager::instance()) sounds->play(name);
+}
+
+}  // namespace
+
+void cWave::parse(const Engine::iXML& element, const String& source) {
+  Engine::iXML* enemies = nullptr;
+  if (!element.getChild("enemies", enemies)) return;
+  const UInt count = enemies->getChildCount();
+  for (UInt i = 0; i < count; ++i) {
+    Engine::iXML* child = nullptr;
+    if (!enemies->getChildAt(i, child, nullptr)) break;
+    SpawnEntry entry = readEntry(*child, source);
+    addDifficulty(entry.m_factors);
+    m_definitions.push_back(entry);
+    m_working.push_back(entry);
+  }
+}
+
+void cWave::reset(const iBattleEvents* events) {
+  for (Bool& flag : m_kinds) flag = false;
+  m_working = m_definitions;
+  if (!events) return;
+  for (const SpawnEntry& entry : m_working) {
+    const Int kind = events->getEnemyKind(entry.m_enemy_type);
+    if (kind >= 0 && kind < kEnemyKindCount) m_kinds[kind] = true;
+  }
+}
+
+Bool cWave::update(Float time, iBattleEvents* events) {
+  Bool done = true;
+  for (SpawnEntry& entry : m_working) {
+    if (entry.m_count == 0) continue;
+    done = false;
+    if (time + kMarkerLead >= entry.m_next_time && events) events->setEntryMarker(entry.m_path_id, true);
+    if (time < entry.m_next_time) continue;
+    if (entry.m_boss) {
+      entry.m_boss = false;
+      playSound("wave_boss_notification");
+    }
+    if (events) events->spawnEnemy(entry.m_enemy_type, entry.m_colour, entry.m_path_id, entry.m_factors);
+    --entry.m_count;
+    entry.m_next_time += entry.m_interval;
+    if (entry.m_count == 0 && events) events->setEntryMarker(entry.m_path_id, false);
+  }
+  return done;
+}
+
+Bool cWave::hasKind(Int kind) const { return kind >= 0 && kind < kEnemyKindCount && m_kinds[kind]; }

@@ -1,0 +1,82 @@
+// The enemies' roads: phantom ends, sampling at half a unit, and reading a
+// point at a fractional index.
+#include "game/world/path.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "log_capture.h"
+
+namespace {
+
+cPath makePath(std::initializer_list<Vector2> points) {
+  cPath path(static_cast<Int>(points.size()));
+  for (const Vector2& p : points) path.addPoint(p);
+  path.prepare();
+  return path;
+}
+
+TEST(Path, ThreePointsGetPhantomEndsSoTheCurveRunsFromTheFirstToTheLast) {
+  const cPath path = makePath({{0, 0}, {100, 0}, {100, 100}});
+  ASSERT_EQ(path.getBasePoints().size(), 5u);
+  EXPECT_EQ(path.getBasePoints().front(), Vector2(-100, 0));
+  EXPECT_EQ(path.getBasePoints().back(), Vector2(100, 200));
+  const auto& samples = path.getSamples();
+  ASSERT_GT(samples.size(), 100u);
+  EXPECT_NEAR(samples.front().x, 0.0f, 1e-4f);
+  EXPECT_NEAR(samples.front().y, 0.0f, 1e-4f);
+  EXPECT_NEAR(samples.back().x, 100.0f, 0.75f);
+  EXPECT_NEAR(samples.back().y, 100.0f, 0.75f);
+}
+
+TEST(Path, NeighbouringSamplesLieHalfAUnitApartInXOrY) {
+  const cPath path = makePath({{-48, 400}, {150, 400}, {260, 230}, {440, 220}, {540, 460}});
+  const auto& samples = path.getSamples();
+  for (std::size_t i = 1; i < samples.size(); ++i) {
+    const Float dx = std::fabs(samples[i].x - samples[i - 1].x);
+    const Float dy = std::fabs(samples[i].y - samples[i - 1].y);
+    EXPECT_GE(std::max(dx, dy), 0.5f) << i;
+    EXPECT_LT(std::max(dx, dy), 1.0f) << i;
+  }
+}
+
+TEST(Path, TwoPointsGiveNoPhantomsNoSamplesAndTheMessage) {
+  Harness::cLogCapture log;
+  const cPath path = makePath({{0, 0}, {100, 0}});
+  EXPECT_EQ(path.getBasePoints().size(), 2u);
+  EXPECT_EQ(path.getSampleCount(), 0);
+  EXPECT_TRUE(log.saw("** Path should contain 4 or more base points!"));
+  Vector2 out(7, 7);
+  EXPECT_FALSE(path.pointAt(0.0f, out));
+  EXPECT_EQ(out, Vector2(7, 7));
+}
+
+TEST(Path, CoincidingPointsCollapseIntoOneSample) {
+  const cPath path = makePath({{5, 5}, {5, 5}, {5, 5}});
+  EXPECT_EQ(path.getSampleCount(), 1);
+}
+
+TEST(Path, PointAtBlendsNeighboursAndStopsAtTheEnd) {
+  const cPath path = makePath({{0, 0}, {300, 0}, {300, 300}});
+  const Int count = path.getSampleCount();
+  const auto& s = path.getSamples();
+  struct Case {
+    Float index;
+    Bool found;
+    Vector2 expected;
+  };
+  const Vector2 mid = s[0] + (s[1] - s[0]).scaledBy(0.5f);
+  const Float last = static_cast<Float>(count - 1);
+  for (const Case& c : {Case{0.0f, true, s[0]}, Case{0.5f, true, mid}, Case{last, true, s.back()},
+                        Case{last + 0.75f, true, s.back()}, Case{static_cast<Float>(count), false, {}},
+                        Case{-0.25f, false, {}}, Case{NAN, false, {}}}) {
+    Vector2 out(-1, -1);
+    EXPECT_EQ(path.pointAt(c.index, out), c.found) << c.index;
+    if (!c.found) continue;
+    EXPECT_NEAR(out.x, c.expected.x, 1e-4f) << c.index;
+    EXPECT_NEAR(out.y, c.expected.y, 1e-4f) << c.index;
+  }
+}
+
+}  // namespace
