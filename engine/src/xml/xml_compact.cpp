@@ -4,6 +4,7 @@
 #include "files/file_manager.h"
 #include "files/text_file.h"
 #include "xml/xml.h"
+#include "xml_builder.h"
 
 namespace Engine {
 
@@ -34,13 +35,13 @@ class cCompactReader {
     return true;
   }
 
-  Bool readWide(WString& out) {
+  Bool readWide(std::vector<UInt16>& out) {
     UInt count = 0;
     if (!readCount(count) || count > cXML::kMaxTextUnits || static_cast<std::size_t>(count) * 2 > left())
       return false;
     out.resize(count);
     const unsigned char* p = m_data + m_used;
-    for (UInt i = 0; i < count; ++i) out[i] = static_cast<wchar_t>(p[2 * i] | p[2 * i + 1] << 8);
+    for (UInt i = 0; i < count; ++i) out[i] = static_cast<UInt16>(p[2 * i] | p[2 * i + 1] << 8);
     m_used += static_cast<std::size_t>(count) * 2;
     return true;
   }
@@ -75,69 +76,93 @@ class cMemoryFile : public iFile {
 constexpr std::size_t kMinAttributeBytes = 8;
 constexpr std::size_t kMinChildBytes = 16;
 
-}  // namespace
-
-std::size_t cXML::readCompact(const void* data, std::size_t size, Bool top_level, String& error) {
-  return readCompactAt(static_cast<const unsigned char*>(data), size, top_level, 0, error);
-}
-
-std::size_t cXML::readCompactAt(const unsigned char* data, std::size_t size, Bool top_level, UInt depth,
-                                String& error) {
-  cCompactReader reader(data, size);
-  const auto broken = [&](const char* what) -> std::size_t {
+// One element in the compact layout, read into the builder's open element.
+// Returns false with `error` set when the data are broken.
+Bool readElement(cCompactReader& reader, cXMLBuilder& builder, String& error) {
+  const auto broken = [&](const char* what) {
     error = String("compact XML: ") + what;
-    return 0;
+    return false;
   };
-  if (depth >= kMaxDepth) return broken("elements nested too deeply");
-  if (top_level) {
-    if (size == 0 || data[0] != '>') return broken("no '>' at the start");
-    reader.skip(1);
-  }
+  if (builder.depth() > cXML::kMaxDepth) return broken("elements nested too deeply");
   UInt attributes = 0;
   if (!reader.readCount(attributes) || attributes > reader.left() / kMinAttributeBytes)
     return broken("attribute count past the end of the data");
+  std::vector<UInt16> name, value;
   for (UInt i = 0; i < attributes; ++i) {
-    WString name, value;
-    if (!reader.readWide(name) || !reader.readWide(value)) return broken("attribute past the end of the data");
-    setAttribute(name, value);
+    if (!reader.readWide(name) || !reader.readWide(value)) {
+      builder.endAttributes();
+      return broken("attribute past the end of the data");
+    }
+    builder.attribute(name.data(), name.size(), value.data(), value.size());
   }
+  builder.endAttributes();
   UInt children = 0;
   if (!reader.readCount(children) || children > reader.left() / kMinChildBytes)
     return broken("child count past the end of the data");
+  String tag;
   for (UInt i = 0; i < children; ++i) {
-    String tag;
     if (!reader.readNarrow(tag)) return broken("tag past the end of the data");
-    cXML* child = addChild(tag);
-    const std::size_t used = child->readCompactAt(data + reader.used(), reader.left(), false, depth + 1, error);
-    if (used == 0) return 0;
-    reader.skip(used);
+    builder.open(tag.data(), tag.size());
+    if (!readElement(reader, builder, error)) return false;
+    builder.close();
   }
-  if (!reader.readWide(m_text)) return broken("text past the end of the data");
-  return reader.used();
+  std::vector<UInt16>& text = value;
+  if (!reader.readWide(text)) return broken("text past the end of the data");
+  builder.text(text.data(), text.size());
+  return true;
 }
+
+}  // namespace
+
+std::size_t cXML::readCompact(const void* data, std::size_t size, Bool top_level, String& error) {
+  const unsigned char* bytes = static_cast<const unsigned char*>(data);
+  cCompactReader reader(bytes, size);
+  if (top_level) {
+    if (size == 0 || bytes[0] != '>') {
+      error = "compact XML: no '>' at the start";
+      return 0;
+    }
+    reader.skip(1);
+  }
+  cXMLBuilder builder(*this, clearContent());
+  builder.openRoot();
+  const Bool ok = readElement(reader, builder, error);
+  // A broken document keeps what was read before the break.
+  builder.finish();
+  return ok ? reader.used() : 0;
+}
+
+namespace {
+
+void writeCount(iFile* file, UInt count) {
+  const unsigned char bytes[4] = {static_cast<unsigned char>(count), static_cast<unsigned char>(count >> 8),
+                                  static_cast<unsigned char>(count >> 16), static_cast<unsigned char>(count >> 24)};
+  file->write(bytes, 4);
+}
+
+void writeElement(iFile* file, const iXML& element) {
+  const UInt attributes = element.getAttributeCount();
+  writeCount(file, attributes);
+  auto attribute = element.attributesBegin();
+  for (UInt i = 0; i < attributes; ++i, ++attribute) {
+    writeWString(file, attribute->first);
+    writeWString(file, attribute->second);
+  }
+  const UInt children = element.getChildCount();
+  writeCount(file, children);
+  auto child = element.childrenBegin();
+  for (UInt i = 0; i < children; ++i, ++child) {
+    writeString(file, child->first);
+    writeElement(file, *child->second);
+  }
+  writeWString(file, element.getWString());
+}
+
+}  // namespace
 
 Bool cXML::writeCompact(iFile* file, Bool top_level) const {
   if (top_level) file->write(">", 1);
-  const UInt attributes = static_cast<UInt>(m_attributes.size());
-  const unsigned char attribute_count[4] = {static_cast<unsigned char>(attributes),
-                                            static_cast<unsigned char>(attributes >> 8),
-                                            static_cast<unsigned char>(attributes >> 16),
-                                            static_cast<unsigned char>(attributes >> 24)};
-  file->write(attribute_count, 4);
-  for (const auto& attribute : m_attributes) {
-    writeWString(file, attribute.first);
-    writeWString(file, attribute.second);
-  }
-  const UInt children = static_cast<UInt>(m_child_elements.size());
-  const unsigned char child_count[4] = {static_cast<unsigned char>(children), static_cast<unsigned char>(children >> 8),
-                                        static_cast<unsigned char>(children >> 16),
-                                        static_cast<unsigned char>(children >> 24)};
-  file->write(child_count, 4);
-  for (const auto& child : m_child_elements) {
-    writeString(file, child.first);
-    static_cast<const cXML*>(child.second)->writeCompact(file, false);
-  }
-  writeWString(file, m_text);
+  writeElement(file, *this);
   return true;
 }
 

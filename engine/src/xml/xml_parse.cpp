@@ -14,6 +14,7 @@
 #include "log/log.h"
 #include "math/encoding.h"
 #include "xml/xml.h"
+#include "xml_builder.h"
 
 namespace Engine {
 
@@ -21,83 +22,46 @@ namespace {
 
 static_assert(std::is_same<XML_Char, UInt16>::value, "expat must deliver UTF-16 units (XML_UNICODE)");
 
-WString toWide(const XML_Char* text) {
+std::size_t lengthOf(const XML_Char* text) {
   std::size_t length = 0;
   while (text[length]) ++length;
-  return WString(text, text + length);
+  return length;
 }
 
-// Tags are plain ASCII in practice: copied byte by byte, others converted.
-String toNarrow(const XML_Char* text) {
-  std::size_t length = 0;
-  while (text[length]) ++length;
-  String out;
-  out.reserve(length);
-  for (const XML_Char* p = text; *p; ++p) {
-    if (*p >= 0x80) {
-      const WString wide = toWide(text);
-      return utf16ToUtf8(wide.data(), wide.size());
-    }
-    out += static_cast<char>(*p);
-  }
-  return out;
-}
-
-// One text parse: the element receiving content and its ancestors. The
-// character data of each open element gathers in a buffer of its depth and
-// is stored once, when the element ends: one allocation per text instead of
-// one per piece.
+// One text parse: the builder of the document and the reason to stop, when
+// a handler stopped the parse.
 struct ParseState {
   XML_Parser parser = nullptr;
-  cXML* root = nullptr;
-  cXML* current = nullptr;
-  std::vector<cXML*> stack;
-  std::vector<std::vector<UInt16>> texts;  // by depth; reused
+  cXMLBuilder* builder = nullptr;
   String abort_reason;
-
-  std::vector<UInt16>& text() { return texts[stack.size() - 1]; }
-  void flushText() {
-    std::vector<UInt16>& pending = text();
-    if (!pending.empty()) current->appendText(pending.data(), pending.size());
-    pending.clear();
-  }
 };
 
 void XMLCALL onStart(void* data, const XML_Char* tag, const XML_Char** attributes) {
   ParseState& state = *static_cast<ParseState*>(data);
-  if (state.stack.size() >= cXML::kMaxDepth) {
+  cXMLBuilder& builder = *state.builder;
+  if (builder.depth() >= cXML::kMaxDepth) {
     state.abort_reason = "elements nested too deeply";
     XML_StopParser(state.parser, XML_FALSE);
     return;
   }
-  if (state.stack.empty()) {
-    // The top element is the root itself; its tag is not kept.
-    state.stack.push_back(state.root);
-  } else {
-    state.stack.push_back(state.current);
-    state.current = state.current->addChild(toNarrow(tag));
-  }
-  if (state.texts.size() < state.stack.size()) state.texts.resize(state.stack.size());
+  // The top element is the root itself; its tag is not kept.
+  if (builder.depth() == 0)
+    builder.openRoot();
+  else
+    builder.open(tag);
   for (const XML_Char** pair = attributes; pair[0]; pair += 2)
-    state.current->setAttribute(toWide(pair[0]), toWide(pair[1]));
+    builder.attribute(pair[0], lengthOf(pair[0]), pair[1], lengthOf(pair[1]));
+  builder.endAttributes();
 }
 
-void XMLCALL onEnd(void* data, const XML_Char*) {
-  ParseState& state = *static_cast<ParseState*>(data);
-  if (state.stack.empty()) return;
-  state.flushText();
-  state.current = state.stack.back();
-  state.stack.pop_back();
-}
+void XMLCALL onEnd(void* data, const XML_Char*) { static_cast<ParseState*>(data)->builder->close(); }
 
 void XMLCALL onText(void* data, const XML_Char* text, int length) {
-  ParseState& state = *static_cast<ParseState*>(data);
-  if (state.stack.empty()) return;
+  cXMLBuilder& builder = *static_cast<ParseState*>(data)->builder;
+  if (builder.depth() == 0) return;
   // Each piece keeps its first units only; expat hands text over in pieces
   // of a line or less, so a long text is kept whole.
-  const std::size_t count = std::min<std::size_t>(cXML::kMaxTextUnits, static_cast<std::size_t>(length));
-  std::vector<UInt16>& pending = state.text();
-  pending.insert(pending.end(), text, text + count);
+  builder.text(text, std::min<std::size_t>(cXML::kMaxTextUnits, static_cast<std::size_t>(length)));
 }
 
 // A listed file can still fail to open (removed since it was listed, a
@@ -118,7 +82,10 @@ std::unique_ptr<iFile> openForReading(const String& name, String& error) {
 
 }  // namespace
 
-cXML::cXML(const String& file_name) : cResource(file_name) {
+cXML::cXML() : cXMLElement(nullptr, 0), cResource(String()) { clearContent(); }
+
+cXML::cXML(const String& file_name) : cXMLElement(nullptr, 0), cResource(file_name) {
+  clearContent();
   String error;
   const std::unique_ptr<iFile> file = openForReading(file_name, error);
   if (!error.empty() || !parse(file.get(), error)) {
@@ -127,19 +94,30 @@ cXML::cXML(const String& file_name) : cResource(file_name) {
   }
 }
 
-cXML::cXML(const void* data, UInt size) : cResource(String()) {
+cXML::cXML(const void* data, UInt size) : cXMLElement(nullptr, 0), cResource(String()) {
+  clearContent();
   lastErrorText().clear();
   String error;
   if (!parseText(static_cast<const char*>(data), size, error)) lastErrorText() = error;
 }
 
-cXML::cXML(iFile* file, const String& name) : cResource(name) {
+cXML::cXML(iFile* file, const String& name) : cXMLElement(nullptr, 0), cResource(name) {
+  clearContent();
   String error;
   if (!parse(file, error)) {
     lastErrorText() = error;
-    for (auto& child : m_child_elements) delete child.second;
     throw cString<String>(error);
   }
+}
+
+cXML::~cXML() = default;
+
+Bool cXML::release() { return true; }
+
+XMLStore& cXML::clearContent() {
+  m_store = std::make_unique<XMLStore>();
+  attachStore(m_store.get());
+  return *m_store;
 }
 
 Bool cXML::parse(iFile* file, String& error) {
@@ -159,7 +137,10 @@ Bool cXML::parse(iFile* file, String& error) {
 }
 
 Bool cXML::parseText(const char* data, std::size_t size, String& error) {
-  if (size == 0) return true;
+  if (size == 0) {
+    clearContent();
+    return true;
+  }
   if (size > static_cast<std::size_t>(INT32_MAX)) {
     error = "document too large";
     return false;
@@ -174,20 +155,16 @@ Bool cXML::parseText(const char* data, std::size_t size, String& error) {
   // Entity expansion is watched from 32 KiB of output on instead of expat's
   // 8 MiB: now that text is capped by the piece, a bomb must stop early.
   XML_SetBillionLaughsAttackProtectionActivationThreshold(parser, 32 * 1024);
+  cXMLBuilder builder(*this, clearContent());
   ParseState state;
   state.parser = parser;
-  state.root = this;
-  state.current = this;
+  state.builder = &builder;
   XML_SetUserData(parser, &state);
   XML_SetElementHandler(parser, onStart, onEnd);
   XML_SetCharacterDataHandler(parser, onText);
   const Bool ok = XML_Parse(parser, data, static_cast<int>(size), XML_TRUE) == XML_STATUS_OK;
-  // Elements left open by an error keep the text read so far.
-  while (!state.stack.empty()) {
-    state.flushText();
-    state.current = state.stack.back();
-    state.stack.pop_back();
-  }
+  // Elements left open by an error keep what was read so far.
+  builder.finish();
   if (!ok) {
     const String reason =
         state.abort_reason.empty() ? String(XML_ErrorString(XML_GetErrorCode(parser))) : state.abort_reason;

@@ -134,4 +134,52 @@ TEST(XmlModel, AttributesInNameOrder) {
   EXPECT_EQ(xml->getRefCount(), 1);  // a document's release does nothing
 }
 
+TEST(XmlModel, IteratorsWalkChildrenAndAttributesInOrder) {
+  const auto xml = parse("<r><b n='1'/><a z='3' y='2'/><b n='2'/></r>");
+  auto child = xml->childrenBegin();
+  for (UInt i = 0; i < xml->getChildCount(); ++i, ++child) {
+    iXML* at = nullptr;
+    String tag;
+    ASSERT_TRUE(xml->getChildAt(i, at, &tag));
+    EXPECT_EQ(child->first, tag);
+    EXPECT_EQ(child->second, at);
+  }
+  iXML* a = nullptr;
+  ASSERT_TRUE(xml->getChild("a", a));
+  WString seen;
+  for (const auto& [name, value] : a->getAttributes()) seen += name + L"=" + value + L";";
+  EXPECT_EQ(seen, L"y=2;z=3;");
+  EXPECT_EQ(a->getAttributes().count(L"z"), 1u);
+  EXPECT_EQ(a->getAttributes().find(L"x"), a->getAttributes().end());
+  iXML* again = nullptr;
+  ASSERT_TRUE(xml->getChild("a", again));
+  EXPECT_EQ(again, a);  // one element, one address, for the document's life
+}
+
+TEST(XmlModel, AttributeSetsOfTheirOwnKeepTheFirstValue) {
+  XMLAttributes set{{L"b", L"2"}, {L"a", L"1"}, {L"b", L"changed"}};
+  EXPECT_FALSE(set.emplace(L"a", L"again"));
+  EXPECT_TRUE(set.emplace(L"c", L"3"));
+  ASSERT_EQ(set.size(), 3u);
+  const XMLAttributes copy = set;
+  set.emplace(L"d", L"4");
+  WString seen;
+  for (const auto& [name, value] : copy) seen += name + L"=" + value + L";";
+  EXPECT_EQ(seen, L"a=1;b=2;c=3;");
+  EXPECT_EQ(set.size(), 4u);
+
+  // A document's attributes copied out become a set of their own.
+  const auto xml = parse("<r><i id='x' k='1'/></r>");
+  iXML* i = nullptr;
+  ASSERT_TRUE(xml->getChild("i", i));
+  XMLAttributes filter = i->getAttributes();
+  filter.emplace(L"m", L"2");
+  EXPECT_EQ(i->getAttributeCount(), 2u);
+  XMLList found;
+  xml->getChildrenWithAttributes("i", filter, found);
+  EXPECT_TRUE(found.empty());
+  xml->getChildrenWithAttributes("i", i->getAttributes(), found);
+  EXPECT_EQ(found.size(), 1u);
+}
+
 }  // namespace

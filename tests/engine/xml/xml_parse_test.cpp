@@ -56,6 +56,47 @@ TEST_F(XmlFileTest, CompactVectorsReadAndWriteByteExact) {
   EXPECT_EQ(TestSupport::readFile(m_folders.writable + "again.xml"), bytes);
 }
 
+// The same tree, element by element, through the reading interface only.
+void expectSameTree(const iXML& a, const iXML& b, const std::string& path) {
+  ASSERT_EQ(a.getAttributeCount(), b.getAttributeCount()) << path;
+  auto attribute_a = a.attributesBegin();
+  auto attribute_b = b.attributesBegin();
+  for (UInt i = 0; i < a.getAttributeCount(); ++i, ++attribute_a, ++attribute_b)
+    EXPECT_EQ(*attribute_a, *attribute_b) << path;
+  EXPECT_EQ(a.getWString(), b.getWString()) << path;
+  ASSERT_EQ(a.getChildCount(), b.getChildCount()) << path;
+  auto child_a = a.childrenBegin();
+  auto child_b = b.childrenBegin();
+  for (UInt i = 0; i < a.getChildCount(); ++i, ++child_a, ++child_b) {
+    ASSERT_EQ(child_a->first, child_b->first) << path;
+    expectSameTree(*child_a->second, *child_b->second, path + "/" + child_a->first);
+  }
+}
+
+TEST_F(XmlFileTest, CompactCopyReadsBackAsTheSameTree) {
+  std::string text = "<game v='1'>\n";
+  for (int i = 0; i < 40; ++i)
+    text += "  <wave id='" + std::to_string(i) + "' delay='0.5'><group enemy='orc' count='" + std::to_string(i % 7) +
+            "'/><note>t\xC3\xA9xt " + std::to_string(i) + "</note></wave>\n  <path p='" + std::to_string(i) + "'/>\n";
+  text += "</game>";
+  const auto original = load("game.xml", text);
+  ASSERT_EQ(lastErrorText(), "");
+  ASSERT_TRUE(original->saveCompact("game.bin"));
+  const auto copy = std::make_unique<cXML>(String("game.bin"));
+  EXPECT_EQ(lastErrorText(), "");
+  expectSameTree(*original, *copy, "");
+  EXPECT_EQ(copy->getChildCount("wave"), 40u);
+}
+
+TEST_F(XmlFileTest, CompactRepeatedAttributeKeepsTheFirstValue) {
+  const std::string bytes = ">" + u32(2) + u32(1) + std::string("a\0", 2) + u32(1) + std::string("1\0", 2) + u32(1) +
+                            std::string("a\0", 2) + u32(1) + std::string("2\0", 2) + u32(0) + u32(0);
+  const auto xml = load("twice.xml", bytes);
+  EXPECT_EQ(lastErrorText(), "");
+  EXPECT_EQ(xml->getAttributeCount(), 1u);
+  EXPECT_EQ(xml->getAttribute(L"a"), L"1");
+}
+
 TEST_F(XmlFileTest, EmptyFileIsAnEmptyDocument) {
   const auto xml = load("empty.xml", "");
   EXPECT_EQ(lastErrorText(), "");
