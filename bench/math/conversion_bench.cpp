@@ -1,6 +1,8 @@
 // Throughput of the conversions every data reader goes through.
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 #include "math/convert.h"
 #include "math/encoding.h"
 
@@ -48,6 +50,34 @@ void BM_Utf16ToUtf8(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * text.size() * 2);
 }
 
+// The peer: a plain conversion loop (no surrogate pairs, no zero units)
+// into a buffer sized once.
+std::string plainUtf16ToUtf8(const wchar_t* data, std::size_t count) {
+  std::string out(count * 3, '\0');
+  char* p = &out[0];
+  for (std::size_t i = 0; i < count; ++i) {
+    const unsigned u = static_cast<unsigned>(data[i]) & 0xFFFF;
+    if (u < 0x80) {
+      *p++ = static_cast<char>(u);
+    } else if (u < 0x800) {
+      *p++ = static_cast<char>(0xC0 | u >> 6);
+      *p++ = static_cast<char>(0x80 | (u & 0x3F));
+    } else {
+      *p++ = static_cast<char>(0xE0 | u >> 12);
+      *p++ = static_cast<char>(0x80 | (u >> 6 & 0x3F));
+      *p++ = static_cast<char>(0x80 | (u & 0x3F));
+    }
+  }
+  out.resize(static_cast<std::size_t>(p - out.data()));
+  return out;
+}
+
+void BM_Utf16ToUtf8PlainLoop(benchmark::State& state) {
+  const WString text = repeated(kMixed, 256);
+  for (auto _ : state) benchmark::DoNotOptimize(plainUtf16ToUtf8(text.data(), text.size()));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * text.size() * 2);
+}
+
 void BM_Utf8ToUtf16(benchmark::State& state) {
   const WString wide = repeated(kMixed, 256);
   const String text = utf16ToUtf8(wide.data(), wide.size());
@@ -80,6 +110,7 @@ BENCHMARK(BM_FromString_Float);
 BENCHMARK(BM_FromString_Rect);
 BENCHMARK(BM_FromString_Color);
 BENCHMARK(BM_Utf16ToUtf8);
+BENCHMARK(BM_Utf16ToUtf8PlainLoop);
 BENCHMARK(BM_Utf8ToUtf16);
 BENCHMARK(BM_WideToUtf8_Short);
 BENCHMARK(BM_Utf8ToWide_Short);

@@ -110,4 +110,3 @@ BENCHMARK(BM_Acos_Fast);
 BENCHMARK(BM_Asin_Library);
 BENCHMARK(BM_Asin_Fast);
 
-BENCHMARK_MAIN();

@@ -211,27 +211,31 @@ WString utf8ToUtf16(const char* data, std::size_t size) {
 }
 
 String utf16ToUtf8(const wchar_t* data, std::size_t count) {
-  String out;
-  out.reserve(count);
+  // Sized once for the longest form (three bytes a unit; a pair takes four
+  // for its two) and written through a pointer, then cut to what was used.
+  String out(count * 3, '\0');
+  char* const start = &out[0];
+  char* p = start;
   std::size_t i = 0;
   while (i < count) {
     const char32_t unit = static_cast<char32_t>(data[i]) & 0xFFFF;
-    if (unit == 0) {
+    if (unit < 0x80) {
+      // Zero units are dropped.
+      if (unit != 0) *p++ = static_cast<char>(unit);
       ++i;
       continue;
     }
-    char bytes[4];
     // A proper pair becomes one four-byte sequence; a lone surrogate is kept
     // as its own three-byte form so that the text still round-trips.
     if (Engine::utf::isHighSurrogate(unit) && i + 1 < count &&
         Engine::utf::isLowSurrogate(static_cast<char32_t>(data[i + 1]) & 0xFFFF)) {
-      const char32_t cp = Engine::utf::decodeUtf16(data, count, i);
-      out.append(bytes, Engine::utf::encodeUtf8(cp, bytes));
+      p += Engine::utf::encodeUtf8(Engine::utf::decodeUtf16(data, count, i), p);
     } else {
-      out.append(bytes, Engine::utf::encodeUtf8(unit, bytes));
+      p += Engine::utf::encodeUtf8(unit, p);
       ++i;
     }
   }
+  out.resize(static_cast<std::size_t>(p - start));
   return out;
 }
 
