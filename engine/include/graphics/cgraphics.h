@@ -80,6 +80,8 @@ class cGraphics : public iGraphics, public iGraphResourceCreator {
   const Float* getFitScale() const { return m_fit_scale; }
   const Float* getFitOffset() const { return m_fit_offset; }
   UInt getBackColor() const { return m_back_color; }
+  // Frames handed to the device's present so far.
+  UInt getPresentCount() const { return m_present_count; }
   Platform::Gfx::cVertexBuffer* getLetterboxBuffer() const { return m_letterbox_buffer; }
   // The frame's batch list as the last endFrame drew it (entries of an open
   // frame until then), and the light sets read from the constants.
@@ -148,6 +150,7 @@ class cGraphics : public iGraphics, public iGraphResourceCreator {
   Platform::Gfx::PresentParameters m_present_params;
   Bool m_fullscreen = false;
   Bool m_frame_presented = true;
+  UInt m_present_count = 0;
   Bool m_frame_open = false;
   UInt m_back_color = 0xFF000000u;
   Platform::Gfx::Material m_material;

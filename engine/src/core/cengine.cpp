@@ -8,12 +8,14 @@
 #include "files/file_manager.h"
 #include "graphics/cgraphics.h"
 #include "input/cinput.h"
+#include "log/log.h"
 #include "math/encoding.h"
 #include "resource/resourcemanager.h"
 #include "settings/constants.h"
 #include "settings/settings.h"
 #include "settings/strings.h"
 #include "sound/soundmanager.h"
+#include "platform/memory.h"
 #include "platform/paths.h"
 #include "service_calls.h"
 
@@ -22,6 +24,7 @@ namespace Engine {
 iEngine* createEngine(EngineDesc& desc) { return new cEngine(desc); }
 
 cEngine::cEngine(EngineDesc& desc) : iEngine(desc), m_hinstance(desc.m_hinstance), m_hwnd(desc.m_hwnd) {
+  if (!Platform::fixMallocThresholds()) logMessage("(WW) The C library refused the heap thresholds.");
   const String program = Platform::programPath();
   const String class_name = windowClassName(program);
   if (desc.m_single_instance && !class_name.empty()) {

@@ -70,7 +70,6 @@ cGraphics::cGraphics(const EngineDesc& desc) : m_hwnd(desc.m_hwnd) {
   m_material.diffuse = m_material.ambient = m_material.specular = m_material.emissive = white;
   m_material.power = 7.0f;
   setupDeviceState();
-  createDebugFont();
 }
 
 cGraphics::~cGraphics() {

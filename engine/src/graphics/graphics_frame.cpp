@@ -106,7 +106,6 @@ void cGraphics::resetDevice() {
     ++attempts;
   }
   setupDeviceState();
-  createDebugFont();
   reserveSprites(m_reserve_sprite_count);
   m_mode_change_requested = false;
   if (m_hwnd) {
@@ -128,6 +127,7 @@ Bool cGraphics::handlePresentResult(Result result) {
 
 void cGraphics::present() {
   const Result r = m_device->present();
+  ++m_present_count;
   m_frame_presented = true;
   if (!handlePresentResult(r)) return;
   if (m_mode_change_requested && (!m_fullscreen || canFitWindow())) resetDevice();
@@ -137,6 +137,7 @@ void cGraphics::present() {
 void cGraphics::beginFrame() {
   if (!m_frame_presented) {
     const Result r = m_device->present();
+    ++m_present_count;
     if (!handlePresentResult(r)) return;
     m_frame_presented = true;
   }
@@ -183,6 +184,9 @@ void cGraphics::endFrame() {
   }
   addDebugText(buildStatistics());
   m_triangle_count = 0;
+  // The font is made when there is text to print, not at start-up: most
+  // frames print none.
+  if (m_debug_text.find_first_not_of(L'\n') != WString::npos) createDebugFont();
   if (m_debug_font) {
     const PixelRect rect{static_cast<Int>(m_debug_rect.left), static_cast<Int>(m_debug_rect.top),
                          static_cast<Int>(m_debug_rect.right), static_cast<Int>(m_debug_rect.bottom)};
@@ -195,6 +199,9 @@ void cGraphics::endFrame() {
   m_frame_presented = false;
   m_frame_vertex_count = 0;
   m_frame_index_count = 0;
+  // The first frame shows at once instead of waiting for the next frame
+  // due, which comes only after the clock's first frame-rate estimate.
+  if (m_present_count == 0) present();
 }
 
 }  // namespace Engine
