@@ -1,0 +1,112 @@
+#include "common/node.h"
+
+#include "log/log.h"
+#include "math/convert.h"
+#include "xml/xml.h"
+
+namespace {
+
+const char* const kFile = "towers_hierarchy.xml";
+
+template <typename T, std::size_t N>
+void parseAttribute(Engine::iXML& element, const wchar_t* name, cArray<T, N>& values) {
+  values.parse(element.getAttribute(name));
+}
+
+}  // namespace
+
+cNode::cNode(Engine::iXML* element, cNode* parent, Int depth, Float sell_coefficient, Float repair_coefficient)
+    : m_parent(parent), m_depth(depth) {
+  m_slow.fill(1.0f);
+  m_slow_probability.fill(1.0f);
+  m_slow_unit.fill(1);
+  m_defense.fill(1.0f);
+  m_defense_probability.fill(1.0f);
+  m_hit_coefficient.fill(1.0f);
+  if (parent) m_hit_coefficient = parent->m_hit_coefficient;
+  if (element) {
+    m_tower_name = wideToUtf8(element->getAttribute(L"tower_name"));
+    m_icon_name = wideToUtf8(element->getAttribute(L"icon_name"));
+    parseAttribute(*element, L"price", m_price);
+    parseAttribute(*element, L"price_shop", m_price_shop);
+  }
+  for (UInt i = 0; i < 3; ++i) m_sell[i] = m_repair[i] = getCumulativePrice(i);
+  m_sell.scale(sell_coefficient);
+  m_repair.scale(repair_coefficient);
+  if (!element) return;
+  readValues(*element);
+  checkValues();
+
+  const UInt count = element->getChildCount();
+  if (count > 2) Engine::logMessage("(WW) Too many nodes in %s", kFile);
+  for (UInt k = 0; k < 2 && k < count; ++k) {
+    Engine::iXML* child = nullptr;
+    if (element->getChildAt(k, child, nullptr) && child)
+      m_children[k] = std::make_unique<cNode>(child, this, depth + 1, sell_coefficient, repair_coefficient);
+  }
+}
+
+cNode::~cNode() = default;
+
+void cNode::readValues(Engine::iXML& element) {
+  parseAttribute(element, L"experience", m_experience);
+  parseAttribute(element, L"attack_speed", m_attack_speed);
+  parseAttribute(element, L"attack_radius", m_attack_radius);
+  parseAttribute(element, L"health", m_health);
+  parseAttribute(element, L"slow", m_slow);
+  parseAttribute(element, L"slow_time", m_slow_time);
+  parseAttribute(element, L"slow_probability", m_slow_probability);
+  parseAttribute(element, L"slow_unit_id", m_slow_unit);
+  parseAttribute(element, L"defense", m_defense);
+  parseAttribute(element, L"defense_time", m_defense_time);
+  parseAttribute(element, L"defense_probability", m_defense_probability);
+  parseAttribute(element, L"hit_coefficient", m_hit_coefficient);
+}
+
+// A tower divides by its health and by its experience span: data that make
+// either 0 are reported here once, and the users guard the divisions.
+void cNode::checkValues() const {
+  for (UInt i = 0; i < 3; ++i) {
+    if (m_health[i] <= 0.0f)
+      Engine::logMessage("(WW) %s: tower '%s' has no health at sublevel %u.", kFile, m_tower_name.c_str(), i);
+    if (m_experience[i] <= getPreviousExperience(static_cast<Int>(i)))
+      Engine::logMessage("(WW) %s: tower '%s' gains no experience span at sublevel %u.", kFile, m_tower_name.c_str(),
+                         i);
+  }
+}
+
+cNode* cNode::getChild(UInt index) const { return index < 2 ? m_children[index].get() : nullptr; }
+
+Float cNode::getPreviousExperience(Int sublevel) const {
+  if (sublevel > 0) return m_experience[static_cast<UInt>(sublevel - 1)];
+  return m_parent ? m_parent->m_experience[2] : 0.0f;
+}
+
+void cNode::getSlow(UInt enemy_type, UInt sublevel, Float& factor, Float& time, Float& probability) const {
+  if (m_slow_unit[enemy_type] == 0) {
+    factor = 1.0f;
+    time = 0.0f;
+    probability = 0.0f;
+    return;
+  }
+  factor = m_slow[sublevel];
+  time = m_slow_time[sublevel];
+  probability = m_slow_probability[sublevel];
+}
+
+void cNode::getDefense(UInt, UInt sublevel, Float& defense, Float& time, Float& probability) const {
+  defense = m_defense[sublevel];
+  time = m_defense_time[sublevel];
+  probability = m_defense_probability[sublevel];
+}
+
+Int cNode::getCumulativePrice(UInt sublevel) const {
+  Int total = m_parent ? m_parent->getCumulativePrice(2) : 0;
+  for (UInt i = 0; i <= sublevel % 3; ++i) total += m_price[i];
+  return total;
+}
+
+void cNode::deleteChildren() {
+  m_children[0].reset();
+  m_children[1].reset();
+}

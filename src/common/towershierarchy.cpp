@@ -1,0 +1,71 @@
+#include "common/towershierarchy.h"
+
+#include <cmath>
+
+#include "common/gamestate.h"
+#include "common/node.h"
+#include "common/profilekeys.h"
+#include "math/convert.h"
+#include "resource/resourcemanager.h"
+#include "xml/xml.h"
+
+cTowersHierarchy* g_towers_hierarchy = nullptr;
+
+namespace {
+
+constexpr UInt kMaxTowerTypes = 4;
+
+Float readCoefficient(Engine::iXML& towers, const wchar_t* name) {
+  Float value = 1.0f;
+  fromString(value, towers.getAttribute(name));
+  return value;
+}
+
+// Pre-order: the node, then child 0's subtree, then child 1's.
+void refreshTree(cNode* node, Int type, Int& number) {
+  if (!node) return;
+  const Int value = g_game_state ? g_game_state->getInt(formatProfileKey(kKeyTowerMaxSublevel, type, number), -1) : -1;
+  node->setMaxSublevel(number == 0 && value < 0 ? 1 : value);
+  ++number;
+  refreshTree(node->getChild(0), type, number);
+  refreshTree(node->getChild(1), type, number);
+}
+
+}  // namespace
+
+cTowersHierarchy::cTowersHierarchy() {
+  Engine::iResourceManager* resources = Engine::iResourceManager::instance();
+  Engine::cXML* document = resources ? resources->getXML("game/towers_hierarchy.xml") : nullptr;
+  if (!document) return;
+  Engine::iXML* towers = nullptr;
+  if (document->getChild("towers", towers) && towers) {
+    const Float sell = readCoefficient(*towers, L"sell_coefficient");
+    const Float repair = readCoefficient(*towers, L"repair_coefficient");
+    m_hero_tower_price_coefficient = readCoefficient(*towers, L"hero_tower_price_coefficient");
+    const UInt count = towers->getChildCount();
+    for (UInt i = 0; i < count && i < kMaxTowerTypes; ++i) {
+      Engine::iXML* root = nullptr;
+      if (towers->getChildAt(i, root, nullptr) && root)
+        m_roots.push_back(std::make_unique<cNode>(root, nullptr, 0, sell, repair));
+    }
+  }
+  document->release();
+}
+
+cTowersHierarchy::~cTowersHierarchy() = default;
+
+cNode* cTowersHierarchy::getTower(UInt type) const { return type < m_roots.size() ? m_roots[type].get() : nullptr; }
+
+void cTowersHierarchy::refreshMaxSublevels() {
+  for (UInt type = 0; type < m_roots.size(); ++type) {
+    Int number = 0;
+    refreshTree(m_roots[type].get(), static_cast<Int>(type), number);
+  }
+}
+
+UInt cTowersHierarchy::getHeroTowerPrice(UInt type) const {
+  const cNode* root = getTower(type);
+  if (!root) return 0;
+  const Float price = std::ceil(static_cast<Float>(root->getPrice(0)) * m_hero_tower_price_coefficient);
+  return price > 0.0f ? static_cast<UInt>(price) : 0;
+}
