@@ -10,7 +10,10 @@
 #include "app/gamewide.h"
 #include "app/modaldialog.h"
 #include "common/gamesoundmanager.h"
+#include "common/gamestate.h"
 #include "fake_screen.h"
+#include "game_services.h"
+#include "logic/profile.h"
 #include "logic/properties.h"
 #include "platform/messages.h"
 
@@ -128,6 +131,26 @@ TEST_F(ModeMachine, TheFirstPlayOfAProfileFadesToTheComicsAndTheNextGoesToTheWor
   updateWith(kModeMainMenu, kMenuPlay);
   EXPECT_EQ(getAppMode(), kModeSelection);
   EXPECT_EQ(calls(), (std::vector<std::string>{"update 1", "enter -1 0 0 1 2", "purge 1", "precache 2"}));
+}
+
+TEST_F(ModeMachine, TheComicsStayShownForAProfileAcrossARestartOnceSaved) {
+  Harness::cGameServices services;
+  services.start();
+  new Engine::cProfile("alice");
+  {
+    cGameState progress;
+    runIn(kModeMainMenu);
+    updateWith(kModeMainMenu, kMenuPlay);
+    EXPECT_EQ(getAppState(), kStateFadingToComics);
+    progress.saveProfile();
+  }
+  services.restart();
+  resetModeMachine();
+  createScreens();
+  cGameState progress;
+  runIn(kModeMainMenu);
+  updateWith(kModeMainMenu, kMenuPlay);
+  EXPECT_EQ(getAppMode(), kModeSelection);
 }
 
 TEST_F(ModeMachine, OnlyThePresenceOfTheComicsFlagCounts) {

@@ -1,0 +1,79 @@
+// The data set the game ships, as the shell reads it: the difficulty
+// factors, a definition for every sound the game plays by name, the exit
+// confirmation's layout and the volumes of the default settings.
+#include <gtest/gtest.h>
+
+#include "common/gamesound.h"
+#include "common/gamesoundmanager.h"
+#include "common/gamestate.h"
+#include "game_harness.h"
+#include "log_capture.h"
+#include "resource/resourcemanager.h"
+#include "sound/soundmanager.h"
+#include "xml/xml.h"
+
+namespace {
+
+class ShippedData : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    cGameHarness::Options options;
+    for (Int mode = 0; mode < kModeCount; ++mode) options.screens.emplace_back(mode, nullptr);
+    m_game = std::make_unique<cGameHarness>(options);
+    m_game->frames(4);
+  }
+
+  using cGameHarness = Harness::cGameHarness;
+  std::unique_ptr<cGameHarness> m_game;
+};
+
+TEST_F(ShippedData, HardIsHarderOnEveryFactorAndEasyAddsNothing) {
+  ASSERT_NE(g_game_state, nullptr);
+  const DifficultyFactors& easy = g_game_state->m_factors[0];
+  const DifficultyFactors& hard = g_game_state->m_factors[1];
+  EXPECT_EQ(easy.m_health + easy.m_hit_power + easy.m_attack_speed + easy.m_move_speed, 0.0f);
+  EXPECT_FLOAT_EQ(hard.m_health, 0.35f);
+  EXPECT_FLOAT_EQ(hard.m_hit_power, 0.3f);
+  EXPECT_FLOAT_EQ(hard.m_attack_speed, -0.15f);
+  EXPECT_FLOAT_EQ(hard.m_move_speed, 0.1f);
+}
+
+TEST_F(ShippedData, EverySoundTheGamePlaysByNameIsListedWithItsVariants) {
+  ASSERT_NE(cGameSoundManager::instance(), nullptr);
+  const char* const names[] = {
+      "build_tower", "upgrade_tower", "sell_tower", "repair_tower", "explode_tower", "ready_to_upgrade",
+      "lost_life", "game_over", "mission_completed", "wave_boss_notification", "wave_start_aircraft",
+      "fire_unit_tank_hit", "explode_unit_soldier", "explode_unit_soldier_bonus", "explode_unit_ground",
+      "explode_unit_truck_bonus", "explode_unit_air", "unit_soldier_step", "unit_tank_light_engine",
+      "unit_tank_heavy_engine", "unit_machine_engine_1", "unit_machine_engine_2", "unit_aircraft_engine",
+      "next_mission_count_effect", "next_mission_final_effect",
+  };
+  for (const char* name : names) EXPECT_NE(cGameSoundManager::instance()->find(name), nullptr) << name;
+  EXPECT_EQ(cGameSoundManager::instance()->find("explode_unit_soldier")->getVariantCount(), 3u);
+  EXPECT_EQ(cGameSoundManager::instance()->find("fire_unit_tank_hit")->getVariantCount(), 2u);
+}
+
+TEST_F(ShippedData, TheLoopingUnitNoisesAreTrackedOneCopyEach) {
+  Engine::cSound* first = cGameSoundManager::instance()->play("unit_tank_heavy_engine", true);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(cGameSoundManager::instance()->play("unit_tank_heavy_engine", true), nullptr);
+  cGameSoundManager::instance()->killSound(first);
+}
+
+TEST_F(ShippedData, TheExitConfirmationHasItsTwoButtons) {
+  Engine::cXML* layout = Engine::iResourceManager::instance()->getXML("mainmenu/confirmation_exit.xml");
+  Engine::iXML* button = nullptr;
+  EXPECT_TRUE(layout->getChild("btnleft", button));
+  EXPECT_TRUE(layout->getChild("btnright", button));
+  EXPECT_EQ(layout->getAttribute(L"autocenter"), L"1");
+  layout->release();
+}
+
+TEST_F(ShippedData, TheDefaultVolumesReachTheSoundSystem) {
+  EXPECT_FLOAT_EQ(g_game_state->getFloat("Sound", -1.0f), 0.8f);
+  EXPECT_FLOAT_EQ(g_game_state->getFloat("Music", -1.0f), 0.7f);
+  ASSERT_NE(Engine::cSoundManager::instance(), nullptr);
+  EXPECT_FLOAT_EQ(Engine::cSoundManager::instance()->getVolume(), 0.8f);
+}
+
+}  // namespace
