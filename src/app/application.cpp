@@ -37,7 +37,7 @@ void initRenderer() {
 }  // namespace
 
 Bool appInit(void*) {
-  setAppState(kStateNotStarted);
+  resetModeMachine();
   setExitConfirmationHook(&openExitConfirmation);
   if (Engine::iLogic* logic = Engine::iLogic::instance()) {
     logic->setRenderCallback(&appRender);

@@ -34,7 +34,7 @@ void createGameWideManagers() {
 }
 
 void deleteGameWide() {
+  release(g_hierarchy, g_towers_hierarchy);
   release(g_progress, g_game_state);
   release(g_sounds, g_game_sounds);
-  release(g_hierarchy, g_towers_hierarchy);
 }

@@ -20,21 +20,17 @@ HeroSlotRecord HeroSlotRecord::fromText(const String& text) {
   HeroSlotRecord record;
   std::istringstream in(text);
   in.imbue(std::locale::classic());
-  HeroSlotRecord read;
-  // Each value is followed by one separator character, whatever it is.
-  if (!(in >> read.m_type)) return record;
-  record.m_type = read.m_type;
-  in.get();
-  if (!(in >> read.m_experience)) return record;
-  record.m_experience = read.m_experience;
-  in.get();
-  if (!(in >> read.m_depth)) return record;
-  record.m_depth = read.m_depth;
-  in.get();
-  if (!(in >> read.m_sublevel)) return record;
-  record.m_sublevel = read.m_sublevel;
-  in.get();
-  in >> record.m_path;
+  // Each number is followed by one separator character, whatever it is. A
+  // number that does not read ends the reading; the rest keeps its default.
+  auto next = [&in](auto& field) {
+    auto value = field;
+    if (!(in >> value)) return false;
+    field = value;
+    in.get();
+    return true;
+  };
+  if (next(record.m_type) && next(record.m_experience) && next(record.m_depth) && next(record.m_sublevel))
+    in >> record.m_path;
   return record;
 }
 
