@@ -50,7 +50,13 @@ class CPyroParticleLibrary : public IPyroParticleLibrary {
 
   void FlushBatch() override { m_core->batch.flush(); }
 
-  void ReleaseDeviceObjects() override { m_core->batch.release(); }
+  void ReleaseDeviceObjects() override {
+    m_core->batch.release();
+    // The device and the atlas loader may go now; files and emitters still
+    // alive then draw nothing and give nothing back.
+    m_core->device = nullptr;
+    m_core->loader = nullptr;
+  }
 
   void SetRandomSeed(std::uint32_t seed) override {
     m_core->seed = seed;

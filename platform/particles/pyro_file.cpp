@@ -62,7 +62,12 @@ void CPyroFile::loadShapes() {
 }
 
 void CPyroFile::CreateTextures() {
+  LibraryCore& core = *m_data->core;
   for (ShapeRuntime& shape : m_data->shapes) {
+    // An atlas given back by ReleaseTextures is asked for again.
+    if (shape.record->fromAtlas() && !shape.atlas && !shape.frames.empty() && core.loader) {
+      shape.atlas = core.loader->Load(shape.record->atlasName.c_str(), shape.record->name.c_str());
+    }
     for (std::size_t k = 0; k < shape.frames.size(); ++k) {
       if (!shape.frames[k].texture) createTexture(shape, k);
     }
@@ -112,11 +117,16 @@ void CPyroFile::createTexture(ShapeRuntime& shape, std::size_t index) {
 void CPyroFile::ReleaseTextures() {
   // Quads waiting in the batch may name these textures.
   m_data->core->batch.flush();
+  LibraryCore& core = *m_data->core;
   for (ShapeRuntime& shape : m_data->shapes) {
     for (ShapeFrame& frame : shape.frames) {
       frame.texture = nullptr;
       frame.owned.reset();
     }
+    // The atlas owns the texture its frames named; it goes back too, so that
+    // nothing of the device stays held by this file.
+    if (shape.atlas && core.loader) core.loader->Release(shape.atlas);
+    shape.atlas = nullptr;
   }
 }
 

@@ -158,6 +158,32 @@ TEST(PyroFile, ReleasedTexturesDrawNothingAndPendingQuadsAreDrawnFirst) {
   EXPECT_EQ(kit.device.draws.size(), 2u);
 }
 
+TEST(PyroFile, ReleasedTexturesGiveTheAtlasBackAndNewTexturesTakeItAgain) {
+  Kit kit;
+  kit.loader.add("fx.pba", squareAtlas({{"dot", 1}}, 64, 32));
+  auto file = kit.load(atlasEffect("dot"));
+  file->ReleaseTextures();
+  EXPECT_EQ(kit.loader.releases, 1);
+  file->CreateTextures();
+  EXPECT_EQ(kit.loader.loads, 2);
+  file->ReleaseTextures();
+  kit.library->ReleaseDeviceObjects();
+  file.reset();
+  EXPECT_EQ(kit.loader.releases, 2) << "nothing given back twice";
+}
+
+TEST(PyroFile, AfterTheDeviceObjectsWentAFileCallsNeitherDeviceNorLoader) {
+  Kit kit;
+  kit.loader.add("fx.pba", squareAtlas({{"dot", 1}}, 64, 32));
+  auto file = kit.load(atlasEffect("dot"));
+  kit.library->ReleaseDeviceObjects();
+  const std::size_t calls = kit.device.calls.size();
+  file->CreateTextures();
+  file.reset();
+  EXPECT_EQ(kit.loader.releases, 0);
+  EXPECT_EQ(kit.device.calls.size(), calls);
+}
+
 TEST(PyroFile, EmittersOutliveTheirFileAndLibrary) {
   Kit kit;
   auto file = kit.load(effectOf(plainLayer(30)));

@@ -102,6 +102,8 @@ class IPyroFile {
   // atlas frames looked up). Throws CPyroGraphicsException ("Unable to load
   // bitmap", "Can't create shape texture").
   virtual void CreateTextures() = 0;
+  // Deletes the embedded frames' textures and gives the atlases back to the
+  // loader (CreateTextures asks for them again).
   virtual void ReleaseTextures() = 0;
   virtual int GetNumEmitters() const = 0;
   // Null when index is out of range (a file may have no emitter).
@@ -128,7 +130,9 @@ class IPyroParticleLibrary {
   virtual std::unique_ptr<IPyroFile> LoadEffectFileFromPath(const char* path) = 0;
   // Draws the quads collected since the last flush and empties the batch.
   virtual void FlushBatch() = 0;
-  // Drops the vertex batch; nothing is drawn after it.
+  // Drops the vertex batch and forgets the device and the atlas loader:
+  // nothing is drawn after it, and files and emitters still alive no longer
+  // call either.
   virtual void ReleaseDeviceObjects() = 0;
   // Seeds the emitters made from now on.
   virtual void SetRandomSeed(std::uint32_t seed) = 0;
