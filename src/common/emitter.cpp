@@ -1,0 +1,114 @@
+#include "common/emitter.h"
+
+#include <algorithm>
+
+#include "common/explodingmanager.h"
+#include "math/random.h"
+#include "system/matrix.h"
+
+namespace {
+
+// Longest step an emitter takes, whatever the frame's time.
+constexpr Float kMaxStep = 0.3f;
+
+}  // namespace
+
+cEmitter::cEmitter(std::unique_ptr<PyroParticles::IPyroParticleEmitter> emitter, const Vector2* position,
+                   Bool callerOwned)
+    : m_emitter(std::move(emitter)),
+      m_caller_owned(callerOwned),
+      m_transform(std::make_unique<cMatrix>(0.0f, 0.0f, 1.0f, 0.0f)),
+      m_position(position ? std::make_unique<Vector2>(*position) : nullptr) {
+  // The constructor takes its axis as the translation too.
+  m_transform->setTranslation(0.0f, 0.0f, 0.0f);
+}
+
+cEmitter::~cEmitter() {
+  if (m_caller_owned) cExplodingManager::unregisterEmitter(this);
+}
+
+void cEmitter::setRuns(Int loops, Int period, Bool random) {
+  m_loops = loops;
+  m_period = period;
+  m_random = random;
+  if (m_random) {
+    m_state = kWaiting;
+    m_delay = static_cast<Float>(randomInt(0, m_period));
+  }
+}
+
+Bool cEmitter::update(Float dt) {
+  dt = std::min(dt, kMaxStep);
+  m_time += dt;
+  m_emitter->BeginStep(m_time, dt);
+  if (m_position) {
+    m_emitter->AdvanceTo(m_time, dt, m_position->x, m_position->y, 0.0f, m_state == kRunning);
+  } else {
+    m_emitter->Advance(m_time, dt);
+  }
+  if (m_state == kRunning) {
+    if (m_delay > 0.0f) m_delay -= dt;
+    if (m_delay <= 0.0f && !m_emitter->HasParticles()) {
+      if (m_loops > 0) --m_loops;
+      if (m_loops == -1 || m_loops > 0) {
+        m_state = kWaiting;
+        m_delay = m_random ? static_cast<Float>(randomInt(0, m_period)) : static_cast<Float>(m_period);
+      }
+    }
+  } else if (m_state == kWaiting) {
+    m_delay -= dt;
+    if (m_delay <= 0.0f) reset();
+  }
+  return isAlive();
+}
+
+void cEmitter::reset() {
+  m_state = kRunning;
+  m_time = 0.0f;
+  m_delay = 1.0f;
+  m_emitter->Restart();
+}
+
+void cEmitter::draw(Int budget) {
+  if (budget < 0) {
+    m_emitter->DrawAll();
+  } else {
+    m_emitter->DrawSome(budget, 1);
+  }
+}
+
+Bool cEmitter::isAlive() const {
+  if (m_loops > 0 || m_loops == -1 || m_delay > 0.0f) return true;
+  return m_emitter->HasParticles();
+}
+
+void cEmitter::setPosition(const Vector2* position) {
+  if (!position) {
+    m_position.reset();
+  } else if (m_position) {
+    *m_position = *position;
+  } else {
+    m_position = std::make_unique<Vector2>(*position);
+  }
+}
+
+void cEmitter::setTranslation(const Vector2& position) {
+  m_transform->setTranslation(position.x, position.y, m_transform->get(2, 3));
+  applyTransform();
+}
+
+void cEmitter::setAngle(Float radians) {
+  m_transform->setAngle(radians);
+  applyTransform();
+}
+
+void cEmitter::setDirection(Float radians) { m_emitter->SetAngle(radians); }
+
+void cEmitter::setColorFactor(Float r, Float g, Float b, Float a) { m_emitter->SetColorFactor(r, g, b, a); }
+
+void cEmitter::applyTransform() {
+  const Float* values = m_transform->getTransform();
+  Float matrix[3][4];
+  std::copy(values, values + 12, &matrix[0][0]);
+  m_emitter->SetTransform(matrix);
+}

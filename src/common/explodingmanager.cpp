@@ -1,0 +1,208 @@
+#include "common/explodingmanager.h"
+
+#include <algorithm>
+
+#include "common/pyrobitmapsfileloader.h"
+#include "common/pyrofile.h"
+#include "core/platform.h"
+#include "log/log.h"
+#include "math/convert.h"
+#include "resource/image.h"
+#include "resource/resourcemanager.h"
+#include "system/gfxparticle_d3d8.h"
+#include "system/gfxrenderer.h"
+#include "xml/xml.h"
+
+cExplodingManager* g_exploding_manager = nullptr;
+
+namespace {
+
+// The caller-owned emitters updateAll advances; no manager owns the list.
+std::vector<cEmitter*> s_created;
+// The manager whose batch the renderer's hook flushes.
+cExplodingManager* s_flushing = nullptr;
+
+// The engine's PNG, JNG and MNG decoder, for pictures inside effect files.
+bool decodePicture(const std::uint8_t* data, std::size_t size, PyroParticles::DecodedImage& out) {
+  try {
+    UInt width = 0, height = 0;
+    std::unique_ptr<std::uint8_t[]> pixels;
+    Engine::decodeMngImage(data, static_cast<UInt>(size), width, height, pixels);
+    out.width = width;
+    out.height = height;
+    out.order = PyroParticles::DecodedImage::Order::Bgra;
+    out.pixels.assign(pixels.get(), pixels.get() + static_cast<std::size_t>(width) * height * 4);
+    return true;
+  } catch (const char*) {
+    return false;
+  }
+}
+
+template <class T>
+void readAttribute(Engine::iXML& element, const wchar_t* name, T& out) {
+  if (element.getAttributes().count(name)) fromString(out, element.getAttribute(name));
+}
+
+// Removes the entry at index by moving the last one into its place.
+template <class T>
+void removeAt(std::vector<T>& list, std::size_t index) {
+  list[index] = std::move(list.back());
+  list.pop_back();
+}
+
+}  // namespace
+
+cExplodingManager::cExplodingManager() {
+  m_library = PyroParticles::createLibrary(PyroParticles::kPyroSdkVersion,
+                                           PyroParticles::kLibraryUntransformedVertices);
+  m_device = std::make_unique<PyroParticles::CGraphicsDevice_D3D8>(gfxRenderer::instance(),
+                                                                   m_library->GetBatchQuadCapacity());
+  m_loader = std::make_unique<PyroBitmapsFileLoader>(m_device.get());
+  m_library->Init(m_device.get(), m_loader.get(), decodePicture);
+  s_flushing = this;
+  gfxRenderer::setParticleFlushHook(&cExplodingManager::flushHook);
+  loadEffects();
+}
+
+cExplodingManager::~cExplodingManager() {
+  gfxRenderer::setParticleFlushHook(nullptr);
+  if (s_flushing == this) s_flushing = nullptr;
+  removeAll();
+  for (auto& entry : m_effects) {
+    if (entry.second->file) entry.second->file->ReleaseTextures();
+  }
+  m_effects.clear();
+  m_library->ReleaseDeviceObjects();
+  m_library.reset();
+  // The atlases' textures were made through the adapter: both go after the kit.
+  m_loader.reset();
+  m_device.reset();
+}
+
+cExplodingManager* cExplodingManager::instance() { return g_exploding_manager; }
+
+void cExplodingManager::flushHook() {
+  if (s_flushing) s_flushing->flush();
+}
+
+void cExplodingManager::loadEffects() {
+  Engine::iResourceManager* resources = Engine::iResourceManager::instance();
+  Engine::cXML* document = resources ? resources->getXML("particles/particles.xml") : nullptr;
+  if (!document) return;
+  Engine::iXML* list = nullptr;
+  if (document->getChild("particles", list) && list) {
+    readAttribute(*list, L"max_particles", m_max_particles);
+    PyroParticles::cPyroFile source;
+    const UInt count = list->getChildCount();
+    for (UInt i = 0; i < count; ++i) {
+      Engine::iXML* element = nullptr;
+      if (!list->getChildAt(i, element, nullptr) || !element) continue;
+      const String name = wideToUtf8(element->getAttribute(L"name"));
+      if (m_effects.count(name)) {
+        Engine::logMessage("** Particle '%s' already exist", name.c_str());
+        continue;
+      }
+      auto effect = std::make_unique<cParticleEffect>();
+      readAttribute(*element, L"position", effect->position);
+      readAttribute(*element, L"offset", effect->offset);
+      readAttribute(*element, L"loop", effect->loop);
+      readAttribute(*element, L"period", effect->period);
+      readAttribute(*element, L"random", effect->random);
+      String fileName;
+      readAttribute(*element, L"filename", fileName);
+      if (source.Open(fileName.c_str())) {
+        try {
+          effect->file = m_library->LoadEffectFile(&source, fileName.c_str());
+          effect->file->CreateTextures();
+        } catch (const PyroParticles::CPyroException& error) {
+          Engine::logMessage("** Particle '%s' can't be loaded: %s.", name.c_str(), error.what());
+          effect->file.reset();
+        }
+      }
+      m_effects.emplace(name, std::move(effect));
+    }
+  }
+  document->release();
+}
+
+cParticleEffect* cExplodingManager::findEffect(const char* name) {
+  const String key = name ? name : "";
+  const auto found = m_effects.find(key);
+  if (found == m_effects.end()) {
+    Engine::logMessage("** Particle '%s' not found", key.c_str());
+    return nullptr;
+  }
+  return found->second.get();
+}
+
+std::unique_ptr<cEmitter> cExplodingManager::makeEmitter(cParticleEffect& effect, const Vector2* position,
+                                                         Bool managerOwned) {
+  if (!effect.file) return nullptr;
+  const PyroParticles::IPyroParticleEmitterPrototype* prototype = effect.file->GetEmitterPrototype(0);
+  if (!prototype) return nullptr;
+  auto emitter = std::make_unique<cEmitter>(effect.file->CreateEmitter(prototype->GetName()),
+                                            position ? position : &effect.position, !managerOwned);
+  emitter->setRuns(effect.loop, static_cast<Int>(effect.period), effect.random);
+  emitter->getKitEmitter()->SetOffset(effect.offset.x, effect.offset.y, 0.0f);
+  return emitter;
+}
+
+cEmitter* cExplodingManager::spawnEffect(const char* name, const Vector2* position) {
+  if (Engine::getDevicePerformance() < kMinDevicePerformance) return nullptr;
+  cParticleEffect* effect = findEffect(name);
+  if (!effect) return nullptr;
+  std::unique_ptr<cEmitter> emitter = makeEmitter(*effect, position, true);
+  if (!emitter) return nullptr;
+  m_spawned.push_back(std::shared_ptr<cEmitter>(std::move(emitter)));
+  return m_spawned.back().get();
+}
+
+cEmitterHandle cExplodingManager::keep(const cEmitter* spawned) const {
+  for (const auto& emitter : m_spawned) {
+    if (emitter.get() == spawned) return cEmitterHandle(emitter);
+  }
+  return cEmitterHandle();
+}
+
+std::unique_ptr<cEmitter> cExplodingManager::createEmitter(const char* name, const Vector2* position) {
+  if (gfxRenderer::instance()->getFps() < kMinFpsForCreated) return nullptr;
+  if (Engine::getDevicePerformance() < kMinDevicePerformance) return nullptr;
+  cParticleEffect* effect = findEffect(name);
+  if (!effect) return nullptr;
+  std::unique_ptr<cEmitter> emitter = makeEmitter(*effect, position, false);
+  if (emitter) s_created.push_back(emitter.get());
+  return emitter;
+}
+
+void cExplodingManager::updateAll(Float dt) {
+  for (std::size_t i = 0; i < m_spawned.size();) {
+    if (m_spawned[i]->update(dt)) {
+      ++i;
+    } else {
+      // The emitter moved into this slot is advanced in this pass too.
+      removeAt(m_spawned, i);
+    }
+  }
+  for (std::size_t i = 0; i < s_created.size(); ++i) s_created[i]->update(dt);
+}
+
+void cExplodingManager::drawAll() {
+  for (const auto& emitter : m_spawned) emitter->draw(-1);
+}
+
+void cExplodingManager::removeAll() { m_spawned.clear(); }
+
+void cExplodingManager::removeEmitter(const cEmitter* emitter) {
+  for (std::size_t i = 0; i < m_spawned.size(); ++i) {
+    if (m_spawned[i].get() == emitter) return removeAt(m_spawned, i);
+  }
+}
+
+void cExplodingManager::unregisterEmitter(const cEmitter* emitter) {
+  const auto found = std::find(s_created.begin(), s_created.end(), emitter);
+  if (found != s_created.end()) removeAt(s_created, static_cast<std::size_t>(found - s_created.begin()));
+}
+
+std::size_t cExplodingManager::getCreatedCount() { return s_created.size(); }
+
+void cExplodingManager::flush() { m_library->FlushBatch(); }

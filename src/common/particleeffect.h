@@ -1,0 +1,24 @@
+#pragma once
+// One entry of the effect list "particles/particles.xml": the loaded effect
+// file and how emitters of it start and repeat.
+#include <memory>
+
+#include "core/types.h"
+#include "math/vector2.h"
+#include "platform/particles/pyro.h"
+
+struct cParticleEffect {
+  // Null when the file could not be opened or loaded.
+  std::unique_ptr<PyroParticles::IPyroFile> file;
+  // Where an emitter stands when the caller gives no position.
+  Vector2 position;
+  // Handed to every new kit emitter as its offset.
+  Vector2 offset;
+  // Runs: -1 endless; below 2 one run.
+  Int loop = 1;
+  // Pause between runs in seconds (whole seconds when an emitter is made).
+  Float period = 0.0f;
+  // The pause, and the first start, are a random whole number of seconds
+  // below period.
+  Bool random = false;
+};

@@ -1,0 +1,73 @@
+#include "common/pyrobitmapsfile.h"
+
+#include <vector>
+
+#include "files/file.h"
+#include "log/log.h"
+
+namespace {
+
+// Largest atlas file read: the largest side squared in pixels, with room.
+constexpr Int kMaxAtlasBytes = 64 << 20;
+
+}  // namespace
+
+PyroBitmapsFile::PyroBitmapsFile(const String& name, PyroParticles::PyroGraphics::IDevice* device)
+    : m_name(name), m_device(device) {}
+
+PyroBitmapsFile::~PyroBitmapsFile() = default;
+
+Bool PyroBitmapsFile::read(Engine::iFile* file) {
+  m_atlas = PyroParticles::BitmapsAtlas();
+  m_texture.reset();
+  const Int size = file ? file->getSize() : -1;
+  if (size < 0 || size > kMaxAtlasBytes) {
+    Engine::logMessage("(EE) Bitmaps atlas '%s' can't be read (%d bytes).", m_name.c_str(), size);
+    return false;
+  }
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+  if (size > 0 && file->read(bytes.data(), size) != size) {
+    Engine::logMessage("(EE) Bitmaps atlas '%s' can't be read whole.", m_name.c_str());
+    return false;
+  }
+  PyroParticles::BitmapsAtlas atlas;
+  try {
+    atlas = PyroParticles::readBitmapsAtlas(bytes.data(), bytes.size(), m_name);
+  } catch (const PyroParticles::CPyroException& error) {
+    Engine::logMessage("(EE) %s", error.what());
+    return false;
+  }
+  PyroParticles::PyroGraphics::CBitmap bitmap(atlas.pixels.data(), static_cast<int>(atlas.width),
+                                             static_cast<int>(atlas.height), PyroParticles::PyroGraphics::kBitmapRgba);
+  const int result = m_device ? m_device->CreateTexture(m_texture, &bitmap, 0) : -1;
+  if (result < 0 || !m_texture) {
+    Engine::logMessage("(EE) Bitmaps atlas '%s': its texture can't be made (%d).", m_name.c_str(), result);
+    m_texture.reset();
+    return false;
+  }
+  // The pixels live on in the texture.
+  atlas.pixels.clear();
+  atlas.pixels.shrink_to_fit();
+  m_atlas = std::move(atlas);
+  return true;
+}
+
+int PyroBitmapsFile::GetFrameCount(const char* picture) const {
+  const PyroParticles::BitmapsAtlasEntry* entry = picture ? m_atlas.find(picture) : nullptr;
+  return entry ? static_cast<int>(entry->frames) : 0;
+}
+
+PyroParticles::PyroGraphics::ITexture* PyroBitmapsFile::GetFrame(const char* picture, std::uint32_t frame, int* width,
+                                                                  int* height, float* u0, float* v0, float* u1,
+                                                                  float* v1) {
+  const PyroParticles::BitmapsAtlasEntry* entry = picture ? m_atlas.find(picture) : nullptr;
+  if (!entry || frame >= entry->frames || !m_texture) return nullptr;
+  const PyroParticles::BitmapsAtlasRect& rect = m_atlas.rects[entry->first + frame];
+  *width = static_cast<int>((rect.u1 - rect.u0) * static_cast<Float>(m_atlas.width));
+  *height = static_cast<int>((rect.v1 - rect.v0) * static_cast<Float>(m_atlas.height));
+  *u0 = rect.u0;
+  *v0 = rect.v0;
+  *u1 = rect.u1;
+  *v1 = rect.v1;
+  return m_texture.get();
+}

@@ -1,0 +1,54 @@
+#include "common/pyrobitmapsfileloader.h"
+
+#include "common/pyrobitmapsfile.h"
+#include "core/cstring.h"
+#include "files/file.h"
+#include "files/file_manager.h"
+#include "log/log.h"
+#include "math/convert.h"
+
+namespace {
+
+// The engine file of that name, or null (logged when it is there but broken).
+std::unique_ptr<Engine::iFile> openAtlas(const String& name) {
+  Engine::iFileManager* files = Engine::iFileManager::instance();
+  if (!files) return nullptr;
+  try {
+    return std::unique_ptr<Engine::iFile>(files->openFile(name));
+  } catch (const Engine::cString<String>& error) {
+    Engine::logMessage("(EE) %s", error.c_str());
+  } catch (const Engine::cString<WString>& error) {
+    Engine::logMessage("(EE) %s", wideToUtf8(error).c_str());
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+PyroBitmapsFileLoader::PyroBitmapsFileLoader(PyroParticles::PyroGraphics::IDevice* device) : m_device(device) {}
+
+PyroBitmapsFileLoader::~PyroBitmapsFileLoader() = default;
+
+PyroParticles::IPyroBitmapsFile* PyroBitmapsFileLoader::Load(const char* fileName, const char*) {
+  const String name = fileName ? fileName : "";
+  auto found = m_files.find(name);
+  if (found == m_files.end()) {
+    auto file = std::make_unique<PyroBitmapsFile>(name, m_device);
+    const std::unique_ptr<Engine::iFile> source = openAtlas(name);
+    if (source) {
+      file->read(source.get());
+    } else {
+      Engine::logMessage("(EE) Bitmaps atlas '%s' not found.", name.c_str());
+    }
+    found = m_files.emplace(name, std::move(file)).first;
+  }
+  found->second->addReference();
+  return found->second.get();
+}
+
+void PyroBitmapsFileLoader::Release(PyroParticles::IPyroBitmapsFile* file) {
+  if (!file) return;
+  const auto found = m_files.find(file->GetName());
+  if (found == m_files.end() || found->second.get() != file) return;
+  if (found->second->dropReference() <= 0) m_files.erase(found);
+}
