@@ -1,0 +1,195 @@
+// The effects manager: the effect list, missing and broken files, spawned
+// and created emitters through their whole lives, the 0.3 s step limit, the
+// frame-rate refusal, removals and handles, the renderer's flush hook.
+#include <set>
+
+#include "particle_fixture.h"
+
+namespace ParticleTest {
+namespace {
+
+class cExplodingManager : public ParticleFixture {};
+
+TEST_F(cExplodingManager, AOneRunEffectStandsAtItsPositionLivesASecondAndIsThenDeleted) {
+  startWith({{"pop", "position=\"100 50\" offset=\"10 0\"", "", plainEffect(1, 0.2f, 0.1f)}});
+  cEmitter* emitter = manager()->spawnEffect("pop");
+  ASSERT_NE(emitter, nullptr);
+  manager()->updateAll(1.0f / 60);
+  m_recorder->forget();
+  manager()->drawAll();
+  manager()->flush();
+  ASSERT_EQ(m_recorder->draws.size(), 1u);
+  const std::vector<gfxVertex>& v = m_recorder->draws[0].vertices;
+  EXPECT_NEAR((v[0].x + v[2].x) / 2, 110.0f, 1e-3);
+  EXPECT_NEAR((v[0].y + v[2].y) / 2, 50.0f, 1e-3);
+  updateFor(0.95f);
+  EXPECT_EQ(manager()->getSpawnedCount(), 1u) << "a run lasts at least a second";
+  updateFor(0.1f);
+  EXPECT_EQ(manager()->getSpawnedCount(), 0u);
+}
+
+TEST_F(cExplodingManager, ThreeRunsWithTwoSecondPausesThenTheEffectIsGone) {
+  startWith({{"triple", "loop=\"3\" period=\"2\"", "", plainEffect(1, 0.5f, 0.1f)}});
+  cEmitter* emitter = manager()->spawnEffect("triple");
+  ASSERT_NE(emitter, nullptr);
+  const cEmitterHandle handle = manager()->keep(emitter);
+  int starts = 1;
+  Int state = emitter->getState();
+  Float lived = 0.0f;
+  while (handle.get() && lived < 30.0f) {
+    manager()->updateAll(1.0f / 60);
+    lived += 1.0f / 60;
+    if (cEmitter* e = handle.get()) {
+      if (state == cEmitter::kWaiting && e->getState() == cEmitter::kRunning) ++starts;
+      state = e->getState();
+    }
+  }
+  EXPECT_EQ(starts, 3);
+  // Each run: a second's grace, then 2 s of pause before the next.
+  EXPECT_NEAR(lived, 3 * 1.0f + 2 * 2.0f, 0.1f);
+}
+
+TEST_F(cExplodingManager, AnEndlessEffectEndsOnlyByRemoval) {
+  startWith({{"smoke", "loop=\"-1\"", "", plainEffect(0, 0.5f, 0.0f, 20.0f)}});
+  cEmitter* first = manager()->spawnEffect("smoke");
+  cEmitter* second = manager()->spawnEffect("smoke");
+  updateFor(60.0f, 0.25f);
+  EXPECT_EQ(manager()->getSpawnedCount(), 2u);
+  manager()->removeEmitter(first);
+  EXPECT_EQ(manager()->getSpawnedCount(), 1u);
+  EXPECT_TRUE(manager()->keep(second));
+  manager()->removeAll();
+  EXPECT_EQ(manager()->getSpawnedCount(), 0u);
+}
+
+TEST_F(cExplodingManager, RandomPausesAreWholeSecondsBelowThePeriod) {
+  startWith({{"flash", "loop=\"-1\" period=\"5\" random=\"1\"", "", plainEffect(1, 0.1f, 0.1f)},
+             {"quick", "loop=\"-1\" period=\"0.5\" random=\"1\"", "", plainEffect(1, 0.1f, 0.1f)}});
+  std::set<Int> delays;
+  for (int i = 0; i < 200; ++i) {
+    cEmitter* emitter = manager()->spawnEffect("flash");
+    ASSERT_EQ(emitter->getState(), cEmitter::kWaiting);
+    const Float delay = emitter->getDelay();
+    EXPECT_EQ(delay, static_cast<Float>(static_cast<Int>(delay)));
+    delays.insert(static_cast<Int>(delay));
+  }
+  EXPECT_EQ(delays, (std::set<Int>{0, 1, 2, 3, 4}));
+  cEmitter* quick = manager()->spawnEffect("quick");
+  EXPECT_EQ(quick->getDelay(), 0.0f) << "a period below a second gives no pause";
+}
+
+TEST_F(cExplodingManager, NeighboursFinishingInOnePassAreBothDeleted) {
+  startWith({{"short", "", "", plainEffect(1, 0.1f, 0.05f)}, {"long", "loop=\"-1\"", "", plainEffect(1, 1.0f, 0.0f)}});
+  manager()->spawnEffect("long");
+  manager()->spawnEffect("short");
+  manager()->spawnEffect("short");
+  updateFor(1.5f, 0.1f);
+  EXPECT_EQ(manager()->getSpawnedCount(), 1u);
+}
+
+TEST_F(cExplodingManager, AStepLongerThanPointThreeSecondsAdvancesPointThree) {
+  startWith({{"smoke", "loop=\"-1\"", "", plainEffect(0, 0.5f, 0.0f, 20.0f)}});
+  cEmitter* emitter = manager()->spawnEffect("smoke");
+  manager()->updateAll(1.5f);
+  EXPECT_FLOAT_EQ(emitter->getTime(), 0.3f);
+}
+
+TEST_F(cExplodingManager, CreatedEmittersWaitForTwentyFramesASecondSpawnedOnesDoNot) {
+  startWith({{"glow", "loop=\"-1\"", "", plainEffect(1, 1.0f, 0.0f)}});
+  renderer()->setFps(0.0f);
+  EXPECT_EQ(manager()->createEmitter("glow"), nullptr);
+  renderer()->setFps(19.9f);
+  EXPECT_EQ(manager()->createEmitter("glow"), nullptr);
+  EXPECT_NE(manager()->spawnEffect("glow"), nullptr);
+  renderer()->setFps(20.0f);
+  std::unique_ptr<cEmitter> created = manager()->createEmitter("glow");
+  ASSERT_NE(created, nullptr);
+  EXPECT_TRUE(created->isCallerOwned());
+  EXPECT_EQ(::cExplodingManager::getCreatedCount(), 1u);
+}
+
+TEST_F(cExplodingManager, ADeletedCreatedEmitterLeavesTheListAndUnregisteredOnesAreNotAdvanced) {
+  startWith({{"glow", "loop=\"-1\"", "", plainEffect(1, 1.0f, 0.0f)}});
+  renderer()->setFps(60.0f);
+  std::unique_ptr<cEmitter> kept = manager()->createEmitter("glow");
+  std::unique_ptr<cEmitter> own = manager()->createEmitter("glow");
+  std::unique_ptr<cEmitter> gone = manager()->createEmitter("glow");
+  gone.reset();
+  EXPECT_EQ(::cExplodingManager::getCreatedCount(), 2u);
+  ::cExplodingManager::unregisterEmitter(own.get());
+  ::cExplodingManager::unregisterEmitter(nullptr);
+  manager()->updateAll(0.1f);
+  EXPECT_FLOAT_EQ(kept->getTime(), 0.1f);
+  EXPECT_FLOAT_EQ(own->getTime(), 0.0f);
+}
+
+TEST_F(cExplodingManager, RemovingAnEmitterTheManagerDoesNotHoldChangesNothing) {
+  startWith({{"short", "", "", plainEffect(1, 0.1f, 0.05f)}, {"long", "loop=\"-1\"", "", plainEffect(1, 1.0f, 0.0f)}});
+  renderer()->setFps(60.0f);
+  cEmitter* finished = manager()->spawnEffect("short");
+  const cEmitterHandle handle = manager()->keep(finished);
+  manager()->spawnEffect("long");
+  updateFor(1.5f, 0.1f);
+  EXPECT_EQ(handle.get(), nullptr) << "the handle saw the deletion";
+  manager()->removeEmitter(finished);
+  std::unique_ptr<cEmitter> created = manager()->createEmitter("long");
+  manager()->removeEmitter(created.get());
+  manager()->removeEmitter(nullptr);
+  EXPECT_EQ(manager()->getSpawnedCount(), 1u);
+  EXPECT_FALSE(manager()->keep(created.get()));
+}
+
+TEST_F(cExplodingManager, MissingAndBrokenFilesLeaveTheirEffectsWithoutEmittersOnlyBrokenOnesLogged) {
+  write("particles/broken.pyro", "not an effect file");
+  startWith({{"missing", "", "particles/nowhere.pyro", {}},
+             {"broken", "", "particles/broken.pyro", {}},
+             {"empty", "", "", EffectFileContent()},
+             {"fine", "", "", plainEffect(1, 0.5f, 0.1f)},
+             {"fine", "loop=\"-1\"", "particles/other.pyro", {}}});
+  EXPECT_TRUE(logged("** Particle 'broken' can't be loaded: particles/broken.pyro: Invalid .pyro file ID."));
+  EXPECT_FALSE(logged("** Particle 'missing' can't be loaded"));
+  EXPECT_TRUE(logged("** Particle 'fine' already exist"));
+  forgetLog();
+  for (const char* name : {"missing", "broken", "empty"}) {
+    EXPECT_NE(manager()->findEffect(name), nullptr) << name;
+    EXPECT_EQ(manager()->spawnEffect(name), nullptr) << name;
+  }
+  EXPECT_FALSE(logged("not found"));
+  EXPECT_EQ(manager()->spawnEffect("nope"), nullptr);
+  EXPECT_TRUE(logged("** Particle 'nope' not found"));
+  EXPECT_EQ(manager()->findEffect("fine")->loop, 1) << "the first entry stays";
+  EXPECT_EQ(manager()->getMaxParticles(), 4000);
+}
+
+TEST_F(cExplodingManager, TheRendererDrawsTheParticlesBatchBeforeItsOwnQuads) {
+  startWith({{"pop", "position=\"5 5\"", "", plainEffect(1, 1.0f, 0.1f)}});
+  manager()->spawnEffect("pop");
+  manager()->updateAll(1.0f / 60);
+  renderer()->beginFrame();
+  m_recorder->forget();
+  manager()->drawAll();
+  EXPECT_TRUE(m_recorder->draws.empty()) << "still in the kit's batch";
+  gfxQuad quad;
+  quad.vertices[0].colour = 0x12345678u;
+  renderer()->addQuad(quad);
+  renderer()->endFrame();
+  ASSERT_EQ(m_recorder->draws.size(), 2u);
+  EXPECT_NE(m_recorder->draws[0].vertices[0].colour, 0x12345678u);
+  EXPECT_EQ(m_recorder->draws[1].vertices[0].colour, 0x12345678u);
+}
+
+TEST_F(cExplodingManager, CreatedEmittersOutliveTheManager) {
+  startWith({{"glow", "loop=\"-1\"", "", plainEffect(1, 1.0f, 0.0f, 10.0f)}});
+  renderer()->setFps(60.0f);
+  std::unique_ptr<cEmitter> created = manager()->createEmitter("glow");
+  g_exploding_manager = nullptr;
+  m_manager.reset();
+  created->update(0.1f);
+  created->draw(-1);
+  EXPECT_TRUE(created->isAlive());
+  created.reset();
+  EXPECT_EQ(::cExplodingManager::getCreatedCount(), 0u);
+}
+
+}  // namespace
+}  // namespace ParticleTest
