@@ -47,8 +47,10 @@ PyroParticles::IPyroBitmapsFile* PyroBitmapsFileLoader::Load(const char* fileNam
 }
 
 void PyroBitmapsFileLoader::Release(PyroParticles::IPyroBitmapsFile* file) {
-  if (!file) return;
-  const auto found = m_files.find(file->GetName());
-  if (found == m_files.end() || found->second.get() != file) return;
-  if (found->second->dropReference() <= 0) m_files.erase(found);
+  // Found by identity: a pointer this loader never handed out is not read.
+  for (auto it = m_files.begin(); it != m_files.end(); ++it) {
+    if (it->second.get() != file) continue;
+    if (it->second->dropReference() <= 0) m_files.erase(it);
+    return;
+  }
 }

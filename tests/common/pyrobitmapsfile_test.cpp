@@ -1,0 +1,93 @@
+// Particle atlases through the engine's files: sharing by file name, frames
+// and their sizes, absent pictures and frames, missing and damaged files.
+#include "common/pyrobitmapsfile.h"
+#include "common/pyrobitmapsfileloader.h"
+#include "particle_fixture.h"
+#include "system/gfxparticle_d3d8.h"
+
+namespace ParticleTest {
+namespace {
+
+class PyroBitmapsFileLoader : public SystemTest::SystemFixture {
+ protected:
+  void startWith(const std::vector<std::pair<std::string, std::string>>& files) {
+    for (const auto& [name, bytes] : files) write(name, bytes);
+    start();
+    record().textureSource = m_graphics->getDevice();
+    m_device = std::make_unique<PyroParticles::CGraphicsDevice_D3D8>(renderer(), 16);
+    m_loader = std::make_unique<::PyroBitmapsFileLoader>(m_device.get());
+  }
+  void TearDown() override {
+    m_loader.reset();
+    m_device.reset();
+    SystemFixture::TearDown();
+  }
+  std::unique_ptr<PyroParticles::CGraphicsDevice_D3D8> m_device;
+  std::unique_ptr<::PyroBitmapsFileLoader> m_loader;
+};
+
+std::string atlasBytes(std::uint32_t width, std::uint32_t height, std::vector<BitmapsAtlasRect> rects,
+                       std::vector<BitmapsAtlasEntry> entries) {
+  BitmapsAtlas atlas;
+  atlas.width = width;
+  atlas.height = height;
+  atlas.pixels.assign(static_cast<std::size_t>(width) * height * 4, 255);
+  atlas.rects = std::move(rects);
+  atlas.entries = std::move(entries);
+  const std::vector<std::uint8_t> bytes = writeBitmapsAtlas(atlas);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+TEST_F(PyroBitmapsFileLoader, AFileIsReadOnceAndDeletedWithItsLastHolder) {
+  startWith({{"particles/a.pba", atlasBytes(4, 4, {{0, 0, 1, 1}}, {{hashName("dot"), 0, 1}})}});
+  IPyroBitmapsFile* first = m_loader->Load("particles/a.pba", "dot");
+  IPyroBitmapsFile* second = m_loader->Load("particles/a.pba", "other");
+  EXPECT_EQ(first, second);
+  EXPECT_EQ(m_recorder->callsNamed("createTexture").size(), 1u);
+  m_loader->Release(first);
+  EXPECT_EQ(m_loader->getFileCount(), 1u);
+  m_loader->Release(second);
+  EXPECT_EQ(m_loader->getFileCount(), 0u);
+}
+
+TEST_F(PyroBitmapsFileLoader, FramesReportTheirRectangleAndPixelSize) {
+  startWith({{"particles/a.pba",
+              atlasBytes(512, 256, {{0.0f, 0.0f, 0.1f, 0.1f}, {0.25f, 0.5f, 0.5f, 0.75f}},
+                         {{5, 0, 1}, {hashName("puff"), 0, 2}, {0x80000000u, 1, 1}})}});
+  IPyroBitmapsFile* file = m_loader->Load("particles/a.pba", "puff");
+  EXPECT_EQ(file->GetFrameCount("puff"), 2);
+  int w = -1, h = -1;
+  float u0 = -1, v0 = -1, u1 = -1, v1 = -1;
+  EXPECT_NE(file->GetFrame("puff", 1, &w, &h, &u0, &v0, &u1, &v1), nullptr);
+  EXPECT_EQ(w, 128);
+  EXPECT_EQ(h, 64);
+  EXPECT_EQ(u0, 0.25f);
+  EXPECT_EQ(v1, 0.75f);
+  w = h = -1;
+  EXPECT_EQ(file->GetFrame("absent", 0, &w, &h, &u0, &v0, &u1, &v1), nullptr);
+  EXPECT_EQ(file->GetFrame("puff", 2, &w, &h, &u0, &v0, &u1, &v1), nullptr);
+  EXPECT_EQ(w, -1) << "outputs untouched";
+  EXPECT_EQ(file->GetFrameCount("absent"), 0);
+  m_loader->Release(file);
+}
+
+TEST_F(PyroBitmapsFileLoader, MissingAndDamagedFilesGiveAtlasesWithoutPictures) {
+  const std::string whole = atlasBytes(4, 4, {{0, 0, 1, 1}}, {{hashName("dot"), 0, 1}});
+  startWith({{"particles/cut.pba", whole.substr(0, whole.size() - 5)}});
+  IPyroBitmapsFile* missing = m_loader->Load("particles/none.pba", "dot");
+  IPyroBitmapsFile* cut = m_loader->Load("particles/cut.pba", "dot");
+  EXPECT_TRUE(logged("(EE) Bitmaps atlas 'particles/none.pba' not found."));
+  EXPECT_TRUE(logged("(EE) Corrupted bitmaps atlas 'particles/cut.pba': holds 59 pixel bytes for 64"));
+  for (IPyroBitmapsFile* file : {missing, cut}) {
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->GetFrameCount("dot"), 0);
+    m_loader->Release(file);
+  }
+  EXPECT_EQ(m_loader->getFileCount(), 0u);
+  PyroBitmapsFile foreign("particles/a.pba", m_device.get());
+  m_loader->Release(&foreign);
+  m_loader->Release(nullptr);
+}
+
+}  // namespace
+}  // namespace ParticleTest
