@@ -1,0 +1,262 @@
+// The level tool on the data set's own recipe: the waves' golden rows, the
+// maps' roads, masks and money, and the world file it writes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <stdexcept>
+
+#include "files.h"
+#include "level_config.h"
+#include "mission_plan.h"
+#include "sprite_list.h"
+#include "test_support.h"
+#include "waves.h"
+#include "world_writer.h"
+#include "xml.h"
+
+namespace {
+
+using namespace LevelGen;
+
+const LevelConfig& config() {
+  static const LevelConfig c = [] {
+    const std::string levels = TestSupport::sourceDir() + "/data/levels/levels.xml";
+    const std::string enemies = TestSupport::sourceDir() + "/data/layouts/game/enemies.xml";
+    return readConfig(DataKit::readFile(levels), levels, DataKit::readFile(enemies), enemies);
+  }();
+  return c;
+}
+
+// "7 soldier" per entry, the boss as "boss tank_light x2.4".
+std::vector<std::string> describe(const Wave& wave) {
+  std::vector<std::string> out;
+  for (const WaveEntry& e : wave) {
+    if (e.boss) {
+      char factor[16];
+      std::snprintf(factor, sizeof(factor), "%.1f", e.factor_health);
+      out.push_back("boss " + e.name + " x" + factor);
+    } else {
+      out.push_back(std::to_string(e.count) + " " + e.name);
+    }
+  }
+  return out;
+}
+
+using Rows = std::vector<std::vector<std::string>>;
+
+Rows rows(int g) {
+  Rows out;
+  for (const Wave& wave : makeWaves(config().waves, g, false)) out.push_back(describe(wave));
+  return out;
+}
+
+TEST(LevelWaves, TheGoldenRowsOfTheDesignHold) {
+  EXPECT_EQ(rows(0), (Rows{{"7 soldier"}, {"9 soldier"}, {"11 soldier"}, {"14 soldier"}, {"16 soldier"}}));
+  EXPECT_EQ(rows(1), (Rows{{"3 car", "3 soldier"},
+                           {"7 car"},
+                           {"5 car", "4 soldier"},
+                           {"7 car", "5 soldier"},
+                           {"8 car", "6 soldier"}}));
+  EXPECT_EQ(rows(4), (Rows{{"4 fighter", "3 soldier"},
+                           {"6 car", "3 fighter"},
+                           {"2 tank_light", "3 fighter"},
+                           {"13 soldier", "5 car"},
+                           {"5 truck", "2 tank_light"},
+                           {"10 fighter", "9 soldier", "boss tank_light x2.4"}}));
+  const Rows g11 = rows(11);
+  ASSERT_EQ(g11.size(), 7u);
+  EXPECT_EQ(g11.back(), (std::vector<std::string>{"3 tank_heavy", "21 soldier", "boss tank_heavy x3.1"}));
+  const Rows g23 = rows(23);
+  ASSERT_EQ(g23.size(), 10u);
+  EXPECT_EQ(g23.back(), (std::vector<std::string>{"30 troop_carrier", "7 airship", "boss tank_heavy x4.3"}));
+}
+
+TEST(LevelWaves, EntriesTakeTheirPathsTimesAndBossLook) {
+  const std::vector<Wave> waves = makeWaves(config().waves, 4, true);
+  const Wave& first = waves.front();
+  ASSERT_EQ(first.size(), 2u);
+  EXPECT_EQ(first[0].enemy_id, 6);  // fighter: the air lane
+  EXPECT_EQ(first[0].path_id, 9);
+  EXPECT_DOUBLE_EQ(first[0].start_time, 2.0);
+  EXPECT_DOUBLE_EQ(first[0].delta_time, 1.1);
+  EXPECT_EQ(first[1].path_id, 1);  // the support takes the second road
+  EXPECT_DOUBLE_EQ(first[1].start_time, 2.0 + 0.5 * 4 * 1.1);
+  const WaveEntry& boss = waves.back().back();
+  EXPECT_TRUE(boss.boss);
+  EXPECT_EQ(boss.path_id, 0);
+  EXPECT_EQ(boss.color, "ffffc0c0");
+  EXPECT_DOUBLE_EQ(boss.start_time, 2.0 + 10 * 1.1 + 3.0);
+}
+
+TEST(LevelWaves, EveryEnemyTypeAppearsAcrossTheWorlds) {
+  std::set<int> types;
+  for (int g = 0; g < 24; ++g)
+    for (const Wave& wave : makeWaves(config().waves, g, true))
+      for (const WaveEntry& e : wave) types.insert(e.enemy_id);
+  EXPECT_EQ(types, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
+}
+
+class LevelMaps : public ::testing::Test {
+ protected:
+  static std::vector<MissionPlan> allPlans() {
+    std::vector<MissionPlan> plans;
+    for (const WorldConfig& world : config().worlds)
+      for (int m = 0; m < config().missions; ++m) plans.push_back(planMission(config(), world, m));
+    return plans;
+  }
+};
+
+TEST_F(LevelMaps, FamiliesAndMirroringFollowTheMissionAndWorld) {
+  const WorldConfig& w0 = config().worlds.at(0);
+  const WorldConfig& w1 = config().worlds.at(1);
+  struct Case {
+    const WorldConfig* world;
+    int mission;
+    const char* family;
+    bool mirrored;
+  };
+  for (const Case& c : {Case{&w0, 0, "meander", false}, Case{&w0, 5, "crossroads", false},
+                        Case{&w0, 6, "meander", true}, Case{&w1, 0, "twin_gates", true},
+                        Case{&w1, 6, "twin_gates", false}}) {
+    const MissionPlan plan = planMission(config(), *c.world, c.mission);
+    EXPECT_EQ(plan.family->name, c.family) << c.world->index << "/" << c.mission;
+    EXPECT_EQ(plan.mirrored, c.mirrored) << c.world->index << "/" << c.mission;
+  }
+}
+
+TEST_F(LevelMaps, MoneyLivesAndStarsFollowTheMission) {
+  const MissionPlan first = planMission(config(), config().worlds.at(0), 0);
+  EXPECT_EQ(first.money_start, 200);
+  EXPECT_EQ(first.lives, 20);
+  EXPECT_EQ((std::vector<int>{first.stars[0], first.stars[1], first.stars[2]}), (std::vector<int>{5, 3, 2}));
+  const MissionPlan mid = planMission(config(), config().worlds.at(1), 4);
+  EXPECT_EQ(mid.money_start, 460);
+  EXPECT_EQ((std::vector<int>{mid.stars[0], mid.stars[1], mid.stars[2]}), (std::vector<int>{10, 6, 3}));
+  int stars = 0;
+  for (const MissionPlan& plan : allPlans()) stars += plan.stars[0];
+  EXPECT_EQ(stars, 78 + 126);
+}
+
+TEST_F(LevelMaps, RoadsStayNearThePictureStartOutsideItAndEndAtTheBase) {
+  for (const MissionPlan& plan : allPlans()) {
+    for (const PlannedPath& path : plan.paths) {
+      const std::string where = std::to_string(plan.world) + "/" + std::to_string(plan.mission) + " path " +
+                                std::to_string(path.id);
+      ASSERT_GE(path.points.size(), 3u) << where;
+      ASSERT_FALSE(path.samples.empty()) << where;
+      for (const Vector2& s : path.samples)
+        EXPECT_TRUE(s.x >= -100 && s.x <= 1124 && s.y >= -100 && s.y <= 868) << where;
+      const Vector2& start = path.points.front();
+      const float outside = std::max({-start.x, start.x - 1024.0f, -start.y, start.y - 768.0f});
+      EXPECT_GE(outside, 40.0f) << where;
+      if (path.ground) {
+        EXPECT_EQ(path.points.back(), plan.base) << where;
+      }
+    }
+  }
+}
+
+TEST_F(LevelMaps, MasksBlockRoadsBaseAndPlacesAndLeaveRoomNearTheFirstRoad) {
+  const int cell = config().cell_size;
+  for (const MissionPlan& plan : allPlans()) {
+    const std::string where = std::to_string(plan.world) + "/" + std::to_string(plan.mission);
+    ASSERT_EQ(plan.mask.size(), 192u) << where;
+    int near_first_road = 0;
+    const PlannedPath& first = plan.paths.front();
+    for (int row = 0; row < plan.rows; ++row) {
+      for (int column = 0; column < plan.columns; ++column) {
+        const Vector2 centre = plan.cellCentre(column, row, cell);
+        if (!plan.buildable(column, row)) continue;
+        EXPECT_NE(row, 0) << where;
+        EXPECT_GE(distanceToRoads(plan, centre), 40.0) << where << " cell " << column << "," << row;
+        const float dx = centre.x - plan.base.x;
+        const float dy = centre.y - plan.base.y;
+        EXPECT_GE(std::sqrt(dx * dx + dy * dy), 80.0f) << where;
+        for (const Vector2& s : first.samples) {
+          const float sx = centre.x - s.x;
+          const float sy = centre.y - s.y;
+          if (sx * sx + sy * sy <= 150.0f * 150.0f) {
+            ++near_first_road;
+            break;
+          }
+        }
+      }
+    }
+    EXPECT_GE(near_first_road, 20) << where;
+    for (const Vector2& place : plan.places)
+      EXPECT_FALSE(plan.buildable(static_cast<int>(place.x) / cell, static_cast<int>(place.y) / cell)) << where;
+  }
+}
+
+TEST_F(LevelMaps, TheTutorialTargetIsAFreeCellNearTheFirstRoad) {
+  const MissionPlan plan = planMission(config(), config().worlds.at(0), 0);
+  EXPECT_TRUE(plan.buildable(416 / 64, 352 / 64));
+  EXPECT_LE(distanceToRoads(plan, Vector2(416, 352)), 150.0);
+}
+
+TEST_F(LevelMaps, TheSameMissionIsPlannedTheSameWay) {
+  const MissionPlan a = planMission(config(), config().worlds.at(1), 7);
+  const MissionPlan b = planMission(config(), config().worlds.at(1), 7);
+  EXPECT_EQ(a.mask, b.mask);
+  ASSERT_EQ(a.decorations.size(), b.decorations.size());
+  for (std::size_t i = 0; i < a.decorations.size(); ++i) EXPECT_EQ(a.decorations[i].at, b.decorations[i].at);
+  EXPECT_EQ(a.objects.size(), 2u);
+}
+
+DataKit::cSpriteList spriteList() {
+  DataKit::cSpriteList sprites;
+  for (const char* name : {"hud.beacon", "hud.beacon_ruins", "hud.beacon_flash", "hud.windmill", "hud.flag",
+                           "hud.crystal", "hud.banner_pole"}) {
+    DataKit::SpriteInfo info;
+    info.texture = "gfx/hud.png";
+    info.w = 48;
+    info.h = 64;
+    info.hotspot_x = 24;
+    info.hotspot_y = 60;
+    info.frames = 4;
+    sprites.add(name, info);
+  }
+  return sprites;
+}
+
+TEST(LevelWorldFile, OneMissionTagPerMissionWithItsMapWavesAndBase) {
+  const WorldConfig& world = config().worlds.at(0);
+  std::vector<MissionPlan> plans;
+  for (int m = 0; m < config().missions; ++m) plans.push_back(planMission(config(), world, m));
+  const std::string text = writeWorld(config(), world, plans, spriteList());
+  const DataKit::XmlDocument document = DataKit::parseXml(text, "world_0.xml");
+  const auto missions = document.root->children();
+  ASSERT_EQ(missions.size(), 12u);
+  for (const DataKit::cXmlElement* mission : missions) EXPECT_EQ(mission->tag(), "mission");
+  EXPECT_EQ(document.root->get("sound"), "sounds/world_intro_0.wav");
+  const DataKit::cXmlElement& first = *missions.front();
+  EXPECT_EQ(first.get("money_finish"), "5 3 2");
+  const DataKit::cXmlElement* background = first.child("background");
+  ASSERT_NE(background, nullptr);
+  EXPECT_EQ(background->get("mask"), "game/maps/w0_m00.mask");
+  EXPECT_EQ(background->get("box_exploding_pos"), "950 360");
+  EXPECT_EQ(background->child("background")->get("texture"), "game/maps/w0_m00.png");
+  EXPECT_EQ(background->child("base")->child("overlay")->get("position"), "926 340");
+  EXPECT_EQ(first.child("waves")->children("wave").size(), 5u);
+  const DataKit::cXmlElement* last = missions.back()->child("waves")->children("wave").back()->child("enemies");
+  EXPECT_EQ(last->children("e").back()->get("boss"), "1");
+}
+
+TEST(LevelWorldFile, AnUnknownSpriteStopsTheRun) {
+  const WorldConfig& world = config().worlds.at(1);
+  const std::vector<MissionPlan> plans{planMission(config(), world, 0)};
+  EXPECT_THROW(writeWorld(config(), world, plans, DataKit::cSpriteList()), std::runtime_error);
+}
+
+TEST(LevelConfigFile, ATypeTheEnemiesLackIsNamed) {
+  const std::string levels = DataKit::readFile(TestSupport::sourceDir() + "/data/levels/levels.xml");
+  try {
+    readConfig(levels, "levels.xml", "<enemies><units><soldier health=\"30\"/></units></enemies>", "enemies.xml");
+    FAIL() << "no error";
+  } catch (const DataKit::cXmlError& e) {
+    EXPECT_NE(std::string(e.what()).find("names 'car', which enemies.xml lacks"), std::string::npos) << e.what();
+  }
+}
+
+}  // namespace

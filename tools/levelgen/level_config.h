@@ -1,0 +1,133 @@
+#pragma once
+// The level tool's recipe, read from data/levels/levels.xml: the map
+// families (roads, air lane, base, extra places), the wave rules, the mask
+// rules, the base's look and, per world, its file, money, stars and look.
+// The enemy types' health and kind come from game/enemies.xml, so the waves
+// follow the enemies as they are tuned.
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "math/vector2.h"
+
+namespace LevelGen {
+
+struct FamilyPath {
+  int id = 0;
+  std::vector<Vector2> points;
+};
+
+struct Family {
+  std::string name;
+  Vector2 base;
+  std::vector<Vector2> places;
+  std::vector<FamilyPath> paths;
+};
+
+struct EnemyType {
+  std::string name;
+  int id = 0;
+  int kind = 0;
+  double health = 1.0;
+  int unlock = 0;
+  double delta = 1.0;
+};
+
+struct WaveRules {
+  int count = 5;
+  int count_step = 4;
+  double budget = 200.0;
+  double growth = 1.1;
+  double wave_growth = 0.35;
+  double main_share = 0.65;
+  int max_count = 40;
+  double start = 2.0;
+  double support_lead = 0.5;
+  int boss_from = 2;
+  double boss_gap = 3.0;
+  double boss_factor = 2.0;
+  double boss_factor_step = 0.1;
+  std::string boss_color = "ffffc0c0";
+  int main_path = 0;
+  int support_path = 1;
+  int air_path = 9;
+  // In unlock order.
+  std::vector<EnemyType> roster;
+  // The boss is the first of these that is unlocked.
+  std::vector<std::string> boss_names;
+};
+
+struct MaskRules {
+  double road = 52.0;
+  double base = 80.0;
+  double place = 64.0;
+  double decor_clearance = 90.0;
+  std::vector<int> rows;
+  std::vector<std::pair<int, int>> cells;
+};
+
+struct BaseLook {
+  int count = 2;
+  double timeout = 0.15;
+  std::string box;
+  double box_fps = 6.0;
+  std::string ruins;
+  std::string overlay;
+  Vector2 explosion;
+};
+
+struct Proto {
+  std::string sprite;
+  double fps = 6.0;
+};
+
+struct KeepFree {
+  int mission = 0;
+  Vector2 point;
+};
+
+struct WorldConfig {
+  int index = 0;
+  std::string file;
+  std::string maps;  // prefix of the map files: <maps>_mMM.png
+  std::string sound;
+  int lives = 20;
+  int money_start = 200;
+  int money_step = 15;
+  int stars = 5;
+  int family_offset = 0;
+  bool mirrored = false;
+  std::uint32_t ground[2] = {0xFF808080u, 0xFF606060u};
+  std::uint32_t ground_fine[2] = {0xFF808080u, 0xFF606060u};
+  std::uint32_t road = 0xFFC0A080u;
+  std::uint32_t road_edge = 0xFF806040u;
+  std::vector<std::string> decor;
+  int decor_count = 12;
+  std::vector<Proto> protos;
+  std::vector<KeepFree> keep_free;
+};
+
+struct LevelConfig {
+  int width = 1024;
+  int height = 768;
+  int cell_size = 64;
+  int missions = 12;
+  unsigned seed_step = 7919;
+  unsigned seed_add = 17;
+  std::vector<Family> families;
+  WaveRules waves;
+  MaskRules mask;
+  BaseLook base;
+  std::vector<WorldConfig> worlds;
+
+  int columns() const { return (width + cell_size - 1) / cell_size; }
+  int rows() const { return (height + cell_size - 1) / cell_size; }
+};
+
+// Throws DataKit::cXmlError naming the file and line on a bad or missing
+// value, and on a roster type that enemies.xml lacks.
+LevelConfig readConfig(const std::string& levels_text, const std::string& levels_source,
+                       const std::string& enemies_text, const std::string& enemies_source);
+
+}  // namespace LevelGen
