@@ -1,14 +1,57 @@
 #pragma once
-// The bullets in flight of a mission, stepped after the enemies and drawn
-// above the towers; cleared when a battle ends. Empty until bullets stand.
+// The bullet definitions of "game/bullets.xml" and the bullets in flight of
+// the mission: it makes the right kind of bullet for a definition, steps
+// them after the enemies, deals the damage of the ones that arrived (once
+// each) and deletes the finished ones.
+//
+// Damage, R being the victim's radius plus the blast radius and d its
+// distance from the aim point: an enemy bullet hurts every tower with
+// d <= R by (1 - d / R) x power; a tower bullet hurts its own target by
+// power x the node's hit coefficient wherever it stands, and every other
+// enemy with d <= R by (1 - d / R) x power x coefficient. Enemy types with a
+// coefficient of 0 are immune.
+//
+// The battlefield makes one per mission load; instance() reaches it.
+#include <memory>
+#include <set>
+#include <vector>
+
 #include "core/types.h"
+#include "math/vector2.h"
+
+namespace Engine {
+class cXML;
+}
+class cBulletBase;
+class cNode;
 
 class cBulletsManager {
  public:
-  cBulletsManager() = default;
-  virtual ~cBulletsManager() = default;
+  cBulletsManager();
+  virtual ~cBulletsManager();
+  cBulletsManager(const cBulletsManager&) = delete;
+  cBulletsManager& operator=(const cBulletsManager&) = delete;
 
-  void update(Float dt) { (void)dt; }
-  void clear() {}
-  void draw() {}
+  static cBulletsManager* instance();
+
+  // A tower's bullet at the enemy (by id, 0: none); its power, or 0 when
+  // the name has no definition. The power counts as the tower's experience.
+  Float createForTower(const String& name, const Vector2& from, const Vector2& aim, const cNode* node, UInt level,
+                       UInt target_id);
+  // An enemy's bullet; its power, or 0 when none was made.
+  Float createForEnemy(const String& name, const Vector2& from, const Vector2& aim, Float power_factor);
+  void update(Float dt);
+  void draw();
+  // Every bullet goes, without dealing its damage.
+  void clear();
+  void applyDamage(const cBulletBase& bullet);
+  const std::vector<std::unique_ptr<cBulletBase>>& getBullets() const { return m_bullets; }
+
+ private:
+  Float add(std::unique_ptr<cBulletBase> bullet);
+  void warnWithoutSpeed(const String& name, const cBulletBase& bullet);
+
+  Engine::cXML* m_document = nullptr;
+  std::vector<std::unique_ptr<cBulletBase>> m_bullets;
+  std::set<String> m_warned;
 };

@@ -1,20 +1,157 @@
 #include "game/enemymanager.h"
 
-cEnemyManager::cEnemyManager(cWorld* world, cPanZoom* pan_zoom) : m_world(world), m_pan_zoom(pan_zoom) {}
+#include "common/gamesoundmanager.h"
+#include "common/gamestate.h"
+#include "common/node.h"
+#include "game/combat/enemybase.h"
+#include "game/world/world.h"
+#include "log/log.h"
+#include "resource/resourcemanager.h"
+#include "xml/xml.h"
 
-Bool cEnemyManager::spawn(UInt type, UInt colour, Int path_id, const EnemyFactors& factors) {
-  (void)type;
-  (void)colour;
-  (void)path_id;
-  (void)factors;
-  return false;
+namespace {
+
+cEnemyManager* g_enemy_manager = nullptr;
+Int g_shot_counters[cEnemyManager::kTypeCount] = {};
+
+constexpr Int kTypeSoldier = 0;
+
+const char* const kTypeTags[cEnemyManager::kTypeCount] = {
+    "soldier", "truck", "car", "tank_light", "tank_heavy", "troop_carrier", "fighter", "airship", "bomber"};
+
+// The looping engine sound of each group; the aircraft share group 6.
+const char* const kEngineSounds[cEnemyManager::kTypeCount] = {
+    "unit_soldier_step",   "unit_machine_engine_2", "unit_machine_engine_1", "unit_tank_light_engine",
+    "unit_tank_heavy_engine", nullptr,              "unit_aircraft_engine",  nullptr,
+    nullptr};
+const UInt kSoundGroup[cEnemyManager::kTypeCount] = {0, 1, 2, 3, 4, 5, 6, 6, 6};
+const UInt kSoundOrder[] = {0, 3, 4, 2, 1, 6};
+
+}  // namespace
+
+cEnemyManager::cEnemyManager(cWorld* world, cPanZoom* pan_zoom) : m_world(world), m_pan_zoom(pan_zoom) {
+  g_enemy_manager = this;
+  Engine::iResourceManager* resources = Engine::iResourceManager::instance();
+  m_document = resources ? resources->getXML("game/enemies.xml") : nullptr;
+  if (!m_document || !m_document->getChild("units", m_types) || !m_types) {
+    m_types = nullptr;
+    Engine::logMessage("(EE) Units section not defined!");
+  }
+  for (UInt type = 0; type < kTypeCount; ++type)
+    if (auto unit = createEnemy(type)) m_kinds[type] = static_cast<Int>(unit->getKind());
+  if (g_game_state) m_soldiers_killed = g_game_state->getInt("enemy_soldiers_died", 0);
 }
 
-Int cEnemyManager::getKind(UInt type) const {
-  (void)type;
-  return -1;
+cEnemyManager::~cEnemyManager() {
+  if (g_game_state) g_game_state->setInt("enemy_soldiers_died", m_soldiers_killed);
+  clear();
+  if (m_document) m_document->release();
+  if (g_enemy_manager == this) g_enemy_manager = nullptr;
 }
 
-void cEnemyManager::update(Float dt) { (void)dt; }
+cEnemyManager* cEnemyManager::instance() { return g_enemy_manager; }
 
-void cEnemyManager::clear() {}
+Int& cEnemyManager::shotCounter(UInt type) { return g_shot_counters[type % kTypeCount]; }
+
+std::unique_ptr<cEnemyBase> cEnemyManager::createEnemy(UInt type) const {
+  Engine::iXML* element = nullptr;
+  if (!m_types || type >= kTypeCount || !m_types->getChild(kTypeTags[type], element) || !element) return nullptr;
+  return std::make_unique<cEnemyBase>(element, static_cast<Int>(type));
+}
+
+cEnemyBase* cEnemyManager::spawn(UInt type, UInt colour, Int path_id, Float distance) {
+  std::unique_ptr<cEnemyBase> unit = createEnemy(type);
+  if (!unit) return nullptr;
+  unit->setId(m_next_id++);
+  unit->load(colour);
+  unit->startOnPath(m_world ? m_world->findPath(path_id) : nullptr, path_id, distance);
+  m_units.push_back(std::move(unit));
+  return m_units.back().get();
+}
+
+void cEnemyManager::update(Float dt) {
+  Bool present[kTypeCount] = {};
+  // Troops released in this walk are appended and wait for the next step;
+  // removed units leave empty slots until the walk ends, so the order holds.
+  const std::size_t count = m_units.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    cEnemyBase& unit = *m_units[i];
+    const Int result = unit.update(dt);
+    if (result == cEnemyBase::kAlive) {
+      if (unit.isTargetable()) present[kSoundGroup[static_cast<UInt>(unit.getType()) % kTypeCount]] = true;
+      continue;
+    }
+    if (result == cEnemyBase::kGotThrough && m_world) m_world->onLifeLost();
+    if (result == cEnemyBase::kFinished && unit.getType() == kTypeSoldier) ++m_soldiers_killed;
+    m_units[i].reset();
+  }
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < m_units.size(); ++i)
+    if (m_units[i]) m_units[kept++] = std::move(m_units[i]);
+  m_units.resize(kept);
+  updateEngineSounds(present);
+}
+
+void cEnemyManager::updateEngineSounds(const Bool present[kTypeCount]) {
+  for (UInt group : kSoundOrder) {
+    if (present[group] && !m_engine_sounds[group]) {
+      if (g_game_sounds) m_engine_sounds[group] = g_game_sounds->play(kEngineSounds[group], true);
+    } else if (!present[group] && m_engine_sounds[group]) {
+      if (g_game_sounds) g_game_sounds->killSound(m_engine_sounds[group]);
+      m_engine_sounds[group] = nullptr;
+    }
+  }
+}
+
+cEnemyBase* cEnemyManager::findTarget(const Vector2& position, Float range, const cNode* node,
+                                      const std::vector<cEnemyBase*>& excluded) const {
+  cEnemyBase* best = nullptr;
+  UInt best_remaining = ~0u;
+  for (const auto& owned : m_units) {
+    cEnemyBase* unit = owned.get();
+    if (!unit->isTargetable()) continue;
+    const UInt remaining = unit->getRemainingPath();
+    // Only a strictly smaller remaining path can win: the rest of the tests
+    // are skipped for the others.
+    if (best && remaining >= best_remaining) continue;
+    if (node && node->getHitCoefficient(static_cast<UInt>(unit->getType())) <= 0.0f) continue;
+    const Vector2 d = unit->getPosition() - position;
+    const Float reach = unit->getRadius() + range;
+    if (reach <= 0.0f || !(d.x * d.x + d.y * d.y < reach * reach)) continue;
+    Bool taken = false;
+    for (const cEnemyBase* other : excluded) taken = taken || other == unit;
+    if (taken) continue;
+    best = unit;
+    best_remaining = remaining;
+  }
+  return best;
+}
+
+cEnemyBase* cEnemyManager::findById(UInt id) const {
+  for (const auto& unit : m_units)
+    if (unit->getId() == id) return unit.get();
+  return nullptr;
+}
+
+void cEnemyManager::drawGround() {
+  for (auto& unit : m_units)
+    if (unit->getKind() != 2) unit->draw();
+}
+
+void cEnemyManager::drawAir() {
+  for (auto& unit : m_units)
+    if (unit->getKind() == 2) unit->draw();
+}
+
+void cEnemyManager::stopEngineSounds() {
+  for (Engine::cSound*& sound : m_engine_sounds) {
+    if (sound && g_game_sounds) g_game_sounds->killSound(sound);
+    sound = nullptr;
+  }
+}
+
+void cEnemyManager::clear() {
+  stopEngineSounds();
+  m_units.clear();
+  for (Int& counter : g_shot_counters) counter = 0;
+}

@@ -1,36 +1,101 @@
 #pragma once
-// The live enemies of a mission and the definitions of the nine enemy
-// types ("game/enemies.xml"). The battlefield spawns into it for the waves,
-// steps it once per battle step, draws it in its ground and air layers and
-// clears it between missions. Until the units stand it refuses every spawn
-// and knows no kind, so waves run without enemies.
-#include "core/types.h"
+// The definitions of the nine enemy types ("game/enemies.xml") and the
+// units alive in the current mission: it spawns units for the waves and the
+// troop carriers, steps them once per battle step (after the towers, before
+// the bullets), removes the dead, the ones that got through and the lost,
+// keeps one looping engine sound per kind of vehicle on the field, draws
+// them in a ground and an air layer, and picks the enemy a tower's gun
+// shoots.
+//
+// The battlefield makes one per mission load; the fighting pieces reach it
+// through instance() while it exists. The list keeps the spawn order, which
+// decides targeting ties.
+#include <memory>
+#include <vector>
 
+#include "core/types.h"
+#include "math/vector2.h"
+
+namespace Engine {
+class cSound;
+class cXML;
+class iXML;
+}  // namespace Engine
 struct EnemyFactors;
+class cDissolvingManager;
+class cEnemyBase;
+class cFloatingText;
+class cNode;
 class cPanZoom;
 class cWorld;
 
 class cEnemyManager {
  public:
+  static constexpr UInt kTypeCount = 9;
+
   cEnemyManager(cWorld* world, cPanZoom* pan_zoom);
-  virtual ~cEnemyManager() = default;
+  // Writes the count of killed soldiers back to the progress.
+  virtual ~cEnemyManager();
   cEnemyManager(const cEnemyManager&) = delete;
   cEnemyManager& operator=(const cEnemyManager&) = delete;
 
-  // An enemy of the type on the path with the wave's factors; false when
-  // refused.
-  Bool spawn(UInt type, UInt colour, Int path_id, const EnemyFactors& factors);
-  // The kind of a type (0 trooper, 1 vehicle, 2 aircraft); -1 unknown.
-  Int getKind(UInt type) const;
+  // The manager of the loaded mission, or null.
+  static cEnemyManager* instance();
+  // How many units of the type loaded since the last clear: every
+  // shoot_period-th may shoot.
+  static Int& shotCounter(UInt type);
+
+  // A new unit of the type, not loaded; null when the type has no element.
+  std::unique_ptr<cEnemyBase> createEnemy(UInt type) const;
+  // A unit loaded, placed at that distance along the path and appended;
+  // null when the type has no element. The manager keeps it.
+  cEnemyBase* spawn(UInt type, UInt colour, Int path_id, Float distance);
   void update(Float dt);
-  void clear();
-  Bool hasEnemies() const { return false; }
-  void stopEngineSounds() {}
-  void drawGround() {}
-  void drawAir() {}
+  // The unit one gun of a tower at `position` shoots: in range, hurt by the
+  // node, not taken by the tower's earlier guns; the least remaining path,
+  // ties to the earliest spawned.
+  cEnemyBase* findTarget(const Vector2& position, Float range, const cNode* node,
+                         const std::vector<cEnemyBase*>& excluded) const;
+  // The live units in spawn order; the bullets walk it to spread damage.
+  const std::vector<std::unique_ptr<cEnemyBase>>& getEnemies() const { return m_units; }
+  // The kind of a type (0 trooper, 1 vehicle, 2 aircraft); -1 for a type
+  // without an element.
+  Int getKind(UInt type) const { return type < kTypeCount ? m_kinds[type] : -1; }
+  Bool hasEnemies() const { return !m_units.empty(); }
+  // The unit with that id, while it lives.
+  cEnemyBase* findById(UInt id) const;
+
+  void drawGround();
+  void drawAir();
+  // The units' health bars belong to the health-bar piece, which draws them
+  // here once it stands.
   void drawHealthBars() {}
+  void stopEngineSounds();
+  // No units, no engine sounds; the shot counters start again.
+  void clear();
+
+  // Where units leave tracks and wrecks, and where their money shows;
+  // either may be null.
+  void setMarks(cDissolvingManager* marks) { m_marks = marks; }
+  void setFloatingText(cFloatingText* floating) { m_floating = floating; }
+  cDissolvingManager* getMarks() const { return m_marks; }
+  cFloatingText* getFloatingText() const { return m_floating; }
+  Int getSoldiersKilled() const { return m_soldiers_killed; }
+  // The engine sound of a group, or null when it is silent.
+  Engine::cSound* getEngineSound(UInt group) const { return group < kTypeCount ? m_engine_sounds[group] : nullptr; }
 
  private:
+  void updateEngineSounds(const Bool present[kTypeCount]);
+
   cWorld* m_world;
   cPanZoom* m_pan_zoom;
+  Engine::cXML* m_document = nullptr;
+  Engine::iXML* m_types = nullptr;
+  Int m_soldiers_killed = 0;
+  UInt m_next_id = 1;
+  std::vector<std::unique_ptr<cEnemyBase>> m_units;
+  Int m_kinds[kTypeCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
+  Engine::cSound* m_engine_sounds[kTypeCount] = {};
+  cDissolvingManager* m_marks = nullptr;
+  cFloatingText* m_floating = nullptr;
 };

@@ -11,6 +11,7 @@
 #include "core/platform.h"
 #include "game/bulletsmanager.h"
 #include "game/collectherotowers.h"
+#include "game/combat/enemybase.h"
 #include "game/enemymanager.h"
 #include "game/entrypointmarkers.h"
 #include "game/fixedstep.h"
@@ -464,7 +465,9 @@ void cGame::drawOverlay() {
 }
 
 Bool cGame::spawnEnemy(UInt type, UInt colour, UInt path_id, const EnemyFactors& factors) {
-  return m_enemies && m_enemies->spawn(type, colour, static_cast<Int>(path_id), factors);
+  cEnemyBase* unit = m_enemies ? m_enemies->spawn(type, colour, static_cast<Int>(path_id), 0.0f) : nullptr;
+  if (unit) unit->applyWaveFactors(factors);
+  return unit != nullptr;
 }
 
 Int cGame::getEnemyKind(UInt type) const { return m_enemies ? m_enemies->getKind(type) : -1; }

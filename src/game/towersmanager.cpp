@@ -1,18 +1,374 @@
 #include "game/towersmanager.h"
 
-#include "math/vector2.h"
+#include <algorithm>
+#include <cmath>
 
-cTowersManager::cTowersManager(cWorld* world, cPanZoom* pan_zoom) : m_world(world), m_pan_zoom(pan_zoom) {}
+#include "common/appservices.h"
+#include "common/gamesoundmanager.h"
+#include "common/gamestate.h"
+#include "common/node.h"
+#include "common/towershierarchy.h"
+#include "game/combat/floatedtower.h"
+#include "game/combat/towerbase.h"
+#include "game/panzoom.h"
+#include "game/world/world.h"
+#include "log/log.h"
+#include "math/convert.h"
+#include "resource/resourcemanager.h"
+#include "xml/xml.h"
 
-void cTowersManager::update(Float dt) { (void)dt; }
+namespace {
 
-void cTowersManager::startDrag(Int type, Int mode) {
-  (void)type;
-  (void)mode;
+cTowersManager* g_towers_manager = nullptr;
+
+const char* const kFileName = "game/towers.xml";
+constexpr Int kTypeLantern = 2;
+constexpr Float kPlaceTolerance = 5.0f;
+
+void playSound(const char* name) {
+  if (g_game_sounds) g_game_sounds->play(name);
 }
 
-void cTowersManager::clearTowers() { m_towers_built = 0; }
+Int money() { return g_game_state ? g_game_state->m_money : 0; }
 
-void cTowersManager::reapplyRecords() { m_hero_towers_changed = getTowerCount() == 0; }
+}  // namespace
 
-void cTowersManager::destroyTowersOnPlaces(const std::vector<Vector2>& places) { (void)places; }
+cTowersManager::cTowersManager(cWorld* world, cPanZoom* pan_zoom) : m_world(world), m_pan_zoom(pan_zoom) {
+  g_towers_manager = this;
+  Engine::iResourceManager* resources = Engine::iResourceManager::instance();
+  m_document = resources ? resources->getXML(kFileName) : nullptr;
+  if (!m_document || m_document->getChildCount() == 0) Engine::logMessage("(EE) File '%s' not found.", kFileName);
+  Float test_radius = 35.0f;
+  if (m_document) fromString(test_radius, m_document->getAttribute(L"tower_max_test_radius"));
+  m_test_radius_squared = test_radius * test_radius;
+  m_floated = std::make_unique<cFloatedTower>(m_document, pan_zoom);
+  if (g_game_state) m_tower_c_built = g_game_state->getInt("towers_c_builded", 0);
+}
+
+cTowersManager::~cTowersManager() {
+  if (g_game_state) g_game_state->setInt("towers_c_builded", m_tower_c_built);
+  clearTowers();
+  m_floated.reset();
+  if (m_document) m_document->release();
+  if (g_towers_manager == this) g_towers_manager = nullptr;
+}
+
+cTowersManager* cTowersManager::instance() { return g_towers_manager; }
+
+Bool cTowersManager::isDragging() const { return m_floated->isActive(); }
+
+void cTowersManager::select(cTowerBase* tower) {
+  if (m_selected) m_selected->setHighlight(false);
+  m_selected = tower;
+  if (m_selected) m_selected->setHighlight(true);
+}
+
+void cTowersManager::update(Float dt) {
+  Vector2 pointer;
+  const Bool pointer_down = isPointerDown(0, &pointer);
+  if (m_pan_zoom) m_pan_zoom->screenToWorld(pointer);
+  const Bool managing = g_game_state && g_game_state->m_manage_towers;
+  m_pointer_in_use = managing && isDragging();
+  const Bool may_target = !(g_game_state && g_game_state->m_paused);
+
+  cTowerBase* candidate = nullptr;
+  Float best = m_test_radius_squared;
+  for (std::size_t i = 0; i < m_towers.size();) {
+    cTowerBase* tower = m_towers[i].get();
+    if (tower->update(dt, may_target)) {
+      if (tower == candidate) candidate = nullptr;
+      take(i);
+      continue;
+    }
+    if (pointer_down) {
+      const Vector2 d = tower->getPosition() - pointer;
+      const Float squared = d.x * d.x + d.y * d.y;
+      if (squared < best) {
+        best = squared;
+        candidate = tower;
+      }
+    }
+    ++i;
+  }
+
+  if (pointer_down && isPointerToggled(0) && !isDragging()) {
+    select(candidate);
+    if (managing && candidate) {
+      for (std::size_t i = 0; i < m_towers.size(); ++i) {
+        if (m_towers[i].get() != candidate) continue;
+        m_floated->startFromTower(take(i), kDragStandingTower);
+        break;
+      }
+    }
+  }
+  if (isDragging()) build(pointer_down, pointer, dt);
+}
+
+const cNode* cTowersManager::recordNode(const HeroSlotRecord& record) const {
+  const cNode* node = g_towers_hierarchy ? g_towers_hierarchy->getTower(static_cast<UInt>(record.m_type)) : nullptr;
+  for (Int i = 0; i < record.m_depth && node; ++i) {
+    const cNode* child = node->getChild(static_cast<UInt>(std::max(record.getDigit(static_cast<UInt>(i)), 0)));
+    if (!child) break;
+    node = child;
+  }
+  return node;
+}
+
+void cTowersManager::startDrag(Int type, Int mode) {
+  if (type < 0 || !g_towers_hierarchy) return;
+  const cNode* root = g_towers_hierarchy->getTower(static_cast<UInt>(type));
+  if (!root) return;
+  std::unique_ptr<cTowerBase> tower;
+  const Int slot = g_game_state ? -g_game_state->m_hero_drag_source : 0;
+  if ((mode == kDragHeroInBattle || mode == kDragHeroInManagement) && slot > 0) {
+    // A hero tower keeps its branch, sublevel and experience from the slot.
+    const HeroSlotRecord record = g_game_state->getHeroSlot(slot);
+    tower = createTower(static_cast<UInt>(type), recordNode(record), nullptr);
+    tower->setRecord(record);
+    tower->applyRecord();
+    tower->setLevel(tower->getLevel());
+  } else {
+    tower = createTower(static_cast<UInt>(type), root, nullptr);
+  }
+  m_floated->startFromTower(std::move(tower), mode);
+  if (m_world) m_world->setGridVisible(true);
+}
+
+void cTowersManager::build(Bool pointer_down, const Vector2& pointer, Float dt) {
+  if (pointer_down) {
+    m_floated->follow(dt, pointer);
+    return;
+  }
+  m_floated->setVisible(true);
+  if (m_world) m_world->setGridVisible(false);
+  const Int mode = m_floated->getMode();
+  if (mode < kDragNewTower || mode > kDragStandingTower) {
+    Engine::logMessage("(EE) Invalid floating tower type!");
+    return;
+  }
+  place(m_floated->release(), mode);
+}
+
+void cTowersManager::place(std::unique_ptr<cTowerBase> tower, Int mode) {
+  if (!tower) return;
+  const Int slot = g_game_state ? -g_game_state->m_hero_drag_source : 0;
+  if (mode == kDragStandingTower) {
+    // Without a hero slot to take it, the tower goes back where it stood.
+    tower->setPosition(m_floated->getOrigin());
+    append(std::move(tower));
+    return;
+  }
+  Vector2 at = tower->getPosition();
+  Int price = 0;
+  if (mode == kDragNewTower && tower->getNode()) price = tower->getNode()->getPrice(0);
+  if (mode == kDragHeroInBattle && g_towers_hierarchy)
+    price = static_cast<Int>(g_towers_hierarchy->getHeroTowerPrice(static_cast<UInt>(tower->getType())));
+  const Bool buildable = m_world && m_world->isBuildable(at) && isPlaceFree(at, nullptr);
+  const Bool paid = mode == kDragHeroInManagement || money() >= price;
+  if (buildable && paid) {
+    m_world->snapToPlace(at);
+    tower->setPosition(at);
+    tower->update(0.0f, false);
+    if (mode != kDragHeroInManagement) {
+      pay(price);
+      select(nullptr);
+      playSound("build_tower");
+      ++m_towers_built;
+      if (tower->getType() == kTypeLantern) ++m_tower_c_built;
+    }
+    if (mode != kDragNewTower && slot > 0) {
+      tower->setRecord(g_game_state->getHeroSlot(slot));
+      g_game_state->setHeroSlot(slot, HeroSlotRecord());
+      m_hero_towers_changed = m_hero_towers_changed || mode == kDragHeroInManagement;
+    }
+    append(std::move(tower));
+  }
+  if (mode != kDragNewTower && g_game_state) g_game_state->m_hero_drag_source = 0;
+}
+
+Bool cTowersManager::pay(Int price) {
+  if (!g_game_state || g_game_state->m_money < price) return false;
+  g_game_state->setMoney(g_game_state->m_money - price);
+  g_game_state->m_towers_spent += price;
+  return true;
+}
+
+void cTowersManager::append(std::unique_ptr<cTowerBase> tower) {
+  tower->setOnField(true);
+  m_towers.push_back(std::move(tower));
+}
+
+std::unique_ptr<cTowerBase> cTowersManager::take(std::size_t index) {
+  std::unique_ptr<cTowerBase> tower = std::move(m_towers[index]);
+  m_towers.erase(m_towers.begin() + static_cast<std::ptrdiff_t>(index));
+  if (tower.get() == m_selected) select(nullptr);
+  if (isFullyUpgraded(*tower)) --m_fully_upgraded;
+  tower->setOnField(false);
+  return tower;
+}
+
+void cTowersManager::dropFloatedTower() {
+  m_floated->setVisible(true);
+  const Int mode = m_floated->getMode();
+  std::unique_ptr<cTowerBase> tower = m_floated->release();
+  if (tower && g_game_state && g_game_state->m_manage_towers) {
+    tower->setPosition(m_floated->getOrigin());
+    append(std::move(tower));
+  }
+  if (mode == kDragHeroInBattle && g_game_state) g_game_state->m_hero_drag_source = 0;
+  if (m_world) m_world->setGridVisible(false);
+}
+
+Bool cTowersManager::isFullyUpgraded(const cTowerBase& tower) {
+  const cNode* node = tower.getNode();
+  return tower.getLevel() == 2 && node && !node->getChild(0) && !node->getChild(1);
+}
+
+Bool cTowersManager::upgrade(cTowerBase* tower, Bool first_child) {
+  auto found = std::find_if(m_towers.begin(), m_towers.end(), [tower](const auto& t) { return t.get() == tower; });
+  if (found == m_towers.end() || !tower->getNode()) return false;
+  const cNode* node = tower->getNode();
+  if (tower->getLevel() < 2) {
+    if (!pay(node->getPrice(tower->getLevel() + 1))) return false;
+    tower->setLevel(tower->getLevel() + 1);
+    if (isFullyUpgraded(*tower)) ++m_fully_upgraded;
+    playSound("upgrade_tower");
+    return true;
+  }
+  HeroSlotRecord& record = tower->getRecord();
+  const UInt depth = static_cast<UInt>(node->getDepth());
+  Int branch = record.getDigit(depth);
+  if (branch != 0 && branch != 1) branch = first_child ? 0 : 1;
+  const cNode* child = node->getChild(static_cast<UInt>(branch));
+  if (!child || money() < child->getPrice(0)) return false;
+  if (record.m_path.size() <= depth) record.m_path.resize(depth + 1, '/');
+  record.m_path[depth] = static_cast<char>('0' + branch);
+  std::unique_ptr<cTowerBase> next = createTower(static_cast<UInt>(tower->getType()), child, nullptr);
+  next->setRecord(record);
+  pay(child->getPrice(0));
+  next->copyStateFrom(*tower);
+  const Bool was_selected = tower == m_selected;
+  const std::size_t index = static_cast<std::size_t>(found - m_towers.begin());
+  take(index);
+  next->setOnField(true);
+  cTowerBase* placed = next.get();
+  m_towers.insert(m_towers.begin() + static_cast<std::ptrdiff_t>(index), std::move(next));
+  if (was_selected) select(placed);
+  playSound("upgrade_tower");
+  return true;
+}
+
+void cTowersManager::repair(cTowerBase* tower) {
+  if (!tower || !g_game_state) return;
+  const Int cost = std::min(g_game_state->m_money, tower->getRepairCost());
+  tower->repair(cost);
+  pay(cost);
+  playSound("repair_tower");
+}
+
+void cTowersManager::sell() {
+  if (!m_selected) return;
+  for (std::size_t i = 0; i < m_towers.size(); ++i) {
+    if (m_towers[i].get() != m_selected) continue;
+    if (g_game_state) g_game_state->setMoney(g_game_state->m_money + m_selected->getSellValue());
+    playSound("sell_tower");
+    take(i);
+    return;
+  }
+}
+
+Bool cTowersManager::isPlaceFree(const Vector2& point, const cTowerBase* except) const {
+  Vector2 snapped = point;
+  if (m_world) m_world->snapToPlace(snapped);
+  for (const auto& tower : m_towers)
+    if (tower.get() != except && tower->getPosition() == snapped) return false;
+  return true;
+}
+
+cTowerBase* cTowersManager::findTowerInRange(const Vector2& point, Float range) const {
+  Float best = range;
+  cTowerBase* result = nullptr;
+  for (const auto& tower : m_towers) {
+    const Float d = (tower->getPosition() - point).getLength();
+    if (tower->getRadius() + best > d) {
+      best = d;
+      result = tower.get();
+    }
+  }
+  return result;
+}
+
+std::vector<cTowerBase*> cTowersManager::getTowers() const {
+  std::vector<cTowerBase*> towers;
+  towers.reserve(m_towers.size());
+  for (const auto& tower : m_towers) towers.push_back(tower.get());
+  return towers;
+}
+
+std::unique_ptr<cTowerBase> cTowersManager::createTower(UInt type, const cNode* node, const Vector2* position) const {
+  auto tower = std::make_unique<cTowerBase>(m_document, static_cast<Int>(type), node);
+  if (position) tower->setPosition(*position);
+  return tower;
+}
+
+void cTowersManager::restoreHeroTower(cTowerBase* old, const HeroSlotRecord& record) {
+  m_hero_towers_changed = true;
+  for (std::size_t i = 0; i < m_towers.size(); ++i)
+    if (m_towers[i].get() == old) {
+      take(i);
+      break;
+    }
+  if (record.m_type < 0) return;
+  const Vector2 origin = m_floated->getOrigin();
+  std::unique_ptr<cTowerBase> tower = createTower(static_cast<UInt>(record.m_type), recordNode(record), &origin);
+  tower->setRecord(record);
+  tower->applyRecord();
+  tower->setLevel(tower->getLevel());
+  select(tower.get());
+  append(std::move(tower));
+}
+
+void cTowersManager::destroyTowersOnPlaces(const std::vector<Vector2>& places) {
+  for (std::size_t i = 0; i < m_towers.size();) {
+    const Vector2 at = m_towers[i]->getPosition();
+    const Bool on_place = std::any_of(places.begin(), places.end(), [&at](const Vector2& place) {
+      return std::fabs(at.x - place.x) < kPlaceTolerance && std::fabs(at.y - place.y) < kPlaceTolerance;
+    });
+    if (on_place) {
+      take(i);
+    } else {
+      ++i;
+    }
+  }
+}
+
+void cTowersManager::clearTowers() {
+  select(nullptr);
+  dropFloatedTower();
+  m_floated->release();
+  m_towers.clear();
+  m_fully_upgraded = 0;
+  m_towers_built = 0;
+}
+
+void cTowersManager::reapplyRecords() {
+  m_hero_towers_changed = m_towers.empty();
+  for (auto& tower : m_towers) tower->applyRecord();
+}
+
+void cTowersManager::drawPlatforms() {
+  for (auto& tower : m_towers)
+    if (tower.get() != m_selected) tower->drawPlatform(1.0f);
+  if (m_selected && !isDragging()) m_selected->drawPlatform(1.0f);
+}
+
+void cTowersManager::drawTowers() {
+  for (Int layer = 0; layer < 4; ++layer)
+    for (auto& tower : m_towers) tower->draw(layer, 1.0f);
+}
+
+void cTowersManager::drawFloated() {
+  if (!isDragging() || !m_floated->isVisible()) return;
+  m_floated->getTower()->drawPlatform(1.0f);
+  m_floated->getTower()->draw(5, 1.0f);
+}

@@ -1,19 +1,36 @@
 #pragma once
-// The towers standing on the battlefield, the selected one and the one
-// being dragged. The battlefield steps it every battle step (also while
-// paused, so towers can be built), starts drags from the towers bar, drops
-// the drag when the window loses its focus, and asks it how many towers the
-// mission built. Holds no towers until they stand.
+// The towers of the running mission and what the player does with them:
+// dragging a new tower from the bar (or a hero tower from its slot) and
+// dropping it on a free buildable cell or extra place, selecting a standing
+// tower with a press, upgrading, repairing and selling it. Each battle step
+// (also while paused) it steps every tower and removes the destroyed ones.
+// It finds the nearest tower in range for the enemies' cannons and gives
+// the bullets the list of towers; it counts the towers built in the
+// mission, the fully upgraded ones and the type-2 towers the profile ever
+// built ("towers_c_builded").
+//
+// Prices are checked before paying: a payment the money does not cover
+// changes nothing. The battlefield makes one per mission load; instance()
+// reaches it.
+#include <memory>
 #include <vector>
 
 #include "core/types.h"
+#include "math/vector2.h"
 
-class Vector2;
+namespace Engine {
+class cXML;
+}
+struct HeroSlotRecord;
+class cFloatedTower;
+class cNode;
 class cPanZoom;
+class cTowerBase;
 class cWorld;
 
-// How a drag started (the towers bar's source).
+// How a drag started.
 enum TowerDragMode : Int {
+  kDragNone = 0,
   kDragNewTower = 1,
   kDragHeroInBattle = 2,
   kDragHeroInManagement = 3,
@@ -23,35 +40,85 @@ enum TowerDragMode : Int {
 class cTowersManager {
  public:
   cTowersManager(cWorld* world, cPanZoom* pan_zoom);
-  virtual ~cTowersManager() = default;
+  // Writes "towers_c_builded" back to the progress.
+  virtual ~cTowersManager();
   cTowersManager(const cTowersManager&) = delete;
   cTowersManager& operator=(const cTowersManager&) = delete;
 
+  static cTowersManager* instance();
+
   void update(Float dt);
+  // The bar (modes 1, 2) or the management (mode 3) starts a drag of the
+  // type's tower; a hero tower comes from the slot the progress names.
   void startDrag(Int type, Int mode);
-  void dropFloatedTower() {}
-  // A mission starts: no towers, none built.
-  void clearTowers();
-  // The battle ended: notes whether no tower stands.
-  void reapplyRecords();
-  // The lives are gone: the towers on extra places fall.
+  // The drag step: follow while the pointer is down (world units), drop on
+  // release.
+  void build(Bool pointer_down, const Vector2& pointer, Float dt);
+  // Cancels a drag.
+  void dropFloatedTower();
+  // To the next sublevel, or past the last to a child (the record's branch
+  // when it has one, else child 0 or 1); false when it was not paid.
+  Bool upgrade(cTowerBase* tower, Bool first_child);
+  // Pays what the money covers of the repair.
+  void repair(cTowerBase* tower);
+  // Sells the selected tower.
+  void sell();
+  Bool isPlaceFree(const Vector2& point, const cTowerBase* except) const;
+  // The nearest tower whose reach (range, shrinking to the distance of the
+  // last one taken, plus its radius) covers the point.
+  cTowerBase* findTowerInRange(const Vector2& point, Float range) const;
+  std::vector<cTowerBase*> getTowers() const;
+  // A tower of the type on the node from "game/towers.xml", not listed.
+  std::unique_ptr<cTowerBase> createTower(UInt type, const cNode* node, const Vector2* position) const;
+  // A hero slot's tower comes onto the field in place of `old` (may be null).
+  void restoreHeroTower(cTowerBase* old, const HeroSlotRecord& record);
+  // The towers within 5 units of an extra place fall (the lives are gone).
   void destroyTowersOnPlaces(const std::vector<Vector2>& places);
+  // A mission starts: no towers, nothing built, no drag, no selection.
+  void clearTowers();
+  // The battle ended: every tower goes back to its record; notes whether
+  // no tower stands.
+  void reapplyRecords();
+  static Bool isFullyUpgraded(const cTowerBase& tower);
 
   Int getTowersBuilt() const { return m_towers_built; }
-  Int getTowerCount() const { return 0; }
-  // Set by reapplyRecords exactly when no tower stands.
+  Int getTowerCount() const { return static_cast<Int>(m_towers.size()); }
+  Int getFullyUpgraded() const { return m_fully_upgraded; }
+  Int getTowerCBuilt() const { return m_tower_c_built; }
   Bool getHeroTowersChanged() const { return m_hero_towers_changed; }
-  Bool hasSelection() const { return false; }
-  Bool isDragging() const { return false; }
+  Bool isPointerInUse() const { return m_pointer_in_use; }
+  cTowerBase* getSelected() const { return m_selected; }
+  void select(cTowerBase* tower);
+  Bool hasSelection() const { return m_selected != nullptr; }
+  Bool isDragging() const;
+  const cFloatedTower& getFloated() const { return *m_floated; }
 
-  void drawPlatforms() {}
-  void drawTowers() {}
+  void drawPlatforms();
+  void drawTowers();
+  void drawFloated();
+  // The tower info panel draws here once it stands.
   void drawInfo() {}
-  void drawFloated() {}
 
  private:
+  // The root followed down the record's branches for its depth.
+  const cNode* recordNode(const HeroSlotRecord& record) const;
+  void place(std::unique_ptr<cTowerBase> tower, Int mode);
+  void append(std::unique_ptr<cTowerBase> tower);
+  // Takes a tower out of the list, forgetting it as the selection and as a
+  // fully upgraded one; the caller decides whether it is deleted.
+  std::unique_ptr<cTowerBase> take(std::size_t index);
+  Bool pay(Int price);
+
   cWorld* m_world;
   cPanZoom* m_pan_zoom;
-  Int m_towers_built = 0;
+  Engine::cXML* m_document = nullptr;
+  Bool m_pointer_in_use = false;
   Bool m_hero_towers_changed = false;
+  Int m_towers_built = 0;
+  Int m_fully_upgraded = 0;
+  Int m_tower_c_built = 0;
+  Float m_test_radius_squared = 35.0f * 35.0f;
+  std::vector<std::unique_ptr<cTowerBase>> m_towers;
+  cTowerBase* m_selected = nullptr;
+  std::unique_ptr<cFloatedTower> m_floated;
 };

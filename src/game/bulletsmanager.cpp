@@ -1,0 +1,133 @@
+#include "game/bulletsmanager.h"
+
+#include "common/node.h"
+#include "game/combat/bulletbase.h"
+#include "game/combat/bulletfireball.h"
+#include "game/combat/bulletflame.h"
+#include "game/combat/enemybase.h"
+#include "game/combat/towerbase.h"
+#include "game/enemymanager.h"
+#include "game/towersmanager.h"
+#include "log/log.h"
+#include "resource/resourcemanager.h"
+#include "xml/xml.h"
+
+namespace {
+
+cBulletsManager* g_bullets_manager = nullptr;
+
+Engine::iXML* findDefinition(Engine::cXML* document, const String& name) {
+  Engine::iXML* definition = nullptr;
+  if (!document || name.empty() || !document->getChild(name, definition)) return nullptr;
+  return definition;
+}
+
+// The bullet class a definition asks for: a flame before a fireball.
+template <typename... Args>
+std::unique_ptr<cBulletBase> makeBullet(Engine::iXML* definition, Args&&... args) {
+  Engine::iXML* child = nullptr;
+  if (definition->getChild("flame", child)) return std::make_unique<cBulletFlame>(definition, args...);
+  if (definition->getChild("fireball", child)) return std::make_unique<cBulletFireball>(definition, args...);
+  return std::make_unique<cBulletBase>(definition, args...);
+}
+
+Float falloff(Float d, Float reach) { return reach > 0.0f ? 1.0f - d / reach : 1.0f; }
+
+}  // namespace
+
+cBulletsManager::cBulletsManager() {
+  g_bullets_manager = this;
+  Engine::iResourceManager* resources = Engine::iResourceManager::instance();
+  m_document = resources ? resources->getXML("game/bullets.xml") : nullptr;
+}
+
+cBulletsManager::~cBulletsManager() {
+  clear();
+  if (m_document) m_document->release();
+  if (g_bullets_manager == this) g_bullets_manager = nullptr;
+}
+
+cBulletsManager* cBulletsManager::instance() { return g_bullets_manager; }
+
+Float cBulletsManager::createForTower(const String& name, const Vector2& from, const Vector2& aim, const cNode* node,
+                                      UInt level, UInt target_id) {
+  Engine::iXML* definition = findDefinition(m_document, name);
+  if (!definition) return 0.0f;
+  std::unique_ptr<cBulletBase> bullet = makeBullet(definition, from, aim, level, node);
+  bullet->setTarget(target_id);
+  warnWithoutSpeed(name, *bullet);
+  return add(std::move(bullet));
+}
+
+Float cBulletsManager::createForEnemy(const String& name, const Vector2& from, const Vector2& aim,
+                                      Float power_factor) {
+  Engine::iXML* definition = findDefinition(m_document, name);
+  if (!definition) return 0.0f;
+  std::unique_ptr<cBulletBase> bullet = makeBullet(definition, from, aim, power_factor);
+  warnWithoutSpeed(name, *bullet);
+  return add(std::move(bullet));
+}
+
+Float cBulletsManager::add(std::unique_ptr<cBulletBase> bullet) {
+  const Float power = bullet->getPower();
+  m_bullets.push_back(std::move(bullet));
+  return power;
+}
+
+void cBulletsManager::warnWithoutSpeed(const String& name, const cBulletBase& bullet) {
+  if (bullet.getSpeed() > 0.0f || !m_warned.insert(name).second) return;
+  Engine::logMessage("(WW) bullets.xml: bullet '%s' has no speed; it arrives at once.", name.c_str());
+}
+
+void cBulletsManager::update(Float dt) {
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < m_bullets.size(); ++i) {
+    cBulletBase& bullet = *m_bullets[i];
+    const Bool finished = bullet.update(dt);
+    if (bullet.isExploding()) {
+      applyDamage(bullet);
+      bullet.setDone(true);
+    }
+    if (!finished) m_bullets[kept++] = std::move(m_bullets[i]);
+  }
+  m_bullets.resize(kept);
+}
+
+void cBulletsManager::applyDamage(const cBulletBase& bullet) {
+  const Vector2& aim = bullet.getAim();
+  if (bullet.isFiredByEnemy()) {
+    cTowersManager* towers = cTowersManager::instance();
+    if (!towers) return;
+    // A destroyed tower leaves the list only in the towers' next step, so
+    // the walk is over a copy of the pointers.
+    const std::vector<cTowerBase*> victims = towers->getTowers();
+    for (cTowerBase* tower : victims) {
+      const Float reach = tower->getRadius() + bullet.getBlastRadius();
+      const Float d = (tower->getPosition() - aim).getLength();
+      if (d <= reach) tower->hit(falloff(d, reach) * bullet.getPower(), aim);
+    }
+    return;
+  }
+  cEnemyManager* enemies = cEnemyManager::instance();
+  if (!enemies) return;
+  const Int mode = bullet.setsOnFire() ? cEnemyBase::kHitSetsOnFire : cEnemyBase::kHitPlain;
+  // A hit neither adds nor removes units, so the live list is walked as it is.
+  for (const auto& owned : enemies->getEnemies()) {
+    cEnemyBase& enemy = *owned;
+    const Float c = bullet.getNode() ? bullet.getNode()->getHitCoefficient(static_cast<UInt>(enemy.getType())) : 1.0f;
+    if (c <= 0.0f) continue;
+    if (bullet.getTargetId() != 0 && enemy.getId() == bullet.getTargetId()) {
+      enemy.hit(bullet.getPower() * c, mode);
+      continue;
+    }
+    const Float reach = enemy.getRadius() + bullet.getBlastRadius();
+    const Float d = (enemy.getPosition() - aim).getLength();
+    if (d <= reach) enemy.hit(falloff(d, reach) * bullet.getPower() * c, mode);
+  }
+}
+
+void cBulletsManager::draw() {
+  for (auto& bullet : m_bullets) bullet->draw();
+}
+
+void cBulletsManager::clear() { m_bullets.clear(); }

@@ -1,0 +1,27 @@
+#include "game/combat/animparts.h"
+
+#include <cmath>
+
+#include "math/convert.h"
+#include "system/gfxanimation2.h"
+#include "xml/xml.h"
+
+cAnimParts::cAnimParts(Engine::iXML* element) : m_animation(std::make_unique<gfxAnimation2>(element)) {
+  if (element) fromString(m_offset, element->getAttribute(L"position"));
+  m_animation->setPlaying(true);
+}
+
+cAnimParts::~cAnimParts() = default;
+
+void cAnimParts::setColour(UInt colour) { m_animation->setColor(colour); }
+
+void cAnimParts::place(const Vector2& unit_position, Float heading) {
+  const Float c = std::cos(heading), s = std::sin(heading);
+  m_world_position = Vector2(unit_position.x + c * m_offset.x - s * m_offset.y,
+                             unit_position.y + s * m_offset.x + c * m_offset.y);
+  m_angle = heading;
+}
+
+void cAnimParts::update(Float dt) { m_animation->update(dt); }
+
+void cAnimParts::draw() { m_animation->drawTransformed(m_world_position.x, m_world_position.y, m_angle, 1.0f, 0.0f); }

@@ -1,0 +1,34 @@
+#pragma once
+// An animated piece riding on an enemy unit (an airship's propeller): a
+// strip at an offset from the unit, turned with it.
+//
+// Element (a child of "animations"): a strip plus position (the offset).
+#include <memory>
+
+#include "core/types.h"
+#include "math/vector2.h"
+
+namespace Engine {
+class iXML;
+}
+class gfxAnimation2;
+
+class cAnimParts {
+ public:
+  explicit cAnimParts(Engine::iXML* element);
+  virtual ~cAnimParts();
+  cAnimParts(const cAnimParts&) = delete;
+  cAnimParts& operator=(const cAnimParts&) = delete;
+
+  void setColour(UInt colour);
+  void place(const Vector2& unit_position, Float heading);
+  void update(Float dt);
+  void draw();
+  const Vector2& getWorldPosition() const { return m_world_position; }
+
+ private:
+  Vector2 m_offset;
+  std::unique_ptr<gfxAnimation2> m_animation;
+  Vector2 m_world_position;
+  Float m_angle = 0.0f;
+};

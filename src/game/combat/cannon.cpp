@@ -1,0 +1,80 @@
+#include "game/combat/cannon.h"
+
+#include <cmath>
+
+#include "game/bulletsmanager.h"
+#include "game/combat/towerbase.h"
+#include "game/world/gamerandom.h"
+#include "math/convert.h"
+#include "system/geometry.h"
+#include "system/gfxsprite.h"
+#include "xml/xml.h"
+
+namespace {
+
+constexpr Float kPi = 3.14159265358979f;
+constexpr Float kOneDegree = 0.017453292f;
+constexpr Float kScatter = 10.0f;
+
+}  // namespace
+
+cCannon::cCannon(Engine::iXML* element) {
+  Float attack_speed = 1.0f;
+  if (element) {
+    fromString(m_offset, element->getAttribute(L"position"));
+    fromString(m_bullet_name, element->getAttribute(L"bullet_name"));
+    fromString(attack_speed, element->getAttribute(L"attack_speed"));
+    fromString(m_attack_radius, element->getAttribute(L"attack_radius"));
+    fromString(m_rotation_speed, element->getAttribute(L"rotation_speed"));
+  }
+  m_shot_period = 1.0f / attack_speed;
+  m_sprite = std::make_unique<gfxSprite>(element);
+  m_cooldown.setPeriod(m_shot_period);
+}
+
+cCannon::~cCannon() = default;
+
+void cCannon::place(const Vector2& unit_position, Float heading) {
+  const Float c = std::cos(heading), s = std::sin(heading);
+  m_world_position = Vector2(unit_position.x + c * m_offset.x - s * m_offset.y,
+                             unit_position.y + s * m_offset.x + c * m_offset.y);
+  m_resting_angle = heading;
+}
+
+void cCannon::setTarget(cTowerBase* tower) {
+  if (!m_may_shoot) return;
+  const UInt id = tower ? tower->getId() : 0;
+  if (tower && id != m_target_id) m_hold.restart();
+  m_target = tower;
+  m_target_id = id;
+  if (tower) m_resting_angle = (tower->getPosition() - m_world_position).getAngle();
+}
+
+Bool cCannon::update(Float dt) {
+  cTowerBase* target = m_target;
+  m_target = nullptr;
+  const Bool aimed = turnAngleTowards(dt, m_resting_angle, kOneDegree, m_rotation_speed * kPi / 180.0f, m_angle);
+  if (!m_may_shoot) return false;
+  m_cooldown.tick(dt);
+  if (!aimed || m_cooldown.getRemaining() > 0.0f) return false;
+  m_free_to_move = m_hold.tick(dt);
+  if (!target || !m_free_to_move) return false;
+  m_cooldown.restart();
+  cGameRandom& random = gameRandom();
+  const Float dx = kScatter - random.randomFloat(0.0f, 2.0f * kScatter);
+  const Float dy = kScatter - random.randomFloat(0.0f, 2.0f * kScatter);
+  const Vector2 aim = target->getPosition() + Vector2(dx, dy);
+  if (cBulletsManager* bullets = cBulletsManager::instance())
+    bullets->createForEnemy(m_bullet_name, m_world_position, aim, m_factors.m_hit_power);
+  return true;
+}
+
+void cCannon::applyFactors(const EnemyFactors& factors) {
+  m_factors = factors;
+  m_shot_period *= factors.m_speed_attack;
+  m_cooldown.setPeriod(m_shot_period);
+}
+
+void cCannon::setColour(UInt colour) { m_sprite->setColor(colour); }
+
+void cCannon::draw() { m_sprite->drawTransformed(m_world_position.x, m_world_position.y, m_angle, 1.0f, 0.0f); }

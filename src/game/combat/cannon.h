@@ -1,0 +1,68 @@
+#pragma once
+// A gun on an enemy unit that shoots at towers: it follows the nearest tower
+// in its range, turns to it, and once aimed and reloaded holds its unit for
+// the unit's stop time, then fires and lets it walk on. A cannon whose unit
+// may not shoot (the type's shoot period) never takes a target.
+//
+// Attributes of its element (a child of "cannons"): position (offset on the
+// unit), bullet_name, attack_speed (shots a second, 1), attack_radius (1),
+// rotation_speed (10); the element is also the turret's sprite.
+#include <memory>
+
+#include "core/types.h"
+#include "game/world/enemyfactors.h"
+#include "math/vector2.h"
+#include "system/countdown.h"
+
+namespace Engine {
+class iXML;
+}
+class gfxSprite;
+class cTowerBase;
+
+class cCannon {
+ public:
+  explicit cCannon(Engine::iXML* element);
+  virtual ~cCannon();
+  cCannon(const cCannon&) = delete;
+  cCannon& operator=(const cCannon&) = delete;
+
+  // The cannon rides at the unit's position plus its offset turned by the
+  // heading, and turns back to the heading while it has no target.
+  void place(const Vector2& unit_position, Float heading);
+  // The tower to shoot at in this step (null: none in range). A tower other
+  // than the last one restarts the hold.
+  void setTarget(cTowerBase* tower);
+  // True when it fired in this step.
+  Bool update(Float dt);
+  // The running reload keeps its remaining time.
+  void applyFactors(const EnemyFactors& factors);
+  void setColour(UInt colour);
+  void setMayShoot(Bool may_shoot) { m_may_shoot = may_shoot; }
+  void setHoldTime(Float seconds) { m_hold.setPeriod(seconds); }
+  Bool isFreeToMove() const { return m_free_to_move; }
+  const Vector2& getWorldPosition() const { return m_world_position; }
+  Float getAttackRadius() const { return m_attack_radius; }
+  Float getShotPeriod() const { return m_shot_period; }
+  Float getAngle() const { return m_angle; }
+  void draw();
+
+ private:
+  Vector2 m_offset;
+  String m_bullet_name;
+  Float m_shot_period = 1.0f;
+  Float m_attack_radius = 1.0f;
+  Float m_rotation_speed = 10.0f;
+  std::unique_ptr<gfxSprite> m_sprite;
+  Vector2 m_world_position;
+  Float m_angle = 0.0f;
+  Float m_resting_angle = 0.0f;
+  // The tower of this step only; the id tells a new target from the last.
+  cTowerBase* m_target = nullptr;
+  UInt m_target_id = 0;
+  Bool m_may_shoot = true;
+  Bool m_free_to_move = true;
+  cCountDown m_cooldown;
+  cCountDown m_hold;
+  EnemyFactors m_factors;
+};

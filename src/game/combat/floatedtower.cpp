@@ -1,0 +1,34 @@
+#include "game/combat/floatedtower.h"
+
+#include "game/combat/towerbase.h"
+#include "game/panzoom.h"
+#include "math/convert.h"
+#include "xml/xml.h"
+
+cFloatedTower::cFloatedTower(Engine::iXML* document, const cPanZoom* pan_zoom) : m_pan_zoom(pan_zoom) {
+  if (document) fromString(m_delta, document->getAttribute(L"floating_tower_delta_ipad"));
+}
+
+cFloatedTower::~cFloatedTower() = default;
+
+void cFloatedTower::follow(Float dt, const Vector2& pointer) {
+  m_pointer = pointer;
+  if (!m_tower) return;
+  const Float zoom = m_pan_zoom && m_pan_zoom->getZoom() > 0.0f ? m_pan_zoom->getZoom() : 1.0f;
+  m_tower->setPosition(pointer + m_delta.scaledBy(1.0f / zoom));
+  m_tower->update(dt, false);
+}
+
+void cFloatedTower::startFromTower(std::unique_ptr<cTowerBase> tower, Int mode) {
+  m_tower = std::move(tower);
+  m_mode = mode;
+  if (m_tower) {
+    m_tower->setOnField(false);
+    m_origin = m_tower->getPosition();
+  }
+}
+
+std::unique_ptr<cTowerBase> cFloatedTower::release() {
+  m_mode = 0;
+  return std::move(m_tower);
+}

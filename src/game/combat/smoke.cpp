@@ -1,0 +1,28 @@
+#include "game/combat/smoke.h"
+
+#include <cmath>
+
+#include "common/explodingmanager.h"
+#include "math/convert.h"
+#include "xml/xml.h"
+
+cSmoke::cSmoke(Engine::iXML* element) {
+  if (element) {
+    fromString(m_offset, element->getAttribute(L"position"));
+    m_name = wideToUtf8(element->getAttribute(L"name"));
+  }
+  if (cExplodingManager* effects = cExplodingManager::instance())
+    m_emitter = effects->keep(effects->spawnEffect(m_name.c_str()));
+}
+
+cSmoke::~cSmoke() {
+  cExplodingManager* effects = cExplodingManager::instance();
+  if (effects && m_emitter) effects->removeEmitter(m_emitter.get());
+}
+
+void cSmoke::follow(const Vector2& unit_position, Float heading) {
+  const Float c = std::cos(heading), s = std::sin(heading);
+  m_world_position = Vector2(unit_position.x + c * m_offset.x - s * m_offset.y,
+                             unit_position.y + s * m_offset.x + c * m_offset.y);
+  if (cEmitter* emitter = m_emitter.get()) emitter->setPosition(&m_world_position);
+}

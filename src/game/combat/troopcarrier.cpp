@@ -1,0 +1,48 @@
+#include "game/combat/troopcarrier.h"
+
+#include "game/combat/enemybase.h"
+#include "game/enemymanager.h"
+#include "math/convert.h"
+#include "system/gfxanimation.h"
+#include "xml/xml.h"
+
+cTroopCarrier::cTroopCarrier(Engine::iXML* type_element, UInt colour) : m_colour(colour) {
+  Engine::iXML* element = nullptr;
+  if (!type_element || !type_element->getChild("troop_carrier", element) || !element) return;
+  fromString(m_count, element->getAttribute(L"count"));
+  if (m_count <= 0) {
+    m_count = 0;
+    return;
+  }
+  fromString(m_contain_id, element->getAttribute(L"contain_id"));
+  fromString(m_delta_time, element->getAttribute(L"delta_time"));
+  m_destroyed_animation = std::make_unique<gfxAnimation>(element, "base_destroyed");
+  m_destroyed_animation->setPlaying(true);
+}
+
+cTroopCarrier::~cTroopCarrier() = default;
+
+void cTroopCarrier::markDestroyed(Int path_id, Float distance) {
+  m_destroyed = true;
+  m_path_id = path_id;
+  m_distance = distance;
+}
+
+void cTroopCarrier::update(Float dt) {
+  if (!m_destroyed || m_count == 0) return;
+  m_timer -= dt;
+  if (m_timer <= 0.0f) {
+    m_timer = m_delta_time;
+    --m_count;
+    cEnemyManager* enemies = cEnemyManager::instance();
+    if (enemies && m_contain_id >= 0) {
+      if (cEnemyBase* troop = enemies->spawn(static_cast<UInt>(m_contain_id), m_colour, m_path_id, m_distance))
+        troop->applyWaveFactors(m_factors);
+    }
+  }
+  m_destroyed_animation->update(dt);
+}
+
+void cTroopCarrier::draw(const Vector2& position, Float heading) {
+  if (m_destroyed && m_count != 0) m_destroyed_animation->drawTransformed(position.x, position.y, heading, 1.0f, 0.0f);
+}
