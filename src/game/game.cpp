@@ -4,9 +4,13 @@
 
 #include "common/appmode.h"
 #include "common/appservices.h"
+#include "common/dissolvingmanager.h"
+#include "common/emitter.h"
+#include "common/explodingmanager.h"
 #include "common/gamesoundmanager.h"
 #include "common/gamestate.h"
 #include "common/profilekeys.h"
+#include "common/towershierarchy.h"
 #include "common/tutorialmanager.h"
 #include "core/platform.h"
 #include "game/bulletsmanager.h"
@@ -31,6 +35,7 @@
 #include "log/log.h"
 #include "math/convert.h"
 #include "resource/resourcemanager.h"
+#include "system/floatingtext.h"
 #include "system/gfxrenderer.h"
 #include "system/gfxsprite.h"
 #include "xml/xml.h"
@@ -59,6 +64,9 @@ constexpr UInt kStepTowersManagement = 2;
 // Above this rating the screen loads in one step.
 constexpr Float kFastDevice = 3.2f;
 
+// The world's weather, one of three by world index.
+const char* const kWeather[] = {"weather_world_0", "weather_world_1", "weather_world_2"};
+
 void playSound(const char* name) {
   if (cGameSoundManager* sounds = cGameSoundManager::instance()) sounds->play(name);
 }
@@ -82,6 +90,7 @@ void cGame::precache() {
 
 Bool cGame::load() {
   if (!cResourceLoader::load()) return false;
+  if (g_towers_hierarchy) g_towers_hierarchy->refreshMaxSublevels();
   state().m_manage_towers = false;
   m_phase = kPhasePlaying;
   m_screen_result = 0;
@@ -89,6 +98,7 @@ Bool cGame::load() {
   Float zoom_in_factor = 1.0f;
   Float zoom_initial = 1.0f;
   readLayout(zoom_in_factor, zoom_initial);
+  if (cExplodingManager* effects = cExplodingManager::instance()) effects->removeAll();
   createManagers(zoom_in_factor, zoom_initial);
 
   g_battlefield = this;
@@ -113,11 +123,14 @@ void cGame::readLayout(Float& zoom_in_factor, Float& zoom_initial) {
     fromString(zoom_initial, zoom->getAttribute(L"zoom_initial"));
   }
   m_overlay = std::make_unique<gfxSprite>(layout, "overlay");
+  Engine::iXML* floating = nullptr;
+  if (layout->getChild("floating", floating)) m_floating = std::make_unique<cFloatingText>(floating);
   layout->release();
 }
 
 void cGame::createManagers(Float zoom_in_factor, Float zoom_initial) {
   m_towers_bar = std::make_unique<cTowersBar>();
+  m_dissolvings = std::make_unique<cDissolvingManager>();
   m_bullets = std::make_unique<cBulletsManager>();
   m_wave_effect = std::make_unique<cWaveInfoEffect>();
   m_statistic = std::make_unique<cStatistic>();
@@ -142,7 +155,9 @@ void cGame::purge() {
 }
 
 void cGame::deleteManagers() {
+  m_floating.reset();
   m_towers_bar.reset();
+  m_dissolvings.reset();
   m_bullets.reset();
   m_wave_effect.reset();
   m_statistic.reset();
@@ -163,6 +178,12 @@ void cGame::deleteManagers() {
 Bool cGame::startWorldMission(Int world, Int mission) {
   if (!m_world->selectWorld(world)) return false;
   state().m_world = world;
+  m_ambient.reset();
+  if (cExplodingManager* effects = cExplodingManager::instance()) {
+    // Only the battlefield advances its weather.
+    m_ambient = effects->createEmitter(kWeather[world % 3]);
+    cExplodingManager::unregisterEmitter(m_ambient.get());
+  }
   return startMission(mission);
 }
 
@@ -183,6 +204,7 @@ Bool cGame::startMission(Int mission) {
     }
   }
   m_pan_zoom->reset();
+  m_dissolvings->clear();
   m_towers->clearTowers();
   m_enemies->clear();
   m_bullets->clear();
@@ -209,6 +231,9 @@ Bool cGame::startWave(Int wave) {
 Int cGame::update(Float dt) {
   const Float factor = state().m_speed_up ? static_cast<Float>(state().m_speed_factor) : 1.0f;
   const Float scaled = dt * factor;
+  if (m_ambient) m_ambient->update(dt);
+  if (cExplodingManager* effects = cExplodingManager::instance()) effects->updateAll(scaled);
+  if (m_floating) m_floating->update(scaled);
   m_wave_effect->update(dt);
   m_entry_markers->update(dt);
 
@@ -288,6 +313,7 @@ Bool cGame::battleStep(Float step) {
     if (type != -1) m_towers->startDrag(type, from_hero_slot ? kDragHeroInBattle : kDragNewTower);
     m_towers->update(step);
     if (!state().m_paused) {
+      m_dissolvings->update(step);
       m_enemies->update(step);
       m_bullets->update(step);
       const Bool wave_done = m_world->update(step);
@@ -298,9 +324,10 @@ Bool cGame::battleStep(Float step) {
   return m_phase == kPhasePlaying;
 }
 
-// The game has no particle effects manager yet, so no spawned effect can
-// hold a wave's end or the game-over dialog.
-Bool cGame::spawnedEffectsAlive() const { return false; }
+Bool cGame::spawnedEffectsAlive() const {
+  const cExplodingManager* effects = cExplodingManager::instance();
+  return effects && effects->getSpawnedCount() > 0;
+}
 
 void cGame::gradeMission() {
   playSound("mission_completed");
@@ -424,6 +451,7 @@ void cGame::draw() {
   if (g_screen_size_changed) m_pan_zoom->reset();
   m_pan_zoom->applyView();
   m_world->draw();
+  m_dissolvings->draw();
   m_enemies->drawGround();
   m_world->drawPlaces();
   m_towers->drawPlatforms();
@@ -431,6 +459,9 @@ void cGame::draw() {
   m_bullets->draw();
   m_enemies->drawAir();
   m_enemies->drawHealthBars();
+  if (cExplodingManager* effects = cExplodingManager::instance()) effects->drawAll();
+  if (m_floating) m_floating->draw();
+  if (m_ambient) m_ambient->draw(-1);
 
   renderer->setZoom(1.0f);
   renderer->setViewOffset(0.0f, 0.0f);
@@ -480,10 +511,8 @@ void cGame::clearEntryMarkers() {
   if (m_entry_markers) m_entry_markers->clear();
 }
 
-// Without a particle effects manager the base's explosion is not shown.
 void cGame::spawnEffect(const char* name, const Vector2& at) {
-  (void)name;
-  (void)at;
+  if (cExplodingManager* effects = cExplodingManager::instance()) effects->spawnEffect(name, &at);
 }
 
 cEnemyManager* getEnemyManager() { return cGame::instance() ? cGame::instance()->getEnemies() : nullptr; }
@@ -491,6 +520,10 @@ cEnemyManager* getEnemyManager() { return cGame::instance() ? cGame::instance()-
 cTowersManager* getTowersManager() { return cGame::instance() ? cGame::instance()->getTowers() : nullptr; }
 
 cBulletsManager* getBulletsManager() { return cGame::instance() ? cGame::instance()->getBullets() : nullptr; }
+
+cDissolvingManager* getDissolvingManager() {
+  return cGame::instance() ? cGame::instance()->getDissolvings() : nullptr;
+}
 
 cEntryPointMarkers* getEntryPointMarkers() { return cGame::instance() ? cGame::instance()->getMarkers() : nullptr; }
 

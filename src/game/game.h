@@ -26,6 +26,9 @@
 class Vector2;
 class gfxSprite;
 class cBulletsManager;
+class cDissolvingManager;
+class cEmitter;
+class cFloatingText;
 class cCollectHeroTowers;
 class cEnemyManager;
 class cEntryPointMarkers;
@@ -115,6 +118,9 @@ class cGame : public cResourceLoader, public iBattleEvents {
   cWaveInfoEffect* getWaveEffect() const { return m_wave_effect.get(); }
   cNextMission* getNextMission() const { return m_next_mission.get(); }
   cGameOver* getGameOver() const { return m_game_over.get(); }
+  cDissolvingManager* getDissolvings() const { return m_dissolvings.get(); }
+  cFloatingText* getFloatingTexts() const { return m_floating.get(); }
+  cEmitter* getAmbientEffect() const { return m_ambient.get(); }
   cInGameMenu* getInGameMenu() const { return m_in_game_menu.get(); }
   cCollectHeroTowers* getBanners() const { return m_banners.get(); }
   cWaveSnapshot* getWaveSnapshot() const { return m_wave_snapshot.get(); }
@@ -153,12 +159,15 @@ class cGame : public cResourceLoader, public iBattleEvents {
   std::unique_ptr<cCollectHeroTowers> m_banners;
   std::unique_ptr<cInGameMenu> m_in_game_menu;
   std::unique_ptr<cWaveSnapshot> m_wave_snapshot;
+  std::unique_ptr<cEmitter> m_ambient;
   std::unique_ptr<gfxSprite> m_overlay;
   Float m_overlay_scale_x = 0.0f;
   Float m_overlay_scale_y = 0.0f;
+  std::unique_ptr<cDissolvingManager> m_dissolvings;
   std::unique_ptr<cTowersManager> m_towers;
   std::unique_ptr<cEnemyManager> m_enemies;
   std::unique_ptr<cBulletsManager> m_bullets;
+  std::unique_ptr<cFloatingText> m_floating;
   // The HUD's pause and speed-up toggles.
   Bool m_pause_checked = false;
   Bool m_speed_up_checked = false;
@@ -168,5 +177,6 @@ class cGame : public cResourceLoader, public iBattleEvents {
 cEnemyManager* getEnemyManager();
 cTowersManager* getTowersManager();
 cBulletsManager* getBulletsManager();
+cDissolvingManager* getDissolvingManager();
 cEntryPointMarkers* getEntryPointMarkers();
 cPanZoom* getBattlePanZoom();

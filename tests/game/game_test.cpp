@@ -10,6 +10,7 @@
 #include <set>
 
 #include "common/appmode.h"
+#include "common/explodingmanager.h"
 #include "common/gamesoundmanager.h"
 #include "common/gamestate.h"
 #include "common/tutorialmanager.h"
@@ -22,6 +23,8 @@
 #include "game/world/world.h"
 #include "game_services.h"
 #include "log_capture.h"
+#include "platform/particles/pyro_format.h"
+#include "platform/particles/pyro_semantics.h"
 #include "system/gfxrenderer.h"
 #include "system/gfxsprite.h"
 
@@ -264,6 +267,79 @@ TEST_F(Game, ALostBattleStopsTheFramesStepsAndPlaysGameOverOnce) {
   EXPECT_EQ(m_game.getPhase(), kPhaseGameOver);
   EXPECT_TRUE(m_game.getGameOver()->isVisible());
   EXPECT_EQ(m_state->getInt("world_0_mission_0_state", -1), -1);
+}
+
+// A one-run effect: a burst of particles living `life` seconds.
+std::string effectFile(Float life) {
+  using namespace PyroParticles;
+  LayerRecord layer = makeLayerRecord("layer");
+  layer.values[kLayerBurst] = 4;
+  layer.curves[kLayerLife] = Curve::constant(life);
+  layer.curves[kLayerRate] = Curve::constant(0.0f);
+  layer.curves[kLayerSize] = Curve::constant(8.0f);
+  EmitterRecord emitter = makeEmitterRecord("fx");
+  emitter.values[kEmitterRunTime] = floatToRaw(0.1f);
+  emitter.layers.push_back(layer);
+  EffectFileContent content;
+  content.emitters.push_back(emitter);
+  const std::vector<std::uint8_t> bytes = writeEffectFile(content);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+class GameWithEffects : public Game {
+ protected:
+  void SetUp() override {
+    m_services.writeData("particles/particles.xml",
+                         "<effects><particles max_particles=\"100\">"
+                         "<effect name=\"box_exploding\" filename=\"particles/boom.pyro\"/>"
+                         "</particles></effects>");
+    m_services.writeData("particles/boom.pyro", effectFile(1.0f));
+    Game::SetUp();
+    m_effects = std::make_unique<cExplodingManager>();
+    g_exploding_manager = m_effects.get();
+  }
+  void TearDown() override {
+    Game::TearDown();
+    g_exploding_manager = nullptr;
+    m_effects.reset();
+  }
+
+  std::unique_ptr<cExplodingManager> m_effects;
+};
+
+TEST_F(GameWithEffects, TheLastLifeWaitsForTheBasesExplosionBeforeTheGameOver) {
+  load(0, 0);
+  m_game.setPaused(false);
+  m_state->m_lives = 0;
+  m_game.getWorld()->onLifeLost();
+  ASSERT_EQ(m_effects->getSpawnedCount(), 1u);
+  m_game.update(0.5f);
+  EXPECT_EQ(m_game.getPhase(), kPhasePlaying);
+  Int frames = 0;
+  while (m_game.getPhase() == kPhasePlaying && frames < 600) {
+    m_game.update(1.0f / 60.0f);
+    ++frames;
+  }
+  EXPECT_EQ(m_game.getPhase(), kPhaseLost);
+  EXPECT_EQ(m_effects->getSpawnedCount(), 0u);
+  EXPECT_GT(frames, 10);
+}
+
+TEST_F(GameWithEffects, AWaveEndsOnlyOnceNoSpawnedEffectPlays) {
+  load(0, 1);  // no waves: the wave is done at once
+  m_game.startWave(0);
+  const Vector2 at(100, 100);
+  m_effects->spawnEffect("box_exploding", &at);
+  m_game.setPaused(false);
+  m_game.update(1.0f / 60.0f);
+  EXPECT_EQ(m_game.getPhase(), kPhasePlaying);
+  Int frames = 0;
+  while (m_game.getPhase() == kPhasePlaying && frames < 600) {
+    m_game.update(1.0f / 60.0f);
+    ++frames;
+  }
+  EXPECT_EQ(m_game.getPhase(), kPhaseWaveFinished);
+  EXPECT_GT(frames, 10);
 }
 
 TEST_F(Game, AMissionWithoutWavesIsLoggedAndWonAtOnceWithAllLives) {
