@@ -1,5 +1,6 @@
 #include "app/modemachine.h"
 
+#include "app/battlefieldscreen.h"
 #include "app/gamewide.h"
 #include "app/modaldialog.h"
 #include "common/appmode.h"
@@ -12,7 +13,8 @@
 
 namespace {
 
-ScreenFactory g_factories[kModeCount] = {};
+// The screens of the modes, by mode number (common/appmode.h).
+ScreenFactory g_factories[kModeCount] = {nullptr, nullptr, nullptr, &makeBattlefieldScreen};
 std::unique_ptr<iModeScreen> g_screens[kModeCount];
 ModeEntry g_entries[kModeCount];
 Int g_mode = kModeNone;

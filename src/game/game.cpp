@@ -229,6 +229,7 @@ Bool cGame::startWave(Int wave) {
 }
 
 Int cGame::update(Float dt) {
+  if (!m_world) return 0;
   const Float factor = state().m_speed_up ? static_cast<Float>(state().m_speed_factor) : 1.0f;
   const Float scaled = dt * factor;
   if (m_ambient) m_ambient->update(dt);
