@@ -39,6 +39,7 @@ class cCannon {
   void applyFactors(const EnemyFactors& factors);
   void setColour(UInt colour);
   void setMayShoot(Bool may_shoot) { m_may_shoot = may_shoot; }
+  Bool mayShoot() const { return m_may_shoot; }
   void setHoldTime(Float seconds) { m_hold.setPeriod(seconds); }
   Bool isFreeToMove() const { return m_free_to_move; }
   const Vector2& getWorldPosition() const { return m_world_position; }

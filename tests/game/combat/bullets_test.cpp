@@ -1,0 +1,145 @@
+// Bullets: the area damage around the aim point with the node's hit
+// coefficients, the full damage of the target, fire, damage to towers, the
+// arc of the flight, fireball trails and a definition without speed.
+#include "game/bulletsmanager.h"
+
+#include <memory>
+
+#include "combat_fixture.h"
+#include "common/node.h"
+#include "game/combat/bulletbase.h"
+#include "game/combat/bulletfireball.h"
+#include "game/combat/enemybase.h"
+#include "game/combat/towerbase.h"
+#include "log_capture.h"
+#include "xml/xml.h"
+
+namespace CombatTest {
+namespace {
+
+constexpr Float kStep = 1.0f / 60.0f;
+
+class Bullets : public cCombatFixture {
+ protected:
+  void SetUp() override {
+    cCombatFixture::SetUp();
+    start();
+  }
+
+  // A node whose hit coefficients are given.
+  const cNode& node(const char* coefficients) {
+    const std::string text = std::string("<n hit_coefficient=\"") + coefficients + "\"/>";
+    m_element = std::make_unique<Engine::cXML>(text.data(), static_cast<UInt>(text.size()));
+    m_node = std::make_unique<cNode>(m_element.get(), nullptr, 0, 1.0f, 1.0f);
+    return *m_node;
+  }
+
+  // A tower's bullet fired at the aim point from the aim point itself: it
+  // arrives in its first step.
+  void explodeAt(const char* name, const Vector2& aim, const cNode& by, UInt target_id) {
+    EXPECT_GT(m_bullets->createForTower(name, aim, aim, &by, 0, target_id), 0.0f);
+    m_bullets->update(kStep);
+  }
+
+  std::unique_ptr<Engine::cXML> m_element;
+  std::unique_ptr<cNode> m_node;
+};
+
+TEST_F(Bullets, TheTargetTakesFullDamageAndOthersFallOffWithTheirDistance) {
+  cEnemyBase* near = spawn(0, 100.0f);
+  cEnemyBase* target = spawn(0, 1000.0f);
+  explodeAt("bolt", near->getPosition() + Vector2(0.0f, 15.0f), node("0.5"), target->getId());
+  // R = 10 + 20 = 30, d = 15: (1 - 15 / 30) x 10 x 0.5.
+  EXPECT_FLOAT_EQ(near->getHealth(), 30.0f - 2.5f);
+  EXPECT_FLOAT_EQ(target->getHealth(), 30.0f - 5.0f);
+  EXPECT_TRUE(m_bullets->getBullets().empty());
+}
+
+TEST_F(Bullets, AVictimAtTheEdgeTakesNothingAndAGoneTargetNothingEither) {
+  cEnemyBase* edge = spawn(0, 100.0f);
+  cEnemyBase* inside = spawn(0, 1000.0f);
+  explodeAt("bolt", edge->getPosition() + Vector2(0.0f, 30.0f), node("1"), 9999);
+  EXPECT_FLOAT_EQ(edge->getHealth(), 30.0f);
+  explodeAt("bolt", inside->getPosition(), node("1"), 9999);
+  EXPECT_FLOAT_EQ(inside->getHealth(), 20.0f);
+}
+
+TEST_F(Bullets, AnImmuneTypeTakesNothingEvenAsTheTarget) {
+  cEnemyBase* fighter = spawn(6, 100.0f);
+  cEnemyBase* soldier = spawn(0, 100.0f);
+  explodeAt("bolt", fighter->getPosition(), node("1 1 1 1 1 1 0 1 1"), fighter->getId());
+  EXPECT_FLOAT_EQ(fighter->getHealth(), 50.0f);
+  EXPECT_FLOAT_EQ(soldier->getHealth(), 20.0f);
+}
+
+TEST_F(Bullets, AFlameSetsEveryVictimOnFireNotOnlyItsTarget) {
+  cEnemyBase* target = spawn(0, 100.0f);
+  cEnemyBase* beside = spawn(0, 120.0f);
+  cEnemyBase* far = spawn(0, 800.0f);
+  explodeAt("flame", target->getPosition(), node("1"), target->getId());
+  EXPECT_TRUE(target->isBurning());
+  EXPECT_TRUE(beside->isBurning());
+  EXPECT_FALSE(far->isBurning());
+}
+
+TEST_F(Bullets, AnEnemyBulletHurtsTheTowersAroundItsAimPoint) {
+  cTowerBase* tower = addTower(0, Vector2(96.0f, 96.0f));
+  ASSERT_NE(tower, nullptr);
+  // R = 20 + 20 = 40, d = 10: (1 - 10 / 40) x 10 x 2.
+  const Vector2 aim = tower->getPosition() + Vector2(10.0f, 0.0f);
+  EXPECT_FLOAT_EQ(m_bullets->createForEnemy("shell", aim, aim, 2.0f), 20.0f);
+  m_bullets->update(kStep);
+  EXPECT_FLOAT_EQ(tower->getHealth(), 100.0f - 15.0f);
+}
+
+TEST_F(Bullets, ABulletGrowsTowardMidFlightAndShrinksBack) {
+  m_bullets->createForEnemy("slowpoke", Vector2(0.0f, 0.0f), Vector2(120.0f, 0.0f), 1.0f);
+  const cBulletBase& bullet = *m_bullets->getBullets().front();
+  EXPECT_FLOAT_EQ(bullet.getScale(), 1.0f);
+  for (int i = 0; i < 61; ++i) m_bullets->update(kStep);
+  EXPECT_NEAR(bullet.getScale(), 2.0f, 0.01f);
+  for (int i = 0; i < 58; ++i) m_bullets->update(kStep);
+  EXPECT_LT(bullet.getScale(), 1.1f);
+  m_bullets->update(kStep);
+  m_bullets->update(kStep);
+  EXPECT_TRUE(m_bullets->getBullets().empty());
+}
+
+TEST_F(Bullets, FireballTrailsSpreadAcrossTheFlightAndAreLeftOutWithoutEffects) {
+  m_bullets->createForTower("trail", Vector2(0.0f, 0.0f), Vector2(600.0f, 0.0f), nullptr, 0, 0);
+  const auto& bullet = dynamic_cast<const cBulletFireball&>(*m_bullets->getBullets().front());
+  const Float expected[] = {-10.0f, 0.0f, 10.0f};
+  for (UInt j = 0; j < 3; ++j) {
+    EXPECT_NEAR(bullet.getTrailOffset(j).x, 0.0f, 1e-5f);
+    EXPECT_NEAR(bullet.getTrailOffset(j).y, expected[j], 1e-5f);
+  }
+  EXPECT_EQ(bullet.getEmitterCount(), 0u);
+  for (int i = 0; i < 61; ++i) m_bullets->update(kStep);
+  EXPECT_TRUE(m_bullets->getBullets().empty()) << "with no trail alive it ends after its arrival";
+}
+
+TEST_F(Bullets, UnknownNamesMakeNothingAndABulletWithoutSpeedArrivesAtOnce) {
+  EXPECT_FLOAT_EQ(m_bullets->createForEnemy("nothing", Vector2(), Vector2(10.0f, 0.0f), 1.0f), 0.0f);
+  EXPECT_TRUE(m_bullets->getBullets().empty());
+  Harness::cLogCapture log;
+  cEnemyBase* soldier = spawn(0, 100.0f);
+  m_bullets->createForTower("still", Vector2(0.0f, 0.0f), soldier->getPosition(), nullptr, 0, soldier->getId());
+  m_bullets->createForTower("still", Vector2(0.0f, 0.0f), soldier->getPosition(), nullptr, 0, soldier->getId());
+  m_bullets->update(kStep);
+  EXPECT_FLOAT_EQ(soldier->getHealth(), 22.0f);
+  int warnings = 0;
+  for (const std::string& line : log.lines())
+    warnings += line == "(WW) bullets.xml: bullet 'still' has no speed; it arrives at once.";
+  EXPECT_EQ(warnings, 1);
+}
+
+TEST_F(Bullets, ClearingDropsBulletsWithoutTheirDamage) {
+  cEnemyBase* soldier = spawn(0, 100.0f);
+  m_bullets->createForTower("bolt", soldier->getPosition(), soldier->getPosition(), nullptr, 0, soldier->getId());
+  m_bullets->clear();
+  m_bullets->update(kStep);
+  EXPECT_FLOAT_EQ(soldier->getHealth(), 30.0f);
+}
+
+}  // namespace
+}  // namespace CombatTest

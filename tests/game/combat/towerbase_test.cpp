@@ -1,0 +1,155 @@
+// Towers: repair costs and partial repairs, sell values, the health in
+// percent, experience up to the level's requirement, when an upgrade is
+// possible, and two guns taking two enemies.
+#include "game/combat/towerbase.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "combat_fixture.h"
+#include "common/node.h"
+#include "game/combat/bulletbase.h"
+#include "game/combat/enemybase.h"
+#include "game/combat/gun.h"
+#include "xml/xml.h"
+
+namespace CombatTest {
+namespace {
+
+constexpr Float kStep = 1.0f / 60.0f;
+
+class TowerBase : public cCombatFixture {
+ protected:
+  void SetUp() override {
+    cCombatFixture::SetUp();
+    start();
+    m_left = m_hierarchy->getTower(0)->getChild(0);
+  }
+
+  // A tower on "left" (health 200, repair value 132, sell value 240) with
+  // the health given.
+  std::unique_ptr<cTowerBase> damaged(Float health) {
+    auto tower = std::make_unique<cTowerBase>(towersDocument(), 0, m_left);
+    tower->hit(200.0f - health, Vector2());
+    return tower;
+  }
+
+  const cNode* m_left = nullptr;
+};
+
+TEST_F(TowerBase, RepairCostSellValueAndHealthPercentFollowTheHealthLeft) {
+  struct Case {
+    Float health;
+    Int repair_cost, sell_value, percent;
+  };
+  for (const Case& c : {Case{60.0f, 92, 72, 30}, Case{199.5f, 0, 240, 100}, Case{100.0f, 66, 120, 50},
+                        Case{200.0f, 0, 240, 100}}) {
+    auto tower = damaged(c.health);
+    EXPECT_EQ(tower->getRepairCost(), c.repair_cost) << c.health;
+    EXPECT_EQ(tower->getSellValue(), c.sell_value) << c.health;
+    EXPECT_EQ(tower->getHealthPercent(), c.percent) << c.health;
+  }
+}
+
+TEST_F(TowerBase, APartialRepairRestoresThatShareOfTheDamage) {
+  auto tower = damaged(60.0f);
+  tower->repair(46);
+  EXPECT_NEAR(tower->getHealth(), 200.0f * (1.0f - 46.0f / 132.0f), 0.01f);
+  auto full = damaged(60.0f);
+  full->repair(92);
+  EXPECT_NEAR(full->getHealth(), 200.0f, 0.01f);
+  auto over = damaged(60.0f);
+  over->repair(1000);
+  EXPECT_FLOAT_EQ(over->getHealth(), 200.0f) << "paying more never lifts it above full health";
+}
+
+TEST_F(TowerBase, ARepairWithoutRepairValueChangesNothing) {
+  const std::string text = "<n health=\"100\" price=\"0\"/>";
+  Engine::cXML element(text.data(), static_cast<UInt>(text.size()));
+  cNode free_node(&element, nullptr, 0, 1.0f, 1.0f);
+  cTowerBase tower(towersDocument(), 0, &free_node);
+  tower.hit(50.0f, Vector2());
+  tower.repair(100);
+  EXPECT_FLOAT_EQ(tower.getHealth(), 50.0f);
+}
+
+TEST_F(TowerBase, ALevelChangeRestoresFullHealthAndSetsTheGunsReload) {
+  auto tower = damaged(60.0f);
+  tower->setLevel(5);
+  EXPECT_EQ(tower->getLevel(), 2u);
+  EXPECT_FLOAT_EQ(tower->getHealth(), 200.0f);
+  EXPECT_FLOAT_EQ(tower->getGuns().front()->getReloadPeriod(), 0.5f);
+  EXPECT_EQ(tower->getRecord().m_sublevel, 2);
+}
+
+TEST_F(TowerBase, ExperienceIsThePowerFiredUpToTheLevelsRequirement) {
+  cTowerBase* tower = addTower(0, Vector2(160.0f, 352.0f));
+  ASSERT_NE(tower, nullptr);
+  spawn(0, 300.0f)->applyWaveFactors(EnemyFactors{0.1f, 1.0f, 1.0f, 1000.0f, 1.0f});
+  std::vector<Float> seen;
+  for (int i = 0; i < 900; ++i) {
+    const Float before = tower->getExperience();
+    steps(1);
+    if (tower->getExperience() != before) seen.push_back(tower->getExperience());
+  }
+  ASSERT_GE(seen.size(), 10u);
+  for (std::size_t i = 0; i < 10; ++i) EXPECT_FLOAT_EQ(seen[i], 10.0f * static_cast<Float>(i + 1));
+  EXPECT_EQ(seen.size(), 10u) << "capped at the requirement of 100";
+  EXPECT_FLOAT_EQ(tower->getRecord().m_experience, 100.0f);
+}
+
+TEST_F(TowerBase, AnUpgradeNeedsTheExperienceAndAnUnlockedSublevelOrChild) {
+  cTowerBase tower(towersDocument(), 0, m_hierarchy->getTower(0));
+  HeroSlotRecord record;
+  record.m_type = 0;
+  record.m_experience = 300.0f;
+  tower.setRecord(record);
+  EXPECT_FALSE(tower.canUpgrade()) << "the root's sublevel 1 is not bought";
+  m_hierarchy->getTower(0)->setMaxSublevel(3);
+  EXPECT_TRUE(tower.canUpgrade());
+  tower.setLevel(2);
+  EXPECT_FALSE(tower.canUpgrade()) << "both children are still locked";
+  m_hierarchy->getTower(0)->getChild(1)->setMaxSublevel(1);
+  EXPECT_TRUE(tower.canUpgrade());
+  tower.setRecord(HeroSlotRecord{0, 299.0f, 0, 0, ""});
+  EXPECT_FALSE(tower.canUpgrade()) << "short of the requirement";
+}
+
+TEST_F(TowerBase, TwoGunsTakeTwoEnemiesAndOneEnemyOnlyTheFirstGun) {
+  cTowerBase* twin = addTower(1, Vector2(160.0f, 352.0f));
+  ASSERT_NE(twin, nullptr);
+  const auto angleTo = [twin](const cEnemyBase* unit) { return (unit->getPosition() - twin->getPosition()).getAngle(); };
+  // The towers step before the enemies move: the aim is at where they were.
+  cEnemyBase* behind = spawn(0, 300.0f);
+  Float to_behind = angleTo(behind);
+  steps(1);
+  const cGun& first = *twin->getGuns()[0];
+  const cGun& second = *twin->getGuns()[1];
+  EXPECT_FLOAT_EQ(first.getAimAngle(), to_behind);
+  EXPECT_FLOAT_EQ(second.getAimAngle(), 0.0f) << "the second gun found nothing";
+  cEnemyBase* ahead = spawn(0, 600.0f);
+  const Float to_ahead = angleTo(ahead);
+  to_behind = angleTo(behind);
+  steps(1);
+  EXPECT_FLOAT_EQ(first.getAimAngle(), to_ahead) << "the least remaining path first";
+  EXPECT_FLOAT_EQ(second.getAimAngle(), to_behind);
+}
+
+TEST_F(TowerBase, ATakenOverTowerKeepsPlaceExperienceRecordAndAim) {
+  cTowerBase old(towersDocument(), 0, m_hierarchy->getTower(0));
+  old.setPosition(Vector2(100.0f, 200.0f));
+  old.setRecord(HeroSlotRecord{0, 250.0f, 0, 2, "0"});
+  old.getGuns().front()->setAngles(1.0f);
+  cTowerBase next(towersDocument(), 0, m_left);
+  next.copyStateFrom(old);
+  EXPECT_EQ(next.getPosition(), Vector2(100.0f, 200.0f));
+  EXPECT_FLOAT_EQ(next.getExperience(), 250.0f);
+  EXPECT_EQ(next.getRecord().m_depth, 1);
+  EXPECT_EQ(next.getRecord().m_sublevel, 0);
+  EXPECT_EQ(next.getRecord().m_path, "0");
+  EXPECT_FLOAT_EQ(next.getGuns().front()->getAngle(), 1.0f);
+  EXPECT_FLOAT_EQ(next.getHealth(), 200.0f);
+}
+
+}  // namespace
+}  // namespace CombatTest

@@ -1,0 +1,220 @@
+// The towers manager: the five drag modes and their prices, free cells,
+// the nearest tower for the enemies' cannons, upgrades that check the money
+// first, repairs, sales, towers on places at zero lives, and paused towers.
+#include "game/towersmanager.h"
+
+#include <cmath>
+
+#include "combat_fixture.h"
+#include "common/node.h"
+#include "game/combat/enemybase.h"
+#include "game/combat/floatedtower.h"
+#include "game/combat/towerbase.h"
+#include "log_capture.h"
+
+namespace CombatTest {
+namespace {
+
+class TowersManager : public cCombatFixture {
+ protected:
+  void SetUp() override {
+    cCombatFixture::SetUp();
+    start();
+  }
+
+  void drop(Int type, Int mode, const Vector2& at) {
+    m_towers->startDrag(type, mode);
+    m_towers->build(true, at, 0.0f);
+    m_towers->build(false, at, 0.0f);
+  }
+
+  void storeHero(Int slot, const HeroSlotRecord& record) {
+    m_state->setHeroSlot(slot, record);
+    m_state->m_hero_drag_source = -slot;
+  }
+};
+
+TEST_F(TowersManager, ANewTowerIsPaidAndSnappedOnAFreeBuildableCell) {
+  drop(0, kDragNewTower, Vector2(100.0f, 110.0f));
+  ASSERT_EQ(m_towers->getTowerCount(), 1);
+  EXPECT_EQ(m_towers->getTowers().front()->getPosition(), Vector2(96.0f, 96.0f));
+  EXPECT_EQ(m_state->m_money, 900);
+  EXPECT_EQ(m_state->m_towers_spent, 100);
+  EXPECT_EQ(m_towers->getTowersBuilt(), 1);
+  EXPECT_FALSE(m_towers->isDragging());
+  EXPECT_FALSE(m_world->isGridVisible());
+}
+
+TEST_F(TowersManager, ADropThatCannotBeBuiltOrPaidChangesNothing) {
+  struct Case {
+    const char* what;
+    Vector2 at;
+    Int money;
+  };
+  drop(0, kDragNewTower, Vector2(96.0f, 96.0f));
+  for (const Case& c : {Case{"same cell", Vector2(120.0f, 70.0f), 1000}, Case{"off the map", Vector2(-50.0f, 96.0f), 1000},
+                        Case{"too poor", Vector2(300.0f, 96.0f), 99}}) {
+    m_state->m_money = c.money;
+    drop(0, kDragNewTower, c.at);
+    EXPECT_EQ(m_towers->getTowerCount(), 1) << c.what;
+    EXPECT_EQ(m_state->m_money, c.money) << c.what;
+  }
+}
+
+TEST_F(TowersManager, AHeroTowerInBattleKeepsItsBranchLevelAndExperienceAndEmptiesItsSlot) {
+  storeHero(1, HeroSlotRecord{0, 450.0f, 1, 2, "0"});
+  m_towers->startDrag(0, kDragHeroInBattle);
+  ASSERT_TRUE(m_towers->isDragging());
+  EXPECT_EQ(m_towers->getFloated().getTower()->getNode(), m_hierarchy->getTower(0)->getChild(0));
+  m_towers->build(false, Vector2(96.0f, 96.0f), 0.0f);
+  ASSERT_EQ(m_towers->getTowerCount(), 1);
+  const cTowerBase& hero = *m_towers->getTowers().front();
+  EXPECT_EQ(hero.getNode()->getTowerName(), "left");
+  EXPECT_EQ(hero.getLevel(), 2u);
+  EXPECT_FLOAT_EQ(hero.getExperience(), 450.0f);
+  EXPECT_FLOAT_EQ(hero.getHealth(), 200.0f);
+  EXPECT_EQ(m_state->m_money, 1000 - 150) << "the hero price: ceil(100 x 1.5)";
+  EXPECT_EQ(m_state->getHeroSlot(1).m_type, -1);
+  EXPECT_EQ(m_state->m_hero_drag_source, 0);
+}
+
+TEST_F(TowersManager, AHeroTowerThatCannotBeBuiltStaysInItsSlot) {
+  storeHero(2, HeroSlotRecord{0, 10.0f, 0, 1, ""});
+  m_state->m_money = 149;
+  drop(0, kDragHeroInBattle, Vector2(96.0f, 96.0f));
+  EXPECT_EQ(m_towers->getTowerCount(), 0);
+  EXPECT_EQ(m_state->getHeroSlot(2).m_type, 0);
+  EXPECT_EQ(m_state->m_money, 149);
+  EXPECT_EQ(m_state->m_hero_drag_source, 0);
+}
+
+TEST_F(TowersManager, AHeroTowerInTheManagementCostsNothing) {
+  m_state->m_manage_towers = true;
+  storeHero(1, HeroSlotRecord{0, 10.0f, 0, 1, ""});
+  drop(0, kDragHeroInManagement, Vector2(96.0f, 96.0f));
+  ASSERT_EQ(m_towers->getTowerCount(), 1);
+  EXPECT_EQ(m_state->m_money, 1000);
+  EXPECT_EQ(m_towers->getTowersBuilt(), 0);
+  EXPECT_TRUE(m_towers->getHeroTowersChanged());
+  EXPECT_EQ(m_towers->getTowers().front()->getLevel(), 1u);
+}
+
+TEST_F(TowersManager, AnUnknownModeIsReportedAndACancelledDragDeletesTheTower) {
+  Harness::cLogCapture log;
+  drop(0, 7, Vector2(96.0f, 96.0f));
+  EXPECT_TRUE(log.saw("(EE) Invalid floating tower type!"));
+  EXPECT_EQ(m_towers->getTowerCount(), 0);
+  m_towers->startDrag(0, kDragNewTower);
+  m_towers->dropFloatedTower();
+  EXPECT_FALSE(m_towers->isDragging());
+  EXPECT_EQ(m_towers->getTowerCount(), 0);
+}
+
+TEST_F(TowersManager, ACancelledDragInTheManagementPutsTheTowerBack) {
+  m_state->m_manage_towers = true;
+  drop(0, kDragNewTower, Vector2(96.0f, 96.0f));
+  ASSERT_EQ(m_towers->getTowerCount(), 1);
+  storeHero(1, HeroSlotRecord{0, 0.0f, 0, 0, ""});
+  m_towers->startDrag(0, kDragHeroInManagement);
+  m_towers->dropFloatedTower();
+  EXPECT_EQ(m_towers->getTowerCount(), 2);
+}
+
+TEST_F(TowersManager, TheNearestTowerInRangeShrinksItsBoundToTheLastTaken) {
+  cTowerBase* first = addTower(0, Vector2(32.0f, 32.0f));
+  cTowerBase* second = addTower(0, Vector2(96.0f, 32.0f));
+  ASSERT_NE(second, nullptr);
+  // A point 90 units from the first tower and 60 from the second.
+  const Float x = 32.0f + (8100.0f - 3600.0f + 64.0f * 64.0f) / 128.0f;
+  const Vector2 point(x, 32.0f + std::sqrt(8100.0f - (x - 32.0f) * (x - 32.0f)));
+  EXPECT_EQ(m_towers->findTowerInRange(point, 100.0f), second);
+  EXPECT_EQ(m_towers->findTowerInRange(point, 45.0f), second);
+  EXPECT_EQ(m_towers->findTowerInRange(point, 30.0f), nullptr);
+  EXPECT_EQ(m_towers->findTowerInRange(first->getPosition(), 1.0f), first);
+}
+
+TEST_F(TowersManager, UpgradesPayFirstAndAChildTowerTakesTheOldOnesPlace) {
+  cTowerBase* tower = addTower(0, Vector2(96.0f, 96.0f));
+  addTower(0, Vector2(160.0f, 96.0f));
+  m_state->m_money = 99;
+  EXPECT_FALSE(m_towers->upgrade(tower, true));
+  EXPECT_EQ(m_state->m_money, 99) << "a refused payment leaves the money";
+  EXPECT_EQ(tower->getLevel(), 0u);
+  m_state->m_money = 1000;
+  EXPECT_TRUE(m_towers->upgrade(tower, true));
+  EXPECT_TRUE(m_towers->upgrade(tower, true));
+  EXPECT_EQ(tower->getLevel(), 2u);
+  EXPECT_EQ(m_state->m_money, 800);
+  m_towers->select(tower);
+  m_state->m_money = 9;
+  EXPECT_FALSE(m_towers->upgrade(tower, false));
+  EXPECT_EQ(m_state->m_money, 9);
+  m_state->m_money = 1000;
+  EXPECT_TRUE(m_towers->upgrade(tower, false));
+  cTowerBase* child = m_towers->getTowers().front();
+  EXPECT_EQ(child->getNode()->getTowerName(), "right");
+  EXPECT_EQ(child->getPosition(), Vector2(96.0f, 96.0f));
+  EXPECT_EQ(child->getRecord().m_path, "1");
+  EXPECT_EQ(m_towers->getSelected(), child);
+  EXPECT_EQ(m_state->m_money, 990);
+  EXPECT_EQ(m_towers->getTowerCount(), 2);
+}
+
+TEST_F(TowersManager, TheFullyUpgradedCountFollowsUpgradesAndSales) {
+  cTowerBase* twin = addTower(1, Vector2(96.0f, 96.0f));
+  m_towers->upgrade(twin, true);
+  m_towers->upgrade(twin, true);
+  EXPECT_EQ(m_towers->getFullyUpgraded(), 1);
+  m_towers->select(twin);
+  m_towers->sell();
+  EXPECT_EQ(m_towers->getFullyUpgraded(), 0);
+}
+
+TEST_F(TowersManager, SellingPaysTheShareOfTheValueTheHealthLeaves) {
+  cTowerBase* tower = addTower(0, Vector2(96.0f, 96.0f));
+  tower->hit(50.0f, tower->getPosition());
+  m_state->m_money = 0;
+  m_towers->select(tower);
+  m_towers->sell();
+  EXPECT_EQ(m_state->m_money, 30) << "ceil(0.5 x 60)";
+  EXPECT_EQ(m_towers->getTowerCount(), 0);
+  EXPECT_FALSE(m_towers->hasSelection());
+}
+
+TEST_F(TowersManager, ARepairPaysWhatTheMoneyCovers) {
+  cTowerBase* tower = addTower(0, Vector2(96.0f, 96.0f));
+  tower->hit(50.0f, tower->getPosition());
+  ASSERT_EQ(tower->getRepairCost(), 17) << "(Int)(0.5 x 33 + 0.5)";
+  m_state->m_money = 10;
+  m_towers->repair(tower);
+  EXPECT_EQ(m_state->m_money, 0);
+  EXPECT_NEAR(tower->getHealth(), 100.0f * (1.0f - 7.0f / 33.0f), 0.01f);
+  EXPECT_EQ(tower->getRepairCost(), 7);
+}
+
+TEST_F(TowersManager, TowersOnExtraPlacesFallAndDestroyedTowersLeave) {
+  cTowerBase* on_place = addTower(0, Vector2(505.0f, 290.0f));
+  ASSERT_NE(on_place, nullptr);
+  EXPECT_EQ(on_place->getPosition(), Vector2(500.0f, 300.0f));
+  cTowerBase* other = addTower(0, Vector2(96.0f, 96.0f));
+  m_towers->destroyTowersOnPlaces(m_world->getExtraPlaces());
+  EXPECT_EQ(m_towers->getTowers(), std::vector<cTowerBase*>{other});
+  other->hit(500.0f, other->getPosition());
+  m_towers->update(1.0f / 60.0f);
+  EXPECT_EQ(m_towers->getTowerCount(), 0);
+}
+
+TEST_F(TowersManager, PausedTowersTurnButShootNothing) {
+  addTower(0, Vector2(160.0f, 352.0f));
+  spawn(0, 300.0f);
+  m_state->m_paused = true;
+  steps(120);
+  EXPECT_TRUE(m_bullets->getBullets().empty());
+  EXPECT_FLOAT_EQ(m_enemies->getEnemies().front()->getHealth(), 30.0f);
+  m_state->m_paused = false;
+  steps(30);
+  EXPECT_LT(m_enemies->getEnemies().front()->getHealth(), 30.0f);
+}
+
+}  // namespace
+}  // namespace CombatTest
