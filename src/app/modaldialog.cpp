@@ -1,8 +1,10 @@
 #include "app/modaldialog.h"
 
+#include "app/layoutdialog.h"
+
 namespace {
 
-ModalDialogFactory g_factory = nullptr;
+ModalDialogFactory g_factory = &makeLayoutDialog;
 
 }  // namespace
 

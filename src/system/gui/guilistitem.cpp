@@ -1,0 +1,33 @@
+#include "system/gui/guilistitem.h"
+
+#include "math/rect.h"
+
+guiListItem::guiListItem(std::unique_ptr<guiObject> widget, const Vector2& size)
+    : guiObject(widget->getId()), m_widget(std::move(widget)), m_size(size) {}
+
+Bool guiListItem::hitTest(const Vector2& point) {
+  Rect row;
+  row.fromOriginSize(Point(static_cast<Int>(m_position.x + m_origin.x), static_cast<Int>(m_position.y + m_origin.y)),
+                     static_cast<Int>(m_size.x), static_cast<Int>(m_size.y));
+  return row.contains(point);
+}
+
+Bool guiListItem::setPressed(Bool pressed) {
+  (void)pressed;
+  return true;
+}
+
+void guiListItem::setColor(UInt argb) {
+  guiObject::setColor(argb);
+  m_widget->setColor(argb);
+}
+
+void guiListItem::setOrigin(const Vector2& origin) {
+  guiObject::setOrigin(origin);
+  m_widget->setOrigin(origin);
+}
+
+void guiListItem::setPosition(const Vector2& position) {
+  m_position = position;
+  m_widget->setPosition(position);
+}
