@@ -42,14 +42,17 @@ class guiButton : public WidgetFixture {
     WidgetFixture::TearDown();
   }
 
-  // One frame of the manager with the pointer at x (y 25) held or not.
+  // One frame of the manager with the pointer at x (y 25) held or not; a
+  // release happens where the pointer is.
   Int frame(Float x, Bool held) {
     if (held && !m_held)
       m_pointer->press(x, 25);
     else if (held)
       m_pointer->move(x, 25);
-    else if (m_held)
+    else if (m_held) {
+      m_pointer->move(x, 25);
       m_pointer->release();
+    }
     m_held = held;
     return m_manager.update(1.0f / 60.0f);
   }
@@ -82,12 +85,14 @@ TEST_F(guiButton, APressReleasedElsewhereStaysPressedUntilTheNextPressOrReset) {
   auto* b = new ::guiButton(1, xml(button("b", 0, 0)));
   m_manager.add(b);
   frame(50, true);
+  frame(150, true);
   EXPECT_EQ(frame(150, false), 0);
   EXPECT_TRUE(b->isPressed());
   frame(50, true);
   EXPECT_EQ(frame(50, false), 1);
   EXPECT_FALSE(b->isPressed());
   frame(50, true);
+  frame(150, true);
   frame(150, false);
   b->reset();
   EXPECT_FALSE(b->isPressed());
@@ -182,15 +187,21 @@ TEST_F(guiButton, CaptionsAreTheCaptionAndItsChildrenPlacedFromTheAnchoredButton
   EXPECT_FLOAT_EQ(glyphs[0].y, 106.0f);
 }
 
-TEST_F(guiButton, AClickPlaysItsSound) {
+using guiButtonSound = WidgetFixture;
+
+TEST_F(guiButtonSound, AClickPlaysItsSound) {
   Harness::cScriptedAudio audio;
   write("sounds/click.wav", Harness::toneWave());
+  start();
   Engine::cSoundManager sound;
-  auto* b = new ::guiButton(1, xml(button("b", 0, 0, 100, 50, R"(<sounds click="sounds/click.wav"/>)")));
-  m_manager.add(b);
-  frame(50, true);
+  // The button gives its sound back before the sound service goes.
+  ::guiManager manager;
+  manager.add(new ::guiButton(1, xml(button("b", 0, 0, 100, 50, R"(<sounds click="sounds/click.wav"/>)"))));
+  m_pointer->press(50, 25);
+  manager.update(0.0f);
   EXPECT_EQ(audio.playingCount(), 0);
-  frame(50, false);
+  m_pointer->release();
+  EXPECT_EQ(manager.update(0.0f), 1);
   EXPECT_EQ(audio.playingCount(), 1);
 }
 

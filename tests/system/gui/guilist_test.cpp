@@ -48,9 +48,12 @@ TEST_F(guiSlider, APressOnTheTrackTakesThePointerAndMovesTheKnobThere) {
   EXPECT_FLOAT_EQ(s->getValue(), 5.0f);
   manager.draw();
   EXPECT_EQ(*s->getCurrentSprite()->getPosition(), Vector2(200, 50));
-  m_pointer->move(400, 0);  // held: the captured knob follows anywhere
+  m_pointer->move(290, 60);  // held: the knob follows along the band
   manager.update(0.0f);
-  EXPECT_FLOAT_EQ(s->getValue(), 10.0f);
+  EXPECT_FLOAT_EQ(s->getValue(), 9.5f);
+  m_pointer->move(290, 200);  // off the band: it stays
+  manager.update(0.0f);
+  EXPECT_FLOAT_EQ(s->getValue(), 9.5f);
   m_pointer->release();
   manager.update(0.0f);
   m_pointer->press(200, 71);  // outside the band

@@ -146,10 +146,12 @@ TEST_F(guiManager, ReportsTheCaptureAndReleasesItWithThePointer) {
   EXPECT_EQ(m_manager.getCaptured(), m_buttons[2]);
   m_pointer->release();
   m_manager.update(0.0f, &captured);
-  EXPECT_TRUE(captured);
+  EXPECT_TRUE(captured);  // the release frame still hits the widget
   EXPECT_EQ(m_manager.getCaptured(), nullptr);
+  EXPECT_EQ(hovered(), "");
   m_manager.update(0.0f, &captured);
-  EXPECT_FALSE(captured);
+  EXPECT_EQ(m_manager.getCaptured(), nullptr);
+  EXPECT_EQ(hovered(), "");
 }
 
 TEST_F(guiManager, UpdatesEveryWidgetAndDrawsOnlyTheVisibleOnesInListOrder) {

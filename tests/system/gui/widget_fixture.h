@@ -14,8 +14,9 @@ class WidgetFixture : public SystemFixture {
   void SetUp() override;
   void TearDown() override;
 
-  // The font attributes of the test font (spaces as wide as glyphs).
-  static std::string font() { return R"(font="test.fnt" texture="font.png" localized="0" spacewidth="8")"; }
+  // The font attributes of the test font (spaces as wide as glyphs). No
+  // string table exists unless a test makes one.
+  static std::string font() { return R"(font="test.fnt" texture="font.png" spacewidth="8")"; }
   // A button element with untextured state sprites of that size at (x, y).
   static std::string button(const std::string& tag, Float x, Float y, Float w = 100, Float h = 50,
                             const std::string& inner = "");
