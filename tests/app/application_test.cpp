@@ -155,7 +155,9 @@ TEST_F(Application, ConfirmingTheExitDuringABattleKeepsTheHeroSlots) {
 }
 
 TEST_F(Application, WithoutAConfirmationDialogClosingTheWindowEndsTheRun) {
-  cGameHarness game(fakeScreens());
+  cGameHarness::Options options = fakeScreens();
+  options.dialogs = [](const char*) -> std::unique_ptr<iModalDialog> { return nullptr; };
+  cGameHarness game(options);
   game.frames(3);
   game.requestClose();
   game.frames(2);

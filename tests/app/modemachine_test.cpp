@@ -239,12 +239,15 @@ class ExitConfirmation : public ModeMachine {
     ModeMachine::SetUp();
     g_dialogs_made = 0;
     g_click = 0;
+    m_saved_factory = getModalDialogFactory();
     setModalDialogFactory(&makeDialog);
   }
   void TearDown() override {
-    setModalDialogFactory(nullptr);
+    setModalDialogFactory(m_saved_factory);
     ModeMachine::TearDown();
   }
+
+  ModalDialogFactory m_saved_factory = nullptr;
 
   static Bool quitPosted() {
     Platform::Message message;

@@ -12,6 +12,7 @@
 #include "platform/messages.h"
 #include "system/gfxrenderer.h"
 #include "test_support.h"
+#include "widget_finder.h"
 
 namespace Harness {
 
@@ -45,6 +46,7 @@ std::optional<ModalDialogFactory> g_saved_dialogs;
 cGameHarness::cGameHarness() : cGameHarness(Options()) {}
 
 cGameHarness::cGameHarness(const Options& options) : m_clock(std::make_unique<cFrameClock>()) {
+  addDialogFinders();
   TestSupport::freshDir("data");
   for (const auto& [name, bytes] : options.files) TestSupport::writeFile(writablePath(name), bytes);
   for (const auto& [mode, factory] : options.screens) {
@@ -84,6 +86,7 @@ Bool cGameHarness::frames(int n) {
     Platform::Message message;
     while (Platform::peekMessage(message)) {
       if (message.message == Platform::WM_QUIT) {
+        m_quit_code = static_cast<Int>(message.wparam);
         end();
         return false;
       }

@@ -67,6 +67,8 @@ class cGameHarness {
   Bool ended() const { return m_ended; }
   // What the shutdown callback returned.
   Bool shutdownResult() const { return m_shutdown_result; }
+  // The code of the quit message that ended the game (none before).
+  std::optional<Int> quitCode() const { return m_quit_code; }
 
   // The pointer (the left mouse button) at a screen position.
   void pointerDown(const Vector2& at);
@@ -106,6 +108,7 @@ class cGameHarness {
   int m_frames = 0;
   Bool m_ended = false;
   Bool m_shutdown_result = false;
+  std::optional<Int> m_quit_code;
   std::optional<Float> m_fps;
   Vector2 m_pointer;
 };

@@ -109,8 +109,11 @@ void cBaker::checkSiblingTags(const DataKit::cXmlElement& element, const std::st
   const std::vector<DataKit::cXmlElement*> children = element.children();
   if (children.size() < 2) return;
   bool indexed = kIndexedLists.count(element.tag()) > 0;
-  for (const DataKit::cXmlElement* child : children)
-    if (child->tag() == "frame") indexed = true;  // frame lists are read in sorted-tag order
+  // Frame lists are read in sorted-tag order; one <frame> among other
+  // children is a single sprite of that name (the loading bar's frame).
+  int frames = 0;
+  for (const DataKit::cXmlElement* child : children) frames += child->tag() == "frame" ? 1 : 0;
+  if (frames > 1) indexed = true;
   if (!indexed) return;
   for (const DataKit::cXmlElement* child : children)
     if (child->tag() != children.front()->tag())

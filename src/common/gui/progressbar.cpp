@@ -17,7 +17,8 @@ cProgressBar::~cProgressBar() = default;
 void cProgressBar::readLayout() {
   Engine::iResourceManager* resources = Engine::iResourceManager::instance();
   Engine::cXML* root = resources ? resources->getXML("progressbar/progressbar.xml") : nullptr;
-  if (!root) return;
+  // A file that could not be read comes back as an empty document.
+  if (!root || root->getChildCount() == 0) return;
   Engine::iXML* background = nullptr;
   if (root->getChild("background", background)) {
     const UInt count = background->getChildCount();

@@ -3,7 +3,8 @@
 // from left to right, a frame over it and a line with a random tip. Every
 // screen's loader shows or hides it, picks a tip and sets the fraction
 // loaded. The layout is read the first time the bar is shown; until a
-// showing finds it, the bar draws nothing and ignores progress.
+// showing finds it (a file with something in it), the bar draws nothing and
+// ignores progress.
 //
 // File "progressbar/progressbar.xml": child background (each child an
 // image), child tip (the text; each child's text attribute is one tip),

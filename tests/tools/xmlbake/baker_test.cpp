@@ -113,6 +113,8 @@ TEST_F(Baker, RefusesUnknownNamesConflictsAndMixedLists) {
   }
   // Lists not read by index may mix tags.
   EXPECT_NO_THROW(bake("<r><dialog><btnleft/><static/></dialog></r>"));
+  // One <frame> beside other children is a sprite of that name.
+  EXPECT_NO_THROW(bake("<r><bar><progress/><frame/><tip/></bar></r>"));
 }
 
 TEST(BakeRun, StagesEveryFileButTheStylesAndListsThem) {
