@@ -1,6 +1,7 @@
 #include "app/modemachine.h"
 
 #include "app/battlefieldscreen.h"
+#include "app/frontendscreens.h"
 #include "app/gamewide.h"
 #include "app/modaldialog.h"
 #include "common/appmode.h"
@@ -14,7 +15,9 @@
 namespace {
 
 // The screens of the modes, by mode number (common/appmode.h).
-ScreenFactory g_factories[kModeCount] = {nullptr, nullptr, nullptr, &makeBattlefieldScreen};
+ScreenFactory g_factories[kModeCount] = {
+    &makeSplashScreen, nullptr, nullptr, &makeBattlefieldScreen, nullptr, nullptr, &makeComicsScreen,
+};
 std::unique_ptr<iModeScreen> g_screens[kModeCount];
 ModeEntry g_entries[kModeCount];
 Int g_mode = kModeNone;
