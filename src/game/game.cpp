@@ -144,6 +144,8 @@ void cGame::createManagers(Float zoom_in_factor, Float zoom_initial) {
   m_entry_markers = std::make_unique<cEntryPointMarkers>(m_world.get(), m_pan_zoom.get());
   m_towers = std::make_unique<cTowersManager>(m_world.get(), m_pan_zoom.get());
   m_enemies = std::make_unique<cEnemyManager>(m_world.get(), m_pan_zoom.get());
+  m_enemies->setMarks(m_dissolvings.get());
+  m_enemies->setFloatingText(m_floating.get());
   m_wave_snapshot = std::make_unique<cWaveSnapshot>(this);
 }
 
