@@ -6,6 +6,8 @@
 #include "common/appservices.h"
 #include "common/gamesoundmanager.h"
 #include "common/gamestate.h"
+#include "common/gui/notification.h"
+#include "common/gui/tooltip.h"
 #include "common/pointermap.h"
 #include "common/tutorialmanager.h"
 #include "core/engine.h"
@@ -54,6 +56,9 @@ void appRender() {
   if (state == kStateRunning || state == kStateFadingToComics) {
     drawMode();
     if (iTutorialManager* tutorial = getTutorialManager()) tutorial->draw();
+    if (getAppMode() != kModeSplash)
+      if (cNotification* notification = getNotification()) notification->draw();
+    if (g_tool_tip) g_tool_tip->draw();
   }
   drawModalDialog();
   renderer->endFrame();
@@ -64,8 +69,12 @@ void appUpdate(Float dt) {
   pointerMap().refresh();
   if (getAppState() == kStateRunning) {
     if (iTutorialManager* tutorial = getTutorialManager()) tutorial->update(dt);
+    if (getAppMode() != kModeSplash)
+      if (cNotification* notification = getNotification()) notification->update(dt);
     if (cGameSoundManager* sounds = cGameSoundManager::instance()) sounds->update(dt);
-    updateMode(dt);
+    // A blocking hint holds the screen until it is dismissed.
+    const Bool blocked = g_tool_tip && g_tool_tip->update(dt);
+    if (!blocked) updateMode(dt);
   }
   appStep();
 }

@@ -2,19 +2,25 @@
 
 #include <memory>
 
+#include "common/emittereffect.h"
 #include "common/gamesoundmanager.h"
 #include "common/gamestate.h"
+#include "common/gui/progressbar.h"
+#include "common/gui/tooltip.h"
 #include "common/towershierarchy.h"
+#include "system/gui/widgeteffect.h"
 
 namespace {
 
+std::unique_ptr<cProgressBar> g_bar;
 std::unique_ptr<cGameState> g_progress;
 std::unique_ptr<cGameSoundManager> g_sounds;
 std::unique_ptr<cTowersHierarchy> g_hierarchy;
+std::unique_ptr<cToolTip> g_tips;
 
 // Deletes the object, then clears the pointer the game reaches it by.
-template <class T>
-void release(std::unique_ptr<T>& owner, T*& global) {
+template <class T, class Global>
+void release(std::unique_ptr<T>& owner, Global*& global) {
   owner.reset();
   global = nullptr;
 }
@@ -22,6 +28,8 @@ void release(std::unique_ptr<T>& owner, T*& global) {
 }  // namespace
 
 void createProgress() {
+  g_bar = std::make_unique<cProgressBar>();
+  g_loading_bar = g_bar.get();
   g_progress = std::make_unique<cGameState>();
   g_game_state = g_progress.get();
 }
@@ -31,10 +39,17 @@ void createGameWideManagers() {
   g_game_sounds = g_sounds.get();
   g_hierarchy = std::make_unique<cTowersHierarchy>();
   g_towers_hierarchy = g_hierarchy.get();
+  g_tips = std::make_unique<cToolTip>();
+  g_tool_tip = g_tips.get();
+  // Buttons made from now on show their particle effects.
+  setWidgetEffectFactory(&createEmitterEffect);
 }
 
 void deleteGameWide() {
+  setWidgetEffectFactory(nullptr);
+  release(g_tips, g_tool_tip);
   release(g_hierarchy, g_towers_hierarchy);
   release(g_progress, g_game_state);
+  release(g_bar, g_loading_bar);
   release(g_sounds, g_game_sounds);
 }

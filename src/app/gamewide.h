@@ -1,8 +1,9 @@
 #pragma once
 // The game-wide objects the application owns, each reached by the rest of
-// the game through its global pointer: the player's progress (made at
-// start-up) and the managers made when the splash is left, so that the
-// splash shows while they load.
+// the game through its global pointer: the loading bar and the player's
+// progress (made at start-up) and the managers made when the splash is
+// left (sounds, towers hierarchy, tool tips), so that the splash shows
+// while they load.
 void createProgress();
 void createGameWideManagers();
 // Deletes them in the shut-down order, clearing each pointer.

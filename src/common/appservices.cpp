@@ -42,6 +42,8 @@ cMusicTrack& musicTrack() {
 
 iTutorialManager* getTutorialManager() { return g_game_state ? g_game_state->getTutorialManager() : nullptr; }
 
+cNotification* getNotification() { return g_game_state ? g_game_state->getNotification() : nullptr; }
+
 void setExitConfirmationHook(ExitConfirmationHook hook) { g_exit_confirmation = hook; }
 
 void showExitConfirmation() {

@@ -9,6 +9,7 @@ class Vector2;
 class cMusicTrack;
 class cPointerMap;
 class iTutorialManager;
+class cNotification;
 
 // The engine's count of held pointers: 1 while the button is held, else 0.
 Int isPointerPressed();
@@ -25,6 +26,8 @@ cMusicTrack& musicTrack();
 
 // The tutorial of the player's progress; null without one.
 iTutorialManager* getTutorialManager();
+// The notification of the player's progress; null without the progress.
+cNotification* getNotification();
 
 // Opens the exit confirmation unless a modal dialog is open. The application
 // sets the hook; without one the request is ignored.

@@ -4,6 +4,8 @@
 #include <climits>
 #include <cmath>
 
+#include "common/gui/notification.h"
+#include "common/gui/tooltip.h"
 #include "common/profilekeys.h"
 #include "common/tutorialmanager.h"
 #include "core/assert.h"
@@ -63,6 +65,7 @@ Float settingsVolume(const char* key) {
 }  // namespace
 
 cGameState::cGameState() {
+  m_notification = std::make_unique<cNotification>(*this);
   m_tutorial = createTutorialManager();
   readDifficultyFactors();
   resetProfile();
@@ -175,8 +178,14 @@ void cGameState::resetProfile() {
 
   m_release_level = 1;
   m_coming_soon_variant = false;
-  if (m_tutorial) m_tutorial->loadDoneMask();
+  loadShownFlags();
   Engine::logMessage(" --- New profile has been created.");
+}
+
+void cGameState::loadShownFlags() {
+  m_notification->loadShownFlags();
+  if (m_tutorial) m_tutorial->loadDoneMask();
+  if (g_tool_tip) g_tool_tip->loadShownFlags();
 }
 
 Engine::cProfile* cGameState::getEngineProfile() {
@@ -209,7 +218,7 @@ void cGameState::loadProfile() {
     m_hero_slots[getInt(formatProfileKey(kKeyHeroSlotId, i), 0)] = record;
   }
 
-  if (m_tutorial) m_tutorial->loadDoneMask();
+  loadShownFlags();
   Engine::logMessage(" --- Profile has been loaded.");
 }
 
@@ -233,6 +242,7 @@ void cGameState::saveProfile() {
     ++number;
   }
 
+  m_notification->saveShownFlags();
   if (m_tutorial) m_tutorial->saveDoneMask();
   profile->save();
   Engine::logMessage(" --- Profile has been stored.");

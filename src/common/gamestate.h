@@ -6,8 +6,9 @@
 // written by key. Loading copies the stored values into the fields; saving
 // writes them back and has the engine write the player's file.
 //
-// Owns the tutorial manager (made through its registered factory) and the
-// difficulty factors of "game/complexity.xml".
+// Owns the notification, the tutorial manager (made through its registered
+// factory) and the difficulty factors of "game/complexity.xml"; the
+// notification's and the tool tips' flags follow the profile.
 #include <map>
 #include <memory>
 #include <vector>
@@ -20,6 +21,7 @@ namespace Engine {
 class cProfile;
 }
 class iTutorialManager;
+class cNotification;
 
 class cGameState {
  public:
@@ -69,6 +71,7 @@ class cGameState {
   static Engine::cProfile* getEngineProfile();
 
   iTutorialManager* getTutorialManager() const { return m_tutorial.get(); }
+  cNotification* getNotification() const { return m_notification.get(); }
 
   Int m_difficulty = 0;  // 0 easy, 1 hard
   DifficultyFactors m_factors[2];
@@ -92,8 +95,12 @@ class cGameState {
 
  private:
   void readDifficultyFactors();
+  // The per-profile flags of the notification, the tutorial and the tips.
+  void loadShownFlags();
   void applyVolumes(Float sound, Float music);
 
+  // Declared first, deleted last: the tutorial goes before the notification.
+  std::unique_ptr<cNotification> m_notification;
   std::unique_ptr<iTutorialManager> m_tutorial;
 };
 

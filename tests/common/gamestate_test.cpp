@@ -170,6 +170,7 @@ TEST_F(GameState, SavingWritesTheLiveFieldsUnderTheirKeysAndNotMoneyOrLives) {
       {"unlocked_worlds", {"Int", "1"}},
       {"shop_last_opened_page", {"Int", "0"}},
       {"enemy_soldiers_died", {"Int", "0"}},
+      {"notification_already_shown", {"Int", "0"}},
       {"Sound", {"Float", "1"}},
       {"Music", {"Float", "1"}},
   };

@@ -133,18 +133,16 @@ TEST_F(cNotification, WarnsAboutTheFileAndWithoutMessagesShowsNothing) {
 TEST_F(cNotification, KeepsItsMaskWithTheProfile) {
   m_services.writeData("common/notifications.xml", notifications(14));
   start("alice");
-  {
-    ::cNotification n(*m_progress);
-    n.show(4);
-    n.saveShownFlags();
-    m_progress->saveProfile();
-  }
+  m_progress->getNotification()->show(4);
+  m_progress->saveProfile();
   restart();
-  ::cNotification n(*m_progress);
-  n.loadShownFlags();
+  ::cNotification& n = *m_progress->getNotification();
   EXPECT_EQ(n.getShownMask(), 1 << 4);
   n.show(4);
   EXPECT_EQ(n.getQueueLength(), 0u);
+  m_progress->getNotification()->show(5);
+  m_progress->resetProfile();  // the stored mask stays what the profile holds
+  EXPECT_EQ(n.getShownMask(), 1 << 4);
 }
 
 }  // namespace
