@@ -19,7 +19,8 @@ using Harness::cGameHarness;
 cGameHarness::Options menuScreens() {
   cGameHarness::Options options;
   options.sound = false;
-  for (Int mode : {kModeSelection, kModeBattlefield, kModeShop, kModeOptions}) options.screens.emplace_back(mode, nullptr);
+  for (Int mode : {kModeSelection, kModeBattlefield, kModeShop, kModeOptions})
+    options.screens.emplace_back(mode, nullptr);
   options.screens.emplace_back(kModeSplash, &AppTest::makeFake<kModeSplash>);
   options.screens.emplace_back(kModeMainMenu, &AppTest::makeFake<kModeMainMenu>);
   return options;

@@ -39,11 +39,13 @@ TEST(formatNumbers, CutsALongResultWithoutHalfACharacter) {
   const WString cut = formatNumbers(pairs, {});
   EXPECT_EQ(cut.size(), kMaxFormattedUnits - 1);
   EXPECT_EQ(cut.back(), static_cast<wchar_t>(0xDE00));
-  const String narrow = formatNumbers(String("a") + [] {
-    String s;
-    for (UInt i = 0; i < kMaxFormattedUnits; ++i) s += "\xC3\xA9";
-    return s;
-  }(), {});
+  const String narrow = formatNumbers(String("a") +
+                                          [] {
+                                            String s;
+                                            for (UInt i = 0; i < kMaxFormattedUnits; ++i) s += "\xC3\xA9";
+                                            return s;
+                                          }(),
+                                      {});
   EXPECT_EQ(narrow.size(), kMaxFormattedUnits - 1);
   EXPECT_EQ(formatNumbers(String(5000, '7') + "%d", {1}).size(), kMaxFormattedUnits);
 }

@@ -22,12 +22,12 @@ class cSlidePage {
   // pointer was last held.
   Bool wasTapped(Vector2* pos) const;
 
-  Float m_speed = 100.0f;      // pixels per second of a slide or an ease back
-  Float m_threshold = 20.0f;   // drag that turns the page on release
+  Float m_speed = 100.0f;     // pixels per second of a slide or an ease back
+  Float m_threshold = 20.0f;  // drag that turns the page on release
   Vector2 m_pointer;
   Bool m_dragging = false;
-  Float m_grab = 0.0f;         // pointer x minus the offset at the press
-  Float m_offset = 0.0f;       // the pages' shift; positive: dragged right
+  Float m_grab = 0.0f;    // pointer x minus the offset at the press
+  Float m_offset = 0.0f;  // the pages' shift; positive: dragged right
   Int m_slide = kNone;
   Int m_page_count = 0;
   Int m_page = 0;

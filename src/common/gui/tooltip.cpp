@@ -69,8 +69,8 @@ void cToolTip::queueTipAtDefault(UInt tip, Bool blocking) {
 }
 
 void cToolTip::cancelTip(Int tip) {
-  auto waiting = std::find_if(m_queue.begin(), m_queue.end(),
-                              [tip](const Request& r) { return static_cast<Int>(r.tip) == tip; });
+  auto waiting =
+      std::find_if(m_queue.begin(), m_queue.end(), [tip](const Request& r) { return static_cast<Int>(r.tip) == tip; });
   if (waiting != m_queue.end()) m_queue.erase(waiting);
   if (m_showing && m_back->getTipIndex() == tip) m_dismiss = true;
 }

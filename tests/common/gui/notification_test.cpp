@@ -9,7 +9,8 @@ namespace CommonGuiTest {
 namespace {
 
 // A file with `count` items; item 1 is 401 wide.
-std::string notifications(Int count, const std::string& root = R"(idle_time="1" speed="0 300" start="0 -100" target="0 20")") {
+std::string notifications(Int count,
+                          const std::string& root = R"(idle_time="1" speed="0 300" start="0 -100" target="0 20")") {
   std::string items;
   for (Int i = 0; i < count; ++i)
     items += std::string("<item") + (i == 1 ? R"( width="401")" : "") +

@@ -121,7 +121,8 @@ TEST_F(cPageMarker, CentresOneDotAPageAndMarksTheCurrentOne) {
   start();
   g_screen_width = 960;
   auto& device = record();
-  ::cPageMarker marker(xml(R"(<s><page_marker position_y="700" delta="30"><marker texture="dots.png" rect="0 0 20 20" frames="2"/></page_marker></s>)"));
+  ::cPageMarker marker(xml(
+      R"(<s><page_marker position_y="700" delta="30"><marker texture="dots.png" rect="0 0 20 20" frames="2"/></page_marker></s>)"));
   marker.m_page_count = 4;
   marker.m_current_page = 1;
   device.forget();

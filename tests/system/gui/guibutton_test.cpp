@@ -163,9 +163,13 @@ TEST_F(guiButton, ACheckBoxStartsInItsLayoutsState) {
 TEST_F(guiButton, CaptionsAreTheCaptionAndItsChildrenPlacedFromTheAnchoredButton) {
   record();
   ::guiButton b(1, xml(button("b", 100, 100, 100, 50,
-                              "<caption " + font() + R"( string="AB" align="1" position="5 6">)"
-                              "<z " + font() + R"( string="C" align="1" position="0 20"/>)"
-                              "<a " + font() + R"( string="D" align="1" position="0 40"/></caption>)")));
+                              "<caption " + font() +
+                                  R"( string="AB" align="1" position="5 6">)"
+                                  "<z " +
+                                  font() +
+                                  R"( string="C" align="1" position="0 20"/>)"
+                                  "<a " +
+                                  font() + R"( string="D" align="1" position="0 40"/></caption>)")));
   ASSERT_EQ(b.getCaptionCount(), 3u);
   EXPECT_EQ(b.getCaption(0)->getText(), L"AB");
   EXPECT_EQ(b.getCaption(1)->getText(), L"D");  // child order: by tag

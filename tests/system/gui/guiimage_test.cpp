@@ -88,7 +88,9 @@ TEST_F(guiImage, ATiledImageCountsItsTilesFromTheExtents) {
 }
 
 TEST_F(guiImage, ATiledImageCutsNinePartsAndLaysThemOutAroundTheCentre) {
-  ::guiTiledImage tiled(0, xml(R"(<t rect="10 20 100 100" hotspot="50 50" anchor="4" tile_size="20 20" position="5 5" tiles_count="2 1"/>)"));
+  ::guiTiledImage tiled(
+      0,
+      xml(R"(<t rect="10 20 100 100" hotspot="50 50" anchor="4" tile_size="20 20" position="5 5" tiles_count="2 1"/>)"));
   EXPECT_EQ(tiled.part(0).getRect(), Rect(10, 20, 40, 40));
   EXPECT_EQ(tiled.part(4).getRect(), Rect(50, 60, 20, 20));
   EXPECT_EQ(tiled.part(8).getRect(), Rect(70, 80, 40, 40));
@@ -96,8 +98,8 @@ TEST_F(guiImage, ATiledImageCutsNinePartsAndLaysThemOutAroundTheCentre) {
   tiled.setOrigin(Vector2(100, 0));
   const std::vector<Vector2> drawn = corners([&] { tiled.draw(); });
   // Corners, top and bottom edges, the right corners, side edges, centre.
-  const std::vector<Vector2> expected = {{105, 5},  {105, 65}, {145, 5},  {145, 65}, {165, 5},  {165, 65},
-                                         {185, 5},  {185, 65}, {105, 45}, {185, 45}, {145, 45}, {165, 45}};
+  const std::vector<Vector2> expected = {{105, 5}, {105, 65}, {145, 5},  {145, 65}, {165, 5},  {165, 65},
+                                         {185, 5}, {185, 65}, {105, 45}, {185, 45}, {145, 45}, {165, 45}};
   EXPECT_EQ(drawn, expected);
   ::guiTiledImage corners_only(0, xml(R"(<t rect="0 0 100 100" tile_size="20 20"/>)"));
   EXPECT_EQ(corners([&] { corners_only.draw(); }), (std::vector<Vector2>{{0, 0}, {0, 40}, {40, 0}, {40, 40}}));

@@ -206,8 +206,9 @@ TEST_F(guiList, DrawnRowsAreCutAtTheWindowAndTheHighlightMarksTheSelection) {
   g_screen_width = 64;
   g_screen_height = 48;
   auto l = std::make_unique<::guiList>(
-      0, xml(R"(<l position="10 5" extents="40 30" item_height="20"><slider><button vertical="1" position="44 0" length="30">)"
-             R"(<out rect="0 0 4 8"/></button></slider><selected_item texture="mark.png" rect="0 0 8 4"/></l>)"));
+      0,
+      xml(R"(<l position="10 5" extents="40 30" item_height="20"><slider><button vertical="1" position="44 0" length="30">)"
+          R"(<out rect="0 0 4 8"/></button></slider><selected_item texture="mark.png" rect="0 0 8 4"/></l>)"));
   for (Int i = 1; i <= 3; ++i)
     l->addItem(new guiButton(i, xml(R"(<r><button><out texture="row.png" rect="0 0 40 19"/></button></r>)")));
   l->m_selected = 0;

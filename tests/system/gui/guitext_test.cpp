@@ -72,8 +72,8 @@ TEST_F(guiText, AnUrgentTextFadesOutAndInAtItsSpeed) {
   const struct {
     Float dt;
     UInt colour;
-  } steps[] = {{0.0f, 0xFF204060u}, {0.25f, 0x7F204060u}, {0.25f, 0x00204060u}, {0.25f, 0x7F204060u},
-               {0.25f, 0xFF204060u}, {0.25f, 0x7F204060u}};
+  } steps[] = {{0.0f, 0xFF204060u},  {0.25f, 0x7F204060u}, {0.25f, 0x00204060u},
+               {0.25f, 0x7F204060u}, {0.25f, 0xFF204060u}, {0.25f, 0x7F204060u}};
   // The first update starts the fall from full opacity.
   for (const auto& s : steps) {
     urgent.update(s.dt);
@@ -90,10 +90,10 @@ class guiEditBox : public WidgetFixture {
  protected:
   // A box 24 pixels wide (three glyphs of the test font).
   std::unique_ptr<::guiEditBox> box(const std::string& attributes = R"(size="24 10")") {
-    return std::make_unique<::guiEditBox>(
-        1, xml("<d><edit " + font() + R"( align="1" position="100 50" )" + attributes +
-               R"(><cursor rect="0 0 2 10" flash="0.5"/></edit></d>)"),
-        "edit");
+    return std::make_unique<::guiEditBox>(1,
+                                          xml("<d><edit " + font() + R"( align="1" position="100 50" )" + attributes +
+                                              R"(><cursor rect="0 0 2 10" flash="0.5"/></edit></d>)"),
+                                          "edit");
   }
 };
 
@@ -149,8 +149,9 @@ TEST_F(guiEditBox, PlacesItsCursorAtTheEndOfTheTextByAlignment) {
     Float x;
   } cases[] = {{"0", 100 + 8}, {"2", 100 + 16}, {"1", 100}, {"5", 100}};
   for (const auto& c : cases) {
-    ::guiEditBox edit(1, xml("<d><edit " + font() + R"( size="100 10" position="100 50" align=")" + c.align +
-                             R"("><cursor rect="0 0 2 10"/></edit></d>)"),
+    ::guiEditBox edit(1,
+                      xml("<d><edit " + font() + R"( size="100 10" position="100 50" align=")" + c.align +
+                          R"("><cursor rect="0 0 2 10"/></edit></d>)"),
                       "edit");
     edit.setText(L"ab");
     edit.setOrigin(Vector2(0, 5));
