@@ -36,7 +36,7 @@ Bool cSlidePage::update(Float dt) {
   else
     slide(step, released);
   m_was_held = held;
-  return m_dragging || m_slide != kNone;
+  return m_dragging && m_slide != kNone;
 }
 
 void cSlidePage::followPointer() {

@@ -15,8 +15,9 @@ class cSlidePage {
   cSlidePage() = default;
   virtual ~cSlidePage() = default;
 
-  // True while the pointer is held or a slide runs (owners then ignore taps
-  // on their widgets).
+  // True while the pointer is held during a slide (owners then ignore taps
+  // on their widgets); a plain press or drag is not busy, so the widgets
+  // under it still see the pointer.
   Bool update(Float dt);
   // A tap was recognised in the last update; pos receives where the
   // pointer was last held.

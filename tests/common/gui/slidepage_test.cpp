@@ -37,8 +37,8 @@ class cSlidePage : public CommonFixture {
 };
 
 TEST_F(cSlidePage, AShortDragEasesBackWithoutATap) {
-  held(500);
-  EXPECT_TRUE(held(485));
+  EXPECT_FALSE(held(500));
+  EXPECT_FALSE(held(485));  // a drag alone is not busy
   EXPECT_EQ(m_slide.m_offset, -15.0f);
   EXPECT_FALSE(released(0.05f));
   EXPECT_EQ(m_slide.m_page, 2);
@@ -87,10 +87,19 @@ TEST_F(cSlidePage, ALongDragSlidesOnToTheNextOrPreviousPage) {
   }
 }
 
+TEST_F(cSlidePage, IsBusyOnlyWhileThePointerIsHeldDuringASlide) {
+  held(500);
+  held(450);
+  EXPECT_FALSE(released(0.0f));  // the slide runs, the pointer is up
+  EXPECT_EQ(m_slide.m_slide, ::cSlidePage::kToNext);
+  EXPECT_TRUE(held(450, 0.0f));
+  EXPECT_FALSE(released(0.0f));
+}
+
 TEST_F(cSlidePage, AFarDragTurnsWholePagesWhileHeld) {
   m_slide.m_page = 0;
   held(500);
-  EXPECT_TRUE(held(250));
+  EXPECT_FALSE(held(250));
   EXPECT_EQ(m_slide.m_page, 2);
   EXPECT_EQ(m_slide.m_offset, -50.0f);
   held(240);
