@@ -4,6 +4,7 @@
 #include "app/frontendscreens.h"
 #include "app/gamewide.h"
 #include "app/modaldialog.h"
+#include "app/selectionscreen.h"
 #include "common/appmode.h"
 #include "common/resourceloader.h"
 #include "log/log.h"
@@ -16,7 +17,7 @@ namespace {
 
 // The screens of the modes, by mode number (common/appmode.h).
 ScreenFactory g_factories[kModeCount] = {
-    &makeSplashScreen, nullptr, nullptr, &makeBattlefieldScreen, nullptr, nullptr, &makeComicsScreen,
+    &makeSplashScreen, nullptr, &makeSelectionScreen, &makeBattlefieldScreen, nullptr, nullptr, &makeComicsScreen,
 };
 std::unique_ptr<iModeScreen> g_screens[kModeCount];
 ModeEntry g_entries[kModeCount];
