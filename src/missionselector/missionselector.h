@@ -45,6 +45,7 @@ class cMissionSelector {
   const Point& getScheme() const { return m_scheme; }
   guiManager* icons() const { return m_icons.get(); }
   guiManager* texts() const { return m_texts.get(); }
+  gfxAnimation2* icon() const { return m_icon.get(); }
   cSlidePage* slidePage() const { return m_slide_page.get(); }
   cPageMarker* pageMarker() const { return m_page_marker.get(); }
   cEmitter* marker() const { return m_marker.get(); }
