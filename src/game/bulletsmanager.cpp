@@ -59,8 +59,7 @@ Float cBulletsManager::createForTower(const String& name, const Vector2& from, c
   return add(std::move(bullet));
 }
 
-Float cBulletsManager::createForEnemy(const String& name, const Vector2& from, const Vector2& aim,
-                                      Float power_factor) {
+Float cBulletsManager::createForEnemy(const String& name, const Vector2& from, const Vector2& aim, Float power_factor) {
   Engine::iXML* definition = findDefinition(m_document, name);
   if (!definition) return 0.0f;
   std::unique_ptr<cBulletBase> bullet = makeBullet(definition, from, aim, power_factor);

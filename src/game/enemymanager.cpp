@@ -1,5 +1,7 @@
 #include "game/enemymanager.h"
 
+#include <algorithm>
+
 #include "common/gamesoundmanager.h"
 #include "common/gamestate.h"
 #include "common/node.h"
@@ -20,10 +22,15 @@ const char* const kTypeTags[cEnemyManager::kTypeCount] = {
     "soldier", "truck", "car", "tank_light", "tank_heavy", "troop_carrier", "fighter", "airship", "bomber"};
 
 // The looping engine sound of each group; the aircraft share group 6.
-const char* const kEngineSounds[cEnemyManager::kTypeCount] = {
-    "unit_soldier_step",   "unit_machine_engine_2", "unit_machine_engine_1", "unit_tank_light_engine",
-    "unit_tank_heavy_engine", nullptr,              "unit_aircraft_engine",  nullptr,
-    nullptr};
+const char* const kEngineSounds[cEnemyManager::kTypeCount] = {"unit_soldier_step",
+                                                              "unit_machine_engine_2",
+                                                              "unit_machine_engine_1",
+                                                              "unit_tank_light_engine",
+                                                              "unit_tank_heavy_engine",
+                                                              nullptr,
+                                                              "unit_aircraft_engine",
+                                                              nullptr,
+                                                              nullptr};
 const UInt kSoundGroup[cEnemyManager::kTypeCount] = {0, 1, 2, 3, 4, 5, 6, 6, 6};
 const UInt kSoundOrder[] = {0, 3, 4, 2, 1, 6};
 
@@ -66,11 +73,13 @@ cEnemyBase* cEnemyManager::spawn(UInt type, UInt colour, Int path_id, Float dist
   unit->load(colour);
   unit->startOnPath(m_world ? m_world->findPath(path_id) : nullptr, path_id, distance);
   m_units.push_back(std::move(unit));
+  m_targets_stale = true;
   return m_units.back().get();
 }
 
 void cEnemyManager::update(Float dt) {
   Bool present[kTypeCount] = {};
+  m_targets_stale = true;
   // Troops released in this walk are appended and wait for the next step;
   // removed units leave empty slots until the walk ends, so the order holds.
   const std::size_t count = m_units.size();
@@ -103,28 +112,35 @@ void cEnemyManager::updateEngineSounds(const Bool present[kTypeCount]) {
   }
 }
 
+void cEnemyManager::prepareTargets() const {
+  m_targets.clear();
+  for (const auto& unit : m_units) {
+    if (!unit->isTargetable()) continue;
+    const Vector2& at = unit->getPosition();
+    m_targets.push_back(Target{at.x, at.y, unit->getRadius(), unit->getRemainingPath(),
+                               static_cast<UInt>(unit->getType()), unit.get()});
+  }
+  std::stable_sort(m_targets.begin(), m_targets.end(),
+                   [](const Target& a, const Target& b) { return a.remaining < b.remaining; });
+  m_targets_stale = false;
+}
+
+// The first unit in order of remaining path that passes every test is the
+// least remaining path, ties to the earliest spawned.
 cEnemyBase* cEnemyManager::findTarget(const Vector2& position, Float range, const cNode* node,
                                       const std::vector<cEnemyBase*>& excluded) const {
-  cEnemyBase* best = nullptr;
-  UInt best_remaining = ~0u;
-  for (const auto& owned : m_units) {
-    cEnemyBase* unit = owned.get();
-    if (!unit->isTargetable()) continue;
-    const UInt remaining = unit->getRemainingPath();
-    // Only a strictly smaller remaining path can win: the rest of the tests
-    // are skipped for the others.
-    if (best && remaining >= best_remaining) continue;
-    if (node && node->getHitCoefficient(static_cast<UInt>(unit->getType())) <= 0.0f) continue;
-    const Vector2 d = unit->getPosition() - position;
-    const Float reach = unit->getRadius() + range;
-    if (reach <= 0.0f || !(d.x * d.x + d.y * d.y < reach * reach)) continue;
-    Bool taken = false;
-    for (const cEnemyBase* other : excluded) taken = taken || other == unit;
-    if (taken) continue;
-    best = unit;
-    best_remaining = remaining;
+  if (m_targets_stale) prepareTargets();
+  for (const Target& target : m_targets) {
+    const Float reach = target.radius + range;
+    const Float dx = target.x - position.x, dy = target.y - position.y;
+    if (reach <= 0.0f || !(dx * dx + dy * dy < reach * reach)) continue;
+    if (node && node->getHitCoefficient(target.type) <= 0.0f) continue;
+    if (std::find(excluded.begin(), excluded.end(), target.unit) != excluded.end()) continue;
+    // A unit killed since the order was made is passed over.
+    if (!target.unit->isTargetable()) continue;
+    return target.unit;
   }
-  return best;
+  return nullptr;
 }
 
 cEnemyBase* cEnemyManager::findById(UInt id) const {
@@ -153,5 +169,7 @@ void cEnemyManager::stopEngineSounds() {
 void cEnemyManager::clear() {
   stopEngineSounds();
   m_units.clear();
+  m_targets.clear();
+  m_targets_stale = true;
   for (Int& counter : g_shot_counters) counter = 0;
 }

@@ -86,6 +86,17 @@ class cEnemyManager {
 
  private:
   void updateEngineSounds(const Bool present[kTypeCount]);
+  // The units by remaining path (spawn order on ties), with what the guns
+  // ask of them, made again after every change of the list or of the
+  // units' places.
+  void prepareTargets() const;
+
+  struct Target {
+    Float x, y, radius;
+    UInt remaining;
+    UInt type;
+    cEnemyBase* unit;
+  };
 
   cWorld* m_world;
   cPanZoom* m_pan_zoom;
@@ -96,6 +107,8 @@ class cEnemyManager {
   std::vector<std::unique_ptr<cEnemyBase>> m_units;
   Int m_kinds[kTypeCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
   Engine::cSound* m_engine_sounds[kTypeCount] = {};
+  mutable std::vector<Target> m_targets;
+  mutable Bool m_targets_stale = true;
   cDissolvingManager* m_marks = nullptr;
   cFloatingText* m_floating = nullptr;
 };

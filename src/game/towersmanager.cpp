@@ -289,9 +289,12 @@ cTowerBase* cTowersManager::findTowerInRange(const Vector2& point, Float range) 
   Float best = range;
   cTowerBase* result = nullptr;
   for (const auto& tower : m_towers) {
-    const Float d = (tower->getPosition() - point).getLength();
-    if (tower->getRadius() + best > d) {
-      best = d;
+    // reach > d, tested on the squares; the root only for a tower taken.
+    const Float reach = tower->getRadius() + best;
+    const Vector2 d = tower->getPosition() - point;
+    const Float squared = d.x * d.x + d.y * d.y;
+    if (reach > 0.0f && squared < reach * reach) {
+      best = std::sqrt(squared);
       result = tower.get();
     }
   }

@@ -170,8 +170,7 @@ TEST_F(TowersHierarchy, BadFilesLeaveNoTypesAndExtraNodesAreReported) {
     const char* log;
   };
   for (const Case& c :
-       {Case{"", 0, ""}, Case{"<h><other/></h>", 0, ""},
-        Case{"<h><towers><a/><b/><c/><d/><e/></towers></h>", 4, ""},
+       {Case{"", 0, ""}, Case{"<h><other/></h>", 0, ""}, Case{"<h><towers><a/><b/><c/><d/><e/></towers></h>", 4, ""},
         Case{"<h><towers><a><x/><y/><z/></a></towers></h>", 1, "(WW) Too many nodes in towers_hierarchy.xml"}}) {
     Harness::cGameServices services;
     if (*c.document) services.writeData("game/towers_hierarchy.xml", c.document);

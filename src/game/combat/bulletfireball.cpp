@@ -13,8 +13,7 @@ constexpr Int kTrailBudget = 5;
 
 }  // namespace
 
-cBulletFireball::cBulletFireball(Engine::iXML* definition, const Vector2& from, const Vector2& aim,
-                                 Float power_factor)
+cBulletFireball::cBulletFireball(Engine::iXML* definition, const Vector2& from, const Vector2& aim, Float power_factor)
     : cBulletBase(definition, from, aim, power_factor) {
   loadTrail(definition);
 }

@@ -251,9 +251,8 @@ void cEnemyBase::applyDefense(Float factor, Float duration) {
 
 void cEnemyBase::hit(Float damage, Int mode) {
   if (m_health <= 0.0f) return;
-  const Vector2 effect_point =
-      m_position + Vector2(kEffectScatter - randomFloat(0.0f, 2.0f * kEffectScatter),
-                           kEffectScatter - randomFloat(0.0f, 2.0f * kEffectScatter));
+  const Vector2 effect_point = m_position + Vector2(kEffectScatter - randomFloat(0.0f, 2.0f * kEffectScatter),
+                                                    kEffectScatter - randomFloat(0.0f, 2.0f * kEffectScatter));
   cExplodingManager* effects = cExplodingManager::instance();
   if (mode == kHitPlain && effects) effects->spawnEffect(effectsOf(m_type).hit, &effect_point);
   // A defence factor of 0 or less would divide by zero or heal: it counts as 1.
@@ -287,7 +286,8 @@ void cEnemyBase::die(const Vector2& effect_point) {
   for (const char* sound : names.sounds) playSound(sound);
   if (g_game_state) g_game_state->setMoney(g_game_state->m_money + static_cast<Int>(m_money));
   if (enemies)
-    if (cFloatingText* floating = enemies->getFloatingText()) floating->addNumber(static_cast<Int>(m_money), m_position);
+    if (cFloatingText* floating = enemies->getFloatingText())
+      floating->addNumber(static_cast<Int>(m_money), m_position);
 }
 
 UInt cEnemyBase::getRemainingPath() const {

@@ -11,8 +11,8 @@
 #include "game/combat/gun.h"
 #include "game/enemymanager.h"
 #include "math/convert.h"
-#include "system/glow.h"
 #include "system/gfxsprite.h"
+#include "system/glow.h"
 #include "xml/xml.h"
 
 namespace {
@@ -130,8 +130,8 @@ void cTowerBase::repair(Int money) {
   const Int paid = std::min(money, value);
   const Int cost = getRepairCost();
   // Paying more than the damage costs never lifts the health above full.
-  m_health = std::min(getMaxHealth() * (1.0f - static_cast<Float>(cost - paid) / static_cast<Float>(value)),
-                      getMaxHealth());
+  m_health =
+      std::min(getMaxHealth() * (1.0f - static_cast<Float>(cost - paid) / static_cast<Float>(value)), getMaxHealth());
   updateBurn();
 }
 

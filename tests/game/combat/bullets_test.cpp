@@ -1,12 +1,11 @@
 // Bullets: the area damage around the aim point with the node's hit
 // coefficients, the full damage of the target, fire, damage to towers, the
 // arc of the flight, fireball trails and a definition without speed.
-#include "game/bulletsmanager.h"
-
 #include <memory>
 
 #include "combat_fixture.h"
 #include "common/node.h"
+#include "game/bulletsmanager.h"
 #include "game/combat/bulletbase.h"
 #include "game/combat/bulletfireball.h"
 #include "game/combat/enemybase.h"

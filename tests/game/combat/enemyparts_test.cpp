@@ -1,11 +1,10 @@
 // The parts an enemy is built from: a cannon's reload, hold and aim, the
 // troops a carrier releases, an aircraft's shadow and a smoke's place.
-#include "game/combat/cannon.h"
-
 #include <memory>
 
 #include "combat_fixture.h"
 #include "game/combat/aircraft.h"
+#include "game/combat/cannon.h"
 #include "game/combat/enemybase.h"
 #include "game/combat/smoke.h"
 #include "game/combat/towerbase.h"

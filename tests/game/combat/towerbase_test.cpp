@@ -42,8 +42,8 @@ TEST_F(TowerBase, RepairCostSellValueAndHealthPercentFollowTheHealthLeft) {
     Float health;
     Int repair_cost, sell_value, percent;
   };
-  for (const Case& c : {Case{60.0f, 92, 72, 30}, Case{199.5f, 0, 240, 100}, Case{100.0f, 66, 120, 50},
-                        Case{200.0f, 0, 240, 100}}) {
+  for (const Case& c :
+       {Case{60.0f, 92, 72, 30}, Case{199.5f, 0, 240, 100}, Case{100.0f, 66, 120, 50}, Case{200.0f, 0, 240, 100}}) {
     auto tower = damaged(c.health);
     EXPECT_EQ(tower->getRepairCost(), c.repair_cost) << c.health;
     EXPECT_EQ(tower->getSellValue(), c.sell_value) << c.health;
@@ -118,7 +118,9 @@ TEST_F(TowerBase, AnUpgradeNeedsTheExperienceAndAnUnlockedSublevelOrChild) {
 TEST_F(TowerBase, TwoGunsTakeTwoEnemiesAndOneEnemyOnlyTheFirstGun) {
   cTowerBase* twin = addTower(1, Vector2(160.0f, 352.0f));
   ASSERT_NE(twin, nullptr);
-  const auto angleTo = [twin](const cEnemyBase* unit) { return (unit->getPosition() - twin->getPosition()).getAngle(); };
+  const auto angleTo = [twin](const cEnemyBase* unit) {
+    return (unit->getPosition() - twin->getPosition()).getAngle();
+  };
   // The towers step before the enemies move: the aim is at where they were.
   cEnemyBase* behind = spawn(0, 300.0f);
   Float to_behind = angleTo(behind);

@@ -52,8 +52,9 @@ TEST_F(TowersManager, ADropThatCannotBeBuiltOrPaidChangesNothing) {
     Int money;
   };
   drop(0, kDragNewTower, Vector2(96.0f, 96.0f));
-  for (const Case& c : {Case{"same cell", Vector2(120.0f, 70.0f), 1000}, Case{"off the map", Vector2(-50.0f, 96.0f), 1000},
-                        Case{"too poor", Vector2(300.0f, 96.0f), 99}}) {
+  for (const Case& c :
+       {Case{"same cell", Vector2(120.0f, 70.0f), 1000}, Case{"off the map", Vector2(-50.0f, 96.0f), 1000},
+        Case{"too poor", Vector2(300.0f, 96.0f), 99}}) {
     m_state->m_money = c.money;
     drop(0, kDragNewTower, c.at);
     EXPECT_EQ(m_towers->getTowerCount(), 1) << c.what;

@@ -1,0 +1,188 @@
+// One 1/60 s step of a big fight: 500 living enemies on four roads and 100
+// towers of the four types with their guns firing, on the data set's
+// enemies, bullets and towers (the goal is at most 0.25 ms on one core, so
+// that six steps a frame at speed-up stay under a tenth of a 60 FPS frame);
+// against a bare loop doing the least such a step must: moving 500 points
+// and, for each of the 100 towers' guns, scanning 500 points for the
+// nearest.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../support/ratio_reporter.h"
+#include "common/gamestate.h"
+#include "common/towershierarchy.h"
+#include "game/bulletsmanager.h"
+#include "game/combat/enemybase.h"
+#include "game/enemymanager.h"
+#include "game/towersmanager.h"
+#include "game/world/gamerandom.h"
+#include "game/world/world.h"
+#include "game_services.h"
+
+namespace {
+
+constexpr Float kStep = 1.0f / 60.0f;
+constexpr Int kEnemies = 500;
+constexpr Int kTowers = 100;
+constexpr Int kRoads = 4;
+
+std::string readStaged(const std::string& name) {
+  std::ifstream in(std::string(ORV_STAGE_GAME_DIR) + "/" + name, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// Four horizontal roads across a 1024 x 768 map, 150 units apart.
+std::string worldFile() {
+  std::string roads;
+  for (Int r = 0; r < kRoads; ++r) {
+    const std::string y = std::to_string(160 + 150 * r);
+    roads += "<path id=\"" + std::to_string(r) + "\"><p point=\"-48 " + y + "\"/><p point=\"300 " + y +
+             "\"/><p point=\"700 " + y + "\"/><p point=\"1072 " + y + "\"/></path>";
+  }
+  return "<world><mission money_start=\"100000\" lives=\"20\"><background mask=\"game/maps/all.mask\">"
+         "<background rect=\"0 0 1024 768\"/><pathes>" +
+         roads +
+         "</pathes></background><waves><wave><enemies><e enemy_id=\"0\" count=\"1\" path_id=\"0\""
+         " start_time=\"100000\" delta_time=\"1\"/></enemies></wave></waves></mission></world>";
+}
+
+class cBattle {
+ public:
+  cBattle() {
+    m_services.writeData("game/worlds.xml",
+                         "<worlds><worlds><world path=\"game/world_0.xml\"/></worlds>"
+                         "<cell rect=\"0 0 64 64\" frames=\"3\" cell_size=\"64\"/></worlds>");
+    m_services.writeData("game/world_0.xml", worldFile());
+    m_services.writeData("game/maps/all.mask", std::string(192, '\1'));
+    for (const char* name : {"enemies.xml", "bullets.xml", "towers.xml", "towers_hierarchy.xml", "complexity.xml"})
+      m_services.writeData(std::string("game/") + name, readStaged(name));
+    m_services.start();
+    m_state = std::make_unique<cGameState>();
+    g_game_state = m_state.get();
+    m_hierarchy = std::make_unique<cTowersHierarchy>();
+    g_towers_hierarchy = m_hierarchy.get();
+    m_hierarchy->refreshMaxSublevels();
+    m_world = std::make_unique<cWorld>();
+    m_world->selectWorld(0);
+    m_world->loadMission(0);
+    gameRandom().seed(1);
+    m_state->m_money = 1000000;
+    m_state->m_lives = 20;
+    m_bullets = std::make_unique<cBulletsManager>();
+    m_towers = std::make_unique<cTowersManager>(m_world.get(), nullptr);
+    m_enemies = std::make_unique<cEnemyManager>(m_world.get(), nullptr);
+    // Every type spread along the roads, walking on the spot, too tough to
+    // die and firing harmless shells, so that the fight stays the same
+    // however many steps the benchmark takes. They come before the towers:
+    // a unit that appears beside a tower fires at once, before its factors
+    // apply.
+    const UInt types[] = {0, 1, 2, 3, 4, 5, 6, 7, 8};
+    EnemyFactors factors;
+    factors.m_speed_move = 0.0f;
+    factors.m_health = 1.0e6f;
+    factors.m_hit_power = 0.0f;
+    for (Int i = 0; i < kEnemies; ++i) {
+      cEnemyBase* unit =
+          m_enemies->spawn(types[i % 9], 0xFFFFFFFFu, i % kRoads, static_cast<Float>(40 + (i * 7) % 1400));
+      if (unit) unit->applyWaveFactors(factors);
+    }
+    // Towers on rows of cells beside the roads, the types in turn.
+    const Float rows[] = {96.0f, 224.0f, 352.0f, 416.0f, 544.0f, 672.0f, 736.0f};
+    for (Int i = 0; i < kTowers; ++i) {
+      const Vector2 at(static_cast<Float>(32 + 64 * (i % 16)), rows[i / 16]);
+      m_towers->startDrag(i % 4, kDragNewTower);
+      m_towers->build(true, at, 0.0f);
+      m_towers->build(false, at, 0.0f);
+    }
+  }
+
+  ~cBattle() {
+    m_enemies.reset();
+    m_towers.reset();
+    m_bullets.reset();
+    m_world.reset();
+    g_towers_hierarchy = nullptr;
+    g_game_state = nullptr;
+  }
+
+  void step() {
+    m_towers->update(kStep);
+    m_enemies->update(kStep);
+    m_bullets->update(kStep);
+  }
+
+  Int towers() const { return m_towers->getTowerCount(); }
+  Int enemies() const { return static_cast<Int>(m_enemies->getEnemies().size()); }
+  Int bullets() const { return static_cast<Int>(m_bullets->getBullets().size()); }
+
+ private:
+  Harness::cGameServices m_services;
+  std::unique_ptr<cGameState> m_state;
+  std::unique_ptr<cTowersHierarchy> m_hierarchy;
+  std::unique_ptr<cWorld> m_world;
+  std::unique_ptr<cBulletsManager> m_bullets;
+  std::unique_ptr<cTowersManager> m_towers;
+  std::unique_ptr<cEnemyManager> m_enemies;
+};
+
+void BM_BattleStep(benchmark::State& state) {
+  cBattle battle;
+  for (int i = 0; i < 120; ++i) battle.step();  // guns turned, bullets in flight
+  for (auto _ : state) battle.step();
+  state.counters["towers"] = battle.towers();
+  state.counters["enemies"] = battle.enemies();
+  state.counters["bullets"] = battle.bullets();
+}
+
+// The floor: 500 points moved and 100 x 1.2 scans for the nearest of them.
+void BM_BareLoop(benchmark::State& state) {
+  std::vector<Vector2> points(kEnemies);
+  for (Int i = 0; i < kEnemies; ++i)
+    points[static_cast<std::size_t>(i)] =
+        Vector2(static_cast<Float>(i * 2 % 1024), static_cast<Float>(160 + 150 * (i % 4)));
+  std::vector<Vector2> towers(kTowers);
+  for (Int i = 0; i < kTowers; ++i)
+    towers[static_cast<std::size_t>(i)] =
+        Vector2(static_cast<Float>(32 + 64 * (i % 16)), static_cast<Float>(160 + 150 * (i / 16 % 4) + 64));
+  for (auto _ : state) {
+    for (Vector2& p : points) p.x = p.x > 1024.0f ? 0.0f : p.x + 0.05f;
+    Int found = 0;
+    for (Int g = 0; g < kTowers * 6 / 5; ++g) {
+      const Vector2& at = towers[static_cast<std::size_t>(g % kTowers)];
+      Float best = 1.0e30f;
+      for (Int i = 0; i < kEnemies; ++i) {
+        const Vector2 d = points[static_cast<std::size_t>(i)] - at;
+        const Float squared = d.x * d.x + d.y * d.y;
+        if (squared < best && squared < 150.0f * 150.0f) {
+          best = squared;
+          found = i;
+        }
+      }
+      benchmark::DoNotOptimize(found);
+    }
+    benchmark::ClobberMemory();
+  }
+}
+
+BENCHMARK(BM_BattleStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareLoop)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Bench::cRatioReporter reporter;
+  Bench::runBenchmarks(argc, argv, reporter);
+  const double step = reporter.time("BM_BattleStep");
+  const double floor = reporter.time("BM_BareLoop");
+  if (step > 0.0 && floor > 0.0)
+    std::printf("\nOne battle step: %.1f us (goal 250 us); the bare loop is %.1f times as fast.\n", step, step / floor);
+  return 0;
+}
