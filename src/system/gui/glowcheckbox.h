@@ -1,0 +1,20 @@
+#pragma once
+// A check box that can pulse to draw attention (cGlow of colour 0.5 0.9
+// 0.5); the battlefield's HUD switches are these.
+#include "system/glow.h"
+#include "system/gui/guicheckbox.h"
+
+class cGlowCheckBox : public guiCheckBox {
+ public:
+  cGlowCheckBox(Int id, Engine::iXML* parent, const String& tag);
+
+  void draw() override;
+  void update(Float dt) override;
+  virtual void setGlow(Bool on) { m_glow.setOn(on); }
+  // The current sprite's anchored position plus the origin; out untouched
+  // without a sprite.
+  virtual void getScreenPosition(Vector2& out) const;
+
+ private:
+  cGlow m_glow;
+};
