@@ -4,6 +4,7 @@
 
 #include "common/gamesoundmanager.h"
 #include "common/gamestate.h"
+#include "common/gui/notification.h"
 #include "common/node.h"
 #include "game/combat/enemybase.h"
 #include "game/world/world.h"
@@ -17,6 +18,8 @@ cEnemyManager* g_enemy_manager = nullptr;
 Int g_shot_counters[cEnemyManager::kTypeCount] = {};
 
 constexpr Int kTypeSoldier = 0;
+constexpr Int kSoldiersForNotice = 1000;
+constexpr Int kSoldiersNotice = 10;
 
 const char* const kTypeTags[cEnemyManager::kTypeCount] = {
     "soldier", "truck", "car", "tank_light", "tank_heavy", "troop_carrier", "fighter", "airship", "bomber"};
@@ -91,7 +94,9 @@ void cEnemyManager::update(Float dt) {
       continue;
     }
     if (result == cEnemyBase::kGotThrough && m_world) m_world->onLifeLost();
-    if (result == cEnemyBase::kFinished && unit.getType() == kTypeSoldier) ++m_soldiers_killed;
+    if (result == cEnemyBase::kFinished && unit.getType() == kTypeSoldier && ++m_soldiers_killed == kSoldiersForNotice)
+      if (cNotification* notice = g_game_state ? g_game_state->getNotification() : nullptr)
+        notice->show(kSoldiersNotice);
     m_units[i].reset();
   }
   std::size_t kept = 0;

@@ -6,6 +6,7 @@
 #include "common/appservices.h"
 #include "common/gamesoundmanager.h"
 #include "common/gamestate.h"
+#include "common/gui/notification.h"
 #include "common/node.h"
 #include "common/towershierarchy.h"
 #include "game/combat/floatedtower.h"
@@ -24,6 +25,14 @@ cTowersManager* g_towers_manager = nullptr;
 const char* const kFileName = "game/towers.xml";
 constexpr Int kTypeLantern = 2;
 constexpr Float kPlaceTolerance = 5.0f;
+constexpr Int kLanternsForNotice = 50;
+constexpr Int kLanternsNotice = 11;
+constexpr Int kFullyUpgradedForNotice = 7;
+constexpr Int kFullyUpgradedNotice = 12;
+
+void showNotice(Int index) {
+  if (cNotification* notice = g_game_state ? g_game_state->getNotification() : nullptr) notice->show(index);
+}
 
 void playSound(const char* name) {
   if (g_game_sounds) g_game_sounds->play(name);
@@ -174,7 +183,7 @@ void cTowersManager::place(std::unique_ptr<cTowerBase> tower, Int mode) {
       select(nullptr);
       playSound("build_tower");
       ++m_towers_built;
-      if (tower->getType() == kTypeLantern) ++m_tower_c_built;
+      if (tower->getType() == kTypeLantern && ++m_tower_c_built == kLanternsForNotice) showNotice(kLanternsNotice);
     }
     if (mode != kDragNewTower && slot > 0) {
       tower->setRecord(g_game_state->getHeroSlot(slot));
@@ -231,7 +240,7 @@ Bool cTowersManager::upgrade(cTowerBase* tower, Bool first_child) {
   if (tower->getLevel() < 2) {
     if (!pay(node->getPrice(tower->getLevel() + 1))) return false;
     tower->setLevel(tower->getLevel() + 1);
-    if (isFullyUpgraded(*tower)) ++m_fully_upgraded;
+    if (isFullyUpgraded(*tower) && ++m_fully_upgraded == kFullyUpgradedForNotice) showNotice(kFullyUpgradedNotice);
     playSound("upgrade_tower");
     return true;
   }

@@ -2,6 +2,8 @@
 // the earliest spawned, immune types and the units earlier guns took.
 #include "game/enemymanager.h"
 
+#include <memory>
+
 #include "combat_fixture.h"
 #include "common/node.h"
 #include "game/combat/enemybase.h"
@@ -66,6 +68,18 @@ TEST_F(EnemyManager, UnitsHaveIdsThatOutliveThemAndFindByIdForgetsTheDead) {
   m_enemies->update(1.0f / 60.0f);
   EXPECT_EQ(m_enemies->findById(id), nullptr);
   EXPECT_NE(spawn(0, 100.0f)->getId(), id);
+}
+
+TEST_F(EnemyManager, KilledSoldiersAddUpOverTheProfileAndAreWrittenBackAtTheEnd) {
+  m_state->setInt("enemy_soldiers_died", 998);
+  m_enemies = std::make_unique<cEnemyManager>(m_world.get(), nullptr);
+  spawn(0, 100.0f)->hit(100.0f, cEnemyBase::kHitPlain);
+  spawn(1, 100.0f)->hit(500.0f, cEnemyBase::kHitPlain);
+  spawn(0, 100.0f)->hit(100.0f, cEnemyBase::kHitPlain);
+  m_enemies->update(1.0f / 60.0f);
+  EXPECT_EQ(m_enemies->getSoldiersKilled(), 1000);
+  m_enemies.reset();
+  EXPECT_EQ(m_state->getInt("enemy_soldiers_died", 0), 1000);
 }
 
 }  // namespace
