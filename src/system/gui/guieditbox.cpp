@@ -30,7 +30,7 @@ UInt utf8Length(const WString& text) {
 guiEditBox::guiEditBox(Int id, Engine::iXML* parent, const String& tag) : guiText(id, parent, tag) {
   Engine::iXML* element = nullptr;
   if (!m_font || !parent || !parent->getChild(tag, element)) return;
-  fromString(m_filter, element->getAttribute(L"filter"));
+  m_filter = element->getAttribute(L"filter");
   fromString(m_align, element->getAttribute(L"align"));
   Engine::iXML* cursor = nullptr;
   if (element->getChild("cursor", cursor)) {
@@ -63,7 +63,7 @@ void guiEditBox::characterHandler(UInt16 character, void* instance) {
 
 void guiEditBox::onCharacter(UInt16 character) {
   if (!m_font) return;
-  WString text = getText();
+  WString text = m_typed;
   if (character == kBackspace) {
     if (!text.empty()) text.pop_back();
     // Never half a pair (a text the owner set may hold one).
@@ -107,6 +107,7 @@ void guiEditBox::setPosition(const Vector2& position) {
 }
 
 void guiEditBox::setText(const WString& text) {
+  m_typed = text;
   guiText::setText(text);
   placeCursor();
 }

@@ -10,8 +10,13 @@
 // as UTF-16), so whatever is typed saves and reloads whole. Backspace (8)
 // removes the last character; line breaks are ignored.
 //
-// Attributes: those of guiText, filter, child cursor (a sprite, with flash:
-// the blink half-period, 0.5 s).
+// The typed text is kept as typed: the font shows it (where "/n" would
+// break the line), but getTypedText never holds a translation, a prefix, a
+// suffix or a line break the font made.
+//
+// Attributes: those of guiText, filter (the whole attribute: a space in it
+// allows spaces), child cursor (a sprite, with flash: the blink
+// half-period, 0.5 s).
 #include <memory>
 
 #include "system/countdown.h"
@@ -35,7 +40,10 @@ class guiEditBox : public guiText {
   void deactivate() override;
   void setOrigin(const Vector2& origin) override;
   void setPosition(const Vector2& position) override;
+  // The typed text becomes this text.
   void setText(const WString& text) override;
+  // What was typed (or set), as it was.
+  const WString& getTypedText() const { return m_typed; }
 
   // One UTF-16 unit as the engine delivers it.
   void onCharacter(UInt16 character);
@@ -47,6 +55,7 @@ class guiEditBox : public guiText {
   Bool accepts(UInt16 character, const WString& text) const;
   void placeCursor();
 
+  WString m_typed;
   WString m_filter;
   cCountDown m_blink{0.5f};
   Float m_cursor_sign = 1.0f;

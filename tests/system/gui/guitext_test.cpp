@@ -117,12 +117,26 @@ TEST_F(guiEditBox, TakesOnlyPrintableCharactersOfTheFontWithinTheBox) {
       {"outside the font", {0xE9, 0x416, 'a'}, L"a", R"(size="24 10")"},
       {"a space", {'a', ' ', 'b'}, L"a b", R"(size="24 10")"},
       {"the filter", {'a', 'B', 'x', 'b'}, L"ab", R"(size="24 10" filter="ab")"},
+      {"a filter with a space", {'a', ' ', 'x', 'b'}, L"a b", R"(size="24 10" filter="a b")"},
   };
   for (const Case& c : cases) {
     auto edit = box(c.attributes);
     for (UInt16 u : c.typed) edit->onCharacter(u);
     EXPECT_EQ(edit->getText(), c.text) << c.name;
   }
+}
+
+TEST_F(guiEditBox, KeepsTheTypedTextWithoutLineBreaksPrefixesOrTranslations) {
+  start();
+  auto edit = box(R"(size="100 10" localized="0" string_before="x")");
+  for (UInt16 u : {'a', '/', 'n', 'b'}) edit->onCharacter(u);
+  EXPECT_EQ(edit->getTypedText(), L"a/nb");
+  EXPECT_NE(edit->getText(), L"a/nb");
+  edit->onCharacter(8);
+  EXPECT_EQ(edit->getTypedText(), L"a/n");
+  edit->setText(L"c/n");
+  edit->onCharacter('d');
+  EXPECT_EQ(edit->getTypedText(), L"c/nd");
 }
 
 TEST_F(guiEditBox, ListensOnlyWhileActiveAndNeverAfterItIsGone) {
