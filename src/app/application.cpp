@@ -19,6 +19,7 @@
 #include "logic/profile.h"
 #include "scavenger.h"
 #include "settings/settings.h"
+#include "system/fadeeffect.h"
 #include "system/gfxrenderer.h"
 
 namespace {
@@ -59,6 +60,7 @@ void appRender() {
     if (getAppMode() != kModeSplash)
       if (cNotification* notification = getNotification()) notification->draw();
     if (g_tool_tip) g_tool_tip->draw();
+    fadeEffectDraw();
   }
   drawModalDialog();
   renderer->endFrame();
@@ -76,6 +78,7 @@ void appUpdate(Float dt) {
     const Bool blocked = g_tool_tip && g_tool_tip->update(dt);
     if (!blocked) updateMode(dt);
   }
+  fadeEffectUpdate(dt);
   appStep();
 }
 
@@ -93,7 +96,7 @@ void appStep() {
       if (Engine::iTime* time = Engine::iTime::instance()) time->reset();
       break;
     case kStateFadingToComics:
-      switchMode(kModeComics, true);
+      if (fadeEffectIsDone()) switchMode(kModeComics, true);
       break;
     default:
       break;
@@ -126,6 +129,7 @@ Bool appShutdown(void*) {
   deleteScreens();
   deleteGameWide();
   playMusic(nullptr);
+  fadeEffectShutdown();
   gfxRenderer::destroyInstance();
   // The engine profile writes the player's values a last time as it goes.
   delete Engine::cProfile::instance();

@@ -6,5 +6,19 @@
 
 #include "app/modescreen.h"
 
+class cComics;
+class cMainMenu;
+class cOptions;
+class cSplash;
+
 std::unique_ptr<iModeScreen> makeSplashScreen();
+std::unique_ptr<iModeScreen> makeMainMenuScreen();
+std::unique_ptr<iModeScreen> makeOptionsScreen();
 std::unique_ptr<iModeScreen> makeComicsScreen();
+
+// The front end's screens the mode machine holds now; null when it holds
+// none (or another kind of screen) for that mode.
+cSplash* getSplashScreen();
+cMainMenu* getMainMenuScreen();
+cOptions* getOptionsScreen();
+cComics* getComicsScreen();

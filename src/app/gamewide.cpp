@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "common/emittereffect.h"
+#include "common/explodingmanager.h"
 #include "common/gamesoundmanager.h"
 #include "common/gamestate.h"
 #include "common/gui/progressbar.h"
@@ -17,6 +18,7 @@ std::unique_ptr<cGameState> g_progress;
 std::unique_ptr<cGameSoundManager> g_sounds;
 std::unique_ptr<cTowersHierarchy> g_hierarchy;
 std::unique_ptr<cToolTip> g_tips;
+std::unique_ptr<cExplodingManager> g_effects;
 
 // Deletes the object, then clears the pointer the game reaches it by.
 template <class T, class Global>
@@ -41,12 +43,15 @@ void createGameWideManagers() {
   g_towers_hierarchy = g_hierarchy.get();
   g_tips = std::make_unique<cToolTip>();
   g_tool_tip = g_tips.get();
+  g_effects = std::make_unique<cExplodingManager>();
+  g_exploding_manager = g_effects.get();
   // Buttons made from now on show their particle effects.
   setWidgetEffectFactory(&createEmitterEffect);
 }
 
 void deleteGameWide() {
   setWidgetEffectFactory(nullptr);
+  release(g_effects, g_exploding_manager);
   release(g_tips, g_tool_tip);
   release(g_hierarchy, g_towers_hierarchy);
   release(g_progress, g_game_state);

@@ -11,13 +11,15 @@
 #include "logic/properties.h"
 #include "platform/messages.h"
 #include "scavenger.h"
+#include "system/fadeeffect.h"
 #include "system/gfxrenderer.h"
 
 namespace {
 
 // The screens of the modes, by mode number (common/appmode.h).
 ScreenFactory g_factories[kModeCount] = {
-    &makeSplashScreen, nullptr, &makeSelectionScreen, &makeBattlefieldScreen, nullptr, nullptr, &makeComicsScreen,
+    &makeSplashScreen, &makeMainMenuScreen, &makeSelectionScreen, &makeBattlefieldScreen, nullptr, &makeOptionsScreen,
+    &makeComicsScreen,
 };
 std::unique_ptr<iModeScreen> g_screens[kModeCount];
 ModeEntry g_entries[kModeCount];
@@ -65,6 +67,7 @@ void play() {
   if (!flags.count("comics_shown")) {
     flags["comics_shown"] = true;
     g_state = kStateFadingToComics;
+    fadeEffectShow(1.0f, 0.9f);
     return;
   }
   openSelection(kWorldSelector);
@@ -103,7 +106,9 @@ void transition(Int mode, Int result) {
       if (result == kResultDone) closeOverlayMode(mode);
       break;
     case kModeComics:
-      if (result == kResultDone) openSelection(kWorldSelector);
+      if (result != kResultDone) break;
+      openSelection(kWorldSelector);
+      fadeEffectHide(0.4f);
       break;
     default:
       break;

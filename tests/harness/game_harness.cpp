@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/application.h"
@@ -11,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/messages.h"
 #include "system/gfxrenderer.h"
+#include "frontend_finder.h"
 #include "test_support.h"
 #include "widget_finder.h"
 
@@ -47,7 +49,8 @@ cGameHarness::cGameHarness() : cGameHarness(Options()) {}
 
 cGameHarness::cGameHarness(const Options& options) : m_clock(std::make_unique<cFrameClock>()) {
   addDialogFinders();
-  TestSupport::freshDir("data");
+  addFrontEndFinders();
+  if (options.fresh_folders) TestSupport::freshDir("data");
   for (const auto& [name, bytes] : options.files) TestSupport::writeFile(writablePath(name), bytes);
   for (const auto& [mode, factory] : options.screens) {
     m_saved_screens.emplace_back(mode, getScreenFactory(mode));
@@ -177,8 +180,15 @@ void cGameHarness::type(const std::string& text) {
   SDL_Event event{};
   event.type = SDL_TEXTINPUT;
   event.text.windowID = m_window_id;
-  SDL_strlcpy(event.text.text, text.c_str(), sizeof event.text.text);
-  push(event);
+  const std::size_t room = sizeof event.text.text - 1;
+  for (std::size_t at = 0; at < text.size();) {
+    // Whole characters only: never split a UTF-8 sequence between events.
+    std::size_t end = std::min(text.size(), at + room);
+    while (end < text.size() && end > at && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    SDL_strlcpy(event.text.text, text.substr(at, end - at).c_str(), sizeof event.text.text);
+    push(event);
+    at = end;
+  }
 }
 
 void cGameHarness::key(Int sdl_keycode) {

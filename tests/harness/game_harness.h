@@ -45,6 +45,9 @@ class cGameHarness {
     // Files laid into the writable folder before the start, where they win
     // over the data set's files of the same name.
     std::vector<std::pair<std::string, std::string>> files;
+    // False keeps the writable folder of the run before (settings and
+    // profiles), as a restart of the program finds it.
+    Bool fresh_folders = true;
   };
 
   cGameHarness();
@@ -77,7 +80,8 @@ class cGameHarness {
   // Down and up in two frames, as a player's click.
   void tap(const Vector2& at);
   void tap(const Rect& on);
-  // Characters as typed (UTF-8), and one key pressed and released.
+  // Characters as typed (UTF-8; a long text goes in several events, as an
+  // input method sends it), and one key pressed and released.
   void type(const std::string& text);
   void key(Int sdl_keycode);
   // The window's close button, and losing or regaining the activation.

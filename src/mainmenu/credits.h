@@ -1,0 +1,11 @@
+#pragma once
+// The credits: a dialog from "mainmenu/credits.xml" that closes on any
+// click of its buttons.
+#include "common/gui/dialog.h"
+
+class cCredits : public cDialog {
+ public:
+  cCredits();
+  // True (and hidden) once a button was clicked; at once without a layout.
+  Bool update(Float dt) override;
+};

@@ -1,0 +1,79 @@
+#include "mainmenu/playerprofiles.h"
+
+#include <algorithm>
+#include <cwctype>
+
+#include "common/gamestate.h"
+#include "logic/profile.h"
+#include "math/convert.h"
+
+namespace {
+
+// Lower case without the locale: ASCII and the Latin-1 capitals the fonts
+// hold, then whatever the C library knows.
+wchar_t lower(wchar_t c) {
+  if (c >= L'A' && c <= L'Z') return static_cast<wchar_t>(c + 32);
+  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<wchar_t>(c + 32);
+  return static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+}
+
+// The store's object is replaced: the old one writes its player's values
+// as it goes (nothing after a deletion) and empties the values in memory.
+void replaceProfile(const String& name) {
+  delete Engine::cProfile::instance();
+  if (!name.empty()) new Engine::cProfile(name.c_str());
+}
+
+}  // namespace
+
+Bool cPlayerProfiles::hasProfile() {
+  const Engine::cProfile* profile = Engine::cProfile::instance();
+  return profile && !profile->getUserName().empty();
+}
+
+std::list<String> cPlayerProfiles::names() {
+  std::list<String> out;
+  if (const Engine::cProfile* profile = Engine::cProfile::instance()) profile->getProfileNames(out);
+  return out;
+}
+
+Bool cPlayerProfiles::sameName(const String& a, const String& b) {
+  const WString wa = utf8ToWide(a), wb = utf8ToWide(b);
+  return wa.size() == wb.size() &&
+         std::equal(wa.begin(), wa.end(), wb.begin(), [](wchar_t x, wchar_t y) { return lower(x) == lower(y); });
+}
+
+Bool cPlayerProfiles::exists(const String& name) {
+  const std::list<String> all = names();
+  return std::any_of(all.begin(), all.end(), [&name](const String& other) { return sameName(name, other); });
+}
+
+void cPlayerProfiles::create(const String& name, Int difficulty) {
+  replaceProfile(name);
+  if (!g_game_state) return;
+  g_game_state->resetProfile();
+  g_game_state->m_difficulty = difficulty;
+  g_game_state->saveProfile();
+}
+
+void cPlayerProfiles::choose(const String& name) {
+  replaceProfile(name);
+  if (g_game_state && hasProfile()) g_game_state->loadProfile();
+}
+
+void cPlayerProfiles::remove(const String& name) {
+  Engine::cProfile* profile = Engine::cProfile::instance();
+  if (!profile) return;
+  const String previous = profile->getUserName();
+  profile->deleteProfile(name.c_str());
+  const std::list<String> left = names();
+  String next;
+  if (std::find(left.begin(), left.end(), previous) != left.end())
+    next = previous;
+  else if (!left.empty())
+    next = left.front();
+  // The values in memory may be the deleted player's: they are dropped,
+  // never saved, and the next player's are read from its file.
+  replaceProfile(next);
+  if (g_game_state && !next.empty()) g_game_state->loadProfile();
+}

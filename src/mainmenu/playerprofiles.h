@@ -1,0 +1,34 @@
+#pragma once
+// The players' profiles as the front end changes them: create, choose and
+// delete a player through the engine's profile store, keeping the player's
+// progress in memory in step with the store's current player, so that no
+// save ever writes one player's progress into another player's file.
+//
+// "No profile" is the store without an object or with an object that
+// holds no player (an empty user name), as deleting the last player
+// leaves it.
+#include <list>
+
+#include "core/types.h"
+
+class cPlayerProfiles {
+ public:
+  static Bool hasProfile();
+  // The listed players, in the store's order; none without a profile.
+  static std::list<String> names();
+  // Whether a listed player has this name, letter case aside (ASCII and
+  // Latin-1 letters).
+  static Bool exists(const String& name);
+  static Bool sameName(const String& a, const String& b);
+
+  // The current player's values are written; the new player starts from a
+  // fresh progress with the difficulty (0 easy, 1 hard) and is saved.
+  static void create(const String& name, Int difficulty);
+  // The current player's values are written; the chosen player's progress
+  // is loaded.
+  static void choose(const String& name);
+  // Deletes the player's files; then the player current before stays
+  // current (or, when that was the deleted one, the first remaining player)
+  // and its progress is loaded. With nobody left there is no profile.
+  static void remove(const String& name);
+};

@@ -1,0 +1,98 @@
+#include "frontend_fixture.h"
+
+#include "app/frontendscreens.h"
+#include "app/modemachine.h"
+#include "common/appmode.h"
+#include "logic/profile.h"
+#include "math/convert.h"
+#include "math/encoding.h"
+#include "mainmenu/mainmenu.h"
+#include "mainmenu/profiles.h"
+#include "platform/messages.h"
+#include "test_support.h"
+#include "xml/xml.h"
+
+namespace FrontEndTest {
+
+Harness::cGameHarness& FrontEnd::start(Bool fresh_folders) {
+  m_game.reset();
+  Harness::cGameHarness::Options options;
+  options.fresh_folders = fresh_folders;
+  m_game = std::make_unique<Harness::cGameHarness>(options);
+  // Particle effects are made only at a steady frame rate.
+  m_game->setFps(60.0f);
+  return *m_game;
+}
+
+void FrontEnd::quit() {
+  Platform::postQuitMessage(0);
+  m_game->frames(1);
+  EXPECT_TRUE(m_game->ended());
+}
+
+Bool FrontEnd::waitFor(const std::function<Bool()>& condition, int limit) {
+  for (int i = 0; i < limit; ++i) {
+    if (condition()) return true;
+    if (!m_game->frames(1)) return false;
+  }
+  return condition();
+}
+
+void FrontEnd::toMenu() {
+  m_game->frames(3);
+  ASSERT_EQ(getAppMode(), kModeSplash);
+  // Each tap hurries the picture on screen out.
+  const Bool reached = waitFor([this] {
+    if (getAppMode() == kModeMainMenu && getAppState() == kStateRunning) return true;
+    if (getAppMode() == kModeSplash) m_game->tap(Vector2(500.0f, 300.0f));
+    return false;
+  });
+  ASSERT_TRUE(reached);
+  m_game->frames(1);
+}
+
+void FrontEnd::tap(const std::string& query) {
+  const std::optional<Rect> at = m_game->find(query);
+  ASSERT_TRUE(at.has_value()) << query;
+  m_game->tap(*at);
+}
+
+void FrontEnd::createPlayer(const std::string& name, Bool hard) {
+  ASSERT_NE(creation(), nullptr);
+  m_game->type(name);
+  m_game->frames(1);
+  if (hard) tap("btnhard");
+  tap("btnok");
+  m_game->frames(1);
+}
+
+cMainMenu& FrontEnd::menu() {
+  cMainMenu* menu = getMainMenuScreen();
+  EXPECT_NE(menu, nullptr);
+  return *menu;
+}
+
+cCreateProfile* FrontEnd::creation() {
+  cMainMenu* menu = getMainMenuScreen();
+  if (!menu) return nullptr;
+  if (menu->getProfiles() && menu->getProfiles()->getCreateProfile()) return menu->getProfiles()->getCreateProfile();
+  return menu->getCreateProfile();
+}
+
+std::string FrontEnd::playerFile(const std::string& name) {
+  const std::string list = TestSupport::readFile(m_game->writablePath("profiles/profiles.xml"));
+  Engine::cXML document(list.data(), static_cast<UInt>(list.size()));
+  for (UInt i = 0; i < document.getChildCount(); ++i) {
+    Engine::iXML* child = nullptr;
+    if (!document.getChildAt(i, child, nullptr)) continue;
+    String stored;
+    utf16ToUtf8String(child->getAttribute(L"Name"), stored);
+    if (stored != name) continue;
+    ULong id = 0;
+    fromString(id, child->getAttribute(L"ID"));
+    return m_game->writablePath("profiles/" + Engine::cProfile::formatProfileId(id) + ".xml");
+  }
+  return std::string();
+}
+
+}  // namespace FrontEndTest

@@ -1,0 +1,44 @@
+#pragma once
+// The whole game booted headless on the shipped data (Harness::cGameHarness)
+// with the steps the front-end tests share: through the splash to the main
+// menu, typing and confirming a player's name, waiting for a state.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "game_harness.h"
+
+class cMainMenu;
+class cCreateProfile;
+
+namespace FrontEndTest {
+
+class FrontEnd : public ::testing::Test {
+ protected:
+  void TearDown() override { m_game.reset(); }
+
+  // A new run; fresh_folders false keeps the last run's profiles.
+  Harness::cGameHarness& start(Bool fresh_folders = true);
+  // Ends the run as the exit confirmation does.
+  void quit();
+  // Frames until the condition holds (at most `limit`); whether it did.
+  Bool waitFor(const std::function<Bool()>& condition, int limit = 2000);
+  // Taps through the splash until the menu runs.
+  void toMenu();
+  // Taps what a finder knows; fails the test when none does.
+  void tap(const std::string& query);
+  // Types the name into the open creation dialog and taps OK.
+  void createPlayer(const std::string& name, Bool hard = false);
+
+  cMainMenu& menu();
+  // The creation dialog on top: the menu's or the player list's.
+  cCreateProfile* creation();
+  // The file holding the player's values (profiles/<ID>.xml), by name.
+  std::string playerFile(const std::string& name);
+
+  std::unique_ptr<Harness::cGameHarness> m_game;
+};
+
+}  // namespace FrontEndTest

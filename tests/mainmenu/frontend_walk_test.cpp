@@ -1,0 +1,62 @@
+// The front end walked from the program's start as a new player walks it:
+// the splash hurried by taps, the first-run creation of a player by typing
+// a name, the main menu, play: the comics once, then the selection screen;
+// and the profile files as the next start finds them.
+#include <gtest/gtest.h>
+
+#include "app/frontendscreens.h"
+#include "app/modemachine.h"
+#include "common/appmode.h"
+#include "frontend_fixture.h"
+#include "mainmenu/comics.h"
+#include "mainmenu/createprofile.h"
+#include "mainmenu/mainmenu.h"
+#include "profile_files.h"
+#include "system/fadeeffect.h"
+
+namespace FrontEndTest {
+namespace {
+
+TEST_F(FrontEnd, ANewPlayerGoesFromTheSplashThroughTheComicsToTheWorlds) {
+  start();
+  toMenu();
+  // A first run: the menu asks for a player before anything else.
+  ASSERT_NE(menu().getCreateProfile(), nullptr);
+  createPlayer("Tester");
+  EXPECT_EQ(menu().getCreateProfile(), nullptr);
+  EXPECT_EQ(Harness::currentUser(m_game->writablePath()), "Tester");
+
+  tap("btnplay");
+  EXPECT_EQ(getAppState(), kStateFadingToComics);
+  ASSERT_TRUE(waitFor([] { return getAppMode() == kModeComics && getAppState() == kStateRunning; }));
+  ASSERT_NE(getComicsScreen(), nullptr);
+  EXPECT_EQ(getComicsScreen()->getPhase(), cComics::kCamera);
+  ASSERT_TRUE(waitFor([] { return getAppMode() == kModeSelection; }, 600));
+  // The selection screen comes out from under the comics' fade.
+  EXPECT_EQ(getComicsScreen(), nullptr);
+  ASSERT_TRUE(waitFor([] { return fadeEffectIsDone() && !fadeEffectIsVisible(); }, 120));
+
+  quit();
+  const auto values = Harness::storedValues(m_game->writablePath(), "Tester");
+  ASSERT_TRUE(values.count("comics_shown"));
+  EXPECT_EQ(values.at("comics_shown").type, "Bool");
+}
+
+TEST_F(FrontEnd, TheComicsAreShownOncePerPlayerAlsoAfterARestart) {
+  start();
+  toMenu();
+  createPlayer("Once");
+  tap("btnplay");
+  ASSERT_TRUE(waitFor([] { return getAppMode() == kModeSelection; }));
+  quit();
+
+  start(false);
+  toMenu();
+  EXPECT_EQ(menu().getCreateProfile(), nullptr);
+  tap("btnplay");
+  EXPECT_EQ(getAppMode(), kModeSelection);
+  EXPECT_NE(getAppState(), kStateFadingToComics);
+}
+
+}  // namespace
+}  // namespace FrontEndTest
