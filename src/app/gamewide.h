@@ -3,8 +3,7 @@
 // the game through its global pointer: the loading bar and the player's
 // progress (made at start-up) and the managers made when the splash is
 // left (sounds, towers hierarchy, tool tips, particle effects), so that the
-// splash shows
-// while they load.
+// splash shows while they load.
 void createProgress();
 void createGameWideManagers();
 // Deletes them in the shut-down order, clearing each pointer.
