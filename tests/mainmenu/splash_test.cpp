@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "common/appservices.h"
+#include "common/pointermap.h"
 #include "system/gfxsprite.h"
 #include "system_fixture.h"
 
@@ -18,6 +20,8 @@ class Splash : public SystemFixture {
     SystemFixture::SetUp();
     writePng("a.png", 40, 20);
     writePng("b.png", 16, 8);
+    // What an earlier test left in the pointer's state is not this test's.
+    pointerMap().clear();
   }
   void TearDown() override {
     m_splash.reset();
