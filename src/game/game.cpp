@@ -9,6 +9,8 @@
 #include "common/explodingmanager.h"
 #include "common/gamesoundmanager.h"
 #include "common/gamestate.h"
+#include "common/gui/dialog.h"
+#include "common/gui/tooltip.h"
 #include "common/profilekeys.h"
 #include "common/towershierarchy.h"
 #include "common/tutorialmanager.h"
@@ -38,6 +40,10 @@
 #include "system/floatingtext.h"
 #include "system/gfxrenderer.h"
 #include "system/gfxsprite.h"
+#include "system/gui/guibutton.h"
+#include "system/gui/guicheckbox.h"
+#include "system/gui/guimanager.h"
+#include "system/gui/guitexturgent.h"
 #include "xml/xml.h"
 
 namespace {
@@ -60,6 +66,9 @@ const char* const kPrecached[] = {
 constexpr UInt kStepTowerDeployment = 0;
 constexpr UInt kStepUnpause = 1;
 constexpr UInt kStepTowersManagement = 2;
+
+// The tool tip that points at the pause toggle.
+constexpr UInt kTipPause = 0;
 
 // Above this rating the screen loads in one step.
 constexpr Float kFastDevice = 3.2f;
@@ -114,9 +123,15 @@ Bool cGame::load() {
 }
 
 void cGame::readLayout(Float& zoom_in_factor, Float& zoom_initial) {
+  m_hud = std::make_unique<guiManager>();
   Engine::iResourceManager* resources = Engine::iResourceManager::instance();
   Engine::cXML* layout = resources ? resources->getXML(kLayoutFile) : nullptr;
   if (!layout) return;
+  m_hud->add(std::make_unique<guiButton>(kHudBack, layout, "btnback"));
+  m_hud->add(std::make_unique<guiTextUrgent>(kHudPauseTitle, layout, "btnpausetitle"));
+  m_hud->add(std::make_unique<guiCheckBox>(kHudPause, layout, "btnpause"));
+  m_hud->add(std::make_unique<guiCheckBox>(kHudSpeedUp, layout, "btnspeedup"));
+  m_hud->setVisible(kHudPauseTitle, false);
   Engine::iXML* zoom = nullptr;
   if (layout->getChild("zoom", zoom)) {
     fromString(zoom_in_factor, zoom->getAttribute(L"zoom_in_factor"));
@@ -175,6 +190,9 @@ void cGame::deleteManagers() {
   m_wave_snapshot.reset();
   m_world.reset();
   m_pan_zoom.reset();
+  m_hud.reset();
+  m_confirmation.reset();
+  m_all_missions.reset();
 }
 
 Bool cGame::startWorldMission(Int world, Int mission) {
@@ -232,6 +250,15 @@ Bool cGame::startWave(Int wave) {
 
 Int cGame::update(Float dt) {
   if (!m_world) return 0;
+  if (m_confirmation) {
+    if (m_confirmation->update(dt)) m_confirmation.reset();
+    return 0;
+  }
+  if (m_all_missions) {
+    if (!m_all_missions->update(dt)) return 0;
+    m_all_missions.reset();
+    return kBattleMissionSelection;
+  }
   const Float factor = state().m_speed_up ? static_cast<Float>(state().m_speed_factor) : 1.0f;
   const Float scaled = dt * factor;
   if (m_ambient) m_ambient->update(dt);
@@ -244,7 +271,53 @@ Int cGame::update(Float dt) {
   Bool done = false;
   updatePhase(dt, scaled, result, done);
   if (done) return result;
+  if (!state().m_manage_towers) {
+    if (m_next_mission->isVisible() || m_game_over->isVisible() || m_in_game_menu->isVisible())
+      return m_screen_result;
+    updateHud(dt);
+  }
   return m_screen_result;
+}
+
+void cGame::updateHud(Float dt) {
+  switch (m_hud->update(dt)) {
+    case kHudBack:
+      m_phase = kPhaseMenu;
+      m_enemies->stopEngineSounds();
+      m_in_game_menu->setVisible(true);
+      break;
+    case kHudPause:
+      if (const guiCheckBox* box = hudCheckBox(kHudPause)) m_pause_checked = box->isChecked();
+      if (applyPause()) setSpeedUpOff();
+      break;
+    case kHudSpeedUp:
+      if (const guiCheckBox* box = hudCheckBox(kHudSpeedUp)) m_speed_up_checked = box->isChecked();
+      setPaused(false);
+      setSpeedUp(true);
+      break;
+    default:
+      break;
+  }
+}
+
+guiCheckBox* cGame::hudCheckBox(Int id) const {
+  return m_hud ? dynamic_cast<guiCheckBox*>(m_hud->findById(id)) : nullptr;
+}
+
+void cGame::setPauseToggle(Bool on) {
+  m_pause_checked = on;
+  if (guiCheckBox* box = hudCheckBox(kHudPause)) box->setChecked(on);
+}
+
+void cGame::setSpeedUpToggle(Bool on) {
+  m_speed_up_checked = on;
+  if (guiCheckBox* box = hudCheckBox(kHudSpeedUp)) box->setChecked(on);
+}
+
+void cGame::highlightPauseButton(Bool on) {
+  guiCheckBox* box = hudCheckBox(kHudPause);
+  if (!on || !box || !g_tool_tip) return;
+  g_tool_tip->queueTip(kTipPause, box->getAnchoredPosition(), false);
 }
 
 void cGame::updatePhase(Float dt, Float scaled_dt, Int& result, Bool& done) {
@@ -295,8 +368,12 @@ void cGame::updateManagement(Float dt) {
   if (type != -1) m_towers->startDrag(type, kDragHeroInManagement);
   m_towers->update(dt);
   if (state().m_manage_towers) return;
-  // The player closed the management view.
-  finishAfterBattle();
+  // The player closed the management view: straight on when no tower had
+  // stood, else asked whether heroes are done.
+  if (m_towers->getHeroTowersChanged())
+    finishAfterBattle();
+  else
+    showHeroConfirmation();
 }
 
 void cGame::updateBattle(Float dt) {
@@ -401,6 +478,8 @@ void cGame::continueAfterWin() {
   if (state().m_mission + 1 < m_world->getMissionCount() ||
       state().m_world + 1 < cGameState::getPlayableWorldsCount())
     goToNextMission();
+  else
+    showAllMissionsCompleted();
 }
 
 void cGame::leaveBattle(Int result) {
@@ -409,25 +488,26 @@ void cGame::leaveBattle(Int result) {
 }
 
 void cGame::setSpeedUpOff() {
-  m_speed_up_checked = false;
+  setSpeedUpToggle(false);
   state().m_speed_up = false;
 }
 
 Bool cGame::applyPause() {
   const Bool paused = m_pause_checked;
   state().m_paused = paused;
+  if (m_hud) m_hud->setVisible(kHudPauseTitle, paused);
   if (paused) m_enemies->stopEngineSounds();
   return paused;
 }
 
 void cGame::setPaused(Bool on) {
-  m_pause_checked = on;
+  setPauseToggle(on);
   if (applyPause()) setSpeedUpOff();
 }
 
 void cGame::setSpeedUp(Bool on) {
   const Bool value = on && m_speed_up_checked;
-  m_speed_up_checked = value;
+  setSpeedUpToggle(value);
   state().m_speed_up = value;
 }
 
@@ -444,8 +524,8 @@ void cGame::storeHeroSlots() {
 }
 
 Bool cGame::isInputBlocked() const {
-  return m_next_mission->isVisible() || m_game_over->isVisible() || m_in_game_menu->isVisible() ||
-         m_statistic->isDialogVisible() || !m_towers_bar->isIdle();
+  return m_next_mission->isVisible() || m_game_over->isVisible() || m_in_game_menu->isVisible() || m_confirmation ||
+         m_statistic->isDialogVisible() || !m_towers_bar->isIdle() || m_all_missions;
 }
 
 void cGame::draw() {
@@ -479,12 +559,15 @@ void cGame::draw() {
   renderer->applyView();
   m_next_attack->draw();
   m_wave_effect->draw();
+  if (!state().m_manage_towers) m_hud->draw();
   m_statistic->draw();
   m_banners->draw();
   m_entry_markers->draw();
   m_next_mission->draw();
   m_game_over->draw();
   m_in_game_menu->draw();
+  if (m_confirmation) m_confirmation->draw();
+  if (m_all_missions) m_all_missions->draw();
 }
 
 void cGame::drawOverlay() {

@@ -25,6 +25,9 @@
 
 class Vector2;
 class gfxSprite;
+class guiCheckBox;
+class guiManager;
+class cDialog;
 class cBulletsManager;
 class cDissolvingManager;
 class cEmitter;
@@ -54,6 +57,14 @@ enum BattlePhase : Int {
   kPhaseGameOver = 6,
 };
 
+// The HUD's widgets, by the id guiManager::update reports.
+enum HudWidget : Int {
+  kHudBack = 1,
+  kHudPauseTitle = 2,
+  kHudPause = 3,
+  kHudSpeedUp = 4,
+};
+
 // The battle results endBattle takes: 6 lost, otherwise won.
 constexpr Int kBattleWon = 3;
 constexpr Int kBattleLost = 6;
@@ -75,6 +86,8 @@ class cGame : public cResourceLoader, public iBattleEvents {
 
   // A dialog or the towers bar keeps the pointer from the battlefield.
   Bool isInputBlocked() const;
+  // The pause toggle's glow; on also queues tool tip 0 at the toggle.
+  void highlightPauseButton(Bool on);
   // The towers bar writes its hero-slot records into the progress.
   void storeHeroSlots();
   // The window lost its activation.
@@ -93,6 +106,19 @@ class cGame : public cResourceLoader, public iBattleEvents {
   void setSpeedUp(Bool on);
   void updateBattle(Float dt);
 
+  // The questions of a battle, each a dialog of its own layout that runs
+  // alone while it is open (one at a time; a new one replaces it). A layout
+  // without buttons could never be answered: its question is then taken as
+  // answered yes, and logged.
+  void showSellConfirmation();
+  void showExitConfirmation();
+  void showExitToSelectionConfirmation();
+  void showRestartConfirmation();
+  void showHeroConfirmation();
+  // The notice that every mission is done; closing it leaves for the
+  // mission selection.
+  void showAllMissionsCompleted();
+
   // The actions of the next-mission, game-over and in-game-menu dialogs.
   void restartMission();
   void continueAfterWin();
@@ -105,7 +131,7 @@ class cGame : public cResourceLoader, public iBattleEvents {
   Bool isPauseChecked() const { return m_pause_checked; }
   Bool isSpeedUpChecked() const { return m_speed_up_checked; }
   // The HUD's speed-up toggle as the player clicked it.
-  void setSpeedUpChecked(Bool on) { m_speed_up_checked = on; }
+  void setSpeedUpChecked(Bool on) { setSpeedUpToggle(on); }
 
   cWorld* getWorld() const { return m_world.get(); }
   cPanZoom* getPanZoom() const { return m_pan_zoom.get(); }
@@ -124,6 +150,9 @@ class cGame : public cResourceLoader, public iBattleEvents {
   cInGameMenu* getInGameMenu() const { return m_in_game_menu.get(); }
   cCollectHeroTowers* getBanners() const { return m_banners.get(); }
   cWaveSnapshot* getWaveSnapshot() const { return m_wave_snapshot.get(); }
+  guiManager* getHud() const { return m_hud.get(); }
+  cDialog* getConfirmation() const { return m_confirmation.get(); }
+  cDialog* getAllMissionsDialog() const { return m_all_missions.get(); }
   gfxSprite* getOverlay() const { return m_overlay.get(); }
 
   // iBattleEvents.
@@ -135,6 +164,12 @@ class cGame : public cResourceLoader, public iBattleEvents {
 
  private:
   void readLayout(Float& zoom_in_factor, Float& zoom_initial);
+  void updateHud(Float dt);
+  guiCheckBox* hudCheckBox(Int id) const;
+  void setPauseToggle(Bool on);
+  void setSpeedUpToggle(Bool on);
+  using Answer = void (*)(void* game);
+  void showConfirmation(const char* file, Answer left, Answer right);
   void createManagers(Float zoom_in_factor, Float zoom_initial);
   void deleteManagers();
   Bool battleStep(Float step);
@@ -159,7 +194,9 @@ class cGame : public cResourceLoader, public iBattleEvents {
   std::unique_ptr<cCollectHeroTowers> m_banners;
   std::unique_ptr<cInGameMenu> m_in_game_menu;
   std::unique_ptr<cWaveSnapshot> m_wave_snapshot;
+  std::unique_ptr<cDialog> m_confirmation;
   std::unique_ptr<cEmitter> m_ambient;
+  std::unique_ptr<cDialog> m_all_missions;
   std::unique_ptr<gfxSprite> m_overlay;
   Float m_overlay_scale_x = 0.0f;
   Float m_overlay_scale_y = 0.0f;
@@ -168,7 +205,9 @@ class cGame : public cResourceLoader, public iBattleEvents {
   std::unique_ptr<cEnemyManager> m_enemies;
   std::unique_ptr<cBulletsManager> m_bullets;
   std::unique_ptr<cFloatingText> m_floating;
-  // The HUD's pause and speed-up toggles.
+  std::unique_ptr<guiManager> m_hud;
+  // The pause and speed-up toggles, also without a HUD; the HUD's check
+  // boxes show them.
   Bool m_pause_checked = false;
   Bool m_speed_up_checked = false;
 };

@@ -1,46 +1,96 @@
 // The battlefield inside the whole game, on the data set: the mode machine
-// loads it, the first mission starts paused, and an undefended Beacon falls
-// to the waves, which ends in the game-over dialog.
+// loads it, the first mission starts paused, the HUD's toggles and menu
+// button and a question answer through the pointer, and an undefended
+// Beacon falls to the waves, which ends in the game-over dialog.
 #include <gtest/gtest.h>
 
 #include "app/modemachine.h"
+#include "battle_finders.h"
 #include "common/appmode.h"
 #include "common/gamestate.h"
+#include "common/gui/dialog.h"
 #include "game/game.h"
 #include "game/gameover.h"
+#include "game/ingamemenu.h"
 #include "game/world/world.h"
 #include "game_harness.h"
+#include "system/gui/guimanager.h"
 
 namespace {
 
-TEST(BattlefieldPlay, AnUndefendedFirstMissionIsLostToItsWaves) {
-  Harness::cGameHarness game;
-  game.setFps(60.0f);
-  game.frames(3);
-  switchMode(kModeBattlefield, true);
-  game.frames(2);
+class BattlefieldPlay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    BattleTest::addBattleFinders();
+    m_game.setFps(60.0f);
+    m_game.frames(3);
+    switchMode(kModeBattlefield, true);
+    m_game.frames(2);
+  }
+
+  void tap(const std::string& what) {
+    const std::optional<Rect> at = m_game.find(what);
+    ASSERT_TRUE(at.has_value()) << what;
+    m_game.tap(*at);
+  }
+
+  Harness::cGameHarness m_game;
+};
+
+TEST_F(BattlefieldPlay, TheFirstMissionStartsPausedAndTheHudAnswersThePointer) {
   cGame* battle = cGame::instance();
   ASSERT_NE(battle, nullptr);
-  EXPECT_EQ(getAppMode(), kModeBattlefield);
   EXPECT_EQ(battle->getPhase(), kPhasePlaying);
   EXPECT_TRUE(g_game_state->m_paused);
+  EXPECT_TRUE(battle->getHud()->findById(kHudPauseTitle)->isVisible());
   EXPECT_EQ(g_game_state->m_money, 200);
-  EXPECT_EQ(g_game_state->m_lives, 20);
   EXPECT_EQ(battle->getWorld()->getWaveCount(), 5);
 
+  tap("hud#3");
+  EXPECT_FALSE(g_game_state->m_paused);
+  EXPECT_FALSE(battle->getHud()->findById(kHudPauseTitle)->isVisible());
+  tap("hud#4");
+  EXPECT_TRUE(g_game_state->m_speed_up);
+  tap("hud#3");
+  EXPECT_TRUE(g_game_state->m_paused);
+  EXPECT_FALSE(g_game_state->m_speed_up);
+
+  tap("hud#1");
+  EXPECT_EQ(battle->getPhase(), kPhaseMenu);
+  EXPECT_TRUE(battle->getInGameMenu()->isVisible());
+  // The menu's exit button asks first; the player stays.
+  battle->getInGameMenu()->setVisible(false);
+  battle->showExitConfirmation();
+  ASSERT_NE(battle->getConfirmation(), nullptr);
+  EXPECT_TRUE(battle->isInputBlocked());
+  tap("confirmation.btnright");
+  EXPECT_EQ(battle->getConfirmation(), nullptr);
+  EXPECT_EQ(battle->getPhase(), kPhasePlaying);
+  EXPECT_EQ(getAppMode(), kModeBattlefield);
+
+  battle->showExitToSelectionConfirmation();
+  tap("confirmation.btnleft");
+  m_game.frames(2);
+  EXPECT_EQ(getAppMode(), kModeSelection);
+  EXPECT_EQ(cGame::instance(), nullptr);
+}
+
+TEST_F(BattlefieldPlay, AnUndefendedFirstMissionIsLostToItsWaves) {
+  cGame* battle = cGame::instance();
+  ASSERT_NE(battle, nullptr);
   battle->setPaused(false);
   battle->setSpeedUpChecked(true);
   battle->setSpeedUp(true);
   // Frames of 50 ms at six times the speed: 0.3 s of battle each.
-  game.setFrameTime(0.05f);
+  m_game.setFrameTime(0.05f);
   Int frames = 0;
   while (battle->getPhase() < kPhaseLost && frames < 4000) {
-    game.frames(1);
+    m_game.frames(1);
     ++frames;
   }
   EXPECT_EQ(g_game_state->m_lives, 0);
   EXPECT_EQ(battle->getPhase(), kPhaseLost);
-  game.frames(2);
+  m_game.frames(2);
   EXPECT_EQ(battle->getPhase(), kPhaseGameOver);
   EXPECT_TRUE(battle->getGameOver()->isVisible());
   EXPECT_EQ(g_game_state->getInt("world_0_mission_0_state", 0), 0);

@@ -125,6 +125,14 @@ class Game : public ::testing::Test {
 
   Float waveTime() { return m_game.getWorld()->getMissionManager()->getWaveTime(); }
 
+  // A data file written after the start: the services start again on it.
+  void writeData(const std::string& name, const std::string& text) {
+    m_services.writeData(name, text);
+    m_services.restart();
+    m_state = std::make_unique<cGameState>();
+    g_game_state = m_state.get();
+  }
+
   static Int count(Harness::cLogCapture& log, const std::string& line) {
     Int n = 0;
     for (const std::string& l : log.lines()) n += l == line;
@@ -401,6 +409,51 @@ TEST_F(Game, RestartingStartsTheSameMissionAnewAndPaused) {
   EXPECT_TRUE(m_state->m_paused);
 }
 
+TEST_F(Game, AQuestionRunsAloneUntilAnsweredAndBlocksThePointer) {
+  writeData("game/confirmation_restart.xml",
+                       "<c><btnleft><button><out rect=\"0 0 10 10\"/></button></btnleft></c>");
+  load(0, 0);
+  m_game.setPaused(false);
+  m_game.showRestartConfirmation();
+  ASSERT_NE(m_game.getConfirmation(), nullptr);
+  EXPECT_TRUE(m_game.isInputBlocked());
+  for (Int i = 0; i < 30; ++i) EXPECT_EQ(m_game.update(1.0f / 60.0f), 0);
+  EXPECT_FLOAT_EQ(waveTime(), 0.0f);
+  m_game.showRestartConfirmation();  // a new question replaces the open one
+  EXPECT_NE(m_game.getConfirmation(), nullptr);
+}
+
+TEST_F(Game, AQuestionWithoutButtonsIsTakenAsAnsweredYes) {
+  load(0, 0);
+  m_game.setPaused(false);
+  for (Int i = 0; i < 30; ++i) m_game.update(1.0f / 60.0f);
+  Harness::cLogCapture log;
+  m_game.showRestartConfirmation();
+  EXPECT_TRUE(log.saw("(EE) 'game/confirmation_restart.xml' has no left button; the question is taken as answered yes."));
+  EXPECT_EQ(m_game.getConfirmation(), nullptr);
+  EXPECT_FLOAT_EQ(waveTime(), 0.0f);
+  EXPECT_TRUE(m_state->m_paused);
+  m_game.showExitConfirmation();
+  EXPECT_EQ(m_game.getScreenResult(), kBattleMainMenu);
+}
+
+TEST_F(Game, AfterTheLastMissionOfTheLastWorldTheNoticeLeadsToTheMissionSelection) {
+  writeData("game/all_missions_completed.xml",
+                       "<c><btnleft><button><out rect=\"0 0 10 10\"/></button></btnleft></c>");
+  load(1, 0);
+  m_game.continueAfterWin();
+  ASSERT_NE(m_game.getAllMissionsDialog(), nullptr);
+  EXPECT_TRUE(m_game.isInputBlocked());
+  EXPECT_EQ(m_game.update(1.0f / 60.0f), 0);
+}
+
+TEST_F(Game, WithoutItsLayoutTheAllDoneNoticeGoesStraightToTheMissionSelection) {
+  load(1, 0);
+  m_game.continueAfterWin();
+  EXPECT_EQ(m_game.getAllMissionsDialog(), nullptr);
+  EXPECT_EQ(m_game.getScreenResult(), kBattleMissionSelection);
+}
+
 TEST_F(Game, DrawingCopesWithAScreenSizeChange) {
   load(0, 0);
   g_screen_width = 1366;
@@ -411,10 +464,7 @@ TEST_F(Game, DrawingCopesWithAScreenSizeChange) {
 }
 
 TEST_F(Game, WithoutTheLayoutTheZoomsAreOne) {
-  m_services.writeData("game/game.xml", "");
-  m_services.restart();
-  m_state = std::make_unique<cGameState>();
-  g_game_state = m_state.get();
+  writeData("game/game.xml", "");
   load(0, 0);
   EXPECT_FLOAT_EQ(m_game.getPanZoom()->getMaximumZoom(), 1.0f);
   m_game.draw();
