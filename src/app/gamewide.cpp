@@ -8,6 +8,7 @@
 #include "common/gamestate.h"
 #include "common/gui/progressbar.h"
 #include "common/gui/tooltip.h"
+#include "common/perks.h"
 #include "common/towershierarchy.h"
 #include "system/gui/widgeteffect.h"
 
@@ -17,6 +18,7 @@ std::unique_ptr<cProgressBar> g_bar;
 std::unique_ptr<cGameState> g_progress;
 std::unique_ptr<cGameSoundManager> g_sounds;
 std::unique_ptr<cTowersHierarchy> g_hierarchy;
+std::unique_ptr<cPerks> g_perk_table;
 std::unique_ptr<cToolTip> g_tips;
 std::unique_ptr<cExplodingManager> g_effects;
 
@@ -41,6 +43,8 @@ void createGameWideManagers() {
   g_game_sounds = g_sounds.get();
   g_hierarchy = std::make_unique<cTowersHierarchy>();
   g_towers_hierarchy = g_hierarchy.get();
+  g_perk_table = std::make_unique<cPerks>();
+  g_perks = g_perk_table.get();
   g_tips = std::make_unique<cToolTip>();
   g_tool_tip = g_tips.get();
   g_effects = std::make_unique<cExplodingManager>();
@@ -53,6 +57,7 @@ void deleteGameWide() {
   setWidgetEffectFactory(nullptr);
   release(g_effects, g_exploding_manager);
   release(g_tips, g_tool_tip);
+  release(g_perk_table, g_perks);
   release(g_hierarchy, g_towers_hierarchy);
   release(g_progress, g_game_state);
   release(g_bar, g_loading_bar);

@@ -1,15 +1,22 @@
 // The data set the game ships, as the shell reads it: the difficulty
 // factors, a definition for every sound the game plays by name, the exit
-// confirmation's layout and the volumes of the default settings.
+// confirmation's layout, a perk for every upgrade branch and the volumes of
+// the default settings.
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "common/gamesound.h"
 #include "common/gamesoundmanager.h"
 #include "common/gamestate.h"
+#include "common/node.h"
+#include "common/perks.h"
+#include "common/towershierarchy.h"
 #include "game_harness.h"
 #include "log_capture.h"
 #include "resource/resourcemanager.h"
 #include "sound/soundmanager.h"
+#include "system/gfxanimation2.h"
 #include "xml/xml.h"
 
 namespace {
@@ -67,6 +74,37 @@ TEST_F(ShippedData, TheExitConfirmationHasItsTwoButtons) {
   EXPECT_TRUE(layout->getChild("btnright", button));
   EXPECT_EQ(layout->getAttribute(L"autocenter"), L"1");
   layout->release();
+}
+
+// Every branch of every upgrade tree, in pre-order.
+void eachNode(const cNode* node, const std::function<void(const cNode&)>& visit) {
+  if (!node) return;
+  visit(*node);
+  eachNode(node->getChild(0), visit);
+  eachNode(node->getChild(1), visit);
+}
+
+TEST_F(ShippedData, EveryUpgradeBranchHasItsPerkWithFiveSizedIcons) {
+  ASSERT_NE(g_perks, nullptr);
+  ASSERT_NE(g_towers_hierarchy, nullptr);
+  ASSERT_EQ(g_towers_hierarchy->getTowerCount(), 4u);
+  Int nodes = 0;
+  for (UInt type = 0; type < 4; ++type)
+    eachNode(g_towers_hierarchy->getTower(type), [&nodes](const cNode& node) {
+      const char* name = node.getIconName().c_str();
+      ++nodes;
+      ASSERT_NE(g_perks->getGameIcon(name), nullptr) << name;
+      EXPECT_EQ(g_perks->getGameIcon(name)->getWidth(), 48) << name;
+      EXPECT_EQ(g_perks->getGameIcon(name)->getFrameCount(), 2) << name;
+      EXPECT_EQ(g_perks->getShopIcon(name)->getWidth(), 64) << name;
+      const Int sizes[] = {16, 24, 40};
+      for (UInt rank = 0; rank < 3; ++rank) {
+        EXPECT_EQ(g_perks->getRankIcon(name, rank)->getWidth(), sizes[rank]) << name;
+        EXPECT_EQ(g_perks->getRankIcon(name, rank)->getFrameCount(), 3) << name;
+      }
+    });
+  EXPECT_EQ(nodes, 12);
+  EXPECT_EQ(g_perks->getCount(), 12u);
 }
 
 TEST_F(ShippedData, TheDefaultVolumesReachTheSoundSystem) {
