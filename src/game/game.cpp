@@ -10,6 +10,7 @@
 #include "common/gamesoundmanager.h"
 #include "common/gamestate.h"
 #include "common/gui/dialog.h"
+#include "common/gui/notification.h"
 #include "common/gui/tooltip.h"
 #include "common/profilekeys.h"
 #include "common/towershierarchy.h"
@@ -41,6 +42,7 @@
 #include "system/gfxrenderer.h"
 #include "system/gfxsprite.h"
 #include "system/gui/guibutton.h"
+#include "system/gui/glowcheckbox.h"
 #include "system/gui/guicheckbox.h"
 #include "system/gui/guimanager.h"
 #include "system/gui/guitexturgent.h"
@@ -108,6 +110,7 @@ Bool cGame::load() {
   Float zoom_initial = 1.0f;
   readLayout(zoom_in_factor, zoom_initial);
   if (cExplodingManager* effects = cExplodingManager::instance()) effects->removeAll();
+  if (cNotification* notification = state().getNotification()) notification->clearQueue();
   createManagers(zoom_in_factor, zoom_initial);
 
   g_battlefield = this;
@@ -129,7 +132,7 @@ void cGame::readLayout(Float& zoom_in_factor, Float& zoom_initial) {
   if (!layout) return;
   m_hud->add(std::make_unique<guiButton>(kHudBack, layout, "btnback"));
   m_hud->add(std::make_unique<guiTextUrgent>(kHudPauseTitle, layout, "btnpausetitle"));
-  m_hud->add(std::make_unique<guiCheckBox>(kHudPause, layout, "btnpause"));
+  m_hud->add(std::make_unique<cGlowCheckBox>(kHudPause, layout, "btnpause"));
   m_hud->add(std::make_unique<guiCheckBox>(kHudSpeedUp, layout, "btnspeedup"));
   m_hud->setVisible(kHudPauseTitle, false);
   Engine::iXML* zoom = nullptr;
@@ -282,6 +285,7 @@ Int cGame::update(Float dt) {
 void cGame::updateHud(Float dt) {
   switch (m_hud->update(dt)) {
     case kHudBack:
+      if (g_tool_tip) g_tool_tip->clear();
       m_phase = kPhaseMenu;
       m_enemies->stopEngineSounds();
       m_in_game_menu->setVisible(true);
@@ -315,9 +319,13 @@ void cGame::setSpeedUpToggle(Bool on) {
 }
 
 void cGame::highlightPauseButton(Bool on) {
-  guiCheckBox* box = hudCheckBox(kHudPause);
-  if (!on || !box || !g_tool_tip) return;
-  g_tool_tip->queueTip(kTipPause, box->getAnchoredPosition(), false);
+  auto* box = dynamic_cast<cGlowCheckBox*>(hudCheckBox(kHudPause));
+  if (!box) return;
+  box->setGlow(on);
+  if (!on || !g_tool_tip) return;
+  Vector2 at;
+  box->getScreenPosition(at);
+  g_tool_tip->queueTip(kTipPause, at, false);
 }
 
 void cGame::updatePhase(Float dt, Float scaled_dt, Int& result, Bool& done) {
@@ -424,6 +432,8 @@ void cGame::gradeMission() {
   outcome.m_world_title = wideToUtf8(m_world->getTitle());
   cMissionGrader grader(state());
   m_next_mission->showResult(grader.grade(outcome));
+  if (cNotification* notification = state().getNotification())
+    for (Int item : grader.getNotifications()) notification->show(item);
   endBattle(kBattleWon);
   state().saveProfile();
 }

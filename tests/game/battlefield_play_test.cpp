@@ -9,6 +9,7 @@
 #include "common/appmode.h"
 #include "common/gamestate.h"
 #include "common/gui/dialog.h"
+#include "common/gui/tooltip.h"
 #include "game/game.h"
 #include "game/gameover.h"
 #include "game/ingamemenu.h"
@@ -46,6 +47,12 @@ TEST_F(BattlefieldPlay, TheFirstMissionStartsPausedAndTheHudAnswersThePointer) {
   EXPECT_EQ(g_game_state->m_money, 200);
   EXPECT_EQ(battle->getWorld()->getWaveCount(), 5);
 
+  ASSERT_NE(g_tool_tip, nullptr);
+  const UInt waiting = g_tool_tip->getQueueLength();
+  battle->highlightPauseButton(true);
+  EXPECT_EQ(g_tool_tip->getQueueLength(), waiting + 1);
+  battle->highlightPauseButton(false);
+
   tap("hud#3");
   EXPECT_FALSE(g_game_state->m_paused);
   EXPECT_FALSE(battle->getHud()->findById(kHudPauseTitle)->isVisible());
@@ -56,6 +63,7 @@ TEST_F(BattlefieldPlay, TheFirstMissionStartsPausedAndTheHudAnswersThePointer) {
   EXPECT_FALSE(g_game_state->m_speed_up);
 
   tap("hud#1");
+  EXPECT_EQ(g_tool_tip->getQueueLength(), 0u);
   EXPECT_EQ(battle->getPhase(), kPhaseMenu);
   EXPECT_TRUE(battle->getInGameMenu()->isVisible());
   // The menu's exit button asks first; the player stays.

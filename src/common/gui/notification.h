@@ -42,6 +42,9 @@ class cNotification {
   // Queues message index modulo the count, unless this profile had it;
   // nothing when no message exists.
   void show(Int index);
+  // Drops the messages still waiting (the one on screen goes on); they stay
+  // marked as shown.
+  void clearQueue() { m_queue.clear(); }
   void update(Float dt);
   void draw();
   void loadShownFlags();

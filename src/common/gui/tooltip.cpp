@@ -111,11 +111,13 @@ Bool cToolTip::update(Float dt) {
   return m_showing && m_blocking;
 }
 
+void cToolTip::clear() {
+  m_queue.clear();
+  m_showing = false;
+  m_dismiss = false;
+}
+
 void cToolTip::draw() {
-  if (g_screen_size_changed) {
-    m_queue.clear();
-    m_showing = false;
-    m_dismiss = false;
-  }
+  if (g_screen_size_changed) clear();
   if (m_showing) m_manager->draw();
 }

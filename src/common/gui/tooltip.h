@@ -46,6 +46,9 @@ class cToolTip {
   // Drops the first waiting request for the hint; the hint on screen is
   // dismissed (and marked) at the next update.
   void cancelTip(Int tip);
+  // Drops every waiting request and hides the hint on screen without
+  // marking it, as a change of screen size does.
+  void clear();
   // False for every index when no hint exists.
   Bool isTipShown(UInt tip) const;
   // True while a blocking hint is on screen.

@@ -46,6 +46,18 @@ TEST_F(cNotification, QueuesEachMessageOncePerProfileByItsIndexModuloTheCount) {
   EXPECT_EQ(n.getShownMask(), (1 << 3) | (1 << 1));
 }
 
+TEST_F(cNotification, ClearingTheQueueKeepsTheMessagesMarked) {
+  startWith(notifications(14));
+  ::cNotification n(*m_progress);
+  n.show(2);
+  n.show(5);
+  n.clearQueue();
+  EXPECT_EQ(n.getQueueLength(), 0u);
+  n.show(2);
+  EXPECT_EQ(n.getQueueLength(), 0u);
+  EXPECT_EQ(n.getShownMask(), (1 << 2) | (1 << 5));
+}
+
 TEST_F(cNotification, TheThirteenthMessageBringsTheLast) {
   startWith(notifications(14));
   ::cNotification n(*m_progress);

@@ -174,6 +174,19 @@ TEST_F(cToolTip, ANewScreenSizeDropsEveryHintWithoutMarkingIt) {
   EXPECT_EQ(storedFlag(0), 0);
 }
 
+TEST_F(cToolTip, ClearingDropsEveryHintWithoutMarkingIt) {
+  start();
+  ::cToolTip tips;
+  tips.queueTip(0, Vector2(), false);
+  tips.queueTip(2, Vector2(), false);
+  frame(tips, 0.0f, false);
+  ASSERT_TRUE(tips.isShowing());
+  tips.clear();
+  EXPECT_FALSE(tips.isShowing());
+  EXPECT_EQ(tips.getQueueLength(), 0u);
+  EXPECT_FALSE(tips.isTipShown(0));
+}
+
 TEST_F(cToolTip, AHintSeenStaysSeenAfterARestart) {
   start("alice");
   {
