@@ -6,7 +6,9 @@
 #include "common/appservices.h"
 #include "common/gamesoundmanager.h"
 #include "common/gamestate.h"
+#include "common/gui/dialog.h"
 #include "common/gui/notification.h"
+#include "common/gui/ratemereminder.h"
 #include "common/gui/tooltip.h"
 #include "common/pointermap.h"
 #include "common/tutorialmanager.h"
@@ -56,6 +58,7 @@ void appRender() {
   const Int state = getAppState();
   if (state == kStateRunning || state == kStateFadingToComics) {
     drawMode();
+    if (g_rate_me) g_rate_me->draw();
     if (iTutorialManager* tutorial = getTutorialManager()) tutorial->draw();
     if (getAppMode() != kModeSplash)
       if (cNotification* notification = getNotification()) notification->draw();
@@ -75,7 +78,12 @@ void appUpdate(Float dt) {
       if (cNotification* notification = getNotification()) notification->update(dt);
     if (cGameSoundManager* sounds = cGameSoundManager::instance()) sounds->update(dt);
     // A blocking hint holds the screen until it is dismissed.
-    const Bool blocked = g_tool_tip && g_tool_tip->update(dt);
+    Bool blocked = g_tool_tip && g_tool_tip->update(dt);
+    // So does the rate-me reminder while it is shown.
+    if (g_rate_me) {
+      g_rate_me->update(dt);
+      blocked = blocked || g_rate_me->isVisible();
+    }
     if (!blocked) updateMode(dt);
   }
   fadeEffectUpdate(dt);

@@ -1,0 +1,3 @@
+#include "common/gui/ratemereminder.h"
+
+cDialog* g_rate_me = nullptr;
