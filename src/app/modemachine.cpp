@@ -5,6 +5,7 @@
 #include "app/gamewide.h"
 #include "app/modaldialog.h"
 #include "app/selectionscreen.h"
+#include "app/shopscreen.h"
 #include "common/appmode.h"
 #include "common/resourceloader.h"
 #include "log/log.h"
@@ -18,8 +19,8 @@ namespace {
 
 // The screens of the modes, by mode number (common/appmode.h).
 ScreenFactory g_factories[kModeCount] = {
-    &makeSplashScreen, &makeMainMenuScreen, &makeSelectionScreen, &makeBattlefieldScreen, nullptr, &makeOptionsScreen,
-    &makeComicsScreen,
+    &makeSplashScreen, &makeMainMenuScreen, &makeSelectionScreen, &makeBattlefieldScreen, &makeShopScreen,
+    &makeOptionsScreen, &makeComicsScreen,
 };
 std::unique_ptr<iModeScreen> g_screens[kModeCount];
 ModeEntry g_entries[kModeCount];
