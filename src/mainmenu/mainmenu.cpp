@@ -8,6 +8,7 @@
 #include "common/gui/dialog.h"
 #include "core/platform.h"
 #include "log/log.h"
+#include "mainmenu/achievements.h"
 #include "mainmenu/awards.h"
 #include "mainmenu/createprofile.h"
 #include "mainmenu/credits.h"
@@ -25,7 +26,6 @@
 namespace {
 
 const char* const kLayoutFile = "mainmenu/mainmenu.xml";
-const char* const kAchievementsFile = "mainmenu/achievements.xml";
 constexpr Float kFastDevice = 3.2f;
 
 }  // namespace
@@ -160,7 +160,7 @@ Int cMainMenu::onClick(Int id) {
       m_profiles->setVisible(true);
       return kResultNone;
     case kAchievements:
-      m_achievements = std::make_unique<cDialog>(kAchievementsFile);
+      m_achievements = std::make_unique<cAchievements>();
       m_achievements->setVisible(true);
       return kResultNone;
     case kExit:
