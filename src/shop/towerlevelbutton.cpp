@@ -15,6 +15,8 @@
 namespace {
 
 constexpr Float kFadeSpeed = 5.0f;  // alpha per second: a fade takes 0.2 s
+// The perks' rank icon of the shop's level buttons.
+constexpr UInt kMediumRankIcon = 1;
 
 }  // namespace
 
@@ -50,7 +52,7 @@ cTowerLevelButton::cTowerLevelButton(Int id, cNode* node, Engine::iXML* towers, 
   }
   if (g_perks && icon_name) {
     m_shop_icon = g_perks->getShopIcon(icon_name);
-    m_rank_icon = g_perks->getRankIcon(icon_name, cPerks::kRankMedium);
+    m_rank_icon = g_perks->getRankIcon(icon_name, kMediumRankIcon);
   }
 }
 

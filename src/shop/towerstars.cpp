@@ -6,6 +6,13 @@
 #include "system/gfxanimation2.h"
 #include "xml/xml.h"
 
+namespace {
+
+// The perks' rank icon of the shop's tower page.
+constexpr UInt kBigRankIcon = 2;
+
+}  // namespace
+
 cTowerStars::cTowerStars(Int id, Engine::iXML* parent, const char* child) : guiObject(id) {
   Engine::iXML* element = nullptr;
   if (!parent || !child || !parent->getChild(child, element) || !element) return;
@@ -19,7 +26,7 @@ cTowerStars::~cTowerStars() = default;
 void cTowerStars::setRange(const cNode* node, Int first, Int count) {
   m_first = first;
   m_last = first + count;
-  m_icon = node && g_perks ? g_perks->getRankIcon(node->getIconName().c_str(), cPerks::kRankBig) : nullptr;
+  m_icon = node && g_perks ? g_perks->getRankIcon(node->getIconName().c_str(), kBigRankIcon) : nullptr;
 }
 
 void cTowerStars::draw() {
