@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 
@@ -179,6 +180,31 @@ TEST_F(Game, LoadingBuildsTheManagersAndStartsTheChosenMissionPaused) {
   EXPECT_EQ(m_game.getStatistic()->getWave(), 1);
   EXPECT_EQ(m_game.getStatistic()->getWaveCount(), 2);
   EXPECT_FLOAT_EQ(m_game.getPanZoom()->getZoom(), 1.0f);
+}
+
+TEST(GameLoading, TheManagersAreMadeInTheirOrder) {
+  // Without data every manager names the file it misses, in the order the
+  // managers are made: dissolvings, world, towers manager, enemy manager.
+  Harness::cGameServices services;
+  services.start();
+  cGameState state;
+  g_game_state = &state;
+  Harness::cLogCapture log;
+  {
+    cGame game;
+    ASSERT_TRUE(game.load());
+    game.purge();
+  }
+  g_game_state = nullptr;
+  std::vector<std::string> order;
+  for (const std::string& line : log.lines())
+    for (const char* file : {"game/dissolvings.xml", "game/worlds.xml", "game/towers.xml", "game/enemies.xml"})
+      if (line.find(std::string(file)) != std::string::npos &&
+          std::find(order.begin(), order.end(), file) == order.end())
+        order.push_back(file);
+  EXPECT_EQ(order, (std::vector<std::string>{"game/dissolvings.xml", "game/worlds.xml", "game/towers.xml",
+                                             "game/enemies.xml"}));
+  gfxRenderer::destroyInstance();
 }
 
 TEST_F(Game, OnlyTheFirstMissionOfTheFirstWorldAsksForTheTutorial) {
