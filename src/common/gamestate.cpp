@@ -248,13 +248,18 @@ void cGameState::saveProfile() {
   Engine::logMessage(" --- Profile has been stored.");
 }
 
+// The player keeps the name and starts over under a new entry: the old
+// files go, and no other player's file is read or written (another player
+// may well be called "user").
 void cGameState::recreateUserProfile() {
-  if (!Engine::cProfile::instance()) new Engine::cProfile("user");
   String user;
-  Engine::cProfile::getCurrentUser(user, nullptr);
+  if (const Engine::cProfile* profile = Engine::cProfile::instance()) user = profile->getUserName();
+  if (user.empty()) Engine::cProfile::getCurrentUser(user, nullptr);
+  if (user.empty()) user = "user";
+  if (!Engine::cProfile::instance()) new Engine::cProfile(user.c_str());
   Engine::cProfile::instance()->deleteProfile(user.c_str());
   delete Engine::cProfile::instance();
-  new Engine::cProfile("user");
+  new Engine::cProfile(user.c_str());
   resetProfile();
   Engine::cProfile::instance()->save();
 }

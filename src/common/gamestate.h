@@ -64,7 +64,8 @@ class cGameState {
   void resetProfile();
   void loadProfile();
   void saveProfile();
-  // Deletes the current player and starts a fresh profile "user".
+  // Deletes the current player's files and starts the player afresh under
+  // the same name and a new entry ("user" when there is no current player).
   void recreateUserProfile();
   // The engine profile in use, created for the list's current user when
   // there is none.

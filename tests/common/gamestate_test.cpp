@@ -210,19 +210,47 @@ TEST_F(GameState, OnlyTheLastWorldIsComingSoonAfterAReset) {
   EXPECT_FALSE(state.isWorldComingSoon(3));
 }
 
-TEST_F(GameState, ResetProgressDeletesThePlayerAndStartsAFreshProfileUser) {
+TEST_F(GameState, ResetProgressStartsThePlayerAfreshUnderItsOwnNameAndANewEntry) {
   createPlayer();
   {
     cGameState state;
     state.m_stars = 40;
     state.saveProfile();
   }
+  const String old_id = Engine::cProfile::instance()->getProfileId();
+  ASSERT_TRUE(m_services.hasWritable("profiles/" + old_id + ".xml"));
   cGameState state;
   state.recreateUserProfile();
   EXPECT_EQ(state.m_stars, 0);
-  EXPECT_EQ(Harness::currentUser(m_services.writablePath("")), "user");
-  EXPECT_TRUE(Harness::storedValues(m_services.writablePath(""), "alice").empty());
-  EXPECT_EQ(Harness::storedValues(m_services.writablePath(""), "user")["unlocked_worlds"].text, "1");
+  EXPECT_EQ(Harness::currentUser(m_services.writablePath("")), "alice");
+  EXPECT_EQ(stored()["unlocked_worlds"].text, "1");
+  EXPECT_EQ(stored().count("shop_money") ? stored()["shop_money"].text : "", "0");
+  EXPECT_TRUE(Harness::storedValues(m_services.writablePath(""), "user").empty());
+}
+
+TEST_F(GameState, ResetProgressNeverTouchesAnotherPlayerCalledUser) {
+  new Engine::cProfile("user");
+  {
+    cGameState state;
+    state.m_stars = 7;
+    state.saveProfile();
+  }
+  delete Engine::cProfile::instance();
+  createPlayer();
+  cGameState state;
+  state.m_stars = 40;
+  state.saveProfile();
+  const String old_id = Engine::cProfile::instance()->getProfileId();
+  const std::string user_file = m_services.readWritable("profiles/00000001.xml");
+  ASSERT_NE(user_file.find("shop_money"), std::string::npos);
+
+  state.recreateUserProfile();
+  EXPECT_EQ(Engine::cProfile::instance()->getUserName(), "alice");
+  EXPECT_NE(Engine::cProfile::instance()->getProfileId(), old_id);
+  EXPECT_FALSE(m_services.hasWritable("profiles/" + old_id + ".xml"));
+  EXPECT_FALSE(m_services.hasWritable("profiles/" + old_id + ".xml.backup"));
+  EXPECT_EQ(m_services.readWritable("profiles/00000001.xml"), user_file);
+  EXPECT_EQ(Harness::storedValues(m_services.writablePath(""), "user")["shop_money"].text, "7");
 }
 
 class GameStateFactors : public ::testing::Test {
