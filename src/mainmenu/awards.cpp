@@ -1,5 +1,6 @@
 #include "mainmenu/awards.h"
 
+#include "mainmenu/dialogbuttons.h"
 #include "resource/resourcemanager.h"
 #include "system/gui/guibutton.h"
 #include "xml/xml.h"
@@ -24,8 +25,8 @@ cAwards::cAwards() {
 }
 
 Bool cAwards::update(Float dt) {
-  // Without its layout nothing could ever close it.
-  if (!isLoaded()) return true;
+  // Without its buttons nothing could ever close it.
+  if (!canAnswerDialog(*this)) return true;
   if (!cDialog::update(dt)) return false;
   return m_result == kDialogLeftButton || m_result == kDialogRightButton;
 }

@@ -23,8 +23,8 @@ class cAwards : public cDialog {
   };
 
   cAwards();
-  // True only for the layout's left or right button; at once without a
-  // layout.
+  // True only for the layout's left or right button; at once when the
+  // layout has neither.
   Bool update(Float dt) override;
   // Keeps the widgets as they are; showing refreshes both rows.
   void setVisible(Bool visible) override;

@@ -1,6 +1,7 @@
 #include "mainmenu/createprofile.h"
 
 #include "log/log.h"
+#include "mainmenu/dialogbuttons.h"
 #include "mainmenu/playerprofiles.h"
 #include "math/convert.h"
 #include "resource/resourcemanager.h"
@@ -35,6 +36,7 @@ cCreateProfile::cCreateProfile(Bool with_close) {
   // name only keeps OK from working.
   Engine::iXML* message = nullptr;
   if (layout->getChild("exists_message", message)) m_exists_message = std::make_unique<cDialog>(message);
+  if (m_exists_message && !canAnswerDialog(*m_exists_message)) m_exists_message.reset();
   setDifficulty(kEasyDifficulty);
   layout->release();
 }
@@ -46,6 +48,8 @@ void cCreateProfile::setDifficulty(Int difficulty) {
   if (m_easy) m_easy->setChecked(difficulty == kEasyDifficulty);
   if (m_hard) m_hard->setChecked(difficulty == kHardDifficulty);
 }
+
+Bool cCreateProfile::isOkEnabled() const { return m_ok && m_ok->isEnabled(); }
 
 void cCreateProfile::draw() {
   cDialog::draw();

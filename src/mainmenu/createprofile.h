@@ -31,6 +31,7 @@ class cCreateProfile : public cDialog {
   void setDifficulty(Int difficulty);
 
   Int getDifficulty() const { return m_difficulty; }
+  Bool isOkEnabled() const;
   guiEditBox* getEditBox() const { return m_edit_box; }
   cDialog* getExistsMessage() const { return m_exists_message.get(); }
 

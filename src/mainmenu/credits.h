@@ -6,6 +6,7 @@
 class cCredits : public cDialog {
  public:
   cCredits();
-  // True (and hidden) once a button was clicked; at once without a layout.
+  // True (and hidden) once a button was clicked; at once when it has no
+  // button to click.
   Bool update(Float dt) override;
 };

@@ -12,6 +12,7 @@
 #include "mainmenu/awards.h"
 #include "mainmenu/createprofile.h"
 #include "mainmenu/credits.h"
+#include "mainmenu/dialogbuttons.h"
 #include "mainmenu/mailbutton.h"
 #include "mainmenu/playerprofiles.h"
 #include "mainmenu/profiles.h"
@@ -136,7 +137,7 @@ Int cMainMenu::update(Float dt) {
     return kResultNone;
   }
   if (m_achievements) {
-    if (m_achievements->update(dt) || !m_achievements->isLoaded()) m_achievements.reset();
+    if (!canAnswerDialog(*m_achievements) || m_achievements->update(dt)) m_achievements.reset();
     return kResultNone;
   }
   if (m_create_profile) {

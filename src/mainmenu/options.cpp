@@ -6,6 +6,7 @@
 #include "core/platform.h"
 #include "graphics/graphics.h"
 #include "log/log.h"
+#include "mainmenu/dialogbuttons.h"
 #include "mainmenu/facebookbutton.h"
 #include "mainmenu/mailbutton.h"
 #include "mainmenu/twitterbutton.h"
@@ -123,15 +124,16 @@ void cOptions::draw() {
 }
 
 Bool cOptions::update(Float dt) {
-  if (!isLoaded()) return true;
+  // Without its close button the player could never leave.
+  if (!hasDialogButton(*this, kDialogLeftButton)) return true;
   if (m_reset_confirmation && m_reset_confirmation->isVisible()) {
     if (!m_reset_confirmation->update(dt)) return false;
     m_reset_confirmation->setVisible(false);
     return m_reset_confirmation->getResult() == kDialogLeftButton;
   }
   if (m_full_screen_message) {
-    // A message without its layout could never be closed.
-    if (!m_full_screen_message->isLoaded() || m_full_screen_message->update(dt)) m_full_screen_message.reset();
+    // A message without a button could never be closed.
+    if (!canAnswerDialog(*m_full_screen_message) || m_full_screen_message->update(dt)) m_full_screen_message.reset();
     return false;
   }
   m_volume_timer -= dt;
@@ -144,8 +146,8 @@ Bool cOptions::update(Float dt) {
     case kDialogLeftButton:
       return true;
     case kReset:
-      // A confirmation without its layout could never be answered.
-      if (m_reset_confirmation && m_reset_confirmation->isLoaded()) m_reset_confirmation->setVisible(true);
+      // A confirmation without its buttons could never be answered.
+      if (m_reset_confirmation && canAnswerDialog(*m_reset_confirmation)) m_reset_confirmation->setVisible(true);
       break;
     case kFullScreen:
       switchFullScreen();

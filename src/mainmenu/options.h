@@ -46,7 +46,7 @@ class cOptions : public cDialog, public cResourceLoader {
   void precache() override;
   void purge() override;
   Bool load() override;
-  // True when the options are to close; at once without a layout.
+  // True when the options are to close; at once without their close button.
   Bool update(Float dt) override;
   void draw() override;
 

@@ -3,6 +3,7 @@
 #include "log/log.h"
 #include "logic/profile.h"
 #include "mainmenu/createprofile.h"
+#include "mainmenu/dialogbuttons.h"
 #include "mainmenu/playerprofiles.h"
 #include "math/convert.h"
 #include "resource/resourcemanager.h"
@@ -89,8 +90,8 @@ void cProfiles::draw() {
 }
 
 Bool cProfiles::update(Float dt) {
-  // Without its layout nothing could ever close it.
-  if (!isLoaded()) return true;
+  // Without its buttons nothing could ever close it.
+  if (!canAnswerDialog(*this)) return true;
   if (m_create) {
     if (m_create->update(dt)) {
       fillList();
@@ -135,6 +136,10 @@ void cProfiles::openDeleteConfirmation() {
   Engine::iXML* element = nullptr;
   if (name.empty() || !m_layout->getChild("delete_confirmation", element)) return;
   m_confirmation = std::make_unique<cDialog>(element);
+  if (!canAnswerDialog(*m_confirmation)) {
+    m_confirmation.reset();
+    return;
+  }
   Engine::iXML* confirm = nullptr;
   if (element->getChild("confirm", confirm)) {
     auto* text = new guiText(0, confirm);

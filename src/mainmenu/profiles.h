@@ -41,6 +41,8 @@ class cProfiles : public cDialog {
   guiList* getList() const { return m_list; }
   cCreateProfile* getCreateProfile() const { return m_create.get(); }
   cDialog* getDeleteConfirmation() const { return m_confirmation.get(); }
+  guiButton* getNewButton() const { return m_new; }
+  guiButton* getDeleteButton() const { return m_delete; }
   // The selected row's player; empty for none.
   String getSelectedName() const;
 

@@ -9,6 +9,7 @@
 #include "common/pointermap.h"
 #include "system/gfxsprite.h"
 #include "system_fixture.h"
+#include "test_pointer.h"
 
 namespace {
 
@@ -106,6 +107,66 @@ TEST_F(Splash, TheSplashIsDoneOneFrameAfterItsLastPictureHasGone) {
   ASSERT_EQ(splash.getPhase(), cSplash::kFinished);
   EXPECT_EQ(splash.getPicture(), nullptr);
   EXPECT_TRUE(frame(0.1f));
+}
+
+class SplashHurried : public Splash {
+ protected:
+  void SetUp() override {
+    Splash::SetUp();
+    m_pointer = std::make_unique<SystemTest::cTestPointer>();
+  }
+  void TearDown() override {
+    m_pointer.reset();
+    Splash::TearDown();
+  }
+  // One frame with the pointer's state of this frame.
+  void update(Float dt) {
+    pointerMap().refresh();
+    m_splash->update(dt);
+  }
+
+  std::unique_ptr<SystemTest::cTestPointer> m_pointer;
+};
+
+TEST_F(SplashHurried, ATapWhileAPictureFadesInFadesItOutFastFromWhereItIs) {
+  cSplash& splash = open(R"(<splash><p texture="a.png"/><p texture="b.png"/></splash>)");
+  update(0.1f);  // the first look at the pointer sees no change
+  update(0.1f);
+  EXPECT_FLOAT_EQ(splash.getPicture()->getAlpha(), 0.1f);
+  m_pointer->press(10, 10);
+  update(0.02f);
+  EXPECT_EQ(splash.getPhase(), cSplash::kFadingOut);
+  EXPECT_FLOAT_EQ(splash.getSpeed(), 3.0f);
+  EXPECT_NEAR(splash.getPicture()->getAlpha(), 0.1f - 3.0f * 0.02f, 1e-6f);
+  update(0.02f);
+  // The next picture comes at the normal speed.
+  EXPECT_EQ(splash.getPicture()->getRect(), Rect(0, 0, 16, 8));
+  EXPECT_EQ(splash.getPhase(), cSplash::kFadingIn);
+  EXPECT_FLOAT_EQ(splash.getSpeed(), 0.5f);
+}
+
+TEST_F(SplashHurried, ATapWhileAPictureHoldsHurriesItToo) {
+  cSplash& splash = open(R"(<splash speed_normal="10" timeout="5"><p texture="a.png"/></splash>)");
+  for (Int i = 0; i < 3 && splash.getPhase() != cSplash::kHolding; ++i) update(0.1f);
+  ASSERT_EQ(splash.getPhase(), cSplash::kHolding);
+  m_pointer->press(10, 10);
+  update(0.1f);
+  EXPECT_EQ(splash.getPhase(), cSplash::kFadingOut);
+  EXPECT_FLOAT_EQ(splash.getSpeed(), 3.0f);
+}
+
+TEST_F(SplashHurried, ATapWhileAPictureFadesOutChangesNothing) {
+  cSplash& splash = open(R"(<splash speed_normal="10" timeout="0.1"><p texture="a.png"/></splash>)");
+  for (Int i = 0; i < 10 && splash.getPhase() != cSplash::kFadingOut; ++i) update(0.1f);
+  ASSERT_EQ(splash.getPhase(), cSplash::kFadingOut);
+  splash.update(0.0f);
+  m_pointer->press(10, 10);
+  update(0.01f);
+  EXPECT_FLOAT_EQ(splash.getSpeed(), 10.0f);
+  m_pointer->release();
+  update(0.01f);
+  EXPECT_FLOAT_EQ(splash.getSpeed(), 10.0f);
+  EXPECT_NEAR(splash.getPicture()->getAlpha(), 1.0f - 10.0f * 0.02f, 1e-5f);
 }
 
 class SplashWithoutPictures : public Splash, public ::testing::WithParamInterface<const char*> {};

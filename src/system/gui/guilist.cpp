@@ -50,6 +50,8 @@ void guiList::updateRange() {
   // Rows of no height never fill the window: such a list does not scroll.
   if (m_item_height == 0 || m_extents.y - count * height > 0.0f) {
     m_slider_manager.setVisible(m_slider, false);
+    // Whatever range the layout gave the slider, these rows never scroll.
+    m_slider->setRange(0.0f, 0.0f);
     m_slider->setValue(0.0f);
     return;
   }

@@ -134,6 +134,18 @@ TEST_F(guiList, RowsOfNoHeightNeverScroll) {
   EXPECT_FLOAT_EQ(l->getScroll(), 0.0f);
 }
 
+TEST_F(guiList, RowsThatFitNeverScrollWhateverRangeTheLayoutGaveTheSlider) {
+  auto l = std::make_unique<::guiList>(
+      0, xml(R"(<l extents="200 100" item_height="40"><slider><button vertical="1" position="210 0" length="100" )"
+             R"(min="0" max="5"><out rect="0 0 10 10"/></button></slider></l>)"));
+  l->addItem(row(1));
+  l->addItem(row(2));
+  l->m_selected = 1;
+  l->scrollToSelection();
+  l->update(0.0f);
+  EXPECT_FLOAT_EQ(l->getScroll(), 0.0f);
+}
+
 TEST_F(guiList, ScrollsItsRowsWithTheSlider) {
   auto l = list();
   for (Int i = 1; i <= 6; ++i) l->addItem(row(i));

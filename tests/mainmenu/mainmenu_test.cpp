@@ -1,0 +1,118 @@
+// The main menu in the whole game: what a first run allows, its effects
+// standing still under a dialog, the credits and the exit confirmation.
+#include "mainmenu/mainmenu.h"
+
+#include <gtest/gtest.h>
+
+#include "app/modaldialog.h"
+#include "app/modemachine.h"
+#include "common/appmode.h"
+#include "common/emitter.h"
+#include "common/appservices.h"
+#include "common/explodingmanager.h"
+#include "frontend_fixture.h"
+#include "system_fixture.h"
+#include "mainmenu/createprofile.h"
+#include "mainmenu/credits.h"
+#include "system/gui/guimanager.h"
+#include "widget_finder.h"
+
+namespace FrontEndTest {
+namespace {
+
+class MainMenu : public FrontEnd {
+ protected:
+  // Where the menu placed a button, whatever dialog covers it.
+  Rect menuButton(Int id) {
+    const std::optional<Rect> at = Harness::widgetRect(menu().getWidgets()->findById(id));
+    EXPECT_TRUE(at.has_value()) << id;
+    return at.value_or(Rect());
+  }
+};
+
+TEST_F(MainMenu, AFirstRunAsksForAPlayerWithNoWayAroundIt) {
+  start();
+  toMenu();
+  ASSERT_NE(menu().getCreateProfile(), nullptr);
+  EXPECT_TRUE(menu().getCreateProfile()->isVisible());
+  EXPECT_FALSE(m_game->find("btnclose").has_value());
+  for (Int id : {cMainMenu::kOptions, cMainMenu::kPlay, cMainMenu::kProfiles, cMainMenu::kCredits, cMainMenu::kExit}) {
+    m_game->tap(menuButton(id));
+    EXPECT_EQ(getAppMode(), kModeMainMenu) << id;
+    EXPECT_EQ(getAppState(), kStateRunning) << id;
+    EXPECT_EQ(getModalDialog(), nullptr) << id;
+    EXPECT_EQ(menu().getProfiles(), nullptr) << id;
+    EXPECT_FALSE(menu().getCredits()->isVisible()) << id;
+    EXPECT_NE(menu().getCreateProfile(), nullptr) << id;
+  }
+}
+
+TEST_F(MainMenu, TheEffectsStandStillWhileADialogIsOpen) {
+  start();
+  toMenu();
+  createPlayer("Eve");
+  ASSERT_NE(cExplodingManager::instance(), nullptr);
+  EXPECT_GT(cExplodingManager::instance()->getSpawnedCount(), 0u);
+  ASSERT_NE(menu().getFlare(), nullptr);
+  const Float before = menu().getFlare()->getTime();
+  m_game->frames(10);
+  EXPECT_GT(menu().getFlare()->getTime(), before);
+
+  tap("btncredits");
+  ASSERT_TRUE(menu().getCredits()->isVisible());
+  EXPECT_TRUE(menu().isDialogOpen());
+  const Float frozen = menu().getFlare()->getTime();
+  m_game->frames(10);
+  EXPECT_EQ(menu().getFlare()->getTime(), frozen);
+
+  tap("btnleft");
+  EXPECT_FALSE(menu().getCredits()->isVisible());
+  EXPECT_FALSE(menu().isDialogOpen());
+  m_game->frames(10);
+  EXPECT_GT(menu().getFlare()->getTime(), frozen);
+}
+
+TEST_F(MainMenu, TheExitButtonAsksOnceAndStayingGoesBackToTheMenu) {
+  start();
+  toMenu();
+  createPlayer("Eve");
+  tap("btnexit");
+  ASSERT_NE(getModalDialog(), nullptr);
+  iModalDialog* asked = getModalDialog();
+  showExitConfirmation();
+  EXPECT_EQ(getModalDialog(), asked);
+  tap("btnright");
+  EXPECT_EQ(getModalDialog(), nullptr);
+  EXPECT_EQ(getAppMode(), kModeMainMenu);
+  EXPECT_FALSE(m_game->ended());
+}
+
+TEST_F(MainMenu, TheAchievementsOpenAndCloseOverTheMenu) {
+  start();
+  toMenu();
+  createPlayer("Eve");
+  tap("btnachievements");
+  ASSERT_NE(menu().getAchievements(), nullptr);
+  EXPECT_TRUE(menu().isDialogOpen());
+  tap("btnleft");
+  EXPECT_EQ(menu().getAchievements(), nullptr);
+}
+
+class MainMenuAlone : public SystemTest::SystemFixture {};
+
+TEST_F(MainMenuAlone, WithoutItsLayoutTheMenuLoadsDrawsAndUpdatesWithWhatThereIs) {
+  start();
+  cMainMenu alone;
+  alone.precache();
+  EXPECT_TRUE(alone.load());
+  EXPECT_TRUE(logged("mainmenu/mainmenu.xml"));
+  for (Int i = 0; i < 3; ++i) {
+    alone.draw();
+    EXPECT_EQ(alone.update(0.1f), kResultNone);
+  }
+  alone.purge();
+  alone.draw();
+}
+
+}  // namespace
+}  // namespace FrontEndTest

@@ -1,0 +1,178 @@
+// The options in the whole game: the volumes' dead band, the reset and its
+// confirmation, full screen on a desktop too small for a window.
+#include "mainmenu/options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/frontendscreens.h"
+#include "app/modemachine.h"
+#include "common/appmode.h"
+#include "common/gamestate.h"
+#include "frontend_fixture.h"
+#include "logic/profile.h"
+#include "platform/gfx/display.h"
+#include "profile_files.h"
+#include "settings/settings.h"
+#include "sound/music.h"
+#include "sound/soundmanager.h"
+#include "system/gui/guicheckbox.h"
+#include "system/gui/guislider.h"
+#include "test_support.h"
+
+namespace FrontEndTest {
+namespace {
+
+class Options : public FrontEnd {
+ protected:
+  void TearDown() override {
+    FrontEnd::TearDown();
+    Platform::Gfx::overrideDisplayFacts(nullptr);
+  }
+  // The options opened from the menu of a run with a player.
+  cOptions& open(const char* player = "Opal") {
+    start();
+    toMenu();
+    createPlayer(player);
+    return reopen();
+  }
+  cOptions& reopen() {
+    tap("btnoptions");
+    EXPECT_TRUE(waitFor([] { return getAppMode() == kModeOptions && getAppState() == kStateRunning; }, 10));
+    m_game->frames(1);
+    return *getOptionsScreen();
+  }
+  static Bool fullScreenSetting() {
+    Bool full = false;
+    Engine::iSettings::instance()->getBool("graphics", "fullscreen", full);
+    return full;
+  }
+};
+
+TEST_F(Options, AVolumeChangesOnlyWhenItsSliderMovedMoreThanOnePoint) {
+  cOptions& options = open();
+  guiSlider* music = options.getMusicSlider();
+  ASSERT_NE(music, nullptr);
+  const Float start_value = music->getValue();
+  const Float stored = g_game_state->getFloat("Music", -1.0f);
+  music->setValue(start_value + 1.0f);
+  m_game->frames(13);
+  EXPECT_FLOAT_EQ(g_game_state->getFloat("Music", -1.0f), stored);
+  music->setValue(start_value + 2.0f);
+  m_game->frames(13);
+  EXPECT_FLOAT_EQ(g_game_state->getFloat("Music", -1.0f), (start_value + 2.0f) / 100.0f);
+  if (musicGetVolume() > 0.0f) {
+    EXPECT_FLOAT_EQ(musicGetVolume(), (start_value + 2.0f) / 100.0f);
+  }
+
+  guiSlider* sound = options.getSoundSlider();
+  sound->setValue(sound->getValue() - 5.0f);
+  const Float expected = sound->getValue() / 100.0f;
+  m_game->frames(13);
+  EXPECT_FLOAT_EQ(g_game_state->getFloat("Sound", -1.0f), expected);
+  // Closing saves them with the profile.
+  tap("btnleft");
+  EXPECT_EQ(getAppMode(), kModeMainMenu);
+  EXPECT_NEAR(std::stof(Harness::storedValues(m_game->writablePath(), "Opal")["Sound"].text), expected, 1e-5f);
+}
+
+TEST_F(Options, TheOptionsOpenWithTheVolumesThePlayerHas) {
+  cOptions& options = open();
+  const Engine::cSoundManager* sound = Engine::cSoundManager::instance();
+  ASSERT_NE(sound, nullptr);
+  EXPECT_FLOAT_EQ(options.getSoundSlider()->getValue(), sound->getVolume() * 100.0f);
+  EXPECT_FLOAT_EQ(options.getMusicSlider()->getValue(), musicGetVolume() * 100.0f);
+  EXPECT_FLOAT_EQ(options.getMusicSlider()->getMax(), 100.0f);
+}
+
+TEST_F(Options, CancellingTheResetGoesBackAndConfirmingItClosesTheOptions) {
+  cOptions& options = open();
+  g_game_state->m_stars = 50;
+  g_game_state->saveProfile();
+  tap("btnreset");
+  ASSERT_TRUE(options.getResetConfirmation()->isVisible());
+  tap("btnright");
+  EXPECT_FALSE(options.getResetConfirmation()->isVisible());
+  EXPECT_EQ(getAppMode(), kModeOptions);
+  EXPECT_EQ(g_game_state->m_stars, 50);
+
+  tap("btnreset");
+  tap("btnleft");
+  EXPECT_EQ(getAppMode(), kModeMainMenu);
+  EXPECT_EQ(g_game_state->m_stars, 0);
+  EXPECT_EQ(Engine::cProfile::instance()->getUserName(), "Opal");
+}
+
+TEST_F(Options, AResetLeavesAnotherPlayerCalledUserByteForByte) {
+  start();
+  toMenu();
+  createPlayer("user");
+  g_game_state->m_stars = 9;
+  g_game_state->saveProfile();
+  tap("btnprofiles");
+  tap("btnnew");
+  createPlayer("zed");
+  tap("btnright");
+  g_game_state->m_stars = 40;
+  g_game_state->saveProfile();
+  const std::string user = TestSupport::readFile(playerFile("user"));
+  const std::string zed_before = playerFile("zed");
+
+  reopen();
+  tap("btnreset");
+  tap("btnleft");
+  EXPECT_EQ(getAppMode(), kModeMainMenu);
+  EXPECT_EQ(TestSupport::readFile(playerFile("user")), user);
+  EXPECT_EQ(Engine::cProfile::instance()->getUserName(), "zed");
+  EXPECT_NE(playerFile("zed"), zed_before);
+  EXPECT_FALSE(TestSupport::fileExists(zed_before));
+  EXPECT_EQ(Harness::storedValues(m_game->writablePath(), "zed")["shop_money"].text, "0");
+  EXPECT_EQ(Harness::storedValues(m_game->writablePath(), "user")["shop_money"].text, "9");
+}
+
+TEST_F(Options, OpenedFromABattleTheResetIsDisabled) {
+  open();
+  for (Bool from_battlefield : {true, false}) {
+    cOptions options;
+    options.setOpenedFrom(from_battlefield ? kModeBattlefield : kModeMainMenu, from_battlefield);
+    options.precache();
+    ASSERT_TRUE(options.load());
+    guiObject* reset = options.findWidget(cOptions::kReset);
+    ASSERT_NE(reset, nullptr);
+    EXPECT_EQ(reset->isEnabled(), !from_battlefield);
+    options.purge();
+  }
+}
+
+TEST_F(Options, OnADesktopTooSmallForAWindowFullScreenStaysOnWithAMessage) {
+  Platform::Gfx::DisplayFacts facts;
+  facts.mode.width = 1024;
+  facts.mode.height = 768;
+  facts.mode.format = Platform::Gfx::Format::X8R8G8B8;
+  facts.workWidth = 800;
+  facts.workHeight = 600;
+  Platform::Gfx::overrideDisplayFacts(&facts);
+  cOptions& options = open();
+  ASSERT_TRUE(fullScreenSetting());
+  ASSERT_TRUE(options.getFullScreenBox()->isChecked());
+  tap("btnfullscreen");
+  EXPECT_TRUE(options.getFullScreenBox()->isChecked());
+  EXPECT_TRUE(fullScreenSetting());
+  ASSERT_NE(options.getFullScreenMessage(), nullptr);
+  tap("btnleft");
+  EXPECT_EQ(options.getFullScreenMessage(), nullptr);
+  EXPECT_EQ(getAppMode(), kModeOptions);
+}
+
+TEST_F(Options, TickingFullScreenKeepsTheChoiceInTheSettings) {
+  cOptions& options = open();
+  ASSERT_FALSE(fullScreenSetting());
+  tap("btnfullscreen");
+  EXPECT_TRUE(options.getFullScreenBox()->isChecked());
+  EXPECT_TRUE(fullScreenSetting());
+  EXPECT_EQ(options.getFullScreenMessage(), nullptr);
+}
+
+}  // namespace
+}  // namespace FrontEndTest
