@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts the program under Xvfb (root window white): its centred window shows
-# the game's frames (cleared to black), a second start raises the first and
-# exits 0, and SIGTERM ends it at once with code 0 and the settings written.
+# the game's frames (cleared to black around the splash's centred picture),
+# a second start raises the first and exits 0, and SIGTERM ends it at once
+# with code 0 and the settings written.
 set -euo pipefail
 program=$1
 work=$(mktemp -d)
@@ -19,16 +20,16 @@ has_window() { xwininfo -root -tree 2>/dev/null | grep -q '"Orvanta"'; }
 for _ in $(seq 100); do has_window && break; sleep 0.1; done
 has_window || fail "no window"
 
-# The window is centred: its middle shows the game's black frame, the
-# screen's corner the white root window.
+# The window is centred: inside it, beside the splash's centred picture, the
+# game's black frame shows; the screen's corner shows the white root window.
 colour=""
 for _ in $(seq 50); do
   import -window root "$work/shot.png" 2>/dev/null
-  colour=$(convert "$work/shot.png" -format '%[pixel:p{640,512}]' info: 2>/dev/null)
+  colour=$(convert "$work/shot.png" -format '%[pixel:p{200,200}]' info: 2>/dev/null)
   case "$colour" in srgb\(0,0,0\)|gray\(0\)|black) break ;; esac
   sleep 0.1
 done
-case "$colour" in srgb\(0,0,0\)|gray\(0\)|black) ;; *) fail "centre pixel is $colour, not the game's black" ;; esac
+case "$colour" in srgb\(0,0,0\)|gray\(0\)|black) ;; *) fail "window pixel is $colour, not the game's black" ;; esac
 corner=$(convert "$work/shot.png" -format '%[pixel:p{5,5}]' info: 2>/dev/null)
 case "$corner" in srgb\(255,255,255\)|gray\(255\)|white) ;; *) fail "corner pixel is $corner, not the root's white" ;; esac
 
