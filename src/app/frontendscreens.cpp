@@ -39,7 +39,9 @@ class cOptionsScreen : public iModeScreen {
   cResourceLoader& loader() override { return m_options; }
   void draw() override { m_options.draw(); }
   Int update(Float dt) override { return m_options.update(dt) ? kResultDone : kResultNone; }
-  void enter(const ModeEntry& entry) override { m_options.setOpenedFrom(entry.m_return_mode, entry.m_from_battlefield); }
+  void enter(const ModeEntry& entry) override {
+    m_options.setOpenedFrom(entry.m_return_mode, entry.m_from_battlefield);
+  }
 
  private:
   cOptions m_options;

@@ -31,7 +31,9 @@ constexpr Float kClockSlack = 1e-4f;
 // The hand plays for this many of its frames.
 constexpr Float kHandFrames = 3.0f;
 
-Vector2 lerp(const Vector2& a, const Vector2& b, Float t) { return Vector2(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t); }
+Vector2 lerp(const Vector2& a, const Vector2& b, Float t) {
+  return Vector2(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t);
+}
 
 }  // namespace
 
@@ -49,7 +51,8 @@ void cComics::precache() {
   setShowProgress(false);
   // The virtual screen size: the graphics service's once the renderer has
   // framed with it.
-  m_end_top_left = Vector2(kPageWidth - static_cast<Float>(g_screen_width), kPageHeight - static_cast<Float>(g_screen_height));
+  m_end_top_left =
+      Vector2(kPageWidth - static_cast<Float>(g_screen_width), kPageHeight - static_cast<Float>(g_screen_height));
   m_end_bottom_right = Vector2(kPageWidth, kPageHeight);
   const char* const files[] = {kLayoutFile};
   requestResources(files, 1);

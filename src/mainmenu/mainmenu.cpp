@@ -59,8 +59,8 @@ void cMainMenu::startEffects() {
   m_flare.reset();
   if (!effects) return;
   effects->removeAll();
-  for (const char* name :
-       {"main_menu_sparkles", "main_menu_back_sparkles", "main_menu_explosions", "main_menu_fire_1", "main_menu_fire_2"})
+  for (const char* name : {"main_menu_sparkles", "main_menu_back_sparkles", "main_menu_explosions", "main_menu_fire_1",
+                           "main_menu_fire_2"})
     effects->spawnEffect(name);
   m_flare = effects->createEmitter("main_menu_flare");
 }
@@ -112,8 +112,8 @@ void cMainMenu::openCreateProfile() {
 }
 
 Bool cMainMenu::isDialogOpen() const {
-  return (m_awards && m_awards->isVisible()) || (m_credits && m_credits->isVisible()) || m_profiles ||
-         m_achievements || m_create_profile;
+  return (m_awards && m_awards->isVisible()) || (m_credits && m_credits->isVisible()) || m_profiles || m_achievements ||
+         m_create_profile;
 }
 
 Int cMainMenu::update(Float dt) {

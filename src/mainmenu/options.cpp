@@ -24,7 +24,8 @@ constexpr Float kFastDevice = 3.2f;
 
 Bool fullScreenSetting() {
   Bool full_screen = false;
-  if (Engine::iSettings* settings = Engine::iSettings::instance()) settings->getBool("graphics", "fullscreen", full_screen);
+  if (Engine::iSettings* settings = Engine::iSettings::instance())
+    settings->getBool("graphics", "fullscreen", full_screen);
   return full_screen;
 }
 

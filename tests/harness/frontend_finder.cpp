@@ -91,8 +91,10 @@ std::optional<Rect> inOptions(cOptions* options, const std::string& query) {
   if (cDialog* confirmation = options->getResetConfirmation(); confirmation && confirmation->isVisible())
     return inDialog(confirmation, kDialogButtons, query);
   if (cDialog* message = options->getFullScreenMessage()) return inDialog(message, kDialogButtons, query);
-  static const Names names = {{"btnleft", kDialogLeftButton},       {"slidermusic", cOptions::kMusic},
-                              {"slidersound", cOptions::kSound},    {"btnreset", cOptions::kReset},
+  static const Names names = {{"btnleft", kDialogLeftButton},
+                              {"slidermusic", cOptions::kMusic},
+                              {"slidersound", cOptions::kSound},
+                              {"btnreset", cOptions::kReset},
                               {"btnfullscreen", cOptions::kFullScreen}};
   return inDialog(options, names, query);
 }

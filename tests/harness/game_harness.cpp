@@ -9,10 +9,10 @@
 #include "app/application.h"
 #include "core/engine.h"
 #include "core/logic.h"
+#include "frontend_finder.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
 #include "system/gfxrenderer.h"
-#include "frontend_finder.h"
 #include "test_support.h"
 #include "widget_finder.h"
 

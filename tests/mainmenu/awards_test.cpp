@@ -1,8 +1,9 @@
 // The awards and the credits on layouts of the test's own: the service
 // buttons change nothing, only the dialog's own buttons close.
+#include "mainmenu/awards.h"
+
 #include <gtest/gtest.h>
 
-#include "mainmenu/awards.h"
 #include "mainmenu/credits.h"
 #include "system/gui/guimanager.h"
 #include "widget_pointer_fixture.h"

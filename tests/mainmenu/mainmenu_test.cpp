@@ -7,14 +7,14 @@
 #include "app/modaldialog.h"
 #include "app/modemachine.h"
 #include "common/appmode.h"
-#include "common/emitter.h"
 #include "common/appservices.h"
+#include "common/emitter.h"
 #include "common/explodingmanager.h"
 #include "frontend_fixture.h"
-#include "system_fixture.h"
 #include "mainmenu/createprofile.h"
 #include "mainmenu/credits.h"
 #include "system/gui/guimanager.h"
+#include "system_fixture.h"
 #include "widget_finder.h"
 
 namespace FrontEndTest {

@@ -2,6 +2,8 @@
 // with the real profile store: the names as typed survive a restart, a
 // name taken in another letter case is refused, and no deletion or switch
 // ever writes one player's progress into another player's file.
+#include "mainmenu/profiles.h"
+
 #include <gtest/gtest.h>
 
 #include <list>
@@ -11,11 +13,10 @@
 #include "common/gamestate.h"
 #include "frontend_fixture.h"
 #include "logic/profile.h"
-#include "math/convert.h"
 #include "mainmenu/createprofile.h"
 #include "mainmenu/mainmenu.h"
 #include "mainmenu/playerprofiles.h"
-#include "mainmenu/profiles.h"
+#include "math/convert.h"
 #include "profile_files.h"
 #include "system/gui/guibutton.h"
 #include "system/gui/guieditbox.h"
@@ -64,16 +65,11 @@ TEST_F(Profiles, NamesAreTakenAsTypedAndComeBackWholeAfterARestart) {
   };
   const std::string long_name(300, 'm');
   const Case cases[] = {
-      {"", false, nullptr},
-      {" ", false, nullptr},
-      {"a ", false, nullptr},
-      {" a", true, " a"},
-      {"<&\">", true, "<&\">"},
-      {"Zo\xC3\xAB", true, "Zo\xC3\xAB"},
-      {"a\tb", true, "ab"},
-      {"a/nb", true, "a/nb"},
-      {"50%d%s", true, "50%d%s"},
-      {long_name.c_str(), true, nullptr},
+      {"", false, nullptr},       {" ", false, nullptr},
+      {"a ", false, nullptr},     {" a", true, " a"},
+      {"<&\">", true, "<&\">"},   {"Zo\xC3\xAB", true, "Zo\xC3\xAB"},
+      {"a\tb", true, "ab"},       {"a/nb", true, "a/nb"},
+      {"50%d%s", true, "50%d%s"}, {long_name.c_str(), true, nullptr},
   };
   withPlayers({"first"});
   std::list<String> expected = {"first"};

@@ -56,8 +56,8 @@ TEST_F(SocialButtons, AMailButtonIsAPlainButtonWithItsMessageFile) {
   manager.add(plain);
   EXPECT_TRUE(plain->getMessageFile().empty());
   EXPECT_EQ(clickReports(manager), std::make_pair(0, 106));
-  cMailButton named(107, xml("<p>" + button("m", 0, 0, 10, 10, R"(<message message_file="mail/support.txt"/>)") + "</p>"),
-                    "m");
+  cMailButton named(
+      107, xml("<p>" + button("m", 0, 0, 10, 10, R"(<message message_file="mail/support.txt"/>)") + "</p>"), "m");
   EXPECT_EQ(named.getMessageFile(), "mail/support.txt");
   cMailButton missing(108, xml("<p/>"), "m");
   EXPECT_EQ(missing.getCurrentSprite(), nullptr);

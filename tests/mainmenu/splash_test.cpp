@@ -53,10 +53,9 @@ TEST_F(Splash, WithTheDefaultsAPictureTakesTwoSecondsToAppearStaysThreeAndTakesT
   cSplash& splash = open(R"(<splash><p texture="a.png"/></splash>)");
   // (phase, alpha) after each update of half a second.
   const std::vector<std::pair<Int, Float>> expected = {
-      {0, 0.25f}, {0, 0.5f}, {0, 0.75f}, {0, 1.0f},  // 2 s in
-      {1, 1.0f},  {1, 1.0f}, {1, 1.0f},  {1, 1.0f}, {1, 1.0f}, {1, 1.0f},
-      {2, 1.0f},                                      // 3 s held
-      {2, 0.75f}, {2, 0.5f}, {2, 0.25f}, {2, 0.0f},  // 2 s out
+      {0, 0.25f}, {0, 0.5f}, {0, 0.75f}, {0, 1.0f},                                   // 2 s in
+      {1, 1.0f},  {1, 1.0f}, {1, 1.0f},  {1, 1.0f}, {1, 1.0f}, {1, 1.0f}, {2, 1.0f},  // 3 s held
+      {2, 0.75f}, {2, 0.5f}, {2, 0.25f}, {2, 0.0f},                                   // 2 s out
   };
   for (std::size_t i = 0; i < expected.size(); ++i) {
     splash.update(0.5f);
