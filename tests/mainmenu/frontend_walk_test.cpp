@@ -8,6 +8,7 @@
 #include "app/modemachine.h"
 #include "common/appmode.h"
 #include "frontend_fixture.h"
+#include "log_capture.h"
 #include "mainmenu/comics.h"
 #include "mainmenu/createprofile.h"
 #include "mainmenu/mainmenu.h"
@@ -18,6 +19,7 @@ namespace FrontEndTest {
 namespace {
 
 TEST_F(FrontEnd, ANewPlayerGoesFromTheSplashThroughTheComicsToTheWorlds) {
+  Harness::cLogCapture log;
   start();
   toMenu();
   // A first run: the menu asks for a player before anything else.
@@ -32,14 +34,22 @@ TEST_F(FrontEnd, ANewPlayerGoesFromTheSplashThroughTheComicsToTheWorlds) {
   ASSERT_NE(getComicsScreen(), nullptr);
   EXPECT_EQ(getComicsScreen()->getPhase(), cComics::kCamera);
   ASSERT_TRUE(waitFor([] { return getAppMode() == kModeSelection; }, 600));
-  // The selection screen comes out from under the comics' fade.
   EXPECT_EQ(getComicsScreen(), nullptr);
+  // The selection screen loads and comes out from under the comics' fade.
+  ASSERT_TRUE(waitFor([] { return getAppState() == kStateRunning; }, 10));
+  EXPECT_NE(getScreen(kModeSelection), nullptr);
+  EXPECT_EQ(getModeEntry(kModeSelection).m_sub_screen, kWorldSelector);
   ASSERT_TRUE(waitFor([] { return fadeEffectIsDone() && !fadeEffectIsVisible(); }, 120));
 
   quit();
   const auto values = Harness::storedValues(m_game->writablePath(), "Tester");
   ASSERT_TRUE(values.count("comics_shown"));
   EXPECT_EQ(values.at("comics_shown").type, "Bool");
+  // The shipped data has all the walk needs.
+  for (const std::string& line : log.lines()) {
+    EXPECT_EQ(line.find("(EE)"), std::string::npos) << line;
+    EXPECT_EQ(line.find("(WW)"), std::string::npos) << line;
+  }
 }
 
 TEST_F(FrontEnd, TheComicsAreShownOncePerPlayerAlsoAfterARestart) {
