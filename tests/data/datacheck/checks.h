@@ -1,0 +1,23 @@
+#pragma once
+// The rules of the data set, one group per function; each adds what it finds
+// to the findings. Rule ids: F files, S strings, C ids across files and data
+// rules (docs/data.md, "Checks").
+#include "dataset.h"
+#include "findings.h"
+
+namespace DataCheck {
+
+void checkFiles(const cDataSet& data, cFindings& findings);    // F1-F10
+void checkStrings(const cDataSet& data, cFindings& findings);  // S1-S7
+void checkUnits(const cDataSet& data, cFindings& findings);    // C1, C3, C5, C6
+void checkTowers(const cDataSet& data, cFindings& findings);   // C7, C8
+void checkWorlds(const cDataSet& data, cFindings& findings);   // C2, C11, C12, C13
+void checkLayouts(const cDataSet& data, cFindings& findings);  // C9, C10, C14, C16, C17
+void checkEffects(const cDataSet& data, cFindings& findings);  // C4, C15
+
+// Shared helpers of the rules.
+std::string describe(const std::vector<double>& values);
+// The sound names looped by callers: their definitions need max_count >= 1.
+const std::vector<std::string>& loopingSoundNames();
+
+}  // namespace DataCheck

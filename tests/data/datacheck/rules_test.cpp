@@ -1,0 +1,145 @@
+// The rules find what they are for: each case lays a tiny data set with one
+// fault into a program folder of its own and expects the finding that names
+// the rule, the file and the element.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "checks.h"
+#include "test_images.h"
+#include "test_support.h"
+
+namespace {
+
+using DataCheck::cDataSet;
+using DataCheck::cFindings;
+
+const char* const kWorldOk =
+    "<world><mission lives=\"20\" money_finish=\"5 3 2\"><background mask=\"game/maps/m.mask\">"
+    "<background texture=\"game/maps/m.png\" rect=\"0 0 1024 768\" hotspot=\"0 0\"/>"
+    "<pathes><path id=\"0\"><p point=\"-48 400\"/><p point=\"300 400\"/><p point=\"600 400\"/>"
+    "<p point=\"950 400\"/></path><path id=\"9\"><p point=\"-48 100\"/><p point=\"500 200\"/>"
+    "<p point=\"950 400\"/></path></pathes>"
+    "<base><box texture=\"game/maps/m.png\" rect=\"0 0 8 8\" position=\"950 400\"/></base></background>"
+    "<waves><wave><enemies><e enemy_id=\"0\" count=\"3\" path_id=\"0\" start_time=\"2\" delta_time=\"1\"/>"
+    "</enemies></wave></waves></mission></world>";
+
+struct Case {
+  const char* name;
+  std::vector<std::pair<std::string, std::string>> files;
+  std::function<void(const cDataSet&, cFindings&)> check;
+  const char* rule;
+  const char* file;
+  const char* path;  // a part of the element path
+};
+
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+
+std::string worlds() { return "<w><worlds><world path=\"game/world_0.xml\"/></worlds><cell cell_size=\"64\"/></w>"; }
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+  text.replace(text.find(from), from.size(), to);
+  return text;
+}
+
+class DataRules : public ::testing::TestWithParam<Case> {};
+
+TEST_P(DataRules, NameTheFaultWithItsRuleFileAndElement) {
+  const Case& c = GetParam();
+  const std::string bin = TestSupport::freshDir("bin");
+  TestSupport::writeFile(bin + "/data/sys/constants.xml", "<constants><game app_directory=\"orvcheck\"/></constants>");
+  TestSupport::writeFile(bin + "/data/sys/strings.xml",
+                         "<Strings><s><text>ui.ok</text><translation>OK</translation></s></Strings>");
+  TestSupport::writeFile(bin + "/data/gfx/a.png", TestSupport::solidPng(32, 32));
+  TestSupport::writeFile(bin + "/data/game/maps/m.png", TestSupport::solidPng(1024, 768));
+  TestSupport::writeFile(bin + "/data/game/maps/m.mask", std::string(192, '\0'));
+  for (const auto& [name, bytes] : c.files) TestSupport::writeFile(bin + "/data/" + name, bytes);
+  const cDataSet data(bin, TestSupport::freshDir("no_sources"));
+  cFindings findings;
+  c.check(data, findings);
+  bool found = false;
+  for (const DataCheck::Finding& f : findings.all())
+    found = found || (f.error && f.rule == c.rule && f.file == c.file && f.path.find(c.path) != std::string::npos);
+  std::string all;
+  for (const DataCheck::Finding& f : findings.all()) all += cFindings::format(f) + "\n";
+  EXPECT_TRUE(found) << "expected " << c.rule << " in " << c.file << " <" << c.path << ">, found:\n" << all;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, DataRules,
+    ::testing::Values(
+        Case{"RectOutsideItsPicture",
+             {{"splash/splash.xml", "<s><picture texture=\"gfx/a.png\" rect=\"16 0 32 32\"/></s>"}},
+             DataCheck::checkFiles,
+             "F4",
+             "splash/splash.xml",
+             "picture[0]"},
+        Case{"MissingTexture",
+             {{"splash/splash.xml", "<s><picture texture=\"gfx/none.png\" rect=\"0 0 8 8\"/></s>"}},
+             DataCheck::checkFiles,
+             "F2",
+             "splash/splash.xml",
+             "picture[0]"},
+        Case{"MaskOfTheWrongSize",
+             {{"game/worlds.xml", worlds()},
+              {"game/world_0.xml", kWorldOk},
+              {"game/maps/m.mask", std::string(100, '\1')}},
+             DataCheck::checkFiles,
+             "F8",
+             "game/maps/m.mask",
+             ""},
+        Case{"RoadStartingOnTheMap",
+             {{"game/worlds.xml", worlds()},
+              {"game/world_0.xml", replaced(kWorldOk, "<p point=\"-48 400\"/>", "<p point=\"100 400\"/>")}},
+             DataCheck::checkWorlds,
+             "C12",
+             "game/world_0.xml",
+             "path 0"},
+        Case{"BuildableCellOnTheRoad",
+             {{"game/worlds.xml", worlds()},
+              {"game/world_0.xml", kWorldOk},
+              {"game/maps/m.mask", std::string(192, '\1')}},
+             DataCheck::checkWorlds,
+             "C13",
+             "game/world_0.xml",
+             "mission[0]"},
+        Case{
+            "GroundUnitOnTheAirPath",
+            {{"game/worlds.xml", worlds()}, {"game/world_0.xml", replaced(kWorldOk, "path_id=\"0\"", "path_id=\"9\"")}},
+            DataCheck::checkWorlds,
+            "C2",
+            "game/world_0.xml",
+            "waves[0]/wave[0]/enemies[0]/e[0]"},
+        Case{"UnknownStringKey",
+             {{"splash/splash.xml", "<s><title font=\"fonts/f.fnt\" texture=\"gfx/a.png\" string=\"no.key\"/></s>"}},
+             DataCheck::checkStrings,
+             "S1",
+             "splash/splash.xml",
+             "title[0]"},
+        Case{"MacroLeftUnbaked",
+             {{"splash/splash.xml", "<s><logo sprite=\"ui.logo\"/></s>"}},
+             DataCheck::checkLayouts,
+             "C16",
+             "splash/splash.xml",
+             "logo[0]"},
+        Case{"ColourOfSixDigits",
+             {{"common/fadeeffect.xml", "<f><sprite color=\"000000\"/></f>"}},
+             DataCheck::checkLayouts,
+             "C14",
+             "common/fadeeffect.xml",
+             "sprite[0]"},
+        Case{"MixedTagsInAnIndexedList",
+             {{"common/tooltip.xml", "<t><tips><tip text=\"ui.ok\"/><hint text=\"ui.ok\"/></tips></t>"}},
+             DataCheck::checkLayouts,
+             "C10",
+             "common/tooltip.xml",
+             "tips[0]"},
+        Case{"BulletThatNeverArrives",
+             {{"game/bullets.xml", "<b><bolt speed=\"640 0 720\"/></b>"}},
+             DataCheck::checkUnits,
+             "C3",
+             "game/bullets.xml",
+             "bolt[0]"}),
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,179 @@
+// S1-S7: every string key the data names resolves, every text can be shown
+// by the fonts that show it, formats hold exactly their conversions, and
+// captions and wrapped texts fit their space.
+#include <algorithm>
+#include <map>
+
+#include "checks.h"
+#include "textmeasure.h"
+
+namespace DataCheck {
+
+namespace {
+
+struct KeyUse {
+  std::string file;
+  std::string path;
+  std::string key;
+  std::vector<std::string> fonts;  // the fonts that show it
+};
+
+const std::map<std::string, std::string>& formatKeys() {
+  static const std::map<std::string, std::string> keys = {
+      {"sel.world_stars", "%d%d"}, {"sel.mission_stars", "%d%d"}, {"sel.score", "%d"},
+      {"hero.buy_text", "%d%d"},   {"hero.need_stars", "%d"},     {"profile.delete_confirm", "%s"}};
+  return keys;
+}
+
+bool localized(const cElement& e) { return e.get("localized") != "0"; }
+
+std::vector<std::string> fontsOf(const cElement& root) {
+  std::set<std::string> fonts;
+  root.walk([&](const cElement& e) {
+    if (e.has("font")) fonts.insert(e.get("font"));
+  });
+  return {fonts.begin(), fonts.end()};
+}
+
+// The keys of localized fonts, and the keys the game later hands to
+// localized fonts: hint texts, loading tips and the shop's level buttons.
+std::vector<KeyUse> collectKeys(const cDataSet& data) {
+  std::vector<KeyUse> uses;
+  for (const auto& [file, root] : data.documents()) {
+    if (file == "sys/strings.xml") continue;
+    const std::vector<std::string> file_fonts = fontsOf(*root);
+    root->walk([&](const cElement& e) {
+      if (e.has("font") && localized(e))
+        for (const char* attribute : {"string", "string_before", "string_after"})
+          if (!e.get(attribute).empty()) uses.push_back({file, e.path(), e.get(attribute), {e.get("font")}});
+      const cElement* parent = e.parent();
+      const std::string parent_tag = parent ? parent->tag() : std::string();
+      if ((parent_tag == "tips" || parent_tag == "tip") && e.has("text"))
+        uses.push_back({file, e.path(), e.get("text"), file_fonts});
+      if (file == "shop/shop.xml" && parent_tag == "towers")
+        for (const char* attribute : {"title", "description", "description_1", "description_2"})
+          if (!e.get(attribute).empty()) uses.push_back({file, e.path(), e.get(attribute), file_fonts});
+    });
+  }
+  return uses;
+}
+
+std::string conversions(const std::string& text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (text[i] == '%') {
+      out += text.substr(i, 2);
+      ++i;
+    }
+  return out;
+}
+
+bool isKey(const std::string& key) {
+  return !key.empty() && key.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789._") == std::string::npos;
+}
+
+void checkFontCharacters(const cDataSet& data, cFindings& f, const KeyUse& use, const std::string& text) {
+  for (const std::string& name : use.fonts) {
+    const Font& font = data.font(name);
+    if (!font.parsed) continue;
+    for (unsigned code : decodeUtf8(text))
+      if (!font.holds(code)) {
+        f.error("S3", use.file, use.path,
+                "\"" + use.key + "\" uses character " + std::to_string(code) + ", which " + name + " does not hold");
+        break;
+      }
+  }
+}
+
+void checkUses(const cDataSet& data, cFindings& f, const std::vector<KeyUse>& uses) {
+  for (const KeyUse& use : uses) {
+    if (!isKey(use.key)) {
+      f.error("S2", use.file, use.path, "\"" + use.key + "\" is not a key (a-z, 0-9, '.', '_')");
+      continue;
+    }
+    const std::string* text = data.translation(use.key);
+    if (!text) {
+      f.error("S1", use.file, use.path, "the key \"" + use.key + "\" is not in sys/strings.xml");
+      continue;
+    }
+    checkFontCharacters(data, f, use, *text);
+  }
+  // Texts shown as written: their characters must be in their own font.
+  for (const auto& [file, root] : data.documents())
+    root->walk([&](const cElement& e) {
+      if (e.has("font") && !localized(e) && !e.get("string").empty())
+        checkFontCharacters(data, f, {file, e.path(), e.get("string"), {e.get("font")}}, e.get("string"));
+    });
+}
+
+void checkTable(const cDataSet& data, cFindings& f, const std::vector<KeyUse>& uses) {
+  const std::string file = "sys/strings.xml";
+  std::set<std::string> keys, used;
+  for (const KeyUse& use : uses) used.insert(use.key);
+  for (const StringEntry& s : data.strings()) {
+    const std::string path = "s \"" + s.key + "\"";
+    if (!isKey(s.key)) f.error("S2", file, path, "the key is not a-z, 0-9, '.', '_'");
+    if (!keys.insert(s.key).second) f.error("S5", file, path, "the key is defined twice");
+    const std::vector<unsigned> codes = decodeUtf8(s.text);
+    const auto blank = [](unsigned c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    if (s.text.empty() || blank(codes.front()) || blank(codes.back()))
+      f.error("S5", file, path, "the translation is empty or has white space around it");
+    for (unsigned c : codes)
+      if (!((c >= 32 && c <= 126) || (c >= 160 && c <= 255))) {
+        f.error("S3", file, path, "character " + std::to_string(c) + " is in no font");
+        break;
+      }
+    const auto format = formatKeys().find(s.key);
+    const std::string expected = format == formatKeys().end() ? std::string() : format->second;
+    if (conversions(s.text) != expected)
+      f.error("S4", file, path, "holds the conversions \"" + conversions(s.text) + "\", \"" + expected + "\" expected");
+    if (!used.count(s.key)) f.warning("S6", file, path, "no file names this key");
+  }
+  for (const auto& [key, conversions_expected] : formatKeys())
+    if (!keys.count(key)) f.error("S4", file, "", "the format key \"" + key + "\" is missing");
+}
+
+// A caption is at most its button's width less 16; a wrapped text's lines
+// fit the height of its box.
+void checkFit(const cDataSet& data, cFindings& f) {
+  for (const auto& [file, root] : data.documents())
+    root->walk([&](const cElement& e) {
+      if (!e.has("font")) return;
+      const std::string key = e.get("string");
+      const std::string* text = localized(e) ? data.translation(key) : &key;
+      if (!text || text->empty()) return;
+      const cTextMeasure measure(data, e);
+      if (!measure.valid()) return;
+      const cElement* owner = e.parent();
+      while (owner && owner->tag() == "caption") owner = owner->parent();
+      const cElement* out = owner ? owner->at("button/out") : nullptr;
+      const auto rect = out ? out->numbers("rect") : std::nullopt;
+      if (e.tag() == "caption" && rect && rect->size() == 4) {
+        const double width = measure.width(*text);
+        if (width > (*rect)[2] - 16)
+          f.warning(
+              "S7", file, e.path(),
+              "\"" + key + "\" is " + describe({width}) + " px wide, its button " + describe({(*rect)[2]}) + " px");
+      }
+      const auto size = e.numbers("size");
+      if (e.get("multiline") == "1" && size && size->size() == 2) {
+        const int lines = measure.wrappedLines(*text, (*size)[0]);
+        const double height = lines * measure.lineHeight();
+        if (height > (*size)[1] + 0.5)
+          f.warning("S7", file, e.path(),
+                    "\"" + key + "\" needs " + std::to_string(lines) + " lines (" + describe({height}) +
+                        " px) in a box " + describe({(*size)[1]}) + " px high");
+      }
+    });
+}
+
+}  // namespace
+
+void checkStrings(const cDataSet& data, cFindings& findings) {
+  const std::vector<KeyUse> uses = collectKeys(data);
+  checkUses(data, findings, uses);
+  checkTable(data, findings, uses);
+  checkFit(data, findings);
+}
+
+}  // namespace DataCheck
