@@ -18,10 +18,9 @@ constexpr double kShortestLoop = 0.5;
 // The battlefield HUD's layouts, whose code came first: while one is missing
 // it is reported as a warning. Take a name out once its layout has landed.
 const std::set<std::string> kLayoutsInProgress = {
-    "game/collect_hero_towers.xml", "game/confirmation_hero.xml", "game/confirmation_sell.xml", "game/digits.xml",
-    "game/entrypointmarkers.xml",   "game/game_over.xml",         "game/healthbar.xml",         "game/in_game_menu.xml",
-    "game/next_attack.xml",         "game/next_mission.xml",      "game/statistic.xml",         "game/towerinfo.xml",
-    "game/towers_bar.xml"};
+    "game/collect_hero_towers.xml", "game/digits.xml",       "game/entrypointmarkers.xml", "game/game_over.xml",
+    "game/healthbar.xml",           "game/in_game_menu.xml", "game/next_attack.xml",       "game/next_mission.xml",
+    "game/statistic.xml",           "game/towerinfo.xml",    "game/towers_bar.xml"};
 
 void checkRoots(const cDataSet& data, cFindings& f) {
   for (const std::string& name : cDataSet::designRoots())

@@ -102,11 +102,9 @@ void checkBaked(const std::string& file, const cElement& e, cFindings& f) {
           f.error("C16", file, inner.path(), "inside a dialog everything is placed with anchor 0");
       });
     }
-  if (e.tag() == "editbox") {
-    if (e.get("localized") != "0") f.error("C16", file, e.path(), "an edit box shows typed text: localized=\"0\"");
-    if (e.get("filter").find(' ') != std::string::npos)
-      f.error("C16", file, e.path(), "an edit box's filter holds no space");
-  }
+  // The edit box keeps its whole filter attribute, spaces included.
+  if (e.tag() == "editbox" && e.get("localized") != "0")
+    f.error("C16", file, e.path(), "an edit box shows typed text: localized=\"0\"");
 }
 
 void checkProfileRows(const cDataSet& data, cFindings& f) {

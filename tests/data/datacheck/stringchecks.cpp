@@ -2,6 +2,7 @@
 // by the fonts that show it, formats hold exactly their conversions, and
 // captions and wrapped texts fit their space.
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "checks.h"
@@ -148,7 +149,11 @@ void checkFit(const cDataSet& data, cFindings& f) {
       while (owner && owner->tag() == "caption") owner = owner->parent();
       const cElement* out = owner ? owner->at("button/out") : nullptr;
       const auto rect = out ? out->numbers("rect") : std::nullopt;
-      if (e.tag() == "caption" && rect && rect->size() == 4) {
+      // Only a caption drawn on its button (not one beside a check box).
+      const auto offset = e.numbers("position").value_or(std::vector<double>{0, 0});
+      const bool on_button = rect && rect->size() == 4 && offset.size() == 2 && std::fabs(offset[0]) < (*rect)[2] / 2 &&
+                             std::fabs(offset[1]) < (*rect)[3] / 2;
+      if (e.tag() == "caption" && on_button) {
         const double width = measure.width(*text);
         if (width > (*rect)[2] - 16)
           f.warning(
