@@ -12,6 +12,7 @@
 #include "common/gui/tooltip.h"
 #include "common/pointermap.h"
 #include "common/tutorialmanager.h"
+#include "game/tutorial/tutorialmanager.h"
 #include "core/engine.h"
 #include "core/logic.h"
 #include "core/timer.h"
@@ -44,6 +45,9 @@ void initRenderer() {
 Bool appInit(void*) {
   resetModeMachine();
   setExitConfirmationHook(&openExitConfirmation);
+  setAppModeQuery(&getAppMode);
+  // Before the progress store, which makes the tutorial through it.
+  setTutorialManagerFactory(&makeTutorialManager);
   if (Engine::iLogic* logic = Engine::iLogic::instance()) {
     logic->setRenderCallback(&appRender);
     logic->setUpdateCallback(&appUpdate);

@@ -1,5 +1,6 @@
 #include "common/appservices.h"
 
+#include "common/appmode.h"
 #include "common/gamestate.h"
 #include "common/musictrack.h"
 #include "common/pointermap.h"
@@ -9,6 +10,7 @@
 namespace {
 
 ExitConfirmationHook g_exit_confirmation = nullptr;
+AppModeQuery g_app_mode_query = nullptr;
 
 Engine::cInput* engineInput() { return dynamic_cast<Engine::cInput*>(Engine::iInput::instance()); }
 
@@ -49,3 +51,7 @@ void setExitConfirmationHook(ExitConfirmationHook hook) { g_exit_confirmation = 
 void showExitConfirmation() {
   if (g_exit_confirmation) g_exit_confirmation();
 }
+
+void setAppModeQuery(AppModeQuery query) { g_app_mode_query = query; }
+
+Int getCurrentAppMode() { return g_app_mode_query ? g_app_mode_query() : kModeNone; }

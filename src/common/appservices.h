@@ -29,6 +29,13 @@ iTutorialManager* getTutorialManager();
 // The notification of the player's progress; null without the progress.
 cNotification* getNotification();
 
+// The application's current mode (AppMode, common/appmode.h), for the
+// overlays that show over one screen only. The application sets the query;
+// without one the mode is kModeNone.
+using AppModeQuery = Int (*)();
+void setAppModeQuery(AppModeQuery query);
+Int getCurrentAppMode();
+
 // Opens the exit confirmation unless a modal dialog is open. The application
 // sets the hook; without one the request is ignored.
 using ExitConfirmationHook = void (*)();

@@ -10,6 +10,17 @@
 
 class cTutorial;
 
+// The step types; bit t of the done mask is step t.
+enum TutorialStep : UInt {
+  kTutorialDeployment = 0,     // drag a tower onto the battlefield (first mission)
+  kTutorialUnpause = 1,        // press the pause toggle (first mission)
+  kTutorialManagement = 2,     // store a tower in a hero slot (after a won mission)
+  kTutorialShopButton = 3,     // created by nothing; done on its second update
+  kTutorialShopBuyUpgrade = 4, // the shop's buy hint; done on its first update
+  kTutorialTowerUpgrade = 5,   // tap an upgradable tower, then an upgrade
+  kTutorialTowerRepair = 6,    // tap a damaged tower, then repair
+};
+
 class iTutorialManager {
  public:
   virtual ~iTutorialManager() = default;

@@ -9,9 +9,15 @@
 #include "common/gui/notification.h"
 #include "common/node.h"
 #include "common/towershierarchy.h"
+#include "common/tutorialmanager.h"
+#include "game/bar/heroslots.h"
 #include "game/combat/floatedtower.h"
 #include "game/combat/towerbase.h"
+#include "game/game.h"
 #include "game/panzoom.h"
+#include "game/towerinfo.h"
+#include "game/towersbar.h"
+#include "game/tutorial/tutorialtowerhint.h"
 #include "game/world/world.h"
 #include "log/log.h"
 #include "math/convert.h"
@@ -40,6 +46,13 @@ void playSound(const char* name) {
 
 Int money() { return g_game_state ? g_game_state->m_money : 0; }
 
+Bool managing() { return g_game_state && g_game_state->m_manage_towers; }
+
+cHeroSlots* heroSlots() {
+  cGame* game = cGame::instance();
+  return game && game->getTowersBar() ? game->getTowersBar()->getHeroSlots() : nullptr;
+}
+
 }  // namespace
 
 cTowersManager::cTowersManager(cWorld* world, cPanZoom* pan_zoom) : m_world(world), m_pan_zoom(pan_zoom) {
@@ -51,6 +64,7 @@ cTowersManager::cTowersManager(cWorld* world, cPanZoom* pan_zoom) : m_world(worl
   if (m_document) fromString(test_radius, m_document->getAttribute(L"tower_max_test_radius"));
   m_test_radius_squared = test_radius * test_radius;
   m_floated = std::make_unique<cFloatedTower>(m_document, pan_zoom);
+  m_info = std::make_unique<cTowerInfo>(world, pan_zoom);
   if (g_game_state) m_tower_c_built = g_game_state->getInt("towers_c_builded", 0);
 }
 
@@ -58,6 +72,7 @@ cTowersManager::~cTowersManager() {
   if (g_game_state) g_game_state->setInt("towers_c_builded", m_tower_c_built);
   clearTowers();
   m_floated.reset();
+  m_info.reset();
   if (m_document) m_document->release();
   if (g_towers_manager == this) g_towers_manager = nullptr;
 }
@@ -70,14 +85,17 @@ void cTowersManager::select(cTowerBase* tower) {
   if (m_selected) m_selected->setHighlight(false);
   m_selected = tower;
   if (m_selected) m_selected->setHighlight(true);
+  m_info->setTower(tower);
 }
 
 void cTowersManager::update(Float dt) {
   Vector2 pointer;
   const Bool pointer_down = isPointerDown(0, &pointer);
   if (m_pan_zoom) m_pan_zoom->screenToWorld(pointer);
-  const Bool managing = g_game_state && g_game_state->m_manage_towers;
-  m_pointer_in_use = managing && isDragging();
+  const Bool managing = ::managing();
+  Bool panel_active = false;
+  if (!isDragging() && !managing) actOnPanel(m_info->update(dt, &panel_active), m_selected);
+  m_pointer_in_use = (pointer_down && panel_active) || (managing && isDragging());
   const Bool may_target = !(g_game_state && g_game_state->m_paused);
 
   cTowerBase* candidate = nullptr;
@@ -97,10 +115,11 @@ void cTowersManager::update(Float dt) {
         candidate = tower;
       }
     }
+    offerTutorial(tower);
     ++i;
   }
 
-  if (pointer_down && isPointerToggled(0) && !isDragging()) {
+  if (!panel_active && pointer_down && isPointerToggled(0) && !isDragging()) {
     select(candidate);
     if (managing && candidate) {
       for (std::size_t i = 0; i < m_towers.size(); ++i) {
@@ -113,7 +132,51 @@ void cTowersManager::update(Float dt) {
   if (isDragging()) build(pointer_down, pointer, dt);
 }
 
-const cNode* cTowersManager::recordNode(const HeroSlotRecord& record) const {
+void cTowersManager::actOnPanel(Int button, cTowerBase* tower) {
+  if (!tower) return;
+  switch (button) {
+    case cTowerInfo::kRepair:
+      repair(tower);
+      break;
+    case cTowerInfo::kSell:
+      if (cGame* game = cGame::instance()) {
+        game->showSellConfirmation();
+      } else {
+        sell();
+      }
+      break;
+    case cTowerInfo::kUpgradeLeft:
+    case cTowerInfo::kUpgradeLeftAlone:
+    case cTowerInfo::kUpgradeNext:
+      upgrade(tower, true);
+      break;
+    case cTowerInfo::kUpgradeRightAlone:
+    case cTowerInfo::kUpgradeRight:
+      upgrade(tower, false);
+      break;
+    default:
+      break;
+  }
+}
+
+void cTowersManager::offerTutorial(cTowerBase* tower) {
+  iTutorialManager* tutorial = getTutorialManager();
+  if (!tutorial) return;
+  auto point = [this, tower](cTutorial* step) {
+    auto* hint = dynamic_cast<cTutorialTowerHint*>(step);
+    if (!hint) return;
+    // The player is shown the tower where it stands, with time to act.
+    if (cGame* game = cGame::instance()) game->setPaused(true);
+    if (m_pan_zoom) m_pan_zoom->reset();
+    hint->setup(tower);
+  };
+  if (tower->getHealthPercent() < 50 && money() >= tower->getRepairCost())
+    point(tutorial->createStep(kTutorialTowerRepair));
+  if (tower->canUpgrade() && tower->getNode() && money() >= tower->getNode()->getPrice(1))
+    point(tutorial->createStep(kTutorialTowerUpgrade));
+}
+
+const cNode* cTowersManager::recordNode(const HeroSlotRecord& record) {
   const cNode* node = g_towers_hierarchy ? g_towers_hierarchy->getTower(static_cast<UInt>(record.m_type)) : nullptr;
   for (Int i = 0; i < record.m_depth && node; ++i) {
     const cNode* child = node->getChild(static_cast<UInt>(std::max(record.getDigit(static_cast<UInt>(i)), 0)));
@@ -146,6 +209,13 @@ void cTowersManager::startDrag(Int type, Int mode) {
 void cTowersManager::build(Bool pointer_down, const Vector2& pointer, Float dt) {
   if (pointer_down) {
     m_floated->follow(dt, pointer);
+    if (managing()) {
+      // Over a hero slot the slot previews the tower in its place.
+      Vector2 screen = pointer;
+      if (m_pan_zoom) m_pan_zoom->worldToScreen(screen);
+      cHeroSlots* slots = heroSlots();
+      m_floated->setVisible(!(slots && slots->highlightDropTarget(m_floated->getTower(), screen)));
+    }
     return;
   }
   m_floated->setVisible(true);
@@ -156,12 +226,18 @@ void cTowersManager::build(Bool pointer_down, const Vector2& pointer, Float dt) 
     return;
   }
   place(m_floated->release(), mode);
+  // The dragged tower has left the panel, placed or not.
+  m_info->setTower(m_selected);
 }
 
 void cTowersManager::place(std::unique_ptr<cTowerBase> tower, Int mode) {
   if (!tower) return;
   const Int slot = g_game_state ? -g_game_state->m_hero_drag_source : 0;
   if (mode == kDragStandingTower) {
+    Vector2 screen = m_floated->getPointer();
+    if (m_pan_zoom) m_pan_zoom->worldToScreen(screen);
+    cHeroSlots* slots = heroSlots();
+    if (slots && slots->placeTower(tower.get(), screen)) return;
     // Without a hero slot to take it, the tower goes back where it stood.
     tower->setPosition(m_floated->getOrigin());
     append(std::move(tower));
@@ -192,7 +268,9 @@ void cTowersManager::place(std::unique_ptr<cTowerBase> tower, Int mode) {
     }
     append(std::move(tower));
   }
-  if (mode != kDragNewTower && g_game_state) g_game_state->m_hero_drag_source = 0;
+  if (mode == kDragNewTower || !g_game_state) return;
+  g_game_state->m_hero_drag_source = 0;
+  if (cHeroSlots* slots = heroSlots()) slots->rebuild();
 }
 
 Bool cTowersManager::pay(Int price) {
@@ -226,6 +304,7 @@ void cTowersManager::dropFloatedTower() {
   }
   if (mode == kDragHeroInBattle && g_game_state) g_game_state->m_hero_drag_source = 0;
   if (m_world) m_world->setGridVisible(false);
+  m_info->setTower(m_selected);
 }
 
 Bool cTowersManager::isFullyUpgraded(const cTowerBase& tower) {
@@ -240,6 +319,7 @@ Bool cTowersManager::upgrade(cTowerBase* tower, Bool first_child) {
   if (tower->getLevel() < 2) {
     if (!pay(node->getPrice(tower->getLevel() + 1))) return false;
     tower->setLevel(tower->getLevel() + 1);
+    if (tower == m_selected) m_info->setTower(tower);
     if (isFullyUpgraded(*tower) && ++m_fully_upgraded == kFullyUpgradedForNotice) showNotice(kFullyUpgradedNotice);
     playSound("upgrade_tower");
     return true;
@@ -371,7 +451,9 @@ void cTowersManager::reapplyRecords() {
 void cTowersManager::drawPlatforms() {
   for (auto& tower : m_towers)
     if (tower.get() != m_selected) tower->drawPlatform(1.0f);
-  if (m_selected && !isDragging()) m_selected->drawPlatform(1.0f);
+  if (!m_selected || isDragging()) return;
+  m_info->drawRange();
+  m_selected->drawPlatform(1.0f);
 }
 
 void cTowersManager::drawTowers() {
@@ -380,7 +462,14 @@ void cTowersManager::drawTowers() {
 }
 
 void cTowersManager::drawFloated() {
-  if (!isDragging() || !m_floated->isVisible()) return;
+  if (!isDragging()) return;
+  m_info->setTower(m_floated->getTower());
+  if (!m_floated->isVisible()) return;
+  m_info->drawRange();
   m_floated->getTower()->drawPlatform(1.0f);
   m_floated->getTower()->draw(5, 1.0f);
+}
+
+void cTowersManager::drawInfo() {
+  if (!isDragging()) m_info->draw();
 }

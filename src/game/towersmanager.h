@@ -2,7 +2,8 @@
 // The towers of the running mission and what the player does with them:
 // dragging a new tower from the bar (or a hero tower from its slot) and
 // dropping it on a free buildable cell or extra place, selecting a standing
-// tower with a press, upgrading, repairing and selling it. Each battle step
+// tower with a press (which opens the tower info panel over it), upgrading,
+// repairing and selling it through the panel. Each battle step
 // (also while paused) it steps every tower and removes the destroyed ones.
 // It finds the nearest tower in range for the enemies' cannons and gives
 // the bullets the list of towers; it counts the towers built in the
@@ -26,6 +27,7 @@ class cFloatedTower;
 class cNode;
 class cPanZoom;
 class cTowerBase;
+class cTowerInfo;
 class cWorld;
 
 // How a drag started.
@@ -93,15 +95,26 @@ class cTowersManager {
   Bool isDragging() const;
   const cFloatedTower& getFloated() const { return *m_floated; }
 
+  // The panel over the selected (or dragged) tower.
+  cTowerInfo* getInfo() const { return m_info.get(); }
+  // The root of the record's type followed down its branches (a missing
+  // digit as 0) for its depth; null for an unknown type.
+  static const cNode* recordNode(const HeroSlotRecord& record);
+
+  // The other towers' platforms, then the selected one's range and platform.
   void drawPlatforms();
   void drawTowers();
+  // The dragged tower with its range.
   void drawFloated();
-  // The tower info panel draws here once it stands.
-  void drawInfo() {}
+  // The panel, in screen space, unless a tower is dragged.
+  void drawInfo();
 
  private:
-  // The root followed down the record's branches for its depth.
-  const cNode* recordNode(const HeroSlotRecord& record) const;
+  // Carries out the panel's button on the selected tower.
+  void actOnPanel(Int button, cTowerBase* tower);
+  // The upgrade and repair steps of the tutorial, pointed at this tower
+  // when it qualifies and the step is new.
+  void offerTutorial(cTowerBase* tower);
   void place(std::unique_ptr<cTowerBase> tower, Int mode);
   void append(std::unique_ptr<cTowerBase> tower);
   // Takes a tower out of the list, forgetting it as the selection and as a
@@ -121,4 +134,5 @@ class cTowersManager {
   std::vector<std::unique_ptr<cTowerBase>> m_towers;
   cTowerBase* m_selected = nullptr;
   std::unique_ptr<cFloatedTower> m_floated;
+  std::unique_ptr<cTowerInfo> m_info;
 };

@@ -1,0 +1,52 @@
+#pragma once
+// The tutorial of the battlefield and the shop: it keeps the running steps,
+// creates a step only when its type is neither done nor running, and
+// remembers the done types of the player as the bit mask
+// "tutorial_already_shown" of the progress. The progress store creates it
+// through the factory (makeTutorialManager, registered by the application)
+// and reloads and saves its mask with the profile.
+//
+// A finished step marks its type done; a removed step frees its type at
+// once. A change of the screen size drops every running step without
+// marking it done: its type stays blocked until the masks are reloaded.
+#include <memory>
+#include <vector>
+
+#include "common/tutorialmanager.h"
+
+namespace Engine {
+class cXML;
+}
+
+class cTutorialManager : public iTutorialManager {
+ public:
+  // Masks 0, no steps; holds "help/tutorial.xml" (absent: steps 0 and 2
+  // have no demonstration).
+  cTutorialManager();
+  ~cTutorialManager() override;
+  cTutorialManager(const cTutorialManager&) = delete;
+  cTutorialManager& operator=(const cTutorialManager&) = delete;
+
+  void update(Float dt) override;
+  void draw() override;
+  cTutorial* createStep(UInt type) override;
+  void removeStep(Int type) override;
+  Bool isStepDone(Int type) const override;
+  void loadDoneMask() override;
+  void saveDoneMask() override;
+
+  UInt getDoneMask() const { return m_done; }
+  UInt getActiveMask() const { return m_active; }
+  UInt getStepCount() const { return static_cast<UInt>(m_steps.size()); }
+  // The first running step of that type; null when none runs.
+  cTutorial* findStep(Int type) const;
+
+ private:
+  Engine::cXML* m_document = nullptr;
+  UInt m_done = 0;
+  UInt m_active = 0;
+  std::vector<std::unique_ptr<cTutorial>> m_steps;
+};
+
+// The factory the application registers with setTutorialManagerFactory.
+std::unique_ptr<iTutorialManager> makeTutorialManager();

@@ -1,0 +1,14 @@
+#include "game/tutorial/tutorialshopbutton.h"
+
+#include "common/tutorialmanager.h"
+
+cTutorialShopButton::cTutorialShopButton(Engine::iXML* document) : cTutorial(kTutorialShopButton, document) {}
+
+void cTutorialShopButton::update(Float dt) {
+  (void)dt;
+  if (m_state == kStarted) {
+    m_state = kShowing;
+  } else if (m_state == kShowing) {
+    m_state = kFinished;
+  }
+}

@@ -1,0 +1,11 @@
+#pragma once
+// Step 3: a shop hint that nothing in the game asks for; it shows on its
+// first update and is done on its second.
+#include "game/tutorial/tutorial.h"
+
+class cTutorialShopButton : public cTutorial {
+ public:
+  explicit cTutorialShopButton(Engine::iXML* document);
+
+  void update(Float dt) override;
+};

@@ -1,0 +1,55 @@
+#include "game/tutorial/tutorialtowerdeployment.h"
+
+#include "common/appmode.h"
+#include "common/appservices.h"
+#include "common/towershierarchy.h"
+#include "common/tutorialmanager.h"
+#include "game/combat/towerbase.h"
+#include "game/game.h"
+#include "game/panzoom.h"
+#include "game/towersbar.h"
+#include "game/towersmanager.h"
+#include "math/convert.h"
+#include "xml/xml.h"
+
+namespace {
+
+constexpr Float kDefaultSpeed = 50.0f;
+constexpr UInt kDemonstratedType = 0;
+
+Bool towerStands(const cGame& game) { return game.getTowers() && game.getTowers()->getTowerCount() > 0; }
+
+}  // namespace
+
+cTutorialTowerDeployment::cTutorialTowerDeployment(Engine::iXML* document)
+    : cTutorialDemonstration(kTutorialDeployment, document, "tower_deployment", kDefaultSpeed) {
+  if (!element()) return;
+  fromString(m_source_delta, element()->getAttribute(L"source_delta"));
+  fromString(m_world_target, element()->getAttribute(L"target"));
+}
+
+Bool cTutorialTowerDeployment::begin(cGame& game) {
+  cTowersManager* towers = game.getTowers();
+  if (!towers || towerStands(game) || !g_towers_hierarchy) return false;
+  Vector2 icon;
+  if (game.getTowersBar()) game.getTowersBar()->getTowerIconPosition(kDemonstratedType, icon);
+  m_source = icon + m_source_delta;
+  m_position = m_source;
+  m_tower = towers->createTower(kDemonstratedType, g_towers_hierarchy->getTower(kDemonstratedType), &m_position);
+  return true;
+}
+
+Vector2 cTutorialTowerDeployment::goal(cGame& game) const {
+  Vector2 to = m_world_target;
+  if (game.getPanZoom()) game.getPanZoom()->worldToScreen(to);
+  return to;
+}
+
+Bool cTutorialTowerDeployment::isDone(cGame& game) const { return towerStands(game); }
+
+void cTutorialTowerDeployment::draw() {
+  cGame* game = cGame::instance();
+  if (m_state != kShowing || !game || game->isInputBlocked() || !isVisible()) return;
+  if (getCurrentAppMode() != kModeBattlefield) return;
+  drawDemonstration(*game, kMove, kRestart);
+}

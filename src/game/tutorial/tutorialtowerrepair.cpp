@@ -1,0 +1,18 @@
+#include "game/tutorial/tutorialtowerrepair.h"
+
+#include "common/tutorialmanager.h"
+#include "game/combat/towerbase.h"
+#include "game/towerinfo.h"
+
+namespace {
+
+constexpr UInt kTipRepair = 4;
+
+}  // namespace
+
+cTutorialTowerRepair::cTutorialTowerRepair(Engine::iXML* document)
+    : cTutorialTowerHint(kTutorialTowerRepair, document, kTipRepair, &cTowerInfo::setRepairGlow) {}
+
+Bool cTutorialTowerRepair::isDone(const cTowerBase* selected) const {
+  return selected && selected->getId() == getTowerId() && selected->getHealthPercent() == 100;
+}

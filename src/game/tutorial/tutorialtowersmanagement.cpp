@@ -1,0 +1,83 @@
+#include "game/tutorial/tutorialtowersmanagement.h"
+
+#include "common/gamestate.h"
+#include "common/gui/tooltip.h"
+#include "common/towershierarchy.h"
+#include "common/tutorialmanager.h"
+#include "game/bar/heroslots.h"
+#include "game/combat/towerbase.h"
+#include "game/game.h"
+#include "game/panzoom.h"
+#include "game/towersbar.h"
+#include "game/towersmanager.h"
+#include "math/convert.h"
+#include "xml/xml.h"
+
+namespace {
+
+// The element gives no default of its own; the deployment's keeps the
+// pointer moving.
+constexpr Float kDefaultSpeed = 50.0f;
+constexpr UInt kTipHeroSlot = 5;
+
+cHeroSlots* heroSlots(const cGame& game) {
+  return game.getTowersBar() ? game.getTowersBar()->getHeroSlots() : nullptr;
+}
+
+}  // namespace
+
+cTutorialTowersManagement::cTutorialTowersManagement(Engine::iXML* document)
+    : cTutorialDemonstration(kTutorialManagement, document, "towers_management", kDefaultSpeed) {
+  if (element()) fromString(m_target_delta, element()->getAttribute(L"target_delta"));
+}
+
+cTutorialTowersManagement::~cTutorialTowersManagement() {
+  cGame* game = cGame::instance();
+  if (cHeroSlots* slots = game ? heroSlots(*game) : nullptr) slots->highlightDropTarget(nullptr, Vector2(-100.0f, -100.0f));
+}
+
+Bool cTutorialTowersManagement::begin(cGame& game) {
+  cTowersManager* towers = game.getTowers();
+  cHeroSlots* slots = heroSlots(game);
+  if (!g_game_state || !g_game_state->m_manage_towers || !towers || !slots || !g_towers_hierarchy) return false;
+  const cTowerBase* model = nullptr;
+  for (const cTowerBase* tower : towers->getTowers())
+    if (!model || tower->getExperience() >= model->getExperience()) model = tower;
+  Vector2 target;
+  if (!model || !slots->getFirstSlotPosition(target)) return false;
+  m_world_source = model->getPosition();
+  m_source = m_world_source;
+  if (game.getPanZoom()) game.getPanZoom()->worldToScreen(m_source);
+  m_position = m_source;
+  const UInt type = static_cast<UInt>(model->getType());
+  m_tower = towers->createTower(type, g_towers_hierarchy->getTower(type), &m_position);
+  if (g_tool_tip) g_tool_tip->queueTip(kTipHeroSlot, target, true);
+  m_target = target + m_target_delta;
+  return true;
+}
+
+Vector2 cTutorialTowersManagement::goal(cGame& game) const {
+  (void)game;
+  return m_target;
+}
+
+void cTutorialTowersManagement::onArrival(cGame& game) {
+  if (cHeroSlots* slots = heroSlots(game)) slots->highlightDropTarget(m_tower.get(), m_position);
+}
+
+void cTutorialTowersManagement::onRestart(cGame& game) {
+  m_position = m_world_source;
+  if (game.getPanZoom()) game.getPanZoom()->worldToScreen(m_position);
+  if (cHeroSlots* slots = heroSlots(game)) slots->highlightDropTarget(m_tower.get(), m_position);
+}
+
+Bool cTutorialTowersManagement::isDone(cGame& game) const {
+  const cHeroSlots* slots = heroSlots(game);
+  return slots && slots->wasTowerStored();
+}
+
+void cTutorialTowersManagement::draw() {
+  cGame* game = cGame::instance();
+  if (m_state != kShowing || !game || game->isInputBlocked() || !isVisible() || getPhase() == kRestart) return;
+  drawDemonstration(*game, kPress, kRelease);
+}

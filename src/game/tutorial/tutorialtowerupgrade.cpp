@@ -1,0 +1,18 @@
+#include "game/tutorial/tutorialtowerupgrade.h"
+
+#include "common/tutorialmanager.h"
+#include "game/combat/towerbase.h"
+#include "game/towerinfo.h"
+
+namespace {
+
+constexpr UInt kTipUpgrade = 3;
+
+}  // namespace
+
+cTutorialTowerUpgrade::cTutorialTowerUpgrade(Engine::iXML* document)
+    : cTutorialTowerHint(kTutorialTowerUpgrade, document, kTipUpgrade, &cTowerInfo::setUpgradeGlow) {}
+
+Bool cTutorialTowerUpgrade::isDone(const cTowerBase* selected) const {
+  return selected && selected->getLevel() > 0;
+}

@@ -1,0 +1,13 @@
+#pragma once
+// Step 5: a tower that can upgrade while the money covers its next level
+// glows with the upgrade hint (tool tip 3); selected, the panel's upgrade
+// buttons glow until the selected tower stands above sublevel 0.
+#include "game/tutorial/tutorialtowerhint.h"
+
+class cTutorialTowerUpgrade : public cTutorialTowerHint {
+ public:
+  explicit cTutorialTowerUpgrade(Engine::iXML* document);
+
+ protected:
+  Bool isDone(const cTowerBase* selected) const override;
+};

@@ -1,0 +1,24 @@
+#include "game/tutorial/tutorialunpausegame.h"
+
+#include "common/gamestate.h"
+#include "common/tutorialmanager.h"
+#include "game/game.h"
+#include "game/towersmanager.h"
+
+cTutorialUnpauseGame::cTutorialUnpauseGame(Engine::iXML* document) : cTutorial(kTutorialUnpause, document) {}
+
+void cTutorialUnpauseGame::update(Float dt) {
+  (void)dt;
+  if (!g_game_state) return;
+  cGame* game = cGame::instance();
+  if (m_state == kStarted) {
+    if (!game || !game->getTowers() || game->getTowers()->getTowerCount() == 0) return;
+    m_paused = g_game_state->m_paused;
+    if (!m_paused) return;
+    game->highlightPauseButton(true);
+    m_state = kShowing;
+  } else if (m_state == kShowing && g_game_state->m_paused != m_paused) {
+    if (game) game->highlightPauseButton(false);
+    m_state = kFinished;
+  }
+}
