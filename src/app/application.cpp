@@ -140,6 +140,8 @@ Bool appShutdown(void*) {
   closeModalDialog();
   deleteScreens();
   deleteGameWide();
+  setTutorialManagerFactory(nullptr);
+  setAppModeQuery(nullptr);
   playMusic(nullptr);
   fadeEffectShutdown();
   gfxRenderer::destroyInstance();

@@ -9,16 +9,11 @@
 // are remembered by id and the battlefield is asked for again each frame.
 #include "core/types.h"
 
-namespace Engine {
-class iXML;
-}
-
 class cTutorial {
  public:
   enum State : Int { kStarted = 0, kShowing = 1, kFinished = 2 };
 
-  // `document` is the root of "help/tutorial.xml" (may be null), not owned.
-  cTutorial(Int type, Engine::iXML* document) : m_type(type), m_document(document) {}
+  explicit cTutorial(Int type) : m_type(type) {}
   virtual ~cTutorial() = default;
   cTutorial(const cTutorial&) = delete;
   cTutorial& operator=(const cTutorial&) = delete;
@@ -32,6 +27,5 @@ class cTutorial {
 
  protected:
   Int m_type;
-  Engine::iXML* m_document;
   Int m_state = kStarted;
 };

@@ -17,19 +17,20 @@ constexpr UInt kReleaseMode = 3;
 
 }  // namespace
 
-cTutorialDemonstration::cTutorialDemonstration(Int type, Engine::iXML* document, const char* tag,
-                                               Float default_speed)
-    : cTutorial(type, document), m_speed(default_speed) {
-  if (!document || !document->getChild(tag, m_element) || !m_element) {
-    m_element = nullptr;
-    return;
-  }
-  fromString(m_speed, m_element->getAttribute(L"speed"));
+cTutorialDemonstration::cTutorialDemonstration(Int type, Engine::iXML* element, Float default_speed)
+    : cTutorial(type), m_speed(default_speed) {
+  if (!element) return;
+  fromString(m_speed, element->getAttribute(L"speed"));
   Float timeout = 0.0f;
-  fromString(timeout, m_element->getAttribute(L"timeout"));
+  fromString(timeout, element->getAttribute(L"timeout"));
   m_wait.setPeriod(timeout);
   Engine::iXML* pointer = nullptr;
-  if (m_element->getChild("pointer", pointer) && pointer) m_pointer = std::make_unique<gfxAnimation2>(pointer);
+  if (element->getChild("pointer", pointer) && pointer) m_pointer = std::make_unique<gfxAnimation2>(pointer);
+}
+
+Engine::iXML* cTutorialDemonstration::findElement(Engine::iXML* document, const char* tag) {
+  Engine::iXML* element = nullptr;
+  return document && document->getChild(tag, element) ? element : nullptr;
 }
 
 cTutorialDemonstration::~cTutorialDemonstration() = default;

@@ -19,6 +19,10 @@
 #include "math/vector2.h"
 #include "system/countdown.h"
 
+namespace Engine {
+class iXML;
+}
+
 class gfxAnimation2;
 class cGame;
 class cTowerBase;
@@ -43,11 +47,11 @@ class cTutorialDemonstration : public cTutorial {
 
  protected:
   // Reads speed (default_speed when absent), timeout and the pointer of
-  // the document's element of that tag.
-  cTutorialDemonstration(Int type, Engine::iXML* document, const char* tag, Float default_speed);
+  // the step's element (null: none of them).
+  cTutorialDemonstration(Int type, Engine::iXML* element, Float default_speed);
 
-  // The element of the step in "help/tutorial.xml"; null without one.
-  Engine::iXML* element() const { return m_element; }
+  // The child of that tag of "help/tutorial.xml"'s root; null without one.
+  static Engine::iXML* findElement(Engine::iXML* document, const char* tag);
   // Sets source, pointer position, target and tower when the demonstration
   // can start; false to wait.
   virtual Bool begin(cGame& game) = 0;
@@ -71,7 +75,6 @@ class cTutorialDemonstration : public cTutorial {
  private:
   void step(cGame& game, Float dt);
 
-  Engine::iXML* m_element = nullptr;
   Float m_speed;
   std::unique_ptr<gfxAnimation2> m_pointer;
   cCountDown m_wait;

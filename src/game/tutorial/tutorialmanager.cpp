@@ -21,25 +21,40 @@ namespace {
 // is being built, before the game reaches it, so the value is read from the
 // profile's values directly.
 const char* const kDoneMaskKey = "tutorial_already_shown";
+const char* const kFileName = "help/tutorial.xml";
 
 UInt bitOf(Int type) { return 1u << (static_cast<UInt>(type) & 31u); }
 
-std::unique_ptr<cTutorial> makeStep(UInt type, Engine::iXML* document) {
+// The demonstrations read their element of the tutorial's file when they
+// are made; the file is not held in between.
+std::unique_ptr<cTutorial> makeDemonstration(UInt type) {
+  Engine::iResourceManager* resources = Engine::iResourceManager::instance();
+  Engine::cXML* document = resources ? resources->getXML(kFileName) : nullptr;
+  std::unique_ptr<cTutorial> step;
+  if (type == kTutorialDeployment) {
+    step = std::make_unique<cTutorialTowerDeployment>(document);
+  } else {
+    step = std::make_unique<cTutorialTowersManagement>(document);
+  }
+  if (document) document->release();
+  return step;
+}
+
+std::unique_ptr<cTutorial> makeStep(UInt type) {
   switch (type) {
     case kTutorialDeployment:
-      return std::make_unique<cTutorialTowerDeployment>(document);
-    case kTutorialUnpause:
-      return std::make_unique<cTutorialUnpauseGame>(document);
     case kTutorialManagement:
-      return std::make_unique<cTutorialTowersManagement>(document);
+      return makeDemonstration(type);
+    case kTutorialUnpause:
+      return std::make_unique<cTutorialUnpauseGame>();
     case kTutorialShopButton:
-      return std::make_unique<cTutorialShopButton>(document);
+      return std::make_unique<cTutorialShopButton>();
     case kTutorialShopBuyUpgrade:
-      return std::make_unique<cTutorialShopBuyUpgrade>(document);
+      return std::make_unique<cTutorialShopBuyUpgrade>();
     case kTutorialTowerUpgrade:
-      return std::make_unique<cTutorialTowerUpgrade>(document);
+      return std::make_unique<cTutorialTowerUpgrade>();
     case kTutorialTowerRepair:
-      return std::make_unique<cTutorialTowerRepair>(document);
+      return std::make_unique<cTutorialTowerRepair>();
     default:
       return nullptr;
   }
@@ -47,22 +62,16 @@ std::unique_ptr<cTutorial> makeStep(UInt type, Engine::iXML* document) {
 
 }  // namespace
 
-cTutorialManager::cTutorialManager() {
-  Engine::iResourceManager* resources = Engine::iResourceManager::instance();
-  m_document = resources ? resources->getXML("help/tutorial.xml") : nullptr;
-}
+cTutorialManager::cTutorialManager() = default;
 
-cTutorialManager::~cTutorialManager() {
-  m_steps.clear();
-  if (m_document) m_document->release();
-}
+cTutorialManager::~cTutorialManager() = default;
 
 cTutorial* cTutorialManager::createStep(UInt type) {
   const UInt bit = bitOf(static_cast<Int>(type));
   if ((m_done & bit) != 0 || (m_active & bit) != 0) return nullptr;
   // Set before the step exists: an unknown type stays blocked as well.
   m_active |= bit;
-  std::unique_ptr<cTutorial> step = makeStep(type, m_document);
+  std::unique_ptr<cTutorial> step = makeStep(type);
   if (!step) return nullptr;
   m_steps.push_back(std::move(step));
   return m_steps.back().get();

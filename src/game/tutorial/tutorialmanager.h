@@ -14,14 +14,10 @@
 
 #include "common/tutorialmanager.h"
 
-namespace Engine {
-class cXML;
-}
-
 class cTutorialManager : public iTutorialManager {
  public:
-  // Masks 0, no steps; holds "help/tutorial.xml" (absent: steps 0 and 2
-  // have no demonstration).
+  // Masks 0, no steps. The demonstrations (steps 0 and 2) read
+  // "help/tutorial.xml" when they are made; without it they show nothing.
   cTutorialManager();
   ~cTutorialManager() override;
   cTutorialManager(const cTutorialManager&) = delete;
@@ -42,7 +38,6 @@ class cTutorialManager : public iTutorialManager {
   cTutorial* findStep(Int type) const;
 
  private:
-  Engine::cXML* m_document = nullptr;
   UInt m_done = 0;
   UInt m_active = 0;
   std::vector<std::unique_ptr<cTutorial>> m_steps;

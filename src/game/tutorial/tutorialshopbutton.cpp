@@ -2,7 +2,7 @@
 
 #include "common/tutorialmanager.h"
 
-cTutorialShopButton::cTutorialShopButton(Engine::iXML* document) : cTutorial(kTutorialShopButton, document) {}
+cTutorialShopButton::cTutorialShopButton() : cTutorial(kTutorialShopButton) {}
 
 void cTutorialShopButton::update(Float dt) {
   (void)dt;

@@ -5,7 +5,7 @@
 
 class cTutorialShopButton : public cTutorial {
  public:
-  explicit cTutorialShopButton(Engine::iXML* document);
+  cTutorialShopButton();
 
   void update(Float dt) override;
 };

@@ -2,7 +2,6 @@
 
 #include "common/tutorialmanager.h"
 
-cTutorialShopBuyUpgrade::cTutorialShopBuyUpgrade(Engine::iXML* document)
-    : cTutorial(kTutorialShopBuyUpgrade, document) {
+cTutorialShopBuyUpgrade::cTutorialShopBuyUpgrade() : cTutorial(kTutorialShopBuyUpgrade) {
   m_state = kFinished;
 }

@@ -6,5 +6,5 @@
 
 class cTutorialShopBuyUpgrade : public cTutorial {
  public:
-  explicit cTutorialShopBuyUpgrade(Engine::iXML* document);
+  cTutorialShopBuyUpgrade();
 };

@@ -14,6 +14,7 @@
 
 namespace {
 
+const char* const kTag = "tower_deployment";
 constexpr Float kDefaultSpeed = 50.0f;
 constexpr UInt kDemonstratedType = 0;
 
@@ -22,10 +23,11 @@ Bool towerStands(const cGame& game) { return game.getTowers() && game.getTowers(
 }  // namespace
 
 cTutorialTowerDeployment::cTutorialTowerDeployment(Engine::iXML* document)
-    : cTutorialDemonstration(kTutorialDeployment, document, "tower_deployment", kDefaultSpeed) {
-  if (!element()) return;
-  fromString(m_source_delta, element()->getAttribute(L"source_delta"));
-  fromString(m_world_target, element()->getAttribute(L"target"));
+    : cTutorialDemonstration(kTutorialDeployment, findElement(document, kTag), kDefaultSpeed) {
+  Engine::iXML* element = findElement(document, kTag);
+  if (!element) return;
+  fromString(m_source_delta, element->getAttribute(L"source_delta"));
+  fromString(m_world_target, element->getAttribute(L"target"));
 }
 
 Bool cTutorialTowerDeployment::begin(cGame& game) {

@@ -24,8 +24,8 @@ cTowerInfo* battleTowerInfo() {
   return towers ? towers->getInfo() : nullptr;
 }
 
-cTutorialTowerHint::cTutorialTowerHint(Int type, Engine::iXML* document, UInt tip, Glow glow)
-    : cTutorial(type, document), m_tip(tip), m_glow(glow) {}
+cTutorialTowerHint::cTutorialTowerHint(Int type, UInt tip, Glow glow)
+    : cTutorial(type), m_tip(tip), m_glow(glow) {}
 
 cTutorialTowerHint::~cTutorialTowerHint() {
   if (m_state == kStarted) {

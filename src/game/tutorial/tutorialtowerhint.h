@@ -27,7 +27,7 @@ class cTutorialTowerHint : public cTutorial {
  protected:
   // The panel's buttons of this step glow or stop through `glow`.
   using Glow = void (cTowerInfo::*)(Bool on);
-  cTutorialTowerHint(Int type, Engine::iXML* document, UInt tip, Glow glow);
+  cTutorialTowerHint(Int type, UInt tip, Glow glow);
   // Whether the player has done it, with the panel's tower of now.
   virtual Bool isDone(const cTowerBase* selected) const = 0;
 

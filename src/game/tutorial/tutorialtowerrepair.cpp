@@ -10,8 +10,8 @@ constexpr UInt kTipRepair = 4;
 
 }  // namespace
 
-cTutorialTowerRepair::cTutorialTowerRepair(Engine::iXML* document)
-    : cTutorialTowerHint(kTutorialTowerRepair, document, kTipRepair, &cTowerInfo::setRepairGlow) {}
+cTutorialTowerRepair::cTutorialTowerRepair()
+    : cTutorialTowerHint(kTutorialTowerRepair, kTipRepair, &cTowerInfo::setRepairGlow) {}
 
 Bool cTutorialTowerRepair::isDone(const cTowerBase* selected) const {
   return selected && selected->getId() == getTowerId() && selected->getHealthPercent() == 100;

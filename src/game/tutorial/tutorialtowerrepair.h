@@ -6,7 +6,7 @@
 
 class cTutorialTowerRepair : public cTutorialTowerHint {
  public:
-  explicit cTutorialTowerRepair(Engine::iXML* document);
+  cTutorialTowerRepair();
 
  protected:
   Bool isDone(const cTowerBase* selected) const override;

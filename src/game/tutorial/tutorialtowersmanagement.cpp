@@ -18,6 +18,7 @@ namespace {
 // The element gives no default of its own; the deployment's keeps the
 // pointer moving.
 constexpr Float kDefaultSpeed = 50.0f;
+const char* const kTag = "towers_management";
 constexpr UInt kTipHeroSlot = 5;
 
 cHeroSlots* heroSlots(const cGame& game) {
@@ -27,8 +28,9 @@ cHeroSlots* heroSlots(const cGame& game) {
 }  // namespace
 
 cTutorialTowersManagement::cTutorialTowersManagement(Engine::iXML* document)
-    : cTutorialDemonstration(kTutorialManagement, document, "towers_management", kDefaultSpeed) {
-  if (element()) fromString(m_target_delta, element()->getAttribute(L"target_delta"));
+    : cTutorialDemonstration(kTutorialManagement, findElement(document, kTag), kDefaultSpeed) {
+  if (Engine::iXML* element = findElement(document, kTag))
+    fromString(m_target_delta, element->getAttribute(L"target_delta"));
 }
 
 cTutorialTowersManagement::~cTutorialTowersManagement() {

@@ -10,8 +10,8 @@ constexpr UInt kTipUpgrade = 3;
 
 }  // namespace
 
-cTutorialTowerUpgrade::cTutorialTowerUpgrade(Engine::iXML* document)
-    : cTutorialTowerHint(kTutorialTowerUpgrade, document, kTipUpgrade, &cTowerInfo::setUpgradeGlow) {}
+cTutorialTowerUpgrade::cTutorialTowerUpgrade()
+    : cTutorialTowerHint(kTutorialTowerUpgrade, kTipUpgrade, &cTowerInfo::setUpgradeGlow) {}
 
 Bool cTutorialTowerUpgrade::isDone(const cTowerBase* selected) const {
   return selected && selected->getLevel() > 0;

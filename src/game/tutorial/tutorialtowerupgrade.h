@@ -6,7 +6,7 @@
 
 class cTutorialTowerUpgrade : public cTutorialTowerHint {
  public:
-  explicit cTutorialTowerUpgrade(Engine::iXML* document);
+  cTutorialTowerUpgrade();
 
  protected:
   Bool isDone(const cTowerBase* selected) const override;

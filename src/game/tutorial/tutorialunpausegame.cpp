@@ -5,7 +5,7 @@
 #include "game/game.h"
 #include "game/towersmanager.h"
 
-cTutorialUnpauseGame::cTutorialUnpauseGame(Engine::iXML* document) : cTutorial(kTutorialUnpause, document) {}
+cTutorialUnpauseGame::cTutorialUnpauseGame() : cTutorial(kTutorialUnpause) {}
 
 void cTutorialUnpauseGame::update(Float dt) {
   (void)dt;

@@ -6,7 +6,7 @@
 
 class cTutorialUnpauseGame : public cTutorial {
  public:
-  explicit cTutorialUnpauseGame(Engine::iXML* document);
+  cTutorialUnpauseGame();
 
   void update(Float dt) override;
 
