@@ -11,6 +11,7 @@
 #include "gl_formats.h"
 #include "log/log.h"
 #include "platform/gfx/device.h"
+#include "surface_size.h"
 
 namespace Platform::Gfx {
 
@@ -53,44 +54,126 @@ void cDevice::makeCurrent() {
   if (SDL_GL_GetCurrentContext() != m_context) SDL_GL_MakeCurrent(m_window, static_cast<SDL_GLContext>(m_context));
 }
 
+Bool cDevice::windowMatchesBackBuffer() {
+  makeCurrent();
+  Int w = 0, h = 0;
+  currentSurfaceSize(m_window, w, h);
+  return w == static_cast<Int>(m_params.backBufferWidth) && h == static_cast<Int>(m_params.backBufferHeight);
+}
+
 Bool cDevice::createBackBuffer() {
   releaseBackBuffer();
+  if (m_params.backBufferWidth == 0 || m_params.backBufferHeight == 0) return false;
+  m_frame_used_depth = false;
+  m_last_used_depth = false;
+  return startFrameTarget();
+}
+
+Bool cDevice::startFrameTarget() {
+  // Depth and stencil are made for a frame only when one of its draws or
+  // clears needs them; a frame after such a frame starts off-screen with
+  // them at once, so a screen that clips every frame pays no copy.
+  const Bool depth = m_reference_path || m_last_used_depth;
+  m_direct = !depth && windowMatchesBackBuffer();
+  if (!m_direct && !makeOffscreen(depth)) return false;
+  bindBackBuffer();
+  return true;
+}
+
+Bool cDevice::makeOffscreen(Bool with_depth_stencil) {
+  m_bound_target = ~0u;
   const GLsizei w = static_cast<GLsizei>(m_params.backBufferWidth);
   const GLsizei h = static_cast<GLsizei>(m_params.backBufferHeight);
-  if (w <= 0 || h <= 0) return false;
-  GLuint names[2] = {0, 0};
-  glGenRenderbuffers(2, names);
-  m_color_rb = names[0];
-  m_depth_rb = names[1];
-  glBindRenderbuffer(GL_RENDERBUFFER, m_color_rb);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGB8, w, h);
-  glBindRenderbuffer(GL_RENDERBUFFER, m_depth_rb);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
-  GLuint fbo = 0;
-  glGenFramebuffers(1, &fbo);
-  m_fbo = fbo;
+  if (!m_fbo) {
+    GLuint names[2] = {0, 0};
+    glGenRenderbuffers(1, names);
+    m_color_rb = names[0];
+    glBindRenderbuffer(GL_RENDERBUFFER, m_color_rb);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGB8, w, h);
+    glGenFramebuffers(1, &names[1]);
+    m_fbo = names[1];
+    glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_color_rb);
+  }
+  if (with_depth_stencil && !m_depth_rb) {
+    GLuint name = 0;
+    glGenRenderbuffers(1, &name);
+    m_depth_rb = name;
+    glBindRenderbuffer(GL_RENDERBUFFER, m_depth_rb);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_depth_rb);
+    // A new depth-stencil buffer starts as a cleared one would: depth 0,
+    // stencil 0 (what the back buffer held before it was first cleared).
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glStencilMask(0xFF);
+    glClearDepth(0.0);
+    glClearStencil(0);
+    glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    m_state->dirty_render = true;
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_color_rb);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_depth_rb);
-  const Bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  glViewport(0, 0, w, h);
-  return complete;
+  return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
+void cDevice::needDepthStencil() {
+  m_frame_used_depth = true;
+  if (!m_direct && m_depth_rb) return;
+  if (m_direct) {
+    // The frame so far moves from the window into the off-screen buffer.
+    makeOffscreen(true);
+    const GLint w = static_cast<GLint>(m_params.backBufferWidth), h = static_cast<GLint>(m_params.backBufferHeight);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_fbo);
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    m_direct = false;
+  } else {
+    makeOffscreen(true);
+  }
+  if (m_pending_clear.flags) {
+    const PendingClear pending = m_pending_clear;
+    m_pending_clear = PendingClear();
+    clearDepthStencil(pending.flags, pending.z, pending.stencil, 0, nullptr);
+  }
+  bindBackBuffer();
 }
 
 void cDevice::releaseBackBuffer() {
+  m_bound_target = ~0u;
   if (m_fbo) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     const GLuint fbo = m_fbo;
     glDeleteFramebuffers(1, &fbo);
   }
-  const GLuint names[2] = {m_color_rb, m_depth_rb};
-  if (m_color_rb || m_depth_rb) glDeleteRenderbuffers(2, names);
+  for (const UInt name : {m_color_rb, m_depth_rb})
+    if (name) {
+      const GLuint rb = name;
+      glDeleteRenderbuffers(1, &rb);
+    }
   m_fbo = m_color_rb = m_depth_rb = 0;
+  m_pending_clear = PendingClear();
 }
 
 void cDevice::bindBackBuffer() {
   makeCurrent();
-  glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
+  const UInt target = m_direct ? 0 : m_fbo;
+  if (target == m_bound_target) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, target);
+  if (m_direct) {
+    glDrawBuffer(GL_BACK);
+    glReadBuffer(GL_BACK);
+  }
+  glViewport(0, 0, static_cast<GLsizei>(m_params.backBufferWidth), static_cast<GLsizei>(m_params.backBufferHeight));
+  m_bound_target = target;
+}
+
+void cDevice::setReferencePath(Bool on) {
+  m_reference_path = on;
+  m_frame_used_depth = m_last_used_depth = false;
+  startFrameTarget();
 }
 
 void cDevice::restoreDefaultState() {
@@ -183,17 +266,23 @@ Result cDevice::reset(const PresentParameters& params) {
 Result cDevice::present() {
   if (m_loss != LossState::None) return Err::DeviceLost;
   makeCurrent();
-  Int window_w = 0, window_h = 0;
-  SDL_GL_GetDrawableSize(m_window, &window_w, &window_h);
-  const Int w = static_cast<Int>(m_params.backBufferWidth);
-  const Int h = static_cast<Int>(m_params.backBufferHeight);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, m_fbo);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glDisable(GL_SCISSOR_TEST);
-  const Bool same = window_w == w && window_h == h;
-  glBlitFramebuffer(0, 0, w, h, 0, 0, window_w, window_h, GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
+  m_bound_target = ~0u;
+  if (!m_direct) {
+    Int window_w = 0, window_h = 0;
+    currentSurfaceSize(m_window, window_w, window_h);
+    const Int w = static_cast<Int>(m_params.backBufferWidth);
+    const Int h = static_cast<Int>(m_params.backBufferHeight);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glDrawBuffer(GL_BACK);
+    glDisable(GL_SCISSOR_TEST);
+    const Bool same = window_w == w && window_h == h;
+    glBlitFramebuffer(0, 0, w, h, 0, 0, window_w, window_h, GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
+  }
   SDL_GL_SwapWindow(m_window);
-  glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
+  m_last_used_depth = m_frame_used_depth;
+  m_frame_used_depth = false;
+  startFrameTarget();
   return Err::Ok;
 }
 
@@ -211,14 +300,41 @@ Result cDevice::endScene() {
 }
 
 Result cDevice::clear(UInt count, const PixelRect* rects, UInt flags, UInt argb, Float z, UInt stencil) {
+  const UInt depth_flags = flags & (ClearFlag::ZBuffer | ClearFlag::Stencil);
+  if ((flags & ClearFlag::Target) == 0 && depth_flags == 0) return Err::InvalidCall;
   bindBackBuffer();
-  GLbitfield mask = 0;
+  const Bool whole = count == 0 || !rects;
+  if (depth_flags) {
+    if (!m_direct && m_depth_rb)
+      clearDepthStencil(depth_flags, z, stencil, whole ? 0 : count, rects);
+    else if (whole)
+      recordDepthStencilClear(depth_flags, z, stencil);
+    else {
+      needDepthStencil();
+      clearDepthStencil(depth_flags, z, stencil, count, rects);
+    }
+  }
   if (flags & ClearFlag::Target) {
-    mask |= GL_COLOR_BUFFER_BIT;
     glClearColor(((argb >> 16) & 0xFF) / 255.0f, ((argb >> 8) & 0xFF) / 255.0f, (argb & 0xFF) / 255.0f,
                  (argb >> 24) / 255.0f);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    clearRects(GL_COLOR_BUFFER_BIT, whole ? 0 : count, rects);
   }
+  // The write masks were forced for the clear; the next draw puts them back.
+  m_state->dirty_render = true;
+  return Err::Ok;
+}
+
+void cDevice::recordDepthStencilClear(UInt flags, Float z, UInt stencil) {
+  // No depth-stencil buffer yet: a whole clear is kept and done when one is
+  // made, as it would leave the same values.
+  m_pending_clear.flags |= flags;
+  if (flags & ClearFlag::ZBuffer) m_pending_clear.z = z;
+  if (flags & ClearFlag::Stencil) m_pending_clear.stencil = stencil;
+}
+
+void cDevice::clearDepthStencil(UInt flags, Float z, UInt stencil, UInt count, const PixelRect* rects) {
+  GLbitfield mask = 0;
   if (flags & ClearFlag::ZBuffer) {
     mask |= GL_DEPTH_BUFFER_BIT;
     glClearDepth(z);
@@ -229,24 +345,25 @@ Result cDevice::clear(UInt count, const PixelRect* rects, UInt flags, UInt argb,
     glClearStencil(static_cast<GLint>(stencil & 0xFF));
     glStencilMask(0xFF);
   }
-  if (mask == 0) return Err::InvalidCall;
-  const Int h = static_cast<Int>(m_params.backBufferHeight);
+  clearRects(mask, count, rects);
+  m_state->dirty_render = true;
+}
+
+void cDevice::clearRects(UInt mask, UInt count, const PixelRect* rects) {
   if (count == 0 || !rects) {
     glDisable(GL_SCISSOR_TEST);
     glClear(mask);
-  } else {
-    glEnable(GL_SCISSOR_TEST);
-    for (UInt i = 0; i < count; ++i) {
-      const PixelRect& r = rects[i];
-      if (r.right <= r.left || r.bottom <= r.top) continue;
-      glScissor(r.left, h - r.bottom, r.right - r.left, r.bottom - r.top);
-      glClear(mask);
-    }
-    glDisable(GL_SCISSOR_TEST);
+    return;
   }
-  // The write masks were forced for the clear; the next draw puts them back.
-  m_state->dirty_render = true;
-  return Err::Ok;
+  const Int h = static_cast<Int>(m_params.backBufferHeight);
+  glEnable(GL_SCISSOR_TEST);
+  for (UInt i = 0; i < count; ++i) {
+    const PixelRect& r = rects[i];
+    if (r.right <= r.left || r.bottom <= r.top) continue;
+    glScissor(r.left, h - r.bottom, r.right - r.left, r.bottom - r.top);
+    glClear(mask);
+  }
+  glDisable(GL_SCISSOR_TEST);
 }
 
 Result cDevice::setRenderState(UInt state, UInt value) {
@@ -508,7 +625,7 @@ void cDevice::readBackBuffer(std::vector<UInt>& argb, UInt& width, UInt& height)
   height = m_params.backBufferHeight;
   std::vector<UInt> rows(static_cast<std::size_t>(width) * height);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadBuffer(GL_COLOR_ATTACHMENT0);
+  glReadBuffer(m_direct ? GL_BACK : GL_COLOR_ATTACHMENT0);
   glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());
   argb.resize(rows.size());
   for (UInt y = 0; y < height; ++y)

@@ -12,6 +12,8 @@
 #include "log/log.h"
 #include "platform/gfx/device.h"
 #include "platform/gfx/helpers.h"
+#include "rectangles.h"
+#include "vertex_layout.h"
 
 namespace Platform::Gfx {
 
@@ -98,56 +100,6 @@ void toGlColor(UInt argb, Float out[4]) {
   out[1] = ((argb >> 8) & 0xFF) / 255.0f;
   out[2] = (argb & 0xFF) / 255.0f;
   out[3] = (argb >> 24) / 255.0f;
-}
-
-// Where each part of a flexible-format vertex lies.
-struct VertexLayout {
-  Bool valid = false;
-  Bool rhw = false;
-  UInt normal = 0, diffuse = 0, tex = 0;
-  Bool has_normal = false, has_diffuse = false;
-  UInt tex_count = 0;
-  UInt size = 0;
-  // Blend weights (Floats after the position) of the XYZB formats.
-  UInt betas = 0;
-  Bool last_beta_ubyte4 = false;
-};
-
-VertexLayout layoutOf(UInt fvf) {
-  VertexLayout l;
-  UInt offset = 0;
-  switch (fvf & Fvf::PositionMask) {
-    case Fvf::Xyz: offset = 12; break;
-    case Fvf::XyzRhw: offset = 16; l.rhw = true; break;
-    case Fvf::XyzB1:
-    case Fvf::XyzB2:
-    case Fvf::XyzB3:
-    case Fvf::XyzB4:
-    case Fvf::XyzB5:
-      l.betas = ((fvf & Fvf::PositionMask) - Fvf::XyzRhw) / 2;
-      offset = 12 + 4 * l.betas;
-      break;
-    default: return l;
-  }
-  l.last_beta_ubyte4 = (fvf & Fvf::LastBetaUByte4) != 0;
-  if (fvf & Fvf::Normal) {
-    l.has_normal = true;
-    l.normal = offset;
-    offset += 12;
-  }
-  if (fvf & Fvf::PSize) offset += 4;
-  if (fvf & Fvf::Diffuse) {
-    l.has_diffuse = true;
-    l.diffuse = offset;
-    offset += 4;
-  }
-  if (fvf & Fvf::Specular) offset += 4;
-  l.tex = offset;
-  l.tex_count = (fvf & Fvf::TexCountMask) >> Fvf::TexCountShift;
-  offset += l.tex_count * 8;
-  l.size = offset;
-  l.valid = true;
-  return l;
 }
 
 // Direct3D's projection followed by the half-pixel shift (pixel centres at
@@ -425,25 +377,33 @@ void cDevice::applyState(UInt fvf) {
                 mask & 8 ? GL_TRUE : GL_FALSE);
     s.dirty_render = false;
   }
-  // Textures can change behind the device's back (uploads rebind), so the
-  // stages are applied on every draw; GL keeps this cheap.
-  for (UInt stage = 0; stage < kStageCount; ++stage) applyTextureStage(stage);
-  glActiveTexture(GL_TEXTURE0);
-  s.dirty_stage = false;
+  // Texture uploads and creation put the previous binding back, so the
+  // stages need GL calls only when a stage state or texture changed.
+  if (s.dirty_stage) {
+    for (UInt stage = 0; stage < kStageCount; ++stage) applyTextureStage(stage);
+    glActiveTexture(GL_TEXTURE0);
+    s.dirty_stage = false;
+  }
   const Bool lighting = r[RenderState::Lighting] != 0 && (fvf & Fvf::PositionMask) != Fvf::XyzRhw;
-  if (lighting) {
-    glEnable(GL_LIGHTING);
-    if ((fvf & Fvf::Diffuse) && r[RenderState::ColorVertex]) {
-      glColorMaterial(GL_FRONT_AND_BACK, GL_DIFFUSE);
-      glEnable(GL_COLOR_MATERIAL);
-    } else {
+  const Int lighting_mode = !lighting ? 0 : (fvf & Fvf::Diffuse) && r[RenderState::ColorVertex] ? 2 : 1;
+  if (lighting_mode != s.lighting) {
+    if (lighting_mode == 0) {
+      glDisable(GL_LIGHTING);
       glDisable(GL_COLOR_MATERIAL);
+    } else {
+      glEnable(GL_LIGHTING);
+      if (lighting_mode == 2) {
+        glColorMaterial(GL_FRONT_AND_BACK, GL_DIFFUSE);
+        glEnable(GL_COLOR_MATERIAL);
+      } else {
+        glDisable(GL_COLOR_MATERIAL);
+      }
     }
-    if (s.dirty_lights) applyLights();
+    s.lighting = lighting_mode;
+  }
+  if (lighting && s.dirty_lights) {
+    applyLights();
     s.dirty_lights = false;
-  } else {
-    glDisable(GL_LIGHTING);
-    glDisable(GL_COLOR_MATERIAL);
   }
   if ((fvf & Fvf::PositionMask) == Fvf::XyzRhw) {
     // Already transformed: screen pixels and depth 0..1.
@@ -493,46 +453,125 @@ Result cDevice::draw(UInt type, UInt count, const std::uint8_t* vertices, UInt s
     matrixIdentity(&s.world[0]);
     s.dirty_transform = true;
   }
+  if (m_reference_path) {
+    s.dirty_render = s.dirty_stage = s.dirty_transform = s.dirty_lights = true;
+    s.arrays.known = false;
+    s.lighting = -1;
+  }
+  if (s.render[RenderState::ZEnable] || s.render[RenderState::StencilEnable]) needDepthStencil();
   bindBackBuffer();
   applyState(format);
-  glEnableClientState(GL_VERTEX_ARRAY);
-  glVertexPointer(3, GL_FLOAT, stride, vertices);
-  if (layout.has_normal) {
-    glEnableClientState(GL_NORMAL_ARRAY);
-    glNormalPointer(GL_FLOAT, stride, vertices + layout.normal);
+  QuadPath quad_path;
+  if (m_direct && !m_reference_path && !blending && type == PrimitiveType::TriangleList && indices &&
+      index_format == Format::Index16 &&
+      quadPathFor(s, m_params.backBufferWidth, m_params.backBufferHeight, layout, quad_path)) {
+    drawRectangleRuns(static_cast<const UInt16*>(indices), count, vertices, stride, layout, quad_path);
   } else {
-    glDisableClientState(GL_NORMAL_ARRAY);
-    glNormal3f(0.0f, 0.0f, 0.0f);
+    setVertexArrays(vertices, stride, layout);
+    if (indices)
+      glDrawElements(glPrimitive(type), vertex_count,
+                     index_format == Format::Index32 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT, indices);
+    else
+      glDrawArrays(glPrimitive(type), 0, vertex_count);
   }
-  if (layout.has_diffuse) {
-    glEnableClientState(GL_COLOR_ARRAY);
-    glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, stride, vertices + layout.diffuse);
-  } else {
-    glDisableClientState(GL_COLOR_ARRAY);
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-  }
-  for (UInt stage = 0; stage < kStageCount; ++stage) {
-    glClientActiveTexture(GL_TEXTURE0 + stage);
-    const UInt set = m_state->stage[stage][TextureStageState::TexCoordIndex] & 0xFFFF;
-    if (set < layout.tex_count) {
-      glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-      glTexCoordPointer(2, GL_FLOAT, stride, vertices + layout.tex + set * 8);
-    } else {
-      glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    }
-  }
-  glClientActiveTexture(GL_TEXTURE0);
-  if (indices)
-    glDrawElements(glPrimitive(type), vertex_count, index_format == Format::Index32 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
-                   indices);
-  else
-    glDrawArrays(glPrimitive(type), 0, vertex_count);
   ++m_draw_calls;
   if (blending) {
     s.world[0] = world0;
     s.dirty_transform = true;
   }
   return Err::Ok;
+}
+
+void cDevice::setVertexArrays(const std::uint8_t* base, UInt stride, const VertexLayout& layout) {
+  DeviceState::Arrays& a = m_state->arrays;
+  // Pointers are handed over again when they or the stride changed; an
+  // array that goes off leaves a current value that GL then uses.
+  const Bool all = !a.known || a.stride != stride;
+  if (!a.known) glEnableClientState(GL_VERTEX_ARRAY);
+  if (all || a.position != base) glVertexPointer(3, GL_FLOAT, static_cast<GLsizei>(stride), base);
+  const void* normal = layout.has_normal ? base + layout.normal : nullptr;
+  if (all || a.normal != normal) {
+    if (normal) {
+      glEnableClientState(GL_NORMAL_ARRAY);
+      glNormalPointer(GL_FLOAT, static_cast<GLsizei>(stride), normal);
+    } else {
+      glDisableClientState(GL_NORMAL_ARRAY);
+      glNormal3f(0.0f, 0.0f, 0.0f);
+    }
+  }
+  const void* diffuse = layout.has_diffuse ? base + layout.diffuse : nullptr;
+  if (all || a.diffuse != diffuse) {
+    if (diffuse) {
+      glEnableClientState(GL_COLOR_ARRAY);
+      glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, static_cast<GLsizei>(stride), diffuse);
+    } else {
+      glDisableClientState(GL_COLOR_ARRAY);
+      glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    }
+  }
+  for (UInt stage = 0; stage < kStageCount; ++stage) {
+    const UInt set = m_state->stage[stage][TextureStageState::TexCoordIndex] & 0xFFFF;
+    const void* tex = set < layout.tex_count ? base + layout.tex + set * 8 : nullptr;
+    if (!all && a.tex[stage] == tex) continue;
+    glClientActiveTexture(GL_TEXTURE0 + stage);
+    if (tex) {
+      glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+      glTexCoordPointer(2, GL_FLOAT, static_cast<GLsizei>(stride), tex);
+    } else {
+      glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    }
+    glClientActiveTexture(GL_TEXTURE0);
+    a.tex[stage] = tex;
+  }
+  a.position = base;
+  a.normal = normal;
+  a.diffuse = diffuse;
+  a.stride = stride;
+  a.known = true;
+}
+
+void cDevice::drawRectangleRuns(const UInt16* indices, UInt triangles, const std::uint8_t* vertices, UInt stride,
+                                const VertexLayout& layout, const QuadPath& path) {
+  // Consecutive rectangles go as one GL_QUADS draw of their corners copied
+  // in order around each; the pairs between them keep their triangles. The
+  // order of the pairs, and so the blending, stays as given.
+  const UInt pairs = triangles / 2;
+  if (m_quad_vertices.size() < static_cast<std::size_t>(pairs) * 4 * stride)
+    m_quad_vertices.resize(static_cast<std::size_t>(pairs) * 4 * stride);
+  UInt run_start = 0, written = 0;
+  Bool run_quads = false;
+  const auto flush = [&](UInt end) {
+    if (end == run_start) return;
+    if (run_quads) {
+      setVertexArrays(m_quad_vertices.data(), stride, layout);
+      glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(written));
+      m_quad_path_rectangles += written / 4;
+    } else {
+      setVertexArrays(vertices, stride, layout);
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((end - run_start) * 6), GL_UNSIGNED_SHORT,
+                     indices + static_cast<std::size_t>(run_start) * 6);
+    }
+  };
+  UInt16 corners[4];
+  for (UInt pair = 0; pair < pairs; ++pair) {
+    const Bool rectangle = rectangleCorners(indices + static_cast<std::size_t>(pair) * 6, vertices, stride, layout,
+                                            path, corners);
+    if (rectangle != run_quads) {
+      flush(pair);
+      run_start = pair;
+      run_quads = rectangle;
+      written = 0;
+    }
+    if (!rectangle) continue;
+    for (const UInt16 corner : corners)
+      std::memcpy(m_quad_vertices.data() + static_cast<std::size_t>(written++) * stride,
+                  vertices + static_cast<std::size_t>(corner) * stride, stride);
+  }
+  flush(pairs);
+  if (triangles % 2) {
+    setVertexArrays(vertices, stride, layout);
+    glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_SHORT, indices + static_cast<std::size_t>(pairs) * 6);
+  }
 }
 
 Result cDevice::drawPrimitive(UInt type, UInt start_vertex, UInt count) {

@@ -40,6 +40,18 @@ struct DeviceState {
   Bool dirty_stage = true;
   Bool dirty_transform = true;
   Bool dirty_lights = true;
+
+  // What GL was last given for vertex input and lighting (`known` false:
+  // nothing yet), so a draw hands over only what changed.
+  struct Arrays {
+    Bool known = false;
+    const void* position = nullptr;
+    const void* normal = nullptr;  // null: array off
+    const void* diffuse = nullptr;
+    const void* tex[kStageCount] = {};
+    UInt stride = 0;
+  } arrays;
+  Int lighting = -1;  // -1 unknown, 0 off, 1 on, 2 on with the colour material
 };
 
 }  // namespace Platform::Gfx

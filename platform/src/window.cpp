@@ -8,6 +8,12 @@ namespace Platform {
 
 cWindow::cWindow(const String& title, Int width, Int height) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw std::runtime_error(String("Can't start video: ") + SDL_GetError());
+  // The window's framebuffer gets colour only: depth and stencil live in the
+  // device's off-screen buffer, made for the frames that use them, and a
+  // framebuffer without them lets Mesa's llvmpipe fill quads much faster.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   m_sdl = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                            SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
   if (!m_sdl) {

@@ -70,6 +70,7 @@ class cLogic : public iLogic {
   Vector2 m_cursor_position;
   Float m_fps_time = 0.0f;
   UInt m_fps_frames = 0;
+  Bool m_first_frame_shown = false;
 };
 
 }  // namespace Engine

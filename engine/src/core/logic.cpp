@@ -106,6 +106,10 @@ void cLogic::draw() {
     ServiceCalls::graphicsBeginFrame();
     drawControls(renderControl);
     ServiceCalls::graphicsEndFrame();
+    // The first frame shows at once instead of at the next frame due, which
+    // comes only after the clock's first frame-rate estimate.
+    if (!m_first_frame_shown) ServiceCalls::graphicsPresent();
+    m_first_frame_shown = true;
   }
 }
 

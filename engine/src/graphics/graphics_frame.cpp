@@ -199,9 +199,6 @@ void cGraphics::endFrame() {
   m_frame_presented = false;
   m_frame_vertex_count = 0;
   m_frame_index_count = 0;
-  // The first frame shows at once instead of waiting for the next frame
-  // due, which comes only after the clock's first frame-rate estimate.
-  if (m_present_count == 0) present();
 }
 
 }  // namespace Engine

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "core/registries.h"
 #include "core/timer.h"
 #include "fake_clock.h"
+#include "null_graphics.h"
 #include "scavenger.h"
 #include "ui/view.h"
 
@@ -170,6 +172,27 @@ TEST_F(Tick, DiscardedViewsAreDeletedAtTheEndOfTheTick) {
   EXPECT_EQ(deleted, 2);
   EXPECT_FALSE(cScavenger::isNowFreeing());
   EXPECT_FALSE(cScavenger::isDiscarded(root));
+}
+
+class FrameLog : public TestSupport::NullGraphics {
+ public:
+  void beginFrame() override { g_log.push_back("begin"); }
+  void endFrame() override { g_log.push_back("end"); }
+  void present() override { g_log.push_back("present"); }
+};
+
+TEST_F(Tick, EnginesOwnFirstFrameIsShownInTheTickThatDrewIt) {
+  FrameLog graphics;
+  m_logic.setRenderCallback(nullptr);
+  m_logic.setUpdateCallback(nullptr);
+  tick();
+  EXPECT_EQ(g_log, (std::vector<std::string>{"begin", "end", "present"}));
+  // Later frames wait for the frame due and show at the next begin.
+  g_log.clear();
+  for (Int i = 0; i < 10; ++i) tick();
+  ASSERT_FALSE(g_log.empty());
+  EXPECT_EQ(g_log.front(), "begin");
+  EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "present"), 0);
 }
 
 }  // namespace

@@ -167,22 +167,18 @@ TEST_F(GraphicsFixture, EmptyFrameClearsToTheBackColourAndShowsBarsInFullScreen)
   g.present();
 }
 
-TEST_F(GraphicsFixture, FirstFrameShowsAtOnceAndLaterOnesAtTheNextBeginFrameOrPresent) {
+TEST_F(GraphicsFixture, FramesCountAsShownAtTheNextBeginFrameOrPresent) {
   display(1280, 1024, 1280, 984);
   settings(320, 240, false);
   Engine::cGraphics& g = start();
+  g.beginFrame();
+  g.endFrame();
   EXPECT_EQ(g.getPresentCount(), 0u);
   g.beginFrame();
-  g.endFrame();
   EXPECT_EQ(g.getPresentCount(), 1u);
-  g.beginFrame();
-  g.endFrame();
-  EXPECT_EQ(g.getPresentCount(), 1u);
-  g.beginFrame();
-  EXPECT_EQ(g.getPresentCount(), 2u);
   g.endFrame();
   g.present();
-  EXPECT_EQ(g.getPresentCount(), 3u);
+  EXPECT_EQ(g.getPresentCount(), 2u);
 }
 
 TEST_F(GraphicsFixture, StateSetupReadsBackBeforeSetting) {

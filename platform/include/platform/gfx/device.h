@@ -14,11 +14,23 @@
 //   0..1 to GL's -1..1), so data written for Direct3D (the -0.5 shifts of the
 //   engine's batcher) lands on the same pixels.
 // - Matrices are row-vector matrices as in Direct3D; depth runs 0..1.
-// - The back buffer is a frame buffer object of the back-buffer size with
-//   RGB8 colour (no alpha: destination alpha reads 1, as on X8R8G8B8),
-//   depth 24 and stencil 8; Present scales it onto the window and swaps. So
-//   the back buffer keeps its size whatever the window does, and tests read
-//   it back exactly.
+// - The back buffer: when the window's drawable has the back buffer's size,
+//   frames are drawn straight into the window's framebuffer (colour only, no
+//   alpha: destination alpha reads 1, as on X8R8G8B8), where Mesa's
+//   llvmpipe fills axis-aligned quads on its fastest path. Otherwise, and for
+//   a frame that uses depth or stencil, an off-screen frame buffer object of
+//   the back-buffer size (RGB8, and depth 24 / stencil 8 once a draw or a
+//   clear needs them) that Present scales onto the window. A frame that
+//   starts using depth or stencil halfway moves there with what it drew; a
+//   whole depth or stencil clear without a depth-stencil buffer is kept until
+//   one is made. Either way the back buffer keeps its size whatever the
+//   window does, and tests read it back exactly.
+// - Indexed triangle lists whose triangle pairs are screen-aligned
+//   rectangles of one colour, mapping texels one to one (or untextured), are
+//   drawn as GL_QUADS in the window's framebuffer: the same pixels (the
+//   read-back tests compare them with the reference path) on llvmpipe's
+//   rectangle path. Other pairs and draws keep their triangles.
+// - GL gets only the state that changed since the last draw.
 // - Buffers and textures keep a CPU copy: locks hand it out, draws read
 //   vertices and indices from it, a texture uploads on unlock. Pools are tags.
 // - A stage without a texture passes the vertex colour on (Direct3D's rule).
@@ -38,6 +50,8 @@ namespace Platform::Gfx {
 
 class cDevice;
 struct DeviceState;
+struct QuadPath;
+struct VertexLayout;
 
 // Counted device object: created with one reference; release at 0 deletes.
 class cDeviceObject {
@@ -181,21 +195,47 @@ class cDevice {
   // OutOfVideoMemory `count` times (tests).
   void failNextCreations(UInt pool, UInt count);
   UInt getDrawCallCount() const { return m_draw_calls; }
-  void resetDrawCallCount() { m_draw_calls = 0; }
+  // Rectangles drawn on the quad path since the last reset of the counts.
+  UInt getQuadPathCount() const { return m_quad_path_rectangles; }
+  void resetDrawCallCount() { m_draw_calls = m_quad_path_rectangles = 0; }
   SDL_Window* getWindow() const { return m_window; }
   void makeCurrent();
+  // True while the frame is drawn straight into the window's framebuffer.
+  Bool drawsIntoWindow() const { return m_direct; }
+  // The device as it drew before its faster paths, for tests that compare
+  // pixels: always off-screen with depth and stencil, triangles as given,
+  // every state handed to GL on every draw. Starts a new frame.
+  void setReferencePath(Bool on);
 
  private:
   friend class cSystem;
   friend class cDeviceTexture;
   cDevice(SDL_Window* window, void* context, const PresentParameters& params);
+  struct PendingClear {
+    UInt flags = 0;
+    Float z = 0.0f;
+    UInt stencil = 0;
+  };
+
+  Bool windowMatchesBackBuffer();
   Bool createBackBuffer();
+  // Chooses where the next frame is drawn and binds it.
+  Bool startFrameTarget();
+  Bool makeOffscreen(Bool with_depth_stencil);
+  // Makes depth and stencil available to the rest of the frame.
+  void needDepthStencil();
+  void recordDepthStencilClear(UInt flags, Float z, UInt stencil);
+  void clearDepthStencil(UInt flags, Float z, UInt stencil, UInt count, const PixelRect* rects);
+  void clearRects(UInt mask, UInt count, const PixelRect* rects);
   void releaseBackBuffer();
   void restoreDefaultState();
   Bool creationFails(UInt pool);
   Result draw(UInt type, UInt count, const std::uint8_t* vertices, UInt stride, UInt fvf, const void* indices,
               UInt index_format);
   void applyState(UInt fvf);
+  void setVertexArrays(const std::uint8_t* base, UInt stride, const VertexLayout& layout);
+  void drawRectangleRuns(const UInt16* indices, UInt triangles, const std::uint8_t* vertices, UInt stride,
+                         const VertexLayout& layout, const QuadPath& path);
   void applyTextureStage(UInt stage);
   void applySampler(UInt stage);
   void applyTransforms();
@@ -208,11 +248,19 @@ class cDevice {
   PresentParameters m_params;
   std::unique_ptr<DeviceState> m_state;
   UInt m_fbo = 0, m_color_rb = 0, m_depth_rb = 0;
+  Bool m_direct = false;
+  Bool m_frame_used_depth = false;
+  Bool m_last_used_depth = false;
+  Bool m_reference_path = false;
+  PendingClear m_pending_clear;
+  UInt m_bound_target = ~0u;
+  std::vector<std::uint8_t> m_quad_vertices;
   UInt m_white_texture = 0;
   LossState m_loss = LossState::None;
   UInt m_failing_resets = 0;
   UInt m_failing_pool = 0, m_failing_creations = 0;
   UInt m_draw_calls = 0;
+  UInt m_quad_path_rectangles = 0;
   Bool m_in_scene = false;
   Bool m_warned_shader = false;
   Bool m_warned_rhw = false;
