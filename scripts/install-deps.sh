@@ -5,10 +5,13 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  libsdl2-dev libgl-dev libgl1-mesa-dri
+  libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri
   libexpat1-dev libminizip-dev zlib1g-dev libmng-dev libjpeg-dev libpng-dev
   libopenal-dev libfreetype-dev fonts-dejavu-core libcairo2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  # Benchmark-only: SFML is a peer of the sprite benchmark (bench/graphics),
+  # which is left out of the build when it is missing.
+  libsfml-dev
   clang libclang-rt-14-dev
   xvfb xauth x11-utils imagemagick
 )

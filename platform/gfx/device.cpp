@@ -226,6 +226,7 @@ void cDevice::restoreDefaultState() {
     setTexture(stage, nullptr);
   }
   for (Matrix& m : s.world) identity(m);
+  ++s.transform_changes;
   identity(s.view);
   identity(s.projection);
   s.material = Material();
@@ -435,6 +436,7 @@ Result cDevice::setTransform(UInt state, const Matrix* matrix) {
   else
     return Err::InvalidCall;
   s.dirty_transform = true;
+  ++s.transform_changes;
   if (state == TransformState::View) s.dirty_lights = true;
   return Err::Ok;
 }

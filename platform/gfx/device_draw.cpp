@@ -348,7 +348,16 @@ void cDevice::applyState(UInt fvf) {
     if (r[RenderState::AlphaBlendEnable]) glEnable(GL_BLEND); else glDisable(GL_BLEND);
     glBlendFunc(glBlendFactor(r[RenderState::SrcBlend]), glBlendFactor(r[RenderState::DestBlend]));
     glBlendEquation(glBlendEquationOf(r[RenderState::BlendOp]));
-    if (r[RenderState::AlphaTestEnable]) glEnable(GL_ALPHA_TEST); else glDisable(GL_ALPHA_TEST);
+    // Dropping the fragments of alpha 0 changes nothing when they blend
+    // as source alpha over the rest and write no depth or stencil; llvmpipe
+    // fills faster without the test.
+    const Bool redundant_test = !m_reference_path && r[RenderState::AlphaFunc] == Cmp::Greater &&
+                                (r[RenderState::AlphaRef] & 0xFF) == 0 && r[RenderState::AlphaBlendEnable] &&
+                                r[RenderState::SrcBlend] == Blend::SrcAlpha &&
+                                r[RenderState::DestBlend] == Blend::InvSrcAlpha &&
+                                r[RenderState::BlendOp] == BlendOp::Add && !r[RenderState::StencilEnable] &&
+                                !(r[RenderState::ZEnable] && r[RenderState::ZWriteEnable]);
+    if (r[RenderState::AlphaTestEnable] && !redundant_test) glEnable(GL_ALPHA_TEST); else glDisable(GL_ALPHA_TEST);
     glAlphaFunc(glCompare(r[RenderState::AlphaFunc]), (r[RenderState::AlphaRef] & 0xFF) / 255.0f);
     if (r[RenderState::ZEnable]) glEnable(GL_DEPTH_TEST); else glDisable(GL_DEPTH_TEST);
     glDepthFunc(glCompare(r[RenderState::ZFunc]));

@@ -52,6 +52,15 @@ struct DeviceState {
     UInt stride = 0;
   } arrays;
   Int lighting = -1;  // -1 unknown, 0 off, 1 on, 2 on with the colour material
+
+  // Counts transform changes, so what is worked out from the transforms
+  // (whether rectangles stay screen-aligned) is done once per change.
+  UInt transform_changes = 0;
+  struct RectangleTransform {
+    UInt changes = ~0u;
+    Bool aligned = false;
+    Float pixels_x = 0.0f, pixels_y = 0.0f;
+  } rectangle_transform;
 };
 
 }  // namespace Platform::Gfx

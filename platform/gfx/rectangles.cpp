@@ -32,7 +32,7 @@ Bool oneTexelPerPixel(Float pixels, Float texels) {
 
 }  // namespace
 
-Bool quadPathFor(const DeviceState& state, UInt width, UInt height, const VertexLayout& layout, QuadPath& out) {
+Bool quadPathFor(DeviceState& state, UInt width, UInt height, const VertexLayout& layout, QuadPath& out) {
   const UInt* r = state.render;
   if (!layout.valid || layout.rhw || layout.betas > 0 || !layout.has_diffuse) return false;
   // Wireframe would show the diagonal, culling would keep one triangle of
@@ -51,16 +51,21 @@ Bool quadPathFor(const DeviceState& state, UInt width, UInt height, const Vertex
     out.texels_x = static_cast<Float>(desc.width);
     out.texels_y = static_cast<Float>(desc.height);
   }
-  // x and y must each map by themselves, without perspective.
-  Matrix world_view, m;
-  matrixMultiply(&world_view, &state.world[0], &state.view);
-  matrixMultiply(&m, &world_view, &state.projection);
-  if (m.m[0][1] != 0.0f || m.m[1][0] != 0.0f || m.m[0][3] != 0.0f || m.m[1][3] != 0.0f || m.m[2][3] != 0.0f ||
-      m.m[3][3] != 1.0f)
-    return false;
-  out.pixels_x = std::fabs(m.m[0][0]) * static_cast<Float>(width) * 0.5f;
-  out.pixels_y = std::fabs(m.m[1][1]) * static_cast<Float>(height) * 0.5f;
-  return true;
+  DeviceState::RectangleTransform& t = state.rectangle_transform;
+  if (t.changes != state.transform_changes) {
+    // x and y must each map by themselves, without perspective.
+    Matrix world_view, m;
+    matrixMultiply(&world_view, &state.world[0], &state.view);
+    matrixMultiply(&m, &world_view, &state.projection);
+    t.aligned = m.m[0][1] == 0.0f && m.m[1][0] == 0.0f && m.m[0][3] == 0.0f && m.m[1][3] == 0.0f &&
+                m.m[2][3] == 0.0f && m.m[3][3] == 1.0f;
+    t.pixels_x = std::fabs(m.m[0][0]) * static_cast<Float>(width) * 0.5f;
+    t.pixels_y = std::fabs(m.m[1][1]) * static_cast<Float>(height) * 0.5f;
+    t.changes = state.transform_changes;
+  }
+  out.pixels_x = t.pixels_x;
+  out.pixels_y = t.pixels_y;
+  return t.aligned;
 }
 
 Bool rectangleCorners(const UInt16* indices, const std::uint8_t* vertices, UInt stride, const VertexLayout& layout,

@@ -23,7 +23,7 @@ struct QuadPath {
 
 // Whether the state lets a draw of this vertex layout into a back buffer of
 // this size take the quad path, and what the rectangle test needs.
-Bool quadPathFor(const DeviceState& state, UInt width, UInt height, const VertexLayout& layout, QuadPath& out);
+Bool quadPathFor(DeviceState& state, UInt width, UInt height, const VertexLayout& layout, QuadPath& out);
 
 // The corners around the rectangle when the two triangles of the six indices
 // form one that the quad path draws with the same pixels.

@@ -2,6 +2,7 @@
 // grouped into batches by texture, flags, shader and constants; meshes queued
 // as entries of their own; the flush that draws them in order, and the
 // statistics overlay.
+#include <algorithm>
 #include <locale>
 #include <sstream>
 
@@ -68,36 +69,54 @@ void cGraphics::drawQuad(const QuadDesc* quad, cTexture* texture, UInt flags) {
   const QuadDesc::Corner* c = quad->corners;
   const Float su = texture ? texture->getUVScale()[0] : 1.0f;
   const Float sv = texture ? texture->getUVScale()[1] : 1.0f;
-  const DXColor colors[4] = {DXColor().fromARGB(c[0].color), DXColor().fromARGB(c[1].color),
-                             DXColor().fromARGB(c[2].color), DXColor().fromARGB(c[3].color)};
+  // The vertex at row fraction fr and column fraction fc of the grid.
+  const auto vertexAt = [&](Float fr, Float fc, UInt color) {
+    Float x = c[0].x + fc * (c[1].x - c[0].x) + fr * (c[2].x - c[0].x) + fc * fr * (c[3].x - c[2].x - c[1].x + c[0].x);
+    Float y = c[0].y + fc * (c[1].y - c[0].y) + fr * (c[2].y - c[0].y) + fc * fr * (c[3].y - c[2].y - c[1].y + c[0].y);
+    if (m_fullscreen) {
+      x = x * m_fit_scale[0] + m_fit_offset[0];
+      y = y * m_fit_scale[1] + m_fit_offset[1];
+    } else {
+      x -= 0.5f;
+      y -= 0.5f;
+    }
+    return SpriteVertex{x, y, 0.0f, color, su * (quad->u0 + fc * (quad->u1 - quad->u0)),
+                        sv * (quad->v0 + fr * (quad->v1 - quad->v0))};
+  };
   const UInt first = m_frame_vertex_count;
   SpriteVertex* out = m_locked_vertices + first;
-  for (UInt r = 0; r <= n; ++r) {
-    const Float fr = static_cast<Float>(r) / static_cast<Float>(n);
-    for (UInt col = 0; col <= n; ++col) {
-      const Float fc = static_cast<Float>(col) / static_cast<Float>(n);
-      Float x = c[0].x + fc * (c[1].x - c[0].x) + fr * (c[2].x - c[0].x) + fc * fr * (c[3].x - c[2].x - c[1].x + c[0].x);
-      Float y = c[0].y + fc * (c[1].y - c[0].y) + fr * (c[2].y - c[0].y) + fc * fr * (c[3].y - c[2].y - c[1].y + c[0].y);
-      if (m_fullscreen) {
-        x = x * m_fit_scale[0] + m_fit_offset[0];
-        y = y * m_fit_scale[1] + m_fit_offset[1];
-      } else {
-        x -= 0.5f;
-        y -= 0.5f;
-      }
-      const DXColor color = colors[0] * ((1.0f - fr) * (1.0f - fc)) + colors[1] * ((1.0f - fr) * fc) +
-                            colors[2] * (fr * (1.0f - fc)) + colors[3] * (fr * fc);
-      *out++ = SpriteVertex{x, y, 0.0f, color.toARGB(), su * (quad->u0 + fc * (quad->u1 - quad->u0)),
-                            sv * (quad->v0 + fr * (quad->v1 - quad->v0))};
-    }
-  }
   UInt16* index = m_locked_indices + m_frame_index_count;
-  for (UInt r = 0; r < n; ++r)
-    for (UInt col = 0; col < n; ++col) {
-      const UInt a = first + r * (n + 1) + col;
-      const UInt b = a + n + 1;
-      for (const UInt i : {a, b, a + 1, a + 1, b, b + 1}) *index++ = static_cast<UInt16>(i);
+  if (n == 1 && c[0].color == c[1].color && c[0].color == c[2].color && c[0].color == c[3].color) {
+    // One cell of one colour (nearly every quad): the grid's four vertices
+    // and six indices written directly. The colour is the one given, which
+    // is what weighting four equal colours gives back.
+    out[0] = vertexAt(0.0f, 0.0f, c[0].color);
+    out[1] = vertexAt(0.0f, 1.0f, c[0].color);
+    out[2] = vertexAt(1.0f, 0.0f, c[0].color);
+    out[3] = vertexAt(1.0f, 1.0f, c[0].color);
+    const UInt16 a = static_cast<UInt16>(first);
+    const UInt16 cell[6] = {a, static_cast<UInt16>(a + 2), static_cast<UInt16>(a + 1),
+                            static_cast<UInt16>(a + 1), static_cast<UInt16>(a + 2), static_cast<UInt16>(a + 3)};
+    std::copy(cell, cell + 6, index);
+  } else {
+    const DXColor colors[4] = {DXColor().fromARGB(c[0].color), DXColor().fromARGB(c[1].color),
+                               DXColor().fromARGB(c[2].color), DXColor().fromARGB(c[3].color)};
+    for (UInt r = 0; r <= n; ++r) {
+      const Float fr = static_cast<Float>(r) / static_cast<Float>(n);
+      for (UInt col = 0; col <= n; ++col) {
+        const Float fc = static_cast<Float>(col) / static_cast<Float>(n);
+        const DXColor color = colors[0] * ((1.0f - fr) * (1.0f - fc)) + colors[1] * ((1.0f - fr) * fc) +
+                              colors[2] * (fr * (1.0f - fc)) + colors[3] * (fr * fc);
+        *out++ = vertexAt(fr, fc, color.toARGB());
+      }
     }
+    for (UInt r = 0; r < n; ++r)
+      for (UInt col = 0; col < n; ++col) {
+        const UInt a = first + r * (n + 1) + col;
+        const UInt b = a + n + 1;
+        for (const UInt i : {a, b, a + 1, a + 1, b, b + 1}) *index++ = static_cast<UInt16>(i);
+      }
+  }
   m_current_batch.vertexCount += static_cast<UInt>(vertex_count);
   m_current_batch.triangleCount += 2 * n * n;
   m_frame_vertex_count += static_cast<UInt>(vertex_count);

@@ -39,6 +39,25 @@ TEST_F(BatchTest, FirstUntexturedQuadIsOneBatchOfFourVerticesAndSixIndices) {
   EXPECT_EQ(b.texture, nullptr);
 }
 
+TEST_F(BatchTest, OneCellOfOneColourWritesWhatTheGridsWeightingGives) {
+  Engine::cGraphics& g = open();
+  g.beginFrame();
+  for (UInt k = 0; k < 256; ++k) {
+    const UInt argb = (k * 0x01010101u) ^ 0x00FF7F00u;
+    const Engine::QuadDesc q = quad(0.3f + k, 1.7f, 10.1f + k, 20.9f, argb);
+    g.drawQuad(&q, nullptr, 0);
+    // Each corner's weights are one 1 and three 0.
+    const DXColor c = DXColor().fromARGB(argb);
+    const UInt weighted = (c * 1.0f + c * 0.0f + c * 0.0f + c * 0.0f).toARGB();
+    for (UInt v = 0; v < 4; ++v) EXPECT_EQ(g.getFrameVertices()[4 * k + v].diffuse, weighted) << k;
+  }
+  const Engine::SpriteVertex& last = g.getFrameVertices()[4 * 255 + 3];
+  EXPECT_FLOAT_EQ(last.x, 10.1f + 255 - 0.5f);
+  EXPECT_FLOAT_EQ(last.y, 20.4f);
+  EXPECT_EQ(g.getFrameIndices()[6 * 255 + 5], 4 * 255 + 3);
+  g.endFrame();
+}
+
 TEST_F(BatchTest, QuadsShareABatchOnlyWhileTextureFlagsAndShaderAgree) {
   Engine::cGraphics& g = open();
   Engine::cTexture* red = solidTexture(0xFFFF0000u);
