@@ -1,0 +1,267 @@
+// A new player's first win seen from the selection screen and spent in the
+// shop, on the data set: from the splash through the player's creation and
+// the comics to the world strip, the first world and its first mission
+// tapped, the mission won with three Bolt Towers, the grid showing its grade
+// and the next mission open, the stars won buying the Bolt Tower's next
+// sublevel, and the purchase found again after the program starts anew.
+//
+// The next-mission dialog that leads back to the grid is not part of this
+// test: the battlefield's answer "mission selection" is stood in for by the
+// switch the mode machine makes for it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+#include "app/modemachine.h"
+#include "app/selectionscreen.h"
+#include "app/shopscreen.h"
+#include "common/appmode.h"
+#include "common/gamestate.h"
+#include "common/gui/pricebutton.h"
+#include "common/node.h"
+#include "common/profilekeys.h"
+#include "common/towershierarchy.h"
+#include "game/combat/towerbase.h"
+#include "game/game.h"
+#include "game/panzoom.h"
+#include "game/towersmanager.h"
+#include "game/world/path.h"
+#include "game/world/world.h"
+#include "frontend_finder.h"
+#include "game_harness.h"
+#include "log_capture.h"
+#include "math/random.h"
+#include "missionselector/missionbutton.h"
+#include "missionselector/missionselector.h"
+#include "missionselector/worldicon.h"
+#include "missionselector/worldselector.h"
+#include "shop/page_tower.h"
+#include "system/gfxanimation2.h"
+#include "system/gui/guimanager.h"
+#include "widget_finder.h"
+
+namespace {
+
+using Harness::cGameHarness;
+
+constexpr Float kDragOffsetY = -48.0f;  // floating_tower_delta_ipad of towers.xml
+constexpr Float kBoltRange = 140.0f;
+
+cSelectionManager* selection() {
+  auto* screen = dynamic_cast<cSelectionScreen*>(getScreen(kModeSelection));
+  return screen ? &screen->selection() : nullptr;
+}
+
+cShop* shop() {
+  auto* screen = dynamic_cast<cShopScreen*>(getScreen(kModeShop));
+  return screen ? &screen->shop() : nullptr;
+}
+
+Rect iconRect(gfxSprite& sprite, const Vector2& at) {
+  Rect out;
+  sprite.getCorners(at, out);
+  return out;
+}
+
+// "world:<n>", "mission:<n>" and "btnshop" of the selection screen; "buy"
+// and "close" of the shop; each while its screen is current.
+std::optional<Rect> findOnScreens(const std::string& query) {
+  if (getAppMode() == kModeShop && shop()) {
+    if (query == "buy" && shop()->page()) return Harness::widgetRect(shop()->page()->buyButton());
+    if (query == "close") return Harness::widgetRect(shop()->findWidget(cShop::kClose));
+    return std::nullopt;
+  }
+  cSelectionManager* screen = selection();
+  if (getAppMode() != kModeSelection || !screen) return std::nullopt;
+  if (query == "btnshop") return Harness::widgetRect(screen->widgets()->findById(cSelectionManager::kShop));
+  const auto colon = query.find(':');
+  if (colon == std::string::npos) return std::nullopt;
+  const std::string kind = query.substr(0, colon);
+  const Int index = std::stoi(query.substr(colon + 1));
+  if (kind == "world" && screen->getSubScreen() == cSelectionManager::kWorlds) {
+    const auto& icons = screen->worldSelector()->icons();
+    if (index < 0 || index >= static_cast<Int>(icons.size())) return std::nullopt;
+    cWorldIcon& icon = *icons[static_cast<std::size_t>(index)];
+    return iconRect(icon.picture(), icon.getPosition());
+  }
+  if (kind == "mission" && screen->getSubScreen() == cSelectionManager::kMissions) {
+    cMissionSelector* grid = screen->missionSelector();
+    auto* button = dynamic_cast<cMissionButton*>(grid->icons() ? grid->icons()->findById(index + 1) : nullptr);
+    if (!button || !grid->icon()) return std::nullopt;
+    return iconRect(*grid->icon(), button->getPosition() + button->getOrigin());
+  }
+  return std::nullopt;
+}
+
+void addFinders() {
+  static bool added = false;
+  if (!added) cGameHarness::addFinder(&findOnScreens);
+  added = true;
+}
+
+void openSelection(Int sub_screen) {
+  ModeEntry entry;
+  entry.m_sub_screen = sub_screen;
+  getScreen(kModeSelection)->enter(entry);
+  switchMode(kModeSelection, true);
+}
+
+// The buildable cell centres that see most of road 0 within a Bolt Tower's
+// range, best first.
+std::vector<Vector2> bestCells(const cWorld& world, std::size_t count) {
+  const cPath* road = world.findPath(0);
+  std::vector<std::pair<Int, Vector2>> scored;
+  const Float cell = static_cast<Float>(world.getCellSize());
+  for (Int row = 0; row < world.getRows(); ++row) {
+    for (Int column = 0; column < world.getColumns(); ++column) {
+      const Vector2 centre = world.getGridOrigin() + Vector2((static_cast<Float>(column) + 0.5f) * cell,
+                                                             (static_cast<Float>(row) + 0.5f) * cell);
+      if (!world.isCellBuildable(column, row) || !world.isBuildable(centre)) continue;
+      Int seen = 0;
+      for (const Vector2& sample : road->getSamples()) seen += (sample - centre).getLength() < kBoltRange;
+      scored.emplace_back(seen, centre);
+    }
+  }
+  std::stable_sort(scored.begin(), scored.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::vector<Vector2> cells;
+  for (std::size_t i = 0; i < scored.size() && i < count; ++i) cells.push_back(scored[i].second);
+  return cells;
+}
+
+class MissionToShop : public ::testing::Test {
+ protected:
+  Bool waitFor(const std::function<Bool()>& condition, int limit = 2000) {
+    for (int i = 0; i < limit; ++i) {
+      if (condition()) return true;
+      if (!m_game->frames(1)) return false;
+    }
+    return condition();
+  }
+
+  // Splash, the player's creation in the menu, play, the comics: the world
+  // strip as a new player first sees it.
+  void toWorlds() {
+    m_game->frames(3);
+    ASSERT_TRUE(waitFor([this] {
+      if (getAppMode() == kModeMainMenu && getAppState() == kStateRunning) return true;
+      if (getAppMode() == kModeSplash) m_game->tap(Vector2(500.0f, 300.0f));
+      return false;
+    }));
+    m_game->frames(1);
+    m_game->type("Keeper");
+    m_game->frames(1);
+    tap("btnok");
+    m_game->frames(1);
+    tap("btnplay");
+    ASSERT_TRUE(waitFor([] { return getAppMode() == kModeSelection && getAppState() == kStateRunning; }));
+    m_game->frames(1);
+  }
+
+  void tap(const std::string& query) {
+    const std::optional<Rect> where = m_game->find(query);
+    ASSERT_TRUE(where.has_value()) << query;
+    m_game->tap(*where);
+  }
+
+  // A new tower of the type dragged onto the cell centre (the bar's press
+  // stood in for by the drag it starts).
+  void dragTower(cGame& battle, const Vector2& centre) {
+    const Float zoom = battle.getPanZoom()->getZoom();
+    Vector2 screen = centre - Vector2(0.0f, kDragOffsetY / zoom);
+    battle.getPanZoom()->worldToScreen(screen);
+    m_game->pointerDown(screen + Vector2(4.0f, 4.0f));
+    m_game->frames(1);
+    battle.getTowers()->startDrag(0, kDragNewTower);
+    m_game->pointerMove(screen);
+    m_game->frames(2);
+    m_game->pointerUp(screen);
+    m_game->frames(2);
+  }
+
+  // Three Bolt Towers, one upgraded when the money allows, at six times the
+  // speed until the battle ends.
+  Int win(cGame& battle) {
+    for (const Vector2& cell : bestCells(*battle.getWorld(), 3)) dragTower(battle, cell);
+    EXPECT_EQ(battle.getTowers()->getTowerCount(), 3);
+    battle.setPaused(false);
+    battle.setSpeedUpChecked(true);
+    battle.setSpeedUp(true);
+    m_game->setFrameTime(0.05f);
+    Bool upgraded = false;
+    for (Int frames = 0; frames < 6000; ++frames) {
+      m_game->frames(1);
+      if (battle.getPhase() == kPhaseManagement || battle.getPhase() == kPhaseGameOver) break;
+      cTowersManager* towers = battle.getTowers();
+      if (!upgraded && g_game_state->m_money >= towers->getTowers().front()->getNode()->getPrice(1))
+        upgraded = towers->upgrade(towers->getTowers().front(), true);
+    }
+    m_game->setFrameTime(1.0f / 60.0f);
+    return battle.getPhase();
+  }
+
+  std::unique_ptr<cGameHarness> m_game;
+};
+
+TEST_F(MissionToShop, TheFirstWinShowsOnTheGridAndItsStarsBuyAnUpgradeKeptAfterARestart) {
+  addFinders();
+  Harness::addFrontEndFinders();
+  m_game = std::make_unique<cGameHarness>();
+  m_game->setFps(60.0f);
+  toWorlds();
+  ASSERT_EQ(selection()->getSubScreen(), cSelectionManager::kWorlds);
+  randomSeed(20261214);
+  tap("world:0");
+  m_game->frames(1);
+  tap("mission:0");
+  m_game->frames(2);
+  ASSERT_EQ(getAppMode(), kModeBattlefield);
+  cGame* battle = cGame::instance();
+  ASSERT_NE(battle, nullptr);
+  ASSERT_EQ(win(*battle), kPhaseManagement);
+  const Int grade = g_game_state->getInt(formatProfileKey(kKeyMissionState, 0, 0), 0);
+  EXPECT_GE(grade, 2);
+  const Int stars = g_game_state->m_stars;
+  ASSERT_GE(stars, 4) << "the first win pays for the Bolt Tower's second sublevel";
+
+  openSelection(kMissionSelector);
+  m_game->frames(2);
+  ASSERT_EQ(getAppMode(), kModeSelection);
+  ASSERT_EQ(selection()->getSubScreen(), cSelectionManager::kMissions);
+  guiManager* icons = selection()->missionSelector()->icons();
+  EXPECT_EQ(dynamic_cast<cMissionButton*>(icons->findById(1))->getState(), grade);
+  EXPECT_EQ(dynamic_cast<cMissionButton*>(icons->findById(2))->getState(), cMissionButton::kOpen);
+  EXPECT_EQ(dynamic_cast<cMissionButton*>(icons->findById(3))->getState(), cMissionButton::kLocked);
+
+  Harness::cLogCapture log;
+  tap("btnshop");
+  m_game->frames(2);
+  ASSERT_EQ(getAppMode(), kModeShop);
+  ASSERT_TRUE(shop()->isVisible());
+  EXPECT_EQ(shop()->page()->buyButton()->getPrice(), 4);
+  tap("buy");
+  EXPECT_EQ(g_game_state->m_stars, stars - 4);
+  EXPECT_EQ(g_towers_hierarchy->getTower(0)->getMaxSublevel(), 2);
+  tap("close");
+  m_game->frames(1);
+  EXPECT_EQ(getAppMode(), kModeSelection);
+  EXPECT_EQ(selection()->getSubScreen(), cSelectionManager::kMissions);  // not loaded again
+  for (const std::string& line : log.lines()) {
+    EXPECT_EQ(line.find("(EE)"), std::string::npos) << line;
+    EXPECT_EQ(line.find("(WW)"), std::string::npos) << line;
+    EXPECT_EQ(line.find("Can't load"), std::string::npos) << line;
+    EXPECT_EQ(line.find("not found"), std::string::npos) << line;
+  }
+  m_game.reset();
+
+  cGameHarness::Options again;
+  again.fresh_folders = false;
+  m_game = std::make_unique<cGameHarness>(again);
+  m_game->frames(3);
+  EXPECT_EQ(g_game_state->m_stars, stars - 4);
+  EXPECT_EQ(g_game_state->getInt(formatProfileKey(kKeyTowerMaxSublevel, 0, 0), 0), 2);
+  EXPECT_EQ(g_game_state->getInt(formatProfileKey(kKeyMissionState, 0, 0), 0), grade);
+}
+
+}  // namespace
