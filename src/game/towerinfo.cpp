@@ -60,6 +60,7 @@ cTowerInfo::cTowerInfo(const cWorld* world, const cPanZoom* pan_zoom)
   Engine::iXML* range = nullptr;
   if (document->getChild("range", range) && range) {
     m_range = std::make_unique<gfxSprite>(range);
+    m_diameter = 0.0f;
     fromString(m_diameter, range->getAttribute(L"diameter"));
     if (m_diameter <= 0.0f) {
       // The circle is scaled by the range over the diameter.

@@ -29,6 +29,11 @@ cTowersBar::cTowersBar()
     : m_control(std::make_unique<guiManager>()), m_slots(std::make_unique<guiManager>()) {
   Engine::iResourceManager* resources = Engine::iResourceManager::instance();
   m_document = resources ? resources->getXML(kFileName) : nullptr;
+  if (m_document && m_document->getChildCount() == 0) {
+    // A missing or broken file reads as an empty document.
+    m_document->release();
+    m_document = nullptr;
+  }
   if (!m_document) return;
   fromString(m_hide_delta, m_document->getAttribute(L"hide_delta"));
   m_done = new guiButton(kDone, m_document, "btndone");

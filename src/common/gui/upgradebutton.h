@@ -13,6 +13,7 @@ class cUpgradeButton : public cPriceButton {
   void draw() override;
   // Not owned: the caller keeps the icon alive while it is set.
   void setIcon(gfxAnimation2* icon) { m_icon = icon; }
+  gfxAnimation2* getIcon() const { return m_icon; }
 
  private:
   gfxAnimation2* m_icon = nullptr;

@@ -10,7 +10,7 @@
 namespace {
 
 cTowerBase* findTower(UInt id) {
-  cTowersManager* towers = getTowersManager();
+  cTowersManager* towers = cTowersManager::instance();
   if (!towers || id == 0) return nullptr;
   for (cTowerBase* tower : towers->getTowers())
     if (tower->getId() == id) return tower;
@@ -20,7 +20,7 @@ cTowerBase* findTower(UInt id) {
 }  // namespace
 
 cTowerInfo* battleTowerInfo() {
-  cTowersManager* towers = getTowersManager();
+  cTowersManager* towers = cTowersManager::instance();
   return towers ? towers->getInfo() : nullptr;
 }
 

@@ -20,7 +20,7 @@ constexpr double kShortestLoop = 0.5;
 const std::set<std::string> kLayoutsInProgress = {
     "game/collect_hero_towers.xml", "game/digits.xml",       "game/entrypointmarkers.xml", "game/game_over.xml",
     "game/healthbar.xml",           "game/in_game_menu.xml", "game/next_attack.xml",       "game/next_mission.xml",
-    "game/statistic.xml",           "game/towerinfo.xml",    "game/towers_bar.xml"};
+    "game/statistic.xml"};
 
 void checkRoots(const cDataSet& data, cFindings& f) {
   for (const std::string& name : cDataSet::designRoots())
