@@ -91,6 +91,9 @@ void cMissionSelector::placeIcons(Engine::iXML& selector, Int mission_count) {
   m_page_marker->m_page_count = pages;
   m_slide_page->m_page_count = pages;
   const Int current_world = g_game_state ? g_game_state->m_world : 0;
+  // A world the strip shows open always has its first mission to play, even
+  // when it was reached by starting a mission rather than finishing the last.
+  const Bool reached = m_world == 0 || m_world < progressInt("unlocked_worlds", 1);
   const Float width = static_cast<Float>(g_screen_width);
   const Float height = static_cast<Float>(g_screen_height);
   Int index = 0;
@@ -103,7 +106,7 @@ void cMissionSelector::placeIcons(Engine::iXML& selector, Int mission_count) {
       const Int row_columns = std::min(columns, remaining);
       for (Int column = 0; column < row_columns; ++column) {
         Int state = progressInt(formatProfileKey(kKeyMissionState, m_world, index), 0);
-        if (m_world == 0 && index == 0 && state == cMissionButton::kLocked) state = cMissionButton::kOpen;
+        if (reached && index == 0 && state == cMissionButton::kLocked) state = cMissionButton::kOpen;
         auto* button = new cMissionButton(index + 1, m_icon.get(), state);
         button->loadNumber(index, &selector);
         m_icons->add(button);

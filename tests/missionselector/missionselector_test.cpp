@@ -98,6 +98,27 @@ TEST_F(cMissionSelector, AnotherWorldOpensOnItsFirstPageWithoutMarker) {
   EXPECT_EQ(text(1), L"Stars: 0/8");
 }
 
+TEST_F(cMissionSelector, TheFirstMissionOfAWorldReachedIsOpenEvenWithoutItsOwnState) {
+  struct Case {
+    Int unlocked_worlds;
+    Int world;
+    Int first;
+  };
+  const Case cases[] = {
+      {1, 0, cMissionButton::kOpen},
+      {0, 0, cMissionButton::kOpen},
+      {1, 1, cMissionButton::kLocked},
+      {2, 1, cMissionButton::kOpen},
+  };
+  start();
+  for (const Case& c : cases) {
+    g_game_state->setInt("unlocked_worlds", c.unlocked_worlds);
+    make(c.world);
+    EXPECT_EQ(button(0)->getState(), c.first) << c.unlocked_worlds << " " << c.world;
+    EXPECT_EQ(button(1)->getState(), cMissionButton::kLocked) << c.unlocked_worlds << " " << c.world;
+  }
+}
+
 TEST_F(cMissionSelector, AClickChoosesAnOpenOrWonMissionAndLockedOnesIgnoreIt) {
   start();
   g_game_state->setInt("world_0_mission_1_state", 3);

@@ -7,6 +7,7 @@
 #include "missionselector/missionselector.h"
 #include "missionselector/worldselector.h"
 #include "selector_fixture.h"
+#include "scripted_audio.h"
 #include "system/gui/guimanager.h"
 
 namespace SelectorTest {
@@ -85,6 +86,31 @@ TEST_F(cSelectionManager, PickingAWorldThenAMissionAsksToPlayIt) {
   EXPECT_EQ(tapMission(0), kSelectionPlay);
   EXPECT_EQ(g_game_state->m_world, 0);
   EXPECT_EQ(g_game_state->m_mission, 0);
+}
+
+TEST_F(cSelectionManager, TheClickSoundsOnlyForAWorldOrAMissionPicked) {
+  Harness::cScriptedAudio audio;
+  m_services.writeData("sounds/select.wav", Harness::toneWave());
+  start();
+  m_services.startSound();
+  make(::cSelectionManager::kWorlds);
+  EXPECT_EQ(tap(m_update, 100, 100), kResultNone);  // empty space
+  idle(m_update);
+  EXPECT_EQ(audio.playingCount(), 0);
+  tap(m_update, 512, 384);
+  ASSERT_EQ(m_screen->getSubScreen(), ::cSelectionManager::kMissions);
+  EXPECT_EQ(audio.playingCount(), 1);
+  EXPECT_EQ(tapMission(1), kResultNone);  // locked
+  EXPECT_EQ(tap(m_update, kBack.x, kBack.y), kResultNone);
+  m_screen->draw();  // places the strip's icons again
+  EXPECT_EQ(audio.playingCount(), 1);
+  tap(m_update, 512, 384);
+  ASSERT_EQ(m_screen->getSubScreen(), ::cSelectionManager::kMissions);
+  EXPECT_EQ(tapMission(0), kSelectionPlay);
+  EXPECT_EQ(audio.playingCount(), 3);
+  m_screen->purge();
+  m_screen.reset();
+  m_services.stopSound();
 }
 
 TEST_F(cSelectionManager, ThePurgeStoresThePageOfThePickedWorld) {
