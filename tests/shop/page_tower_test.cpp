@@ -203,6 +203,34 @@ TEST_F(cPageTower, ATabWhoseTowerTypeTheHierarchyLacksIsLoggedAndHasNoLevels) {
   EXPECT_EQ(g_game_state->m_stars, 100);
 }
 
+TEST_F(cPageTower, ANodeTheDataLacksIsLoggedAndLeftOutWhileTheRestOfTheTreeWorks) {
+  ShopData data;
+  std::string layout = shopLayout();
+  const std::size_t from = layout.find("<perk_a2 ");
+  const std::string end = "</perk_a2>";
+  layout.erase(from, layout.find(end) + end.size() - from);
+  data.shop_layout = layout;
+  start(data);
+  g_game_state->m_stars = 100;
+  Harness::cLogCapture log;
+  openShop();
+  EXPECT_TRUE(log.saw("(EE) Tower icon 'perk_a2' can't be loaded"));
+  ASSERT_EQ(tab(0).getLevelCount(), 3);
+  buy();
+  buy();
+  EXPECT_EQ(stored(0, 1), 0);
+  EXPECT_EQ(stored(0, 2), 0);
+  const Vector2 missing = centre(0, 1) + Vector2(0, 200);  // where perk_a2 would stand
+  press(m_update, missing.x, missing.y);
+  release(m_update);
+  EXPECT_EQ(tab(0).getSelectedLevel(), 0);
+  select(0, 1);
+  EXPECT_EQ(tab(0).getSelectedLevel(), 1);
+  buy();
+  EXPECT_EQ(stored(0, 1), 1);
+  m_shop->draw();
+}
+
 TEST_F(cPageTower, APageWithoutTabsDoesNothing) {
   ShopData data;
   data.shop_layout =
