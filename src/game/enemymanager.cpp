@@ -7,6 +7,7 @@
 #include "common/gui/notification.h"
 #include "common/node.h"
 #include "game/combat/enemybase.h"
+#include "game/healthbar.h"
 #include "game/world/world.h"
 #include "log/log.h"
 #include "resource/resourcemanager.h"
@@ -39,7 +40,8 @@ const UInt kSoundOrder[] = {0, 3, 4, 2, 1, 6};
 
 }  // namespace
 
-cEnemyManager::cEnemyManager(cWorld* world, cPanZoom* pan_zoom) : m_world(world), m_pan_zoom(pan_zoom) {
+cEnemyManager::cEnemyManager(cWorld* world, cPanZoom* pan_zoom)
+    : m_world(world), m_pan_zoom(pan_zoom), m_health_bar(std::make_unique<cHealthBar>()) {
   g_enemy_manager = this;
   Engine::iResourceManager* resources = Engine::iResourceManager::instance();
   m_document = resources ? resources->getXML("game/enemies.xml") : nullptr;
@@ -157,6 +159,10 @@ cEnemyBase* cEnemyManager::findById(UInt id) const {
 void cEnemyManager::drawGround() {
   for (auto& unit : m_units)
     if (unit->getKind() != 2) unit->draw();
+}
+
+void cEnemyManager::drawHealthBars() {
+  for (const auto& unit : m_units) m_health_bar->drawEnemy(unit.get());
 }
 
 void cEnemyManager::drawAir() {

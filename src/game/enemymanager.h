@@ -25,6 +25,7 @@ struct EnemyFactors;
 class cDissolvingManager;
 class cEnemyBase;
 class cFloatingText;
+class cHealthBar;
 class cNode;
 class cPanZoom;
 class cWorld;
@@ -67,9 +68,8 @@ class cEnemyManager {
 
   void drawGround();
   void drawAir();
-  // The units' health bars belong to the health-bar piece, which draws them
-  // here once it stands.
-  void drawHealthBars() {}
+  // Every unit's health bar, in list order.
+  void drawHealthBars();
   void stopEngineSounds();
   // No units, no engine sounds; the shot counters start again.
   void clear();
@@ -111,4 +111,5 @@ class cEnemyManager {
   mutable Bool m_targets_stale = true;
   cDissolvingManager* m_marks = nullptr;
   cFloatingText* m_floating = nullptr;
+  std::unique_ptr<cHealthBar> m_health_bar;
 };

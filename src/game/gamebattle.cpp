@@ -292,7 +292,8 @@ void cGame::gradeMission() {
   outcome.m_towers_built = m_towers->getTowersBuilt();
   outcome.m_world_title = wideToUtf8(m_world->getTitle());
   cMissionGrader grader(state());
-  m_next_mission->showResult(grader.grade(outcome));
+  const MissionResult result = grader.grade(outcome);
+  m_next_mission->setResult(result.m_grade, result);
   if (cNotification* notification = state().getNotification())
     for (Int item : grader.getNotifications()) notification->show(item);
   endBattle(kBattleWon);
@@ -311,13 +312,14 @@ void cGame::endBattle(Int result) {
     m_towers->reapplyRecords();
   }
   m_entry_markers->clear();
-  m_banners->start(lost, result);
+  m_banners->start(lost);
+  m_banners->setResult(result);
   m_world->setGameOverTint(lost);
 }
 
 void cGame::finishAfterBattle() {
   m_phase = m_banners->getResult();
-  m_banners->dropCurrent();
+  m_banners->hide();
   if (m_phase == kPhaseNextMission) {
     m_towers_bar->loadHeroSlotRecords();
     state().saveProfile();

@@ -29,7 +29,7 @@ void finishManagement(void* user) { game(user).finishAfterBattle(); }
 void backToManagement(void* user) {
   cGame& g = game(user);
   g.endBattle(g.getBanners()->getResult());
-  g.getBanners()->dropCurrent();
+  g.getBanners()->hide();
 }
 
 }  // namespace

@@ -1,30 +1,45 @@
 #pragma once
-// The pause menu of a mission (resume, exit, restart, mission selection,
-// shop, options), which names the world and the mission. Until its layout
-// stands it only keeps what it would show.
-#include "core/types.h"
+// The pause menu of a mission: resume (left button) and exit (right
+// button), whose callbacks the battlefield sets, and restart, mission
+// selection, shop and options, which call the actions it registers. It
+// names the world and the mission. It hides itself on every button but the
+// shop's and the options' (those screens open over the battlefield and come
+// back to it).
+//
+// "game/in_game_menu.xml": a dialog layout with info_world_name and
+// info_mission_nr (texts), btnrestart, btnmission, btnshop and btnoptions.
+#include "common/gui/dialog.h"
 
-class cInGameMenu {
+class cInGameMenu : public cDialog {
  public:
-  cInGameMenu() = default;
-  virtual ~cInGameMenu() = default;
+  enum Widget : Int {
+    kWorldName = 100,
+    kMissionNumber = 101,
+    kRestart = 102,
+    kMissionSelection = 103,
+    kShop = 104,
+    kOptions = 105,
+  };
 
-  void setMissionInfo(const WString& world_title, Int mission) {
-    m_world_title = world_title;
-    m_mission = mission;
-  }
-  Int getMission() const { return m_mission; }
-  void setVisible(Bool visible) { m_visible = visible; }
-  Bool isVisible() const { return m_visible; }
-  // True when a button closed it.
-  Bool update(Float dt) {
-    (void)dt;
-    return false;
-  }
-  void draw() {}
+  cInGameMenu();
+
+  void setRestartAction(Callback action, void* user);
+  void setMissionSelectionAction(Callback action, void* user);
+  void setShopAction(Callback action, void* user);
+  void setOptionsAction(Callback action, void* user);
+  // The world's title and the mission's number (index + 1).
+  void setMissionInfo(const WString& world_title, Int mission);
+  // True when a button was clicked.
+  Bool update(Float dt) override;
 
  private:
-  WString m_world_title;
-  Int m_mission = 0;
-  Bool m_visible = false;
+  struct Action {
+    Callback function = nullptr;
+    void* user = nullptr;
+  };
+
+  Action m_restart;
+  Action m_mission_selection;
+  Action m_shop;
+  Action m_options;
 };

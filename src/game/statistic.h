@@ -1,28 +1,58 @@
 #pragma once
-// The panel of money, lives and the wave counter, with its offer of money
-// and lives for stars; while that offer is open the battle stands still.
-// Until its widgets stand it only keeps the wave counter.
+// The battle's panel of money, lives and the wave counter. When the money
+// falls to its threshold, or the lives to their share of the mission's
+// starting lives, that number glows with a "+" behind it; its button then
+// opens the offer of money and lives for stars (cGetMoneyLives), during
+// which the battle stands still.
+//
+// "game/statistic.xml": money_threshold, lives_threshold_percent (a
+// fraction); money and lives (counting texts, ids 1 and 3), btnmoney and
+// btnlives (buttons, ids 2 and 4), wave (the counter, id 5); optional
+// dialog_get_money_lives. Without the file the panel shows nothing and
+// never holds the battle; without the dialog the buttons do nothing.
+#include <memory>
+
 #include "core/types.h"
+
+class guiManager;
+class cAnimatedText;
+class cGetMoneyLives;
+class cWaveInfo;
 
 class cStatistic {
  public:
-  cStatistic() = default;
-  virtual ~cStatistic() = default;
+  enum Widget : Int { kMoney = 1, kMoneyButton = 2, kLives = 3, kLivesButton = 4, kWave = 5 };
 
-  void update(Float dt) { (void)dt; }
-  Bool isDialogVisible() const { return false; }
-  // Money and lives jump to the progress's values; the wave counter stays.
-  void reset() {}
-  // The wave shown (counted from 1) of the mission's count.
-  void setWave(Int wave, Int count) {
-    m_wave = wave;
-    m_wave_count = count;
-  }
-  Int getWave() const { return m_wave; }
-  Int getWaveCount() const { return m_wave_count; }
-  void draw() {}
+  cStatistic();
+  virtual ~cStatistic();
+  cStatistic(const cStatistic&) = delete;
+  cStatistic& operator=(const cStatistic&) = delete;
+
+  // Money and lives show the progress's values at once, without a "+".
+  void reset();
+  // The wave shown (counted from 1) of the mission's count; the lives at
+  // start are taken again from the progress.
+  void setWave(Int current, Int total);
+  // With the frame's unscaled time.
+  void update(Float dt);
+  // Screen space: the panel, then the offer.
+  void draw();
+  Bool isDialogVisible() const;
+
+  Int getLivesAtStart() const { return m_lives_start; }
+  cAnimatedText* getMoneyText() const { return m_money; }
+  cAnimatedText* getLivesText() const { return m_lives; }
+  cWaveInfo* getWaveInfo() const { return m_wave; }
+  cGetMoneyLives* getDialog() const { return m_dialog.get(); }
+  guiManager& getWidgets() const { return *m_widgets; }
 
  private:
-  Int m_wave = 0;
-  Int m_wave_count = 0;
+  cAnimatedText* m_money = nullptr;
+  Int m_money_threshold = 0;
+  cAnimatedText* m_lives = nullptr;
+  Float m_lives_threshold = 0.0f;
+  Int m_lives_start = 0;
+  cWaveInfo* m_wave = nullptr;
+  std::unique_ptr<guiManager> m_widgets;
+  std::unique_ptr<cGetMoneyLives> m_dialog;
 };

@@ -14,6 +14,7 @@
 #include "game/combat/floatedtower.h"
 #include "game/combat/towerbase.h"
 #include "game/game.h"
+#include "game/healthbar.h"
 #include "game/panzoom.h"
 #include "game/towerinfo.h"
 #include "game/towersbar.h"
@@ -65,6 +66,7 @@ cTowersManager::cTowersManager(cWorld* world, cPanZoom* pan_zoom) : m_world(worl
   m_test_radius_squared = test_radius * test_radius;
   m_floated = std::make_unique<cFloatedTower>(m_document, pan_zoom);
   m_info = std::make_unique<cTowerInfo>(world, pan_zoom);
+  m_health_bar = std::make_unique<cHealthBar>();
   if (g_game_state) m_tower_c_built = g_game_state->getInt("towers_c_builded", 0);
 }
 
@@ -459,6 +461,7 @@ void cTowersManager::drawPlatforms() {
 void cTowersManager::drawTowers() {
   for (Int layer = 0; layer < 4; ++layer)
     for (auto& tower : m_towers) tower->draw(layer, 1.0f);
+  for (auto& tower : m_towers) m_health_bar->drawTower(*tower, tower.get() == m_selected);
 }
 
 void cTowersManager::drawFloated() {

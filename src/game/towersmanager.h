@@ -24,6 +24,7 @@ class cXML;
 }
 struct HeroSlotRecord;
 class cFloatedTower;
+class cHealthBar;
 class cNode;
 class cPanZoom;
 class cTowerBase;
@@ -103,6 +104,7 @@ class cTowersManager {
 
   // The other towers' platforms, then the selected one's range and platform.
   void drawPlatforms();
+  // Layers 0 to 3 of every tower, then their marks (health, experience).
   void drawTowers();
   // The dragged tower with its range.
   void drawFloated();
@@ -135,4 +137,5 @@ class cTowersManager {
   cTowerBase* m_selected = nullptr;
   std::unique_ptr<cFloatedTower> m_floated;
   std::unique_ptr<cTowerInfo> m_info;
+  std::unique_ptr<cHealthBar> m_health_bar;
 };

@@ -1,17 +1,52 @@
 #include "game/world/missionmanager.h"
 
 #include "game/world/battleevents.h"
+#include "game/world/box.h"
 #include "game/world/wave.h"
+#include "math/convert.h"
+#include "system/gfxanimation2.h"
+#include "xml/xml.h"
 
-cMissionManager::cMissionManager(iBattleEvents* events) : m_events(events) {}
+cMissionManager::cMissionManager(iBattleEvents* events) : m_events(events), m_box(std::make_unique<cBox>()) {}
 
 cMissionManager::~cMissionManager() = default;
 
 void cMissionManager::clear() {
   m_waves.clear();
+  m_prototypes.clear();
+  m_objects.clear();
   m_current = 0;
   m_wave_time = 0.0f;
   m_done = false;
+}
+
+void cMissionManager::load(Engine::iXML* background, const Vector2& offset) {
+  clear();
+  Engine::iXML* list = nullptr;
+  if (background && background->getChild("objectslist", list)) {
+    const UInt count = list->getChildCount();
+    for (UInt i = 0; i < count; ++i) {
+      Engine::iXML* element = nullptr;
+      if (!list->getChildAt(i, element, nullptr) || !element) continue;
+      auto prototype = std::make_unique<gfxAnimation2>(element);
+      prototype->setPosition(*prototype->getPosition() + offset);
+      prototype->setPlaying(true);
+      m_prototypes.push_back(std::move(prototype));
+    }
+  }
+  if (background && background->getChild("objects", list)) {
+    const UInt count = list->getChildCount();
+    for (UInt i = 0; i < count; ++i) {
+      Engine::iXML* element = nullptr;
+      if (!list->getChildAt(i, element, nullptr) || !element) continue;
+      PlacedObject object;
+      fromString(object.id, element->getAttribute(L"id"));
+      fromString(object.position, element->getAttribute(L"position"));
+      object.position = object.position + offset;
+      m_objects.push_back(object);
+    }
+  }
+  m_box->load(background, offset);
 }
 
 void cMissionManager::addWave(std::unique_ptr<cWave> wave) {
@@ -27,7 +62,12 @@ void cMissionManager::startWave(UInt index) {
   m_waves[static_cast<std::size_t>(m_current)]->reset(m_events);
 }
 
+void cMissionManager::hitBase(Float level) { m_box->hit(level); }
+
 Bool cMissionManager::update(Float dt) {
+  m_box->update(dt);
+  // A prototype placed several times animates once.
+  for (auto& prototype : m_prototypes) prototype->update(dt);
   m_wave_time += dt;
   if (m_waves.empty()) {
     m_done = true;
@@ -41,4 +81,18 @@ Bool cMissionManager::hasNextWaveKind(Int kind) const {
   const std::size_t next = static_cast<std::size_t>(m_current) + 1;
   if (next >= m_waves.size()) return false;
   return m_waves[next]->hasKind(kind);
+}
+
+void cMissionManager::draw() {
+  m_box->draw();
+  // Without prototypes the placed objects have nothing to show.
+  if (m_prototypes.empty()) return;
+  for (const PlacedObject& object : m_objects)
+    m_prototypes[object.id % m_prototypes.size()]->drawAt(object.position.x, object.position.y);
+}
+
+void cMissionManager::setTint(UInt colour) {
+  if (!m_prototypes.empty())
+    for (const PlacedObject& object : m_objects) m_prototypes[object.id % m_prototypes.size()]->setColor(colour);
+  m_box->setTint(colour);
 }

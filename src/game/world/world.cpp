@@ -159,6 +159,7 @@ Bool cWorld::loadMission(Int index) {
     fromString(mask, background->getAttribute(L"mask"));
     if (!mask.empty()) readMask(mask);
     readPaths(*background);
+    m_mission_manager->load(background, m_play_offset);
   }
   readWaves(*mission);
   return true;
@@ -331,7 +332,9 @@ void cWorld::onLifeLost() {
 }
 
 void cWorld::setGameOverTint(Bool on) {
-  if (m_background) m_background->setColor(on ? m_game_over_colour : kWhite);
+  const UInt colour = on ? m_game_over_colour : kWhite;
+  if (m_background) m_background->setColor(colour);
+  m_mission_manager->setTint(colour);
 }
 
 Int cWorld::getBackgroundWidth() const { return m_background ? m_background->getWidth() : 0; }
@@ -380,7 +383,9 @@ void cWorld::draw() {
 }
 
 void cWorld::drawPlaces() {
-  if (!m_background || !m_grid_visible || !m_cell) return;
+  if (!m_background) return;
+  m_mission_manager->draw();
+  if (!m_grid_visible || !m_cell) return;
   const Float half = static_cast<Float>(m_cell_size / 2);
   m_cell->setFrame(kCellBuildable);
   for (const Vector2& place : m_extra_places)

@@ -65,6 +65,12 @@ void cAnimatedText::draw() {
 
 void cAnimatedText::getScreenPosition(Vector2& out) const { out = getPosition() + m_origin; }
 
+void cAnimatedText::setStringAfter(const WString& text) {
+  if (text == m_string_after) return;
+  guiText::setStringAfter(text);
+  show();
+}
+
 void cAnimatedText::setGlow(Bool on) {
   if (m_glow) m_glow->setOn(on);
 }

@@ -26,6 +26,8 @@ class cAnimatedText : public guiText {
   // The font's position plus the origin.
   virtual void getScreenPosition(Vector2& out) const;
   virtual void setGlow(Bool on);
+  // The shown number takes the new suffix at once.
+  void setStringAfter(const WString& text) override;
 
   Int getTarget() const { return m_target; }
 

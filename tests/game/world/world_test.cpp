@@ -9,6 +9,7 @@
 
 #include "common/gamestate.h"
 #include "fake_battle_events.h"
+#include "game/world/box.h"
 #include "game/world/missionmanager.h"
 #include "game/world/path.h"
 #include "game_services.h"
@@ -266,7 +267,7 @@ TEST_F(World, ALostLifeHitsTheBaseByTheShareLeftAndTheLastOneExplodesIt) {
   world.loadMission(0);
   m_state->m_lives = 15;
   world.onLifeLost();
-  EXPECT_FLOAT_EQ(world.getMissionManager()->getBaseLevel(), 0.75f);
+  EXPECT_EQ(world.getMissionManager()->getBox().getBlinkState(), cBox::kFadingIn);
   EXPECT_TRUE(m_events.m_effects.empty());
   m_state->m_lives = 0;
   world.onLifeLost();
