@@ -7,7 +7,7 @@
 #include "common/gui/notification.h"
 #include "common/node.h"
 #include "game/combat/enemybase.h"
-#include "game/healthbar.h"
+#include "game/hud/healthbar.h"
 #include "game/world/world.h"
 #include "log/log.h"
 #include "resource/resourcemanager.h"

@@ -11,19 +11,19 @@
 #include "common/tutorialmanager.h"
 #include "core/platform.h"
 #include "game/bulletsmanager.h"
-#include "game/collectherotowers.h"
+#include "game/hud/collectherotowers.h"
 #include "game/combat/enemybase.h"
 #include "game/enemymanager.h"
-#include "game/entrypointmarkers.h"
-#include "game/gameover.h"
-#include "game/ingamemenu.h"
-#include "game/nextattack.h"
-#include "game/nextmission.h"
+#include "game/hud/entrypointmarkers.h"
+#include "game/dialogs/gameover.h"
+#include "game/dialogs/ingamemenu.h"
+#include "game/hud/nextattack.h"
+#include "game/dialogs/nextmission.h"
 #include "game/panzoom.h"
-#include "game/statistic.h"
+#include "game/hud/statistic.h"
 #include "game/towersbar.h"
 #include "game/towersmanager.h"
-#include "game/waveinfoeffect.h"
+#include "game/hud/waveinfoeffect.h"
 #include "game/wavesnapshot.h"
 #include "game/world/world.h"
 #include "math/convert.h"
@@ -90,6 +90,7 @@ Bool cGame::load() {
   if (cExplodingManager* effects = cExplodingManager::instance()) effects->removeAll();
   if (cNotification* notification = state().getNotification()) notification->clearQueue();
   createManagers(zoom_in_factor, zoom_initial);
+  registerDialogActions();
 
   g_battlefield = this;
   startWorldMission(state().m_world, state().m_mission);

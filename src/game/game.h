@@ -171,6 +171,9 @@ class cGame : public cResourceLoader, public iBattleEvents {
   using Answer = void (*)(void* game);
   void showConfirmation(const char* file, Answer left, Answer right);
   void createManagers(Float zoom_in_factor, Float zoom_initial);
+  // The buttons of the next-mission and game-over dialogs and of the
+  // in-game menu.
+  void registerDialogActions();
   void deleteManagers();
   Bool battleStep(Float step);
   void updatePhase(Float dt, Float scaled_dt, Int& result, Bool& done);

@@ -2,7 +2,7 @@
 // management) and the notice that every mission is done.
 #include "common/appmode.h"
 #include "common/gui/dialog.h"
-#include "game/collectherotowers.h"
+#include "game/hud/collectherotowers.h"
 #include "game/game.h"
 #include "game/towersbar.h"
 #include "game/towersmanager.h"

@@ -14,7 +14,7 @@
 #include "game/combat/floatedtower.h"
 #include "game/combat/towerbase.h"
 #include "game/game.h"
-#include "game/healthbar.h"
+#include "game/hud/healthbar.h"
 #include "game/panzoom.h"
 #include "game/towerinfo.h"
 #include "game/towersbar.h"

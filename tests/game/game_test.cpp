@@ -16,10 +16,10 @@
 #include "common/gamestate.h"
 #include "common/tutorialmanager.h"
 #include "game/enemymanager.h"
-#include "game/gameover.h"
-#include "game/nextmission.h"
+#include "game/dialogs/gameover.h"
+#include "game/dialogs/nextmission.h"
 #include "game/panzoom.h"
-#include "game/statistic.h"
+#include "game/hud/waveinfoeffect.h"
 #include "game/world/missionmanager.h"
 #include "game/world/world.h"
 #include "game_services.h"
@@ -177,8 +177,7 @@ TEST_F(Game, LoadingBuildsTheManagersAndStartsTheChosenMissionPaused) {
   EXPECT_TRUE(m_state->m_paused);
   EXPECT_TRUE(m_game.isPauseChecked());
   EXPECT_FALSE(m_state->m_manage_towers);
-  EXPECT_EQ(m_game.getStatistic()->getWave(), 1);
-  EXPECT_EQ(m_game.getStatistic()->getWaveCount(), 2);
+  EXPECT_EQ(m_game.getWaveEffect()->getText(), "1");
   EXPECT_FLOAT_EQ(m_game.getPanZoom()->getZoom(), 1.0f);
 }
 
@@ -257,7 +256,7 @@ TEST_F(Game, WavesEndWhenTheirEntriesAreSpentAndTheWinIsGradedIntoTheProfile) {
   m_game.update(1.0f / 60.0f);
   EXPECT_EQ(m_game.getPhase(), kPhasePlaying);
   EXPECT_EQ(m_game.getWorld()->getCurrentWave(), 1);
-  EXPECT_EQ(m_game.getStatistic()->getWave(), 2);
+  EXPECT_EQ(m_game.getWaveEffect()->getText(), "2");
 
   Harness::cLogCapture log;
   EXPECT_GT(playUntilThePhaseChanges(), 0);

@@ -1,4 +1,4 @@
-#include "game/ingamemenu.h"
+#include "game/dialogs/ingamemenu.h"
 
 #include <string>
 

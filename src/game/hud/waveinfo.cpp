@@ -1,4 +1,4 @@
-#include "game/waveinfo.h"
+#include "game/hud/waveinfo.h"
 
 #include <string>
 

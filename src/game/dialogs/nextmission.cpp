@@ -1,4 +1,4 @@
-#include "game/nextmission.h"
+#include "game/dialogs/nextmission.h"
 
 #include "common/appservices.h"
 #include "common/emitter.h"

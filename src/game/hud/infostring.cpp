@@ -1,4 +1,4 @@
-#include "game/infostring.h"
+#include "game/hud/infostring.h"
 
 #include <algorithm>
 #include <cmath>

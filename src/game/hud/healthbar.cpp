@@ -1,4 +1,4 @@
-#include "game/healthbar.h"
+#include "game/hud/healthbar.h"
 
 #include <algorithm>
 #include <cmath>

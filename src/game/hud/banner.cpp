@@ -1,4 +1,4 @@
-#include "game/banner.h"
+#include "game/hud/banner.h"
 
 #include "common/emitter.h"
 #include "common/explodingmanager.h"

@@ -1,10 +1,10 @@
-#include "game/statistic.h"
+#include "game/hud/statistic.h"
 
 #include "common/gamestate.h"
 #include "common/gui/tooltip.h"
 #include "game/enemymanager.h"
-#include "game/getmoneylives.h"
-#include "game/waveinfo.h"
+#include "game/dialogs/getmoneylives.h"
+#include "game/hud/waveinfo.h"
 #include "math/convert.h"
 #include "resource/resourcemanager.h"
 #include "system/gui/animatedtext.h"

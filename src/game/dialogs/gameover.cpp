@@ -1,4 +1,4 @@
-#include "game/gameover.h"
+#include "game/dialogs/gameover.h"
 
 #include <string>
 

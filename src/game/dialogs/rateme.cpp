@@ -1,4 +1,4 @@
-#include "game/rateme.h"
+#include "game/dialogs/rateme.h"
 
 #include "common/gamestate.h"
 #include "core/engine.h"

@@ -1,4 +1,4 @@
-#include "game/getmoneylives.h"
+#include "game/dialogs/getmoneylives.h"
 
 #include <algorithm>
 #include <climits>

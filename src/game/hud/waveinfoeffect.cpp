@@ -1,4 +1,4 @@
-#include "game/waveinfoeffect.h"
+#include "game/hud/waveinfoeffect.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "game/entrypointmarkers.h"
+#include "game/hud/entrypointmarkers.h"
 
 #include <cmath>
 
