@@ -144,4 +144,20 @@ TEST(BakeRun, StagesEveryFileButTheStylesAndListsThem) {
   EXPECT_NE(error.find("lower-case"), std::string::npos) << error;
 }
 
+TEST(BakeRun, ADotMaskDrawnAsTextBecomesItsRawBytes) {
+  const std::string dir = TestSupport::freshDir("mask");
+  TestSupport::writeFile(dir + "layouts/styles.xml", "<styles/>");
+  TestSupport::writeFile(dir + "layouts/game/dots.mask.txt", "#.#\n.#.\n");
+  TestSupport::writeFile(dir + "fonts.xml", "<fonts/>");
+  XmlBake::BakeRun run{dir + "layouts", dir + "layouts/styles.xml", dir + "fonts.xml", "", dir + "stage", dir + "m.txt"};
+  std::string error;
+  ASSERT_TRUE(XmlBake::bakeAll(run, error)) << error;
+  EXPECT_EQ(TestSupport::readFile(dir + "m.txt"), "game/dots.mask\n");
+  EXPECT_EQ(TestSupport::readFile(dir + "stage/game/dots.mask"), std::string("\0\1\0\1\0\1", 6));
+
+  TestSupport::writeFile(dir + "layouts/game/dots.mask.txt", "#x#\n");
+  EXPECT_FALSE(XmlBake::bakeAll(run, error));
+  EXPECT_NE(error.find("dots.mask.txt: a mask holds only"), std::string::npos) << error;
+}
+
 }  // namespace
