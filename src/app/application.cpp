@@ -119,6 +119,7 @@ void appStartup() {
   initRenderer();
   createProgress();
   createScreens();
+  createRateMeReminder();
   switchMode(kModeSplash, true);
 }
 
@@ -138,6 +139,7 @@ Bool appShutdown(void*) {
   // The confirmation that ended the game goes now, while the engine that
   // its widgets use still exists.
   closeModalDialog();
+  deleteRateMeReminder();
   deleteScreens();
   deleteGameWide();
   setTutorialManagerFactory(nullptr);

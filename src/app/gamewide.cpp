@@ -7,9 +7,11 @@
 #include "common/gamesoundmanager.h"
 #include "common/gamestate.h"
 #include "common/gui/progressbar.h"
+#include "common/gui/ratemereminder.h"
 #include "common/gui/tooltip.h"
 #include "common/perks.h"
 #include "common/towershierarchy.h"
+#include "game/dialogs/rateme.h"
 #include "system/gui/widgeteffect.h"
 
 namespace {
@@ -21,6 +23,7 @@ std::unique_ptr<cTowersHierarchy> g_hierarchy;
 std::unique_ptr<cPerks> g_perk_table;
 std::unique_ptr<cToolTip> g_tips;
 std::unique_ptr<cExplodingManager> g_effects;
+std::unique_ptr<cRateMe> g_reminder;
 
 // Deletes the object, then clears the pointer the game reaches it by.
 template <class T, class Global>
@@ -30,6 +33,14 @@ void release(std::unique_ptr<T>& owner, Global*& global) {
 }
 
 }  // namespace
+
+void createRateMeReminder() {
+  release(g_reminder, g_rate_me);
+  g_reminder = std::make_unique<cRateMe>();
+  g_rate_me = g_reminder.get();
+}
+
+void deleteRateMeReminder() { release(g_reminder, g_rate_me); }
 
 void createProgress() {
   g_bar = std::make_unique<cProgressBar>();

@@ -6,5 +6,9 @@
 // that the splash shows while they load.
 void createProgress();
 void createGameWideManagers();
+// The rate-me reminder, made after the screens at start-up and published
+// to them as a dialog (common/gui/ratemereminder.h); deleted before them.
+void createRateMeReminder();
+void deleteRateMeReminder();
 // Deletes them in the shut-down order, clearing each pointer.
 void deleteGameWide();

@@ -5,10 +5,12 @@
 
 #include "common/gamestate.h"
 #include "common/node.h"
+#include "common/perks.h"
 #include "game/combat/enemybase.h"
 #include "game/combat/towerbase.h"
 #include "math/convert.h"
 #include "resource/resourcemanager.h"
+#include "system/gfxanimation2.h"
 #include "system/gfxsprite.h"
 #include "xml/xml.h"
 
@@ -92,4 +94,11 @@ void cHealthBar::drawTower(const cTowerBase& tower, Bool selected) {
   drawBar(bar, at + bar.offset, experienceFraction(tower));
 }
 
-void cHealthBar::drawRank(const cTowerBase& tower) { (void)tower; }
+void cHealthBar::drawRank(const cTowerBase& tower) {
+  const cNode* node = tower.getNode();
+  gfxAnimation2* icon = g_perks && node ? g_perks->getRankIcon(node->getIconName().c_str(), 0) : nullptr;
+  if (!icon) return;
+  const Vector2 at = tower.getPosition() + m_rank_offset;
+  icon->setFrame(static_cast<Int>(tower.getLevel()));
+  icon->drawAt(at.x, at.y);
+}

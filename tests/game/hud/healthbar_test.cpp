@@ -5,9 +5,11 @@
 #include "game/hud/healthbar.h"
 
 #include "common/node.h"
+#include "common/perks.h"
 #include "game/combat/enemybase.h"
 #include "game/combat/towerbase.h"
 #include "hud_fixture.h"
+#include "system/gfxanimation2.h"
 
 namespace HudTest {
 namespace {
@@ -16,7 +18,7 @@ namespace {
 // 30, full experience 20; the upgrade icon is 18 wide.
 const char* kBars = R"(<bars>
   <enemy><bar_back rect="0 0 41 5"/><bar_fore rect="0 0 41 5" color="ff00ff00"/></enemy>
-  <tower health_delta="0 -36"><bar_back rect="0 0 44 6"/><bar_fore rect="0 0 44 6" color="ff00ff00"/>
+  <tower health_delta="0 -36" icon_rank_delta="-30 -40"><bar_back rect="0 0 44 6"/><bar_fore rect="0 0 44 6" color="ff00ff00"/>
     <icon_upgrade rect="0 0 18 18"/></tower>
   <experience experience_delta="0 -29"><bar_back rect="0 0 30 4"/><bar_fore rect="0 0 30 4" color="ff0000ff"/></experience>
   <experience_max experience_delta="0 -20"><bar_back rect="0 0 20 4"/><bar_fore rect="0 0 20 4"/></experience_max>
@@ -26,7 +28,7 @@ const char* kSoldier = R"(<soldier kind="0" health="100" speed="60"><base rect="
 
 // Experience 100, 200, 300 over the three sublevels; repairs cost a third
 // of the price.
-const char* kRoot = R"(<tower_a tower_name="root" price="90 90 90" experience="100 200 300" health="100 100 100"
+const char* kRoot = R"(<tower_a tower_name="root" icon_name="bolt" price="90 90 90" experience="100 200 300" health="100 100 100"
   attack_speed="1 1 1" attack_radius="100 100 100"><node tower_name="child" experience="400 500 600" health="50 50 50"
   price="10 10 10" attack_speed="1 1 1" attack_radius="100 100 100"/></tower_a>)";
 
@@ -35,6 +37,7 @@ class HealthBar : public HudFixture {
   void SetUp() override {
     HudFixture::SetUp();
     write("game/healthbar.xml", kBars);
+    write("common/perks.xml", R"(<p><perks><perk name="bolt"><icon_rank rect="0 0 16 16" frames="3"/></perk></perks></p>)");
     startHud();
     m_bars = std::make_unique<cHealthBar>();
     m_root = std::make_unique<cNode>(xml(kRoot), nullptr, 0, 0.6f, 0.33f);
@@ -117,6 +120,26 @@ TEST_F(HealthBar, ATowerShowsItsMarksByModeSelectionAndState) {
     ASSERT_EQ(got.size(), c.widths.size());
     for (std::size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], c.widths[i], 0.01f) << i;
   }
+}
+
+TEST_F(HealthBar, ATowerShowsTheRankIconOfItsPerkAtItsLevel) {
+  cPerks perks;
+  g_perks = &perks;
+  struct Forget {
+    ~Forget() { g_perks = nullptr; }
+  } forget;
+  auto made = tower(m_root.get(), 2, 0);
+  drawnQuads();
+  m_bars->drawTower(*made, false);
+  const std::vector<Quad> quads = drawnQuads();
+  ASSERT_EQ(quads.size(), 1u);
+  EXPECT_FLOAT_EQ(quads[0].left, 200.0f - 30.0f - 0.5f);
+  EXPECT_FLOAT_EQ(quads[0].top, 300.0f - 40.0f - 0.5f);
+  EXPECT_EQ(perks.getRankIcon("bolt", 0)->getFrame(), 2);
+  // A node whose perk is unknown shows none.
+  auto other = tower(m_root->getChild(0), 0, 0);
+  m_bars->drawTower(*other, false);
+  EXPECT_TRUE(drawnQuads().empty());
 }
 
 TEST_F(HealthBar, TheLastLevelOfALeafShowsTheFullExperienceBar) {
