@@ -2,24 +2,34 @@
 // dragged onto the field through the pointer, one upgraded, the waves
 // fought to the win and graded into the profile; the same mission lost
 // undefended with nothing graded; and a replay with the same seeds and
-// inputs that ends exactly as the first play.
+// inputs that ends exactly as the first play. After the win the banners
+// pass, the management ends and the next-mission dialog's button leads to
+// the mission selection; after the loss the game-over dialog's button
+// leads to the main menu.
 //
 // The towers bar and the tower info panel are not part of this test: their
-// press on a tower type and on the upgrade button are stood in for by the
-// calls they make (startDrag, upgrade).
+// press on a tower type, on the upgrade button and on the management's done
+// button are stood in for by the calls they make (startDrag, upgrade,
+// setManagement).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
 
 #include "app/modemachine.h"
+#include "battle_finders.h"
 #include "common/appmode.h"
 #include "common/gamestate.h"
 #include "common/node.h"
 #include "common/profilekeys.h"
+#include "dialog_finders.h"
 #include "game/combat/towerbase.h"
+#include "game/dialogs/gameover.h"
+#include "game/dialogs/nextmission.h"
 #include "game/game.h"
+#include "game/hud/collectherotowers.h"
 #include "game/panzoom.h"
+#include "game/towersbar.h"
 #include "game/towersmanager.h"
 #include "game/world/path.h"
 #include "game/world/world.h"
@@ -73,6 +83,8 @@ class WholeMission : public ::testing::Test {
   // Boots the game with both random streams seeded and opens world 0
   // mission 0 (paused, as every mission starts).
   cGame& open() {
+    BattleTest::addBattleFinders();
+    BattleTest::addDialogFinders();
     m_game = std::make_unique<Harness::cGameHarness>();
     m_game->setFps(60.0f);
     m_game->frames(3);
@@ -144,6 +156,21 @@ class WholeMission : public ::testing::Test {
     return fight(battle, true);
   }
 
+  void tap(const std::string& what) {
+    const std::optional<Rect> at = m_game->find(what);
+    ASSERT_TRUE(at.has_value()) << what;
+    m_game->tap(*at);
+  }
+
+  // Frames until the banners are gone; false when they stay.
+  Bool passBanners(const cGame& battle) {
+    for (Int frames = 0; frames < 400; ++frames) {
+      if (!battle.getBanners()->isShowing()) return true;
+      m_game->frames(1);
+    }
+    return false;
+  }
+
   std::unique_ptr<Harness::cGameHarness> m_game;
 };
 
@@ -164,6 +191,25 @@ TEST_F(WholeMission, ThreeBoltTowersWinTheFirstMissionAndItIsGraded) {
   EXPECT_EQ(state.getInt(formatProfileKey(kKeyMissionState, 0, 1), 0), 1) << "the next mission is open";
 }
 
+TEST_F(WholeMission, AfterTheWinTheNextMissionDialogLeadsToTheMissionSelection) {
+  ASSERT_EQ(playDefended().phase, kPhaseManagement);
+  cGame& battle = *cGame::instance();
+  EXPECT_EQ(battle.getBanners()->getState(), cCollectHeroTowers::kFadingIn) << "mission over comes first";
+  ASSERT_TRUE(passBanners(battle));
+  EXPECT_EQ(battle.getPhase(), kPhaseManagement);
+  // The management's done button; towers stood, so the heroes are asked for.
+  battle.getTowersBar()->setManagement(false);
+  m_game->frames(1);
+  tap("confirmation.btnleft");
+  EXPECT_EQ(battle.getPhase(), kPhaseNextMission);
+  ASSERT_TRUE(battle.getNextMission()->isVisible());
+  EXPECT_EQ(battle.getNextMission()->getResult().m_kills, 57);
+  tap("next_mission.btnmissionselector");
+  m_game->frames(2);
+  EXPECT_EQ(getAppMode(), kModeSelection);
+  EXPECT_EQ(cGame::instance(), nullptr);
+}
+
 TEST_F(WholeMission, AnUndefendedMissionIsLostOnceAndNothingIsGraded) {
   cGame& battle = open();
   const Outcome outcome = fight(battle, false);
@@ -177,6 +223,12 @@ TEST_F(WholeMission, AnUndefendedMissionIsLostOnceAndNothingIsGraded) {
   EXPECT_EQ(state.getInt(formatProfileKey(kKeyMissionStars, 0, 0), 0), 0);
   EXPECT_EQ(state.getInt(formatProfileKey(kKeyWorldStars, 0), 0), 0);
   EXPECT_EQ(state.getInt(formatProfileKey(kKeyMissionState, 0, 1), 0), 0);
+
+  ASSERT_TRUE(battle.getGameOver()->isVisible());
+  tap("game_over.btnmainmenu");
+  m_game->frames(2);
+  EXPECT_EQ(getAppMode(), kModeMainMenu);
+  EXPECT_EQ(cGame::instance(), nullptr);
 }
 
 TEST_F(WholeMission, AReplayWithTheSameSeedsAndInputsEndsTheSame) {
