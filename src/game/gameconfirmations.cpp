@@ -2,8 +2,8 @@
 // management) and the notice that every mission is done.
 #include "common/appmode.h"
 #include "common/gui/dialog.h"
-#include "game/hud/collectherotowers.h"
 #include "game/game.h"
+#include "game/hud/collectherotowers.h"
 #include "game/towersbar.h"
 #include "game/towersmanager.h"
 #include "log/log.h"

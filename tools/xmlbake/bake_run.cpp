@@ -49,7 +49,8 @@ bool bakeAll(const BakeRun& run, std::string& error) {
     const cStyles styles = cStyles::fromXml(DataKit::readFile(run.styles), run.styles);
     const std::vector<DataKit::Face> faces = DataKit::readFaceTable(DataKit::readFile(run.faces), run.faces);
     const DataKit::cSpriteList sprites =
-        run.sprites.empty() ? DataKit::cSpriteList() : DataKit::cSpriteList::fromXml(DataKit::readFile(run.sprites), run.sprites);
+        run.sprites.empty() ? DataKit::cSpriteList()
+                            : DataKit::cSpriteList::fromXml(DataKit::readFile(run.sprites), run.sprites);
     const cBaker baker(sprites, faces, styles);
     const std::filesystem::path styles_path = std::filesystem::weakly_canonical(run.styles);
     DataKit::cOutputs outputs(run.out);

@@ -19,9 +19,7 @@ WString number(Int value) {
 }
 
 // A sum that stops at the largest Int instead of wrapping.
-Int saturated(Int a, Int b) {
-  return static_cast<Int>(std::clamp<LongLong>(static_cast<LongLong>(a) + b, 0, INT_MAX));
-}
+Int saturated(Int a, Int b) { return static_cast<Int>(std::clamp<LongLong>(static_cast<LongLong>(a) + b, 0, INT_MAX)); }
 
 }  // namespace
 

@@ -155,7 +155,8 @@ Bool cNextMission::update(Float dt) {
   if (action && action->function) action->function(action->user);
   // The share buttons never close it, nor do the ways on before the counts
   // are done (the dialog would stay hidden with nothing to answer).
-  const Bool closes = id == kDialogLeftButton || id == kDialogRightButton || (done && (id == kMainMenu || id == kMissionSelection));
+  const Bool closes =
+      id == kDialogLeftButton || id == kDialogRightButton || (done && (id == kMainMenu || id == kMissionSelection));
   if (closes) setVisible(false);
   return true;
 }

@@ -22,7 +22,8 @@ void cRateMe::setVisible(Bool visible) {
     document->release();
   }
   m_link.clear();
-  if (Engine::iConstants* constants = Engine::iConstants::instance()) constants->getWString("game", "RateMeUrl", m_link);
+  if (Engine::iConstants* constants = Engine::iConstants::instance())
+    constants->getWString("game", "RateMeUrl", m_link);
   cDialog::setVisible(true);
 }
 

@@ -89,7 +89,8 @@ void cHealthBar::drawTower(const cTowerBase& tower, Bool selected) {
   }
   if (!selected && !(management && tower.getType() != -1)) return;
   const cNode* node = tower.getNode();
-  const Bool grows = static_cast<Int>(tower.getLevel()) < kLastLevel || (node && (node->getChild(0) || node->getChild(1)));
+  const Bool grows =
+      static_cast<Int>(tower.getLevel()) < kLastLevel || (node && (node->getChild(0) || node->getChild(1)));
   const Bar& bar = grows ? m_experience : m_experience_max;
   drawBar(bar, at + bar.offset, experienceFraction(tower));
 }

@@ -47,8 +47,8 @@ void cInfoString::readFont(Engine::iXML* font) {
   fromString(m_width, font->getAttribute(L"width"));
   fromString(m_height, font->getAttribute(L"height"));
   m_symbols = wideToUtf8(font->getAttribute(L"symbols"));
-  const long long bytes = static_cast<long long>(std::max(m_width, 0)) * std::max(m_height, 0) *
-                          static_cast<long long>(m_symbols.size());
+  const long long bytes =
+      static_cast<long long>(std::max(m_width, 0)) * std::max(m_height, 0) * static_cast<long long>(m_symbols.size());
   if (m_width <= 0 || m_height <= 0 || bytes > kMaxMaskBytes) {
     Engine::logMessage("(EE) '%s': a font of %d x %d dots and %d symbols has no mask.", kFile, m_width, m_height,
                        static_cast<Int>(m_symbols.size()));

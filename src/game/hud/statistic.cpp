@@ -2,8 +2,8 @@
 
 #include "common/gamestate.h"
 #include "common/gui/tooltip.h"
-#include "game/enemymanager.h"
 #include "game/dialogs/getmoneylives.h"
+#include "game/enemymanager.h"
 #include "game/hud/waveinfo.h"
 #include "math/convert.h"
 #include "resource/resourcemanager.h"
@@ -67,8 +67,8 @@ void cStatistic::update(Float dt) {
     const Int lives = g_game_state->m_lives;
     m_lives->setValue(lives, false);
     // Without starting lives there is no share to fall below.
-    const Bool few = m_lives_start > 0 &&
-                     m_lives_threshold >= static_cast<Float>(lives) / static_cast<Float>(m_lives_start);
+    const Bool few =
+        m_lives_start > 0 && m_lives_threshold >= static_cast<Float>(lives) / static_cast<Float>(m_lives_start);
     mark(m_lives, few);
   }
   const Int id = m_widgets->update(dt);

@@ -25,9 +25,7 @@ void readTime(Engine::iXML* prefs, const wchar_t* name, Float& value) { fromStri
 
 }  // namespace
 
-cWaveInfoEffect::cWaveInfoEffect() : m_screen_width(g_screen_width), m_screen_height(g_screen_height) {
-  readDigits();
-}
+cWaveInfoEffect::cWaveInfoEffect() : m_screen_width(g_screen_width), m_screen_height(g_screen_height) { readDigits(); }
 
 cWaveInfoEffect::~cWaveInfoEffect() = default;
 

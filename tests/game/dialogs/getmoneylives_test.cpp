@@ -59,14 +59,14 @@ TEST_F(GetMoneyLives, EachOfferPaysItsAmountForItsStarsWhenTheyCoverIt) {
     Int stars_after, lives_after, money_after;
   };
   const Case cases[] = {
-      {20, 0, 20, 3, 20},                 // 30 stars for 5 lives: too few stars
-      {50, 0, 20, 8, 20},                 // 30 stars for 5 lives
-      {30, 0, 0, 8, 20},                  // exactly enough
-      {50, 50, 40, 5, 20},                // 10 stars for 2 lives
-      {50, 100, 50, 3, 20},               // a negative price is no offer
-      {50, 150, 45, 3, 120},              // 5 stars for 100 coins
-      {50, 200, 50, 3, 2147483647},       // the money stops at the largest number
-      {50, 250, 50, 3, 20},               // the left-out offer: nothing there
+      {20, 0, 20, 3, 20},            // 30 stars for 5 lives: too few stars
+      {50, 0, 20, 8, 20},            // 30 stars for 5 lives
+      {30, 0, 0, 8, 20},             // exactly enough
+      {50, 50, 40, 5, 20},           // 10 stars for 2 lives
+      {50, 100, 50, 3, 20},          // a negative price is no offer
+      {50, 150, 45, 3, 120},         // 5 stars for 100 coins
+      {50, 200, 50, 3, 2147483647},  // the money stops at the largest number
+      {50, 250, 50, 3, 20},          // the left-out offer: nothing there
   };
   for (const Case& c : cases) {
     m_progress->m_stars = c.stars;

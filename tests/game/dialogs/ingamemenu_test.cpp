@@ -47,8 +47,8 @@ TEST_F(InGameMenu, EachButtonCallsItsActionAndOnlyShopAndOptionsLeaveItOpen) {
     Int action;
     Bool stays_open;
   };
-  const Case cases[] = {{0, 1, false}, {50, 2, false}, {100, 102, false}, {150, 103, false},
-                        {200, 104, true}, {250, 105, true}};
+  const Case cases[] = {{0, 1, false},     {50, 2, false},   {100, 102, false},
+                        {150, 103, false}, {200, 104, true}, {250, 105, true}};
   for (const Case& c : cases) {
     cInGameMenu menu;
     menu.setLeftCallback(&record, tag(1));

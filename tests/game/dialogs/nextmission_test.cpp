@@ -91,8 +91,8 @@ TEST_F(NextMission, ShowsOnlyTheAwardOfTheGrade) {
     Int grade;
     Bool bronze, silver, gold;
   };
-  const Case cases[] = {{2, true, false, false}, {3, false, true, false}, {4, false, false, true},
-                        {1, false, false, false}};
+  const Case cases[] = {
+      {2, true, false, false}, {3, false, true, false}, {4, false, false, true}, {1, false, false, false}};
   for (const Case& c : cases) {
     m_dialog->setResult(c.grade, battle());
     EXPECT_EQ(shown(cNextMission::kAwardBronze), c.bronze) << c.grade;
@@ -123,10 +123,9 @@ TEST_F(NextMission, CountsTheFourValuesOneAfterTheOther) {
   // advances the counters: a phase starts on one update, ends on the update
   // that finds its counter done, and the next one starts on the update
   // after that.
-  const Step steps[] = {{0.0f, 0, 0b0001}, {0.6f, 0, 0b0001}, {0.6f, 0, 0b0001}, {0.0f, 1, 0b0001},
-                        {0.0f, 1, 0b0011}, {1.1f, 1, 0b0011}, {0.0f, 2, 0b0011}, {0.0f, 2, 0b0111},
-                        {1.1f, 2, 0b0111}, {0.0f, 3, 0b0111}, {0.0f, 3, 0b1111}, {1.1f, 3, 0b1111},
-                        {0.0f, 4, 0b1111}};
+  const Step steps[] = {{0.0f, 0, 0b0001}, {0.6f, 0, 0b0001}, {0.6f, 0, 0b0001}, {0.0f, 1, 0b0001}, {0.0f, 1, 0b0011},
+                        {1.1f, 1, 0b0011}, {0.0f, 2, 0b0011}, {0.0f, 2, 0b0111}, {1.1f, 2, 0b0111}, {0.0f, 3, 0b0111},
+                        {0.0f, 3, 0b1111}, {1.1f, 3, 0b1111}, {0.0f, 4, 0b1111}};
   Int n = 0;
   for (const Step& s : steps) {
     m_dialog->update(s.dt);

@@ -28,7 +28,8 @@ const char* kSoldier = R"(<soldier kind="0" health="100" speed="60"><base rect="
 
 // Experience 100, 200, 300 over the three sublevels; repairs cost a third
 // of the price.
-const char* kRoot = R"(<tower_a tower_name="root" icon_name="bolt" price="90 90 90" experience="100 200 300" health="100 100 100"
+const char* kRoot =
+    R"(<tower_a tower_name="root" icon_name="bolt" price="90 90 90" experience="100 200 300" health="100 100 100"
   attack_speed="1 1 1" attack_radius="100 100 100"><node tower_name="child" experience="400 500 600" health="50 50 50"
   price="10 10 10" attack_speed="1 1 1" attack_radius="100 100 100"/></tower_a>)";
 
@@ -37,7 +38,8 @@ class HealthBar : public HudFixture {
   void SetUp() override {
     HudFixture::SetUp();
     write("game/healthbar.xml", kBars);
-    write("common/perks.xml", R"(<p><perks><perk name="bolt"><icon_rank rect="0 0 16 16" frames="3"/></perk></perks></p>)");
+    write("common/perks.xml",
+          R"(<p><perks><perk name="bolt"><icon_rank rect="0 0 16 16" frames="3"/></perk></perks></p>)");
     startHud();
     m_bars = std::make_unique<cHealthBar>();
     m_root = std::make_unique<cNode>(xml(kRoot), nullptr, 0, 0.6f, 0.33f);

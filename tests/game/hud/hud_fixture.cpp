@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "common/pointermap.h"
 #include "common/appservices.h"
+#include "common/pointermap.h"
 
 namespace HudTest {
 

@@ -14,9 +14,10 @@ namespace {
 // column, "A" one dot; the mask rows are 6 bytes long.
 const char* kFile = R"(<i><dot rect="0 0 2 2" dots_delta="4" amplitude="3"/>
   <font width="2" height="2" symbols="07A" file="game/font.mask"/></i>)";
-const std::string kMask("\0\0\0\1\0\1"
-                        "\1\1\0\1\1\1",
-                        12);
+const std::string kMask(
+    "\0\0\0\1\0\1"
+    "\1\1\0\1\1\1",
+    12);
 
 class InfoString : public HudFixture {
  protected:

@@ -64,10 +64,10 @@ TEST_F(NextAttack, ShowsTheNextWavesKindsInACentredRow) {
     std::vector<Float> widths;
   };
   const Case cases[] = {
-      {0, {480}, {12}},               // tanks only, in the middle of 960
-      {1, {440, 520}, {10, 14}},      // troopers and aircraft, 80 apart
+      {0, {480}, {12}},           // tanks only, in the middle of 960
+      {1, {440, 520}, {10, 14}},  // troopers and aircraft, 80 apart
       {2, {400, 480, 560}, {10, 12, 14}},
-      {3, {}, {}},                    // no wave after the last
+      {3, {}, {}},  // no wave after the last
   };
   for (const Case& c : cases) {
     m_world->startWave(c.wave);

@@ -71,8 +71,10 @@ TEST_F(Box, AHitFlashesTheOverlayCountTimesInAndOut) {
     Float alpha;
     Int half_blinks;
   };
-  const Step steps[] = {{0.5f, cBox::kFadingIn, 0.5f, 2},  {0.5f, cBox::kFadingOut, 1.0f, 1},
-                        {0.5f, cBox::kFadingOut, 0.5f, 1}, {0.5f, cBox::kIdle, 0.0f, 0},
+  const Step steps[] = {{0.5f, cBox::kFadingIn, 0.5f, 2},
+                        {0.5f, cBox::kFadingOut, 1.0f, 1},
+                        {0.5f, cBox::kFadingOut, 0.5f, 1},
+                        {0.5f, cBox::kIdle, 0.0f, 0},
                         {0.5f, cBox::kIdle, 0.0f, 0}};
   Int n = 0;
   for (const Step& s : steps) {
