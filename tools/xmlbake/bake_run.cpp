@@ -20,27 +20,7 @@ std::vector<std::string> listFiles(const std::string& folder) {
   return names;
 }
 
-bool endsWith(const std::string& name, const std::string& end) {
-  return name.size() > end.size() && name.compare(name.size() - end.size(), end.size(), end) == 0;
-}
-
-bool isXml(const std::string& name) { return endsWith(name, ".xml"); }
-
-const std::string kMaskText = ".mask.txt";
-
-// A dot mask drawn as text: '#' a lit dot (byte 0), '.' a dark one (byte 1);
-// white space is layout only.
-std::string maskOf(const std::string& text, const std::string& path) {
-  std::string bytes;
-  for (const char c : text) {
-    if (c == '#' || c == '.') {
-      bytes.push_back(c == '#' ? '\0' : '\1');
-    } else if (c != ' ' && c != '\n' && c != '\r' && c != '\t') {
-      throw cBakeError(path + ": a mask holds only '#', '.' and white space");
-    }
-  }
-  return bytes;
-}
+bool isXml(const std::string& name) { return name.size() > 4 && name.compare(name.size() - 4, 4, ".xml") == 0; }
 
 }  // namespace
 
@@ -49,8 +29,7 @@ bool bakeAll(const BakeRun& run, std::string& error) {
     const cStyles styles = cStyles::fromXml(DataKit::readFile(run.styles), run.styles);
     const std::vector<DataKit::Face> faces = DataKit::readFaceTable(DataKit::readFile(run.faces), run.faces);
     const DataKit::cSpriteList sprites =
-        run.sprites.empty() ? DataKit::cSpriteList()
-                            : DataKit::cSpriteList::fromXml(DataKit::readFile(run.sprites), run.sprites);
+        run.sprites.empty() ? DataKit::cSpriteList() : DataKit::cSpriteList::fromXml(DataKit::readFile(run.sprites), run.sprites);
     const cBaker baker(sprites, faces, styles);
     const std::filesystem::path styles_path = std::filesystem::weakly_canonical(run.styles);
     DataKit::cOutputs outputs(run.out);
@@ -60,10 +39,7 @@ bool bakeAll(const BakeRun& run, std::string& error) {
       if (std::any_of(name.begin(), name.end(), [](char c) { return c >= 'A' && c <= 'Z'; }))
         throw cBakeError(path + ": data file names are lower-case");
       const std::string bytes = DataKit::readFile(path);
-      if (endsWith(name, kMaskText))
-        outputs.write(name.substr(0, name.size() - 4), maskOf(bytes, path));
-      else
-        outputs.write(name, isXml(name) ? baker.bake(bytes, path) : bytes);
+      outputs.write(name, isXml(name) ? baker.bake(bytes, path) : bytes);
     }
     outputs.writeManifest(run.manifest);
     return true;

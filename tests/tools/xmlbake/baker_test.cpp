@@ -1,11 +1,10 @@
 // The layout baker: each macro expands to what the game reads, everything
 // else stays as written, and the failure rules stop the bake with the file
 // and line.
-#include "baker.h"
-
 #include <gtest/gtest.h>
 
 #include "bake_run.h"
+#include "baker.h"
 #include "test_support.h"
 #include "xml.h"
 
@@ -14,13 +13,12 @@ namespace {
 class BakerFixture : public ::testing::Test {
  protected:
   BakerFixture()
-      : m_faces(DataKit::readFaceTable("<fonts><face name=\"label\" source=\"b.ttf\" size=\"18\" outline=\"1\" "
-                                       "width=\"512\" spacewidth=\"6\"/></fonts>",
-                                       "fonts.xml")),
+      : m_faces(DataKit::readFaceTable(
+            "<fonts><face name=\"label\" source=\"b.ttf\" size=\"18\" outline=\"1\" width=\"512\" spacewidth=\"6\"/></fonts>",
+            "fonts.xml")),
         m_styles(XmlBake::cStyles::fromXml(
             "<styles><button name=\"wide\" out=\"ui.out\" pressed=\"ui.pressed\" disabled=\"ui.out\"/>"
-            "<checkbox name=\"check\" out=\"ui.out\" pressed=\"ui.pressed\" out2=\"ui.on\" pressed2=\"ui.on\" "
-            "state=\"0\"/>"
+            "<checkbox name=\"check\" out=\"ui.out\" pressed=\"ui.pressed\" out2=\"ui.on\" pressed2=\"ui.on\" state=\"0\"/>"
             "</styles>",
             "styles.xml")) {
     m_sprites.add("ui.out", {"gfx/ui.png", 0, 0, 240, 60, 120, 30, 1});
@@ -126,8 +124,7 @@ TEST(BakeRun, StagesEveryFileButTheStylesAndListsThem) {
   TestSupport::writeFile(dir + "layouts/game/notes.bin", std::string("\0\1", 2));
   TestSupport::writeFile(dir + "fonts.xml",
                          "<fonts><face name=\"label\" source=\"b.ttf\" size=\"18\" spacewidth=\"6\"/></fonts>");
-  XmlBake::BakeRun run{dir + "layouts", dir + "layouts/styles.xml", dir + "fonts.xml", "", dir + "stage",
-                       dir + "m.txt"};
+  XmlBake::BakeRun run{dir + "layouts", dir + "layouts/styles.xml", dir + "fonts.xml", "", dir + "stage", dir + "m.txt"};
   std::string error;
   ASSERT_TRUE(XmlBake::bakeAll(run, error)) << error;
   EXPECT_EQ(TestSupport::readFile(dir + "m.txt"), "game/game.xml\ngame/notes.bin\n");
@@ -145,23 +142,6 @@ TEST(BakeRun, StagesEveryFileButTheStylesAndListsThem) {
   TestSupport::writeFile(dir + "layouts/game/Upper.xml", "<g/>");
   EXPECT_FALSE(XmlBake::bakeAll(run, error));
   EXPECT_NE(error.find("lower-case"), std::string::npos) << error;
-}
-
-TEST(BakeRun, ADotMaskDrawnAsTextBecomesItsRawBytes) {
-  const std::string dir = TestSupport::freshDir("mask");
-  TestSupport::writeFile(dir + "layouts/styles.xml", "<styles/>");
-  TestSupport::writeFile(dir + "layouts/game/dots.mask.txt", "#.#\n.#.\n");
-  TestSupport::writeFile(dir + "fonts.xml", "<fonts/>");
-  XmlBake::BakeRun run{dir + "layouts", dir + "layouts/styles.xml", dir + "fonts.xml", "", dir + "stage",
-                       dir + "m.txt"};
-  std::string error;
-  ASSERT_TRUE(XmlBake::bakeAll(run, error)) << error;
-  EXPECT_EQ(TestSupport::readFile(dir + "m.txt"), "game/dots.mask\n");
-  EXPECT_EQ(TestSupport::readFile(dir + "stage/game/dots.mask"), std::string("\0\1\0\1\0\1", 6));
-
-  TestSupport::writeFile(dir + "layouts/game/dots.mask.txt", "#x#\n");
-  EXPECT_FALSE(XmlBake::bakeAll(run, error));
-  EXPECT_NE(error.find("dots.mask.txt: a mask holds only"), std::string::npos) << error;
 }
 
 }  // namespace
