@@ -96,6 +96,11 @@ const std::vector<std::string>& cDataSet::designRoots() {
   return roots;
 }
 
+const std::set<std::string>& cDataSet::notShipped() {
+  static const std::set<std::string> names = {"help/help.xml", "game/infostring.xml"};
+  return names;
+}
+
 cDataSet::cDataSet(const std::string& bin_folder, const std::string& source_folder) {
   const std::string root = bin_folder + "/";
   m_files = std::make_unique<Engine::cFileManager>(std::wstring(root.begin(), root.end()), "pack", nullptr);

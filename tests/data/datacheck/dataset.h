@@ -58,6 +58,8 @@ class cDataSet {
   // names as literals (every one of them must exist).
   static const std::vector<std::string>& designRoots();
   const std::set<std::string>& codeRoots() const { return m_code_roots; }
+  // Files whose reader exists but which no screen opens: never shipped.
+  static const std::set<std::string>& notShipped();
 
   bool exists(const std::string& name) const;
   std::optional<std::vector<std::uint8_t>> bytes(const std::string& name) const;

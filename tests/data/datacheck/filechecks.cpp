@@ -15,22 +15,12 @@ constexpr std::size_t kMaskBytes = 16 * 12;
 constexpr int kWaveRate = 22050;
 constexpr double kShortestLoop = 0.5;
 
-// The battlefield HUD's layouts, whose code came first: while one is missing
-// it is reported as a warning. Take a name out once its layout has landed.
-const std::set<std::string> kLayoutsInProgress = {
-    "game/collect_hero_towers.xml", "game/digits.xml",       "game/entrypointmarkers.xml", "game/game_over.xml",
-    "game/healthbar.xml",           "game/in_game_menu.xml", "game/next_attack.xml",       "game/next_mission.xml",
-    "game/statistic.xml"};
-
 void checkRoots(const cDataSet& data, cFindings& f) {
   for (const std::string& name : cDataSet::designRoots())
     if (!data.exists(name) && !data.codeRoots().count(name))
       f.warning("F1", name, "", "not in the data set yet (no code opens it yet)");
   for (const std::string& name : data.codeRoots()) {
-    if (data.exists(name)) continue;
-    if (kLayoutsInProgress.count(name))
-      f.warning("F1", name, "", "the game opens it; its layout is in progress");
-    else
+    if (!data.exists(name) && !cDataSet::notShipped().count(name))
       f.error("F1", name, "", "the game opens this file but the data set has none");
   }
   for (const std::string& name : data.reached()) {

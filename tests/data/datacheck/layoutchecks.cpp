@@ -124,7 +124,7 @@ void checkLeftOut(const cDataSet& data, cFindings& f) {
     root->walk([&](const cElement& e) {
       if (e.has("tower_place_on_box")) f.error("C17", file, e.path(), "tower_place_on_box is obsolete");
     });
-  for (const char* name : {"help/help.xml", "game/infostring.xml"})
+  for (const std::string& name : cDataSet::notShipped())
     if (data.exists(name)) f.error("C17", name, "", "no screen opens it: do not ship it");
 }
 

@@ -1,7 +1,7 @@
 // The battlefield as the player sees it, on the offscreen driver: the first
 // mission in play with two towers, a hurt enemy on the road, the statistics
-// panel and the HUD buttons, a selected tower's experience bar and the
-// mission-over banner. The frame, scaled down, is compared with the stored
+// panel, the towers bar and the HUD buttons, a selected tower with its panel
+// and experience bar, and the mission-over banner. The frame, scaled down, is compared with the stored
 // reference (tests/game/hud/reference/battlefield.png) within a tolerance;
 // on a mismatch the picture taken is written to the test's folder. When the
 // battlefield's look changes on purpose, that picture becomes the new
