@@ -132,7 +132,8 @@ void cEntryPointMarkers::drawMarker(Int path_id, const Vector2& centre, const Ve
   Vector2 at;
   if (!findExit(start, centre, corners[kTopLeft], corners[kTopRight], corners[kBottomLeft], corners[kBottomRight],
                 at)) {
-    Engine::logMessage("Path (id %d) inside level, but his start point should be outside.", path_id);
+    if (m_told_inside.insert(path_id).second)
+      Engine::logMessage("Path (id %d) inside level, but his start point should be outside.", path_id);
     return;
   }
   m_pan_zoom->worldToScreen(at);

@@ -12,10 +12,11 @@
 // arrow facing +x), shadow and exclamation (its position is its offset
 // from the marker's point before the turn).
 //
-// A path whose first point lies inside the frame logs so on every frame its
-// marker is on and shows nothing: paths must start outside the view.
+// A path whose first point lies inside the frame shows nothing and logs so
+// once (not on every frame): paths must start outside the view.
 #include <map>
 #include <memory>
+#include <set>
 
 #include "common/array.h"
 #include "core/types.h"
@@ -68,4 +69,5 @@ class cEntryPointMarkers {
   Bool m_rising = false;
   cArray<Float, 4> m_borders;
   std::map<Int, Bool> m_markers;
+  std::set<Int> m_told_inside;
 };

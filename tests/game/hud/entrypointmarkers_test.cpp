@@ -144,11 +144,17 @@ TEST_F(EntryPointMarkers, MarkersDrawInTheOrderOfTheirPathIds) {
   EXPECT_LT(centre(quads[4]).x, 100.0f) << "then path 7 at the left";
 }
 
-TEST_F(EntryPointMarkers, APathStartingInsideTheFrameShowsNothingAndSaysSo) {
+TEST_F(EntryPointMarkers, APathStartingInsideTheFrameShowsNothingAndSaysSoOnce) {
+  const char* said = "Path (id 5) inside level, but his start point should be outside.";
   forgetLog();
   m_markers->setMarker(5, true);
   EXPECT_TRUE(drawn().empty());
-  EXPECT_TRUE(logged("Path (id 5) inside level, but his start point should be outside."));
+  EXPECT_TRUE(logged(said));
+  forgetLog();
+  m_markers->clear();
+  m_markers->setMarker(5, true);
+  EXPECT_TRUE(drawn().empty());
+  EXPECT_FALSE(logged(said)) << "the next frames and waves stay quiet";
 }
 
 TEST_F(EntryPointMarkers, ClearingTurnsEveryMarkerOffAndRestartsThePulse) {
