@@ -45,9 +45,18 @@ std::vector<std::string> describe(const Wave& wave) {
 
 using Rows = std::vector<std::vector<std::string>>;
 
+// The wave rules of the recipe at the first plan's growth of 1.1 a mission,
+// where the golden rows were worked out by hand; the recipe's own growth is
+// tuned with the balance run.
+WaveRules goldenRules() {
+  WaveRules rules = config().waves;
+  rules.growth = 1.1;
+  return rules;
+}
+
 Rows rows(int g) {
   Rows out;
-  for (const Wave& wave : makeWaves(config().waves, g, false)) out.push_back(describe(wave));
+  for (const Wave& wave : makeWaves(goldenRules(), g, false)) out.push_back(describe(wave));
   return out;
 }
 
@@ -73,7 +82,7 @@ TEST(LevelWaves, TheGoldenRowsOfTheDesignHold) {
 }
 
 TEST(LevelWaves, EntriesTakeTheirPathsTimesAndBossLook) {
-  const std::vector<Wave> waves = makeWaves(config().waves, 4, true);
+  const std::vector<Wave> waves = makeWaves(goldenRules(), 4, true);
   const Wave& first = waves.front();
   ASSERT_EQ(first.size(), 2u);
   EXPECT_EQ(first[0].enemy_id, 6);  // fighter: the air lane
@@ -131,7 +140,7 @@ TEST_F(LevelMaps, MoneyLivesAndStarsFollowTheMission) {
   EXPECT_EQ(first.lives, 20);
   EXPECT_EQ((std::vector<int>{first.stars[0], first.stars[1], first.stars[2]}), (std::vector<int>{5, 3, 2}));
   const MissionPlan mid = planMission(config(), config().worlds.at(1), 4);
-  EXPECT_EQ(mid.money_start, 460);
+  EXPECT_EQ(mid.money_start, 480 + 4 * 25);
   EXPECT_EQ((std::vector<int>{mid.stars[0], mid.stars[1], mid.stars[2]}), (std::vector<int>{10, 6, 3}));
   int stars = 0;
   for (const MissionPlan& plan : allPlans()) stars += plan.stars[0];

@@ -1,0 +1,237 @@
+#include "reference_player.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+
+#include "app/modemachine.h"
+#include "common/appmode.h"
+#include "common/gamestate.h"
+#include "common/node.h"
+#include "common/profilekeys.h"
+#include "common/towershierarchy.h"
+#include "game/combat/towerbase.h"
+#include "game/game.h"
+#include "game/panzoom.h"
+#include "game/towersbar.h"
+#include "game/towersmanager.h"
+#include "game/world/path.h"
+#include "game/world/world.h"
+#include "math/random.h"
+
+namespace Play {
+
+namespace {
+
+constexpr Float kDragOffsetY = -48.0f;  // floating_tower_delta_ipad of game/towers.xml
+constexpr Int kAirPath = 9;
+constexpr Int kBolt = 0, kMortar = 1, kLantern = 2, kHarpoon = 3;
+// The ground rotation; fliers add harpoons (nextType).
+constexpr std::array<Int, 6> kRotation = {kBolt, kMortar, kBolt, kLantern, kMortar, kBolt};
+// A tower out-ranged by an enemy's cannon would be repaired for ever while
+// the enemy stands and shoots; the player gives up on it after this many.
+constexpr Int kRepairsPerTower = 2;
+// Each update is this much time, six times faster with the speed-up.
+constexpr Float kUpdateTime = 0.1f;
+// 900 s of battle: far longer than any mission.
+constexpr Int kUpdateLimit = 1500;
+
+// The shop's purchases in order: (type, node number, level to reach). Every
+// root to level 2, then to level 3, then each type's first branch, then the
+// second.
+std::vector<std::array<Int, 3>> purchaseOrder() {
+  std::vector<std::array<Int, 3>> order;
+  for (Int level = 2; level <= 3; ++level)
+    for (Int type = 0; type < 4; ++type) order.push_back({type, 0, level});
+  for (Int node = 1; node <= 2; ++node)
+    for (Int type = 0; type < 4; ++type)
+      for (Int level = 1; level <= 3; ++level) order.push_back({type, node, level});
+  return order;
+}
+
+const cNode* nodeOf(Int type, Int number) {
+  const cNode* root = g_towers_hierarchy ? g_towers_hierarchy->getTower(static_cast<UInt>(type)) : nullptr;
+  if (!root || number == 0) return root;
+  return root->getChild(static_cast<UInt>(number - 1));
+}
+
+Bool ended(Int phase) { return phase != kPhasePlaying && phase != kPhaseWaveFinished; }
+
+}  // namespace
+
+cReferencePlayer::cReferencePlayer(Int difficulty) : m_difficulty(difficulty) {
+  m_game = std::make_unique<Harness::cGameHarness>();
+  m_game->setFps(60.0f);
+  m_game->frames(3);
+  g_game_state->m_difficulty = difficulty;
+  switchMode(kModeBattlefield, true);
+  m_game->frames(2);
+  EXPECT_NE(cGame::instance(), nullptr) << "the battlefield loads";
+}
+
+cReferencePlayer::~cReferencePlayer() = default;
+
+// As the shop's level buttons buy: the next level of a node at its shop
+// price; a completed node opens its children.
+void cReferencePlayer::shop() {
+  cGameState& state = *g_game_state;
+  for (const auto& [type, number, level] : purchaseOrder()) {
+    const char* key = formatProfileKey(kKeyTowerMaxSublevel, type, number);
+    const Int have = state.getInt(key, number == 0 ? 1 : -1);
+    if (have >= level) continue;
+    if (have != level - 1) break;
+    const cNode* node = nodeOf(type, number);
+    if (!node) break;
+    const Int price = node->getShopPrice(static_cast<UInt>(have));
+    if (state.m_stars < price) break;
+    state.setStars(state.m_stars - price);
+    state.setInt(key, level);
+    if (number == 0 && level == 3)
+      for (Int child = 1; child <= 2; ++child) {
+        const char* child_key = formatProfileKey(kKeyTowerMaxSublevel, type, child);
+        if (state.getInt(child_key, -1) < 0) state.setInt(child_key, 0);
+      }
+  }
+  if (g_towers_hierarchy) g_towers_hierarchy->refreshMaxSublevels();
+}
+
+Int cReferencePlayer::nextType(cGame& battle) const {
+  const Int harpoons = static_cast<Int>(std::count(m_built_types.begin(), m_built_types.end(), kHarpoon));
+  const Int total = static_cast<Int>(m_built_types.size());
+  if (battle.getWorld()->hasNextWaveKind(2) && harpoons < 1 + total / 4) return kHarpoon;
+  const Int ground = total - harpoons;
+  return kRotation[static_cast<std::size_t>(ground) % kRotation.size()];
+}
+
+Bool cReferencePlayer::bestSpot(cGame& battle, Int type, Vector2& out) const {
+  const cWorld& world = *battle.getWorld();
+  const cNode* node = nodeOf(type, 0);
+  if (!node) return false;
+  const Float range = node->getAttackRadius(0);
+  std::vector<Vector2> spots(world.getExtraPlaces().begin(), world.getExtraPlaces().end());
+  const Float cell = static_cast<Float>(world.getCellSize());
+  for (Int row = 0; row < world.getRows(); ++row)
+    for (Int column = 0; column < world.getColumns(); ++column)
+      if (world.isCellBuildable(column, row))
+        spots.push_back(world.getGridOrigin() + Vector2((static_cast<Float>(column) + 0.5f) * cell,
+                                                        (static_cast<Float>(row) + 0.5f) * cell));
+  Int best = 0;
+  for (const Vector2& spot : spots) {
+    if (!world.isBuildable(spot) || !battle.getTowers()->isPlaceFree(spot, nullptr)) continue;
+    Int seen = 0;
+    for (const auto& path : world.getPaths()) {
+      const Bool air = path->getId() == kAirPath;
+      if ((air && (type == kMortar || type == kLantern)) || (!air && type == kHarpoon)) continue;
+      for (const Vector2& sample : path->getSamples()) seen += (sample - spot).getLength() < range;
+    }
+    if (seen > best) {
+      best = seen;
+      out = spot;
+    }
+  }
+  return best > 0;
+}
+
+// The drag the towers bar starts, followed to the spot and released there
+// (in world units, as the battlefield hands the pointer on).
+Bool cReferencePlayer::build(cGame& battle, Int type) {
+  Vector2 spot;
+  if (!bestSpot(battle, type, spot)) return false;
+  cTowersManager* towers = battle.getTowers();
+  const Int before = towers->getTowerCount();
+  const Float zoom = battle.getPanZoom()->getZoom();
+  const Vector2 pointer = spot - Vector2(0.0f, kDragOffsetY / zoom);
+  towers->startDrag(type, kDragNewTower);
+  towers->build(true, pointer, 0.0f);
+  towers->build(false, pointer, 0.0f);
+  if (towers->getTowerCount() == before) return false;
+  m_built_types.push_back(type);
+  return true;
+}
+
+void cReferencePlayer::act(cGame& battle) {
+  cTowersManager* towers = battle.getTowers();
+  for (cTowerBase* tower : towers->getTowers()) {
+    Int& repairs = m_repairs[tower->getId()];
+    if (repairs < kRepairsPerTower && tower->getHealthPercent() < 50 && tower->getRepairCost() > 0 &&
+        g_game_state->m_money >= tower->getRepairCost()) {
+      towers->repair(tower);
+      ++repairs;
+    }
+  }
+  for (cTowerBase* tower : towers->getTowers()) {
+    if (!tower->canUpgrade()) continue;
+    const cNode* node = tower->getNode();
+    const cNode* first = node->getChild(0);
+    const Bool first_child = !first || first->getMaxSublevel() >= 1;
+    const cNode* branch = node->getChild(first_child ? 0 : 1);
+    const Int price = tower->getLevel() < 2 ? node->getPrice(tower->getLevel() + 1) : branch->getPrice(0);
+    if (g_game_state->m_money >= price && towers->upgrade(tower, first_child)) {
+      ++m_upgrades;
+      return;  // one purchase an update
+    }
+  }
+  const Int type = nextType(battle);
+  const cNode* node = nodeOf(type, 0);
+  if (node && g_game_state->m_money >= node->getPrice(0)) build(battle, type);
+}
+
+MissionOutcome cReferencePlayer::play(Int world, Int mission) {
+  MissionOutcome outcome;
+  outcome.world = world;
+  outcome.mission = mission;
+  cGame* found = cGame::instance();
+  if (!found) return outcome;
+  cGame& battle = *found;
+  shop();
+  g_game_state->m_difficulty = m_difficulty;
+  randomSeed(static_cast<UInt>(20261214 + 12 * world + mission));
+  if (!battle.startWorldMission(world, mission)) {
+    ADD_FAILURE() << "world " << world << " mission " << mission << " does not start";
+    return outcome;
+  }
+  m_built_types.clear();
+  m_repairs.clear();
+  m_upgrades = 0;
+  outcome.lives_start = g_game_state->m_lives;
+  // While paused: the starting money spent.
+  for (Int i = 0; i < 30; ++i) {
+    const std::size_t built = m_built_types.size();
+    act(battle);
+    if (m_built_types.size() == built) break;
+  }
+  battle.setPaused(false);
+  battle.setSpeedUpChecked(true);
+  battle.setSpeedUp(true);
+  // A tutorial hint pauses the battle to show a tower; the player reads it
+  // and plays on. A battle whose lives are gone is lost, whatever the
+  // battlefield still shows.
+  for (Int i = 0; i < kUpdateLimit && !ended(battle.getPhase()) && g_game_state->m_lives > 0; ++i) {
+    if (g_game_state->m_paused) {
+      battle.setPaused(false);
+      battle.setSpeedUp(true);
+    }
+    battle.update(kUpdateTime);
+    if (battle.getPhase() == kPhasePlaying) act(battle);
+  }
+  const Int phase = battle.getPhase();
+  outcome.won = phase == kPhaseManagement || phase == kPhaseNextMission;
+  outcome.lives = g_game_state->m_lives;
+  outcome.grade = g_game_state->getInt(formatProfileKey(kKeyMissionState, world, mission), 0);
+  outcome.towers = static_cast<Int>(m_built_types.size());
+  outcome.upgrades = m_upgrades;
+  outcome.stars = g_game_state->m_stars;
+
+  // The battle's end as the player leaves it: management closed with the
+  // heroes kept, a loss's banners passed by. The outcome's dialog stays
+  // open until the next mission starts, as the next-mission button does.
+  if (battle.getPhase() == kPhaseManagement) {
+    battle.getTowersBar()->setManagement(false);
+    battle.finishAfterBattle();
+  }
+  for (Int i = 0; i < 200 && battle.getPhase() == kPhaseLost; ++i) battle.update(kUpdateTime);
+  return outcome;
+}
+
+}  // namespace Play

@@ -1,0 +1,67 @@
+#pragma once
+// The reference player of the balance run: it plays the missions of the
+// data set on one battlefield as a steady, unremarkable player would.
+// Before the battle and whenever the money allows it builds the next tower
+// of a fixed rotation (a Sky Harpoon first while fliers are coming and it
+// has few) on the free spot that sees most of the roads the tower can shoot
+// at; it upgrades towers that are ready to, repairs towers below half
+// health, and between missions buys shop levels in a fixed order.
+//
+// The battle runs through the battlefield's own update at six times the
+// speed, without drawing: each update is 0.6 s of battle in steps of
+// 1/60 s. Everything is seeded, so a run gives the same table every time.
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "core/types.h"
+#include "game_harness.h"
+#include "math/vector2.h"
+
+class cGame;
+
+namespace Play {
+
+struct MissionOutcome {
+  Int world = 0;
+  Int mission = 0;
+  Bool won = false;
+  Int lives = 0;  // left at the end
+  Int lives_start = 0;
+  Int grade = 0;  // the mission's state in the progress (2..4 won, else 0 or 1)
+  Int towers = 0;  // built
+  Int upgrades = 0;
+  Int stars = 0;  // the player's stars after the mission
+};
+
+class cReferencePlayer {
+ public:
+  // A fresh game (its own profile) on the difficulty (0 easy, 1 hard), with
+  // the battlefield loaded.
+  explicit cReferencePlayer(Int difficulty);
+  ~cReferencePlayer();
+
+  // Buys what the stars allow, then plays the mission until it is won or
+  // lost.
+  MissionOutcome play(Int world, Int mission);
+  // Buys shop levels in the fixed order while the stars last.
+  void shop();
+
+  Harness::cGameHarness& game() { return *m_game; }
+
+ private:
+  void act(cGame& battle);
+  Bool build(cGame& battle, Int type);
+  // The free spot (cell centre or extra place) that sees most road samples
+  // of the roads the type shoots at; false when none sees any.
+  Bool bestSpot(cGame& battle, Int type, Vector2& out) const;
+  Int nextType(cGame& battle) const;
+
+  Int m_difficulty;
+  std::unique_ptr<Harness::cGameHarness> m_game;
+  std::vector<Int> m_built_types;
+  std::map<UInt, Int> m_repairs;  // by tower id
+  Int m_upgrades = 0;
+};
+
+}  // namespace Play
