@@ -39,8 +39,8 @@ TEST_F(ShippedData, HardIsHarderOnEveryFactorAndEasyAddsNothing) {
   const DifficultyFactors& easy = g_game_state->m_factors[0];
   const DifficultyFactors& hard = g_game_state->m_factors[1];
   EXPECT_EQ(easy.m_health + easy.m_hit_power + easy.m_attack_speed + easy.m_move_speed, 0.0f);
-  EXPECT_FLOAT_EQ(hard.m_health, 0.35f);
-  EXPECT_FLOAT_EQ(hard.m_hit_power, 0.3f);
+  EXPECT_FLOAT_EQ(hard.m_health, 0.2f);
+  EXPECT_FLOAT_EQ(hard.m_hit_power, 0.2f);
   EXPECT_FLOAT_EQ(hard.m_attack_speed, -0.15f);
   EXPECT_FLOAT_EQ(hard.m_move_speed, 0.1f);
 }
