@@ -11,13 +11,21 @@ function(orv_add_subdirectories dir)
   endforeach()
 endfunction()
 
+# The engine's and the platform layer's warnings: the game's strict set
+# without -Wold-style-cast (the engine talks to C libraries throughout).
+add_library(engine_warnings INTERFACE)
+target_compile_options(engine_warnings INTERFACE
+  -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual -Wimplicit-fallthrough -Wsuggest-override)
+
 # engine_area(NAME SOURCES a.cpp ... [DEPS lib ...])
-# One static library per engine area, engine_NAME; areas may depend on each
-# other in cycles (static libraries only). All areas together form `engine`.
+# One static library per engine area, engine_NAME. Dependencies are one-way:
+# DEPS lists only the lower areas this one uses; what an area needs from a
+# higher one goes through a hook that the higher one sets (docs/conventions.md).
+# All areas together form `engine`.
 function(engine_area name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
   add_library(engine_${name} STATIC ${A_SOURCES})
-  target_link_libraries(engine_${name} PUBLIC engine_headers ${A_DEPS})
+  target_link_libraries(engine_${name} PUBLIC engine_headers ${A_DEPS} PRIVATE engine_warnings)
   set_property(GLOBAL APPEND PROPERTY ORV_ENGINE_AREAS engine_${name})
 endfunction()
 
@@ -25,15 +33,37 @@ endfunction()
 function(platform_area name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
   add_library(platform_${name} STATIC ${A_SOURCES})
-  target_link_libraries(platform_${name} PUBLIC engine_headers ${A_DEPS})
+  target_link_libraries(platform_${name} PUBLIC engine_headers ${A_DEPS} PRIVATE engine_warnings)
   set_property(GLOBAL APPEND PROPERTY ORV_ENGINE_AREAS platform_${name})
 endfunction()
 
+# `engine`: every area; the linker gets them in dependency order.
 function(orv_link_engine)
   get_property(areas GLOBAL PROPERTY ORV_ENGINE_AREAS)
   add_library(engine INTERFACE)
-  target_link_libraries(engine INTERFACE "$<LINK_GROUP:RESCAN,${areas}>")
+  target_link_libraries(engine INTERFACE ${areas})
 endfunction()
+
+# Under the sanitizers, the GL driver's libraries are loaded from the start:
+# Mesa unloads them at exit, and a leak report could then not name them for
+# the suppression file. Any finding ends the test with a failure.
+set(ORV_TEST_SANITIZER_ENV)
+if(ORV_SANITIZE)
+  set(preload)
+  foreach(driver swrast_dri.so libEGL_mesa.so.0 libGLX_mesa.so.0)
+    find_file(driver_path ${driver} PATHS /usr/lib/x86_64-linux-gnu /usr/lib64 /usr/lib PATH_SUFFIXES dri NO_CACHE)
+    if(driver_path)
+      list(APPEND preload ${driver_path})
+    endif()
+    unset(driver_path)
+  endforeach()
+  list(JOIN preload " " preload)
+  set(ORV_TEST_SANITIZER_ENV
+    "LD_PRELOAD=${preload}"
+    "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
+    "ASAN_OPTIONS=detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1"
+    "UBSAN_OPTIONS=print_stacktrace=1")
+endif()
 
 # orv_test(NAME SOURCES ... [LIBS ...] [LABELS ...])
 # A GoogleTest program run by ctest. Each test gets its own empty writable
@@ -49,7 +79,7 @@ function(orv_test name)
   set_tests_properties(${name} PROPERTIES
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
     LABELS "${A_LABELS}"
-    ENVIRONMENT "XDG_DATA_HOME=${home}/data;XDG_RUNTIME_DIR=${CMAKE_BINARY_DIR}/runtime;ORV_TEST_HOME=${home};ORV_SOURCE_DIR=${CMAKE_SOURCE_DIR};ORV_DATA_DIR=${ORV_DATA_DIR};ORV_BIN_DIR=${ORV_BIN_DIR};SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;LP_NUM_THREADS=2"
+    ENVIRONMENT "XDG_DATA_HOME=${home}/data;XDG_RUNTIME_DIR=${CMAKE_BINARY_DIR}/runtime;ORV_TEST_HOME=${home};ORV_SOURCE_DIR=${CMAKE_SOURCE_DIR};ORV_DATA_DIR=${ORV_DATA_DIR};ORV_BIN_DIR=${ORV_BIN_DIR};SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;LP_NUM_THREADS=2;${ORV_TEST_SANITIZER_ENV}"
     ENVIRONMENT_MODIFICATION "DISPLAY=unset:")
 endfunction()
 

@@ -2,10 +2,9 @@
 // reading of every accepted entry must neither crash nor read out of bounds.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <string>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include "core/cstring.h"
@@ -13,21 +12,12 @@
 
 namespace {
 
-std::string g_folder;
-
-void removeFolder() {
-  std::remove((g_folder + "/input.pack").c_str());
-  ::rmdir(g_folder.c_str());
-}
+// The pack lives in an anonymous memory file that the readers open by its
+// /proc path: no disk write per input.
+const int g_pack = ::memfd_create("input.pack", 0);
 
 const std::string& packPath() {
-  static const std::string path = [] {
-    char folder[] = "/tmp/orv-fuzz-pack-XXXXXX";
-    if (!::mkdtemp(folder)) std::abort();
-    g_folder = folder;
-    std::atexit(removeFolder);
-    return g_folder + "/input.pack";
-  }();
+  static const std::string path = "/proc/self/fd/" + std::to_string(g_pack);
   return path;
 }
 
@@ -35,10 +25,9 @@ const std::string& packPath() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string& path = packPath();
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) std::abort();
-  std::fwrite(data, 1, size, file);
-  std::fclose(file);
+  if (g_pack < 0 || ::ftruncate(g_pack, 0) != 0 ||
+      ::pwrite(g_pack, data, size, 0) != static_cast<ssize_t>(size))
+    std::abort();
 
   zlib_filefunc_def functions = Engine::packFileFunctions();
   unzFile zip = unzOpen2(path.c_str(), &functions);

@@ -4,13 +4,20 @@
 
 #include <cstdio>
 
+#include "platform/video.h"
+
 namespace Platform {
 
 void showWarningBox(const String& title, const String& text) {
-  std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
-  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) return;
+  if (title == text)
+    std::fprintf(stderr, "%s\n", text.c_str());
+  else
+    std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+  // On SDL's hidden drivers (the tests) no box may wait for a click.
+  const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+  if (requested && !isVideoDriverUsable(requested, nullptr)) return;
+  // SDL shows a box before its video starts too; without a display it
+  // fails, and the line above is all there is.
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title.c_str(), text.c_str(), nullptr);
 }
 

@@ -142,6 +142,7 @@ void pollSdl() {
 
 void setWindowProc(WindowProc proc) { g_window_proc = proc; }
 void setMainWindow(WindowHandle window) { g_main_window = window; }
+WindowHandle mainWindow() { return g_main_window; }
 
 Bool peekMessage(Message& out) {
   if (g_termination_signal && !g_termination_posted) {

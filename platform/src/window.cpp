@@ -48,4 +48,16 @@ void cWindow::raise() {
   if (m_sdl) SDL_RaiseWindow(m_sdl);
 }
 
+void cWindow::cursorPosition(Int& x, Int& y) const {
+  x = y = 0;
+  if (!m_sdl) return;
+  int global_x = 0, global_y = 0, left = 0, top = 0;
+  SDL_GetGlobalMouseState(&global_x, &global_y);
+  SDL_GetWindowPosition(m_sdl, &left, &top);
+  x = global_x - left;
+  y = global_y - top;
+}
+
+void setCursorVisible(Bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
+
 }  // namespace Platform

@@ -5,6 +5,7 @@
 #include "core/engine.h"
 #include "platform/messages.h"
 #include "platform/single_instance.h"
+#include "platform/video.h"
 
 namespace Engine {
 
@@ -30,6 +31,8 @@ class cEngine : public iEngine {
 
   void* m_hinstance = nullptr;
   Platform::WindowHandle m_hwnd = nullptr;
+  // First: no lock is taken and no service made without a display.
+  std::unique_ptr<Platform::cVideo> m_video;
   std::unique_ptr<Platform::cWindow> m_own_window;
   String m_class_name;
   std::unique_ptr<Platform::cSingleInstance> m_single_instance;

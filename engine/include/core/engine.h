@@ -32,11 +32,18 @@ class iEngine : public cSingleton<iEngine> {
   explicit iEngine(const EngineDesc& desc);
   ~iEngine() override;
 
+  // The message loop: one frame whenever no message waits; returns the
+  // shutdown callback's result once the quit message arrives.
   virtual Bool run();
+  // Between window and full screen (Alt+Enter), unless the constants allow
+  // only a window.
   virtual void toggleFullscreen() {}
+  // The creation record's init and shutdown callbacks (true when unset).
   virtual Bool onInit();
   virtual Bool onShutdown();
+  // Handles messages without frames until the quit message arrives.
   virtual void pumpUntilQuit() {}
+  // Opening a link does nothing on this platform.
   virtual void openURL(const WString& link, Bool) { (void)link; }
   virtual Platform::WindowHandle getWindowHandle() = 0;
   virtual void* getInstanceHandle() = 0;

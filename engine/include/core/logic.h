@@ -17,22 +17,36 @@ class iLogic : public cSingleton<iLogic> {
   using PauseCallback = void (*)(Bool paused);
   using Hook = void (*)();
 
+  // Tells the pause callback (also when nothing changes), then pauses or
+  // resumes: a paused frame still draws and calls the update callback.
   virtual void setPaused(Bool paused) {
     if (m_pause_callback) m_pause_callback(paused);
   }
   virtual Bool isPaused() = 0;
+  // One frame; the engine object calls it whenever its queue is empty.
   virtual void tick() = 0;
+  // The render callback and the present, or the engine's own drawing.
   virtual void draw() = 0;
+  // The pointer in virtual screen units, as of the start of this frame.
   virtual const Vector2* getCursorPosition() = 0;
+  // Asks to close, as the window's close button does (the front end's
+  // close request decides).
   virtual std::intptr_t quit() = 0;
+  // A function called after the engine's own objects are updated.
   virtual void setPostUpdateHook(Hook hook) = 0;
+  // A suspended logic (minimised window) only frees discarded views.
   virtual void setSuspended(Bool suspended) = 0;
   virtual Bool isSuspended() = 0;
+  // The game's drawing, called once a frame before the present.
   virtual void setRenderCallback(RenderCallback callback) { m_render_callback = callback; }
+  // The game's update, called once a frame with the scaled frame time.
   virtual void setUpdateCallback(UpdateCallback callback) { m_update_callback = callback; }
+  // Told of every setPaused.
   virtual void setPauseCallback(PauseCallback callback) { m_pause_callback = callback; }
 
+  // When set, pausing and suspending stop nothing (never set by the game).
   Bool m_run_in_background = false;
+  // Unpaused frames per second, refreshed every 0.2 s.
   Float m_fps = 0.0f;
 
  protected:

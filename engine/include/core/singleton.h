@@ -9,16 +9,18 @@ class cSingleton {
  public:
   cSingleton() {
     if (s_instance) throw "Object already exist.";
-    s_instance = static_cast<T*>(this);
+    s_instance = this;
   }
   virtual ~cSingleton() { s_instance = nullptr; }
   cSingleton(const cSingleton&) = delete;
   cSingleton& operator=(const cSingleton&) = delete;
 
-  static T* instance() { return s_instance; }
+  // The base is kept and cast only here: while the base constructor runs,
+  // the object is not yet a T.
+  static T* instance() { return static_cast<T*>(s_instance); }
 
  private:
-  static inline T* s_instance = nullptr;
+  static inline cSingleton* s_instance = nullptr;
 };
 
 }  // namespace Engine

@@ -11,18 +11,30 @@ namespace Engine {
 
 class iTime : public cSingleton<iTime> {
  public:
+  // Once a frame (the tick calls it): measures the frame, waits out the rest
+  // of a frame shorter than 1/MaxFps, clamps one longer than 1/MinFps.
   virtual void update() = 0;
+  // Makes this update and the next report zero frame time (after a pause).
   virtual void reset() = 0;
+  // The last frame's time in seconds, times the time scale.
   virtual Float getDelta() = 0;
+  // The last frame's time in seconds, clamped but not scaled.
   virtual Float getRealDelta() = 0;
   virtual Float getTimeScale() = 0;
+  // Multiplies the frame times from the next update on (0.5: half speed).
   virtual void setTimeScale(Float scale) = 0;
   virtual Float getMinFps() = 0;
+  // Frames longer than 1 / fps count as exactly that long.
   virtual void setMinFps(Float fps) = 0;
+  // The same as getDelta.
   virtual Float getFrameTime() = 0;
+  // Frames per second, refreshed every 0.1 s.
   virtual Float getFps() = 0;
+  // Seconds since the clock was made (unscaled).
   virtual Float getTime() = 0;
+  // Whether the engine's own drawing is due this frame; clears the flag.
   virtual Bool takeFrameDue() = 0;
+  // Sets the frame-due flag; returns its previous value.
   virtual Bool setFrameDue(Bool due) = 0;
 };
 

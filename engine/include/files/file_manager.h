@@ -19,8 +19,14 @@
 
 namespace Engine {
 
+class iXML;
+
 // Decides whether a pack (its name relative to its folder) is mounted.
 using PackFilter = Bool (*)(const String& pack_path);
+// Loads an XML document by name through the file manager; null when it
+// cannot. The XML reader lies above the files: whoever creates a file
+// manager hands it over first (cFileManager::setXmlLoader).
+using XmlLoader = std::unique_ptr<iXML> (*)(const String& name);
 
 using FileList = std::vector<String>;
 using WFileList = std::vector<WString>;
@@ -83,6 +89,9 @@ class cFileManager : public iFileManager {
   // data side's "sys/constants.xml" names no application folder.
   cFileManager(const WString& root, const String& pack_extension, PackFilter filter);
   ~cFileManager() override;
+
+  // The reader of "sys/constants.xml" for every later construction.
+  static void setXmlLoader(XmlLoader loader);
 
   const WString& getDataFolder() const override { return m_data_folder; }
   const WString& getWritableFolder() const override { return m_writable_folder; }

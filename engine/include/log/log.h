@@ -68,6 +68,10 @@ void writeSyslog(const String& text);
 
 using FatalErrorCallback = void (*)();
 void setFatalErrorCallback(FatalErrorCallback callback);
+// What fatalError calls after posting the quit message: the engine object,
+// which lies above the log, sets its message pump here while it exists.
+using FatalErrorPump = void (*)();
+void setFatalErrorPump(FatalErrorPump pump);
 void reportFatalError(const String& message, Int code);
 void fatalError(const String& message, Int code, FatalErrorCallback callback);
 

@@ -158,6 +158,8 @@ class cControl : public cView, public cState {
   void placeGridFrame(UInt frame, Vector2 corners[4], Float uv[4]) const;
   Vector2 pictureSize() const;
 
+  // The colour comes before the pointer into it.
+  DXColor m_color = DXColor(1.0f, 1.0f, 1.0f, 1.0f);
   Float m_angle = 0.0f;
   Float* m_alpha = &m_color.a;
   Vector2 m_position;
@@ -184,7 +186,6 @@ class cControl : public cView, public cState {
   DXColor m_specular_color = DXColor(1.0f, 1.0f, 1.0f, 1.0f);
   DXColor m_emissive_color = DXColor(1.0f, 1.0f, 1.0f, 1.0f);
   Float m_power = 0.0f;
-  DXColor m_color = DXColor(1.0f, 1.0f, 1.0f, 1.0f);
   Float m_anim_blend_time_left = 0.0f;
   Float m_anim_blend_time = 0.15f;
   Bool m_is_aniblend = false;

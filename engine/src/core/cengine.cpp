@@ -15,15 +15,28 @@
 #include "settings/settings.h"
 #include "settings/strings.h"
 #include "sound/soundmanager.h"
+#include "xml/xml.h"
 #include "platform/memory.h"
 #include "platform/paths.h"
 #include "service_calls.h"
 
 namespace Engine {
 
+namespace {
+
+void pumpEngineUntilQuit() {
+  if (iEngine* engine = iEngine::instance()) engine->pumpUntilQuit();
+}
+
+}  // namespace
+
 iEngine* createEngine(EngineDesc& desc) { return new cEngine(desc); }
 
-cEngine::cEngine(EngineDesc& desc) : iEngine(desc), m_hinstance(desc.m_hinstance), m_hwnd(desc.m_hwnd) {
+cEngine::cEngine(EngineDesc& desc)
+    : iEngine(desc),
+      m_hinstance(desc.m_hinstance),
+      m_hwnd(desc.m_hwnd),
+      m_video(std::make_unique<Platform::cVideo>()) {
   if (!Platform::fixMallocThresholds()) logMessage("(WW) The C library refused the heap thresholds.");
   const String program = Platform::programPath();
   const String class_name = windowClassName(program);
@@ -34,6 +47,7 @@ cEngine::cEngine(EngineDesc& desc) : iEngine(desc), m_hinstance(desc.m_hinstance
   m_class_name = class_name;
   const String data_root = program.substr(0, program.find_last_of('/') + 1) + desc.m_data_folder;
   Platform::setWindowProc(&cEngine::windowProc);
+  setFatalErrorPump(&pumpEngineUntilQuit);
   try {
     createServices(desc, data_root);
   } catch (...) {
@@ -44,11 +58,15 @@ cEngine::cEngine(EngineDesc& desc) : iEngine(desc), m_hinstance(desc.m_hinstance
 }
 
 void cEngine::createServices(EngineDesc& desc, const String& data_root) {
+  cFileManager::setXmlLoader(&loadXmlDocument);
   new cFileManager(utf8ToUtf16(data_root.data(), data_root.size()), "pack", desc.m_pack_filter);
   new cResourceManager();
   new cConstants("sys/constants.xml");
   new cSettings("sys/settings.xml");
-  if (!desc.m_hwnd) createWindow(desc);
+  if (desc.m_hwnd)
+    Platform::setMainWindow(m_hwnd);
+  else
+    createWindow(desc);
   new cGraphics(desc);
   new cInput();
   new cTimer();
@@ -89,10 +107,13 @@ void cEngine::destroyServices() {
 }
 
 void cEngine::releasePlatform() {
+  setFatalErrorPump(nullptr);
   Platform::setPollHook(nullptr);
   Platform::setMainWindow(nullptr);
   Platform::setWindowProc(nullptr);
   m_own_window.reset();
+  m_single_instance.reset();
+  m_video.reset();
 }
 
 cEngine::~cEngine() {

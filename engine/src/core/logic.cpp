@@ -5,6 +5,8 @@
 #include "core/engine.h"
 #include "core/registries.h"
 #include "core/timer.h"
+#include "input/input.h"
+#include "platform/input/scancodes.h"
 #include "platform/messages.h"
 #include "scavenger.h"
 #include "service_calls.h"
@@ -16,15 +18,18 @@ namespace Engine {
 
 namespace {
 
-// Left and right Alt down and up, PrintScreen up.
+using Platform::kScanLeftAlt;
+using Platform::kScanPrintScreen;
+using Platform::kScanRightAlt;
+
 const struct {
   Int code;
   void (*handler)(void*);
-} kKeyHandlers[] = {{312, &cLogic::onAltKey},
-                    {440, &cLogic::onAltKey},
-                    {56, &cLogic::onAltKeyUp},
-                    {184, &cLogic::onAltKeyUp},
-                    {183, &cLogic::onPrintScreen}};
+} kKeyHandlers[] = {{kKeyPressed + kScanLeftAlt, &cLogic::onAltKey},
+                    {kKeyPressed + kScanRightAlt, &cLogic::onAltKey},
+                    {kKeyReleased + kScanLeftAlt, &cLogic::onAltKeyUp},
+                    {kKeyReleased + kScanRightAlt, &cLogic::onAltKeyUp},
+                    {kKeyReleased + kScanPrintScreen, &cLogic::onPrintScreen}};
 
 }  // namespace
 

@@ -23,6 +23,7 @@ namespace Engine {
 namespace {
 
 const String kWritableTag = "#common#";
+XmlLoader g_xml_loader = nullptr;
 // Deep enough for any data layout; stops symbolic-link loops.
 constexpr Int kMaxFolderDepth = 32;
 
@@ -96,12 +97,14 @@ cFileManager::cFileManager(const WString& root, const String& pack_extension, Pa
 
 cFileManager::~cFileManager() = default;
 
+void cFileManager::setXmlLoader(XmlLoader loader) { g_xml_loader = loader; }
+
 String cFileManager::readAppDirectory() {
   String app_directory;
   {
-    const std::unique_ptr<cXML> constants(new cXML(String("sys/constants.xml")));
+    const std::unique_ptr<iXML> constants = g_xml_loader ? g_xml_loader("sys/constants.xml") : nullptr;
     iXML* game = nullptr;
-    if (constants->getChild("game", game)) {
+    if (constants && constants->getChild("game", game)) {
       WString name = game->getAttribute(WString(L"app_directory"));
       replaceChar(name, L'\\', L'/');
       if (name.empty()) name = game->getAttribute(WString(L"window_title"));

@@ -1,8 +1,7 @@
 // The graphics service: construction, settings, the display mode (window or
 // full screen, the virtual screen and its 4:3 fit) and the coordinate maps.
-#include <SDL.h>
-
 #include <algorithm>
+#include <cmath>
 
 #include "graphics/cgraphics.h"
 #include "log/log.h"

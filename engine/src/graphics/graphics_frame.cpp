@@ -1,10 +1,9 @@
 // Frames: opening, ending and presenting them, the lost device, mode changes
 // and the service's own device objects (sprite buffers, letterbox, font).
-#include <SDL.h>
-
 #include <algorithm>
 #include <cstring>
 
+#include "core/platform.h"
 #include "core/timer.h"
 #include "graphics/cgraphics.h"
 #include "log/log.h"
@@ -100,7 +99,7 @@ void cGraphics::resetDevice() {
       reportFatalError("The graphics device could not be reset.", r);
       return;
     }
-    SDL_Delay(100);
+    sleepMs(100);
     applyDisplayMode();
     r = m_device->reset(m_present_params);
     ++attempts;
@@ -118,7 +117,7 @@ Bool cGraphics::handlePresentResult(Result result) {
   if (result != Err::DeviceLost) return true;
   if (m_device->testCooperativeLevel() != Err::DeviceNotReset) {
     // The device cannot be reset yet: wait a little and skip the frame.
-    SDL_Delay(10);
+    sleepMs(10);
     return false;
   }
   resetDevice();

@@ -1,4 +1,3 @@
-#include "core/engine.h"
 #include "log/log.h"
 #include "platform/message_box.h"
 #include "platform/messages.h"
@@ -7,9 +6,11 @@ namespace Engine {
 
 namespace {
 FatalErrorCallback g_fatal_error_callback = nullptr;
-}
+FatalErrorPump g_fatal_error_pump = nullptr;
+}  // namespace
 
 void setFatalErrorCallback(FatalErrorCallback callback) { g_fatal_error_callback = callback; }
+void setFatalErrorPump(FatalErrorPump pump) { g_fatal_error_pump = pump; }
 
 void reportFatalError(const String& message, Int code) { fatalError(message, code, g_fatal_error_callback); }
 
@@ -18,7 +19,7 @@ void fatalError(const String& message, Int, FatalErrorCallback callback) {
   Platform::showWarningBox("Error", lastErrorText());
   if (callback) callback();
   Platform::postQuitMessage(0);
-  if (iEngine::instance()) iEngine::instance()->pumpUntilQuit();
+  if (g_fatal_error_pump) g_fatal_error_pump();
 }
 
 }  // namespace Engine

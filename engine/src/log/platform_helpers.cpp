@@ -2,13 +2,11 @@
 #include <cfloat>
 #include <cstring>
 
-#include <SDL.h>
-
-#include "core/engine.h"
 #include "core/platform.h"
 #include "log/loadprofiler.h"
 #include "log/log.h"
 #include "platform/clock.h"
+#include "platform/messages.h"
 #include "platform/paths.h"
 
 namespace Engine {
@@ -16,19 +14,12 @@ namespace Engine {
 void sleepMs(UInt ms) { Platform::clock().sleepMs(ms); }
 UInt getTimeMs() { return Platform::clock().getTimeMs(); }
 void yieldThread() { Platform::clock().yieldThread(); }
-void hideCursor() { SDL_ShowCursor(SDL_DISABLE); }
-void showCursor() { SDL_ShowCursor(SDL_ENABLE); }
+void hideCursor() { Platform::setCursorVisible(false); }
+void showCursor() { Platform::setCursorVisible(true); }
 
 Point getCursorClientPos() {
   Point position;
-  iEngine* engine = iEngine::instance();
-  SDL_Window* window = engine && engine->getWindowHandle() ? engine->getWindowHandle()->getSdlWindow() : nullptr;
-  if (!window) return position;
-  int x = 0, y = 0, left = 0, top = 0;
-  SDL_GetGlobalMouseState(&x, &y);
-  SDL_GetWindowPosition(window, &left, &top);
-  position.x = x - left;
-  position.y = y - top;
+  if (const Platform::WindowHandle window = Platform::mainWindow()) window->cursorPosition(position.x, position.y);
   return position;
 }
 Float getDevicePerformance() { return FLT_MAX; }

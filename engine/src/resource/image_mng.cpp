@@ -2,12 +2,12 @@
 #include <cstdio>
 
 #include <libmng.h>
-#include <SDL.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "core/platform.h"
 #include "resource/image.h"
 
 namespace Engine {
@@ -48,7 +48,7 @@ mng_bool MNG_DECL mngStream(mng_handle) { return MNG_TRUE; }
 
 mng_bool MNG_DECL mngRefresh(mng_handle, mng_uint32, mng_uint32, mng_uint32, mng_uint32) { return MNG_TRUE; }
 mng_bool MNG_DECL mngSetTimer(mng_handle, mng_uint32) { return MNG_TRUE; }
-mng_uint32 MNG_DECL mngTickCount(mng_handle) { return SDL_GetTicks(); }
+mng_uint32 MNG_DECL mngTickCount(mng_handle) { return getTimeMs(); }
 
 // Ends the libmng session on every path.
 struct MngSession {

@@ -19,6 +19,7 @@ cControl::cControl(cView* parent) : cView(parent) { m_transparency = 1.0f; }
 cControl::cControl(const cControl& other)
     : cView(other),
       cState(other),
+      m_color(other.m_color),
       m_angle(other.m_angle),
       m_position(other.m_position),
       m_size(other.m_size),
@@ -38,7 +39,6 @@ cControl::cControl(const cControl& other)
       m_specular_color(other.m_specular_color),
       m_emissive_color(other.m_emissive_color),
       m_power(other.m_power),
-      m_color(other.m_color),
       m_anim_blend_time(other.m_anim_blend_time),
       m_is_aniblend(other.m_is_aniblend),
       m_deep(other.m_deep) {}

@@ -3,8 +3,9 @@
 
 namespace Platform {
 
-// A modal warning box with an OK button; printed to stderr when no display
-// can show it.
+// A modal warning box with an OK button, shown also before the video starts;
+// the text always goes to stderr as well ("<title>: <text>", or the text
+// alone when both are the same). No box on SDL's offscreen and dummy drivers.
 void showWarningBox(const String& title, const String& text);
 
 }  // namespace Platform

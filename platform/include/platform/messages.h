@@ -70,6 +70,7 @@ std::intptr_t defWindowProc(WindowHandle window, UInt message, std::uintptr_t wp
 
 // The main window that SDL events are attributed to.
 void setMainWindow(WindowHandle window);
+WindowHandle mainWindow();
 
 // Every SDL event taken from SDL's queue is shown to these observers before
 // it is translated (the input devices buffer their events this way).

@@ -27,6 +27,9 @@ class cWindow {
   void minimise();
   void restore();
   void raise();
+  // The pointer relative to the window's top-left corner, in pixels; (0, 0)
+  // without a system window.
+  void cursorPosition(Int& x, Int& y) const;
 
  private:
   SDL_Window* m_sdl = nullptr;
@@ -34,5 +37,8 @@ class cWindow {
 };
 
 using WindowHandle = cWindow*;
+
+// Shows or hides the system's mouse cursor.
+void setCursorVisible(Bool visible);
 
 }  // namespace Platform

@@ -13,7 +13,10 @@
 
 #include <SDL.h>
 #include <cstdlib>
+#include <stdexcept>
 #include "platform/messages.h"
+#include "platform/paths.h"
+#include "platform/single_instance.h"
 
 namespace {
 
@@ -93,6 +96,29 @@ TEST(EngineObject, CreatesServicesRunsUntilTheQuitMessageAndDeletesThem) {
   EXPECT_EQ(Engine::iEngine::instance(), nullptr);
   // The settings are written back into the player's writable folder.
   EXPECT_TRUE(TestSupport::fileExists(std::string(std::getenv("XDG_DATA_HOME")) + "/orvanta/sys/settings.xml"));
+}
+
+// Without a display the program says so and ends before it takes the
+// single-instance lock, so a later start on a real display is not refused.
+TEST(EngineObject, WithoutADisplayStopsBeforeTakingTheLock) {
+  const std::string saved = std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "";
+  unsetenv("SDL_VIDEODRIVER");
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  Engine::EngineDesc desc;
+  desc.m_data_folder = "../bin/";
+  std::string message;
+  try {
+    delete Engine::createEngine(desc);
+  } catch (const std::runtime_error& error) {
+    message = error.what();
+  }
+  setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+  EXPECT_EQ(message.rfind("No display found", 0), 0u) << message;
+  EXPECT_EQ(Engine::iFileManager::instance(), nullptr);
+  Platform::cSingleInstance probe(Platform::privateRuntimeDir(),
+                                  Engine::windowClassName(Platform::programPath()));
+  EXPECT_EQ(probe.acquire(), Platform::cSingleInstance::eResult::First);
 }
 
 }  // namespace

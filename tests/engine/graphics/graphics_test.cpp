@@ -1,6 +1,7 @@
 // The graphics service: display geometry, mode changes, lost devices, frames.
 #include <cmath>
 
+#include "../core/fake_clock.h"
 #include "graphics_fixture.h"
 #include "platform/gfx/helpers.h"
 
@@ -151,6 +152,22 @@ TEST_F(GraphicsFixture, LostDeviceWaitsThenResetsAndKeepsTheDevice) {
   UInt value = 0;
   device->getRenderState(RenderState::AlphaTestEnable, &value);
   EXPECT_EQ(value, 1u);
+}
+
+TEST_F(GraphicsFixture, WaitsOfTheLostDeviceAndOfFailedResetsGoThroughTheClock) {
+  display(1280, 1024, 1280, 984);
+  settings(320, 240, false);
+  Engine::cGraphics& g = start();
+  Platform::Gfx::cDevice* device = g.m_device;
+  FakeClock clock;
+  device->setLossState(LossState::Lost);
+  g.present();
+  EXPECT_EQ(clock.m_sleeps, std::vector<UInt>({10}));
+  device->setLossState(LossState::NotReset);
+  device->failNextResets(2);
+  g.present();
+  EXPECT_EQ(clock.m_sleeps, std::vector<UInt>({10, 100, 100}));
+  EXPECT_EQ(device->testCooperativeLevel(), Err::Ok);
 }
 
 TEST_F(GraphicsFixture, EmptyFrameClearsToTheBackColourAndShowsBarsInFullScreen) {

@@ -22,6 +22,7 @@
 #include "sound/soundmanager.h"
 #include "test_support.h"
 #include "wave_writer.h"
+#include "xml/xml.h"
 
 namespace {
 
@@ -164,6 +165,7 @@ TEST(SoundGenData, PlaysThroughFilesResourcesAndTheSoundManager) {
                          "<constants><game app_directory=\"soundgen-test\" window_title=\"T\"/></constants>");
   ASSERT_EQ(runTool(root + "data sounds/click.wav music/menu.wav"), 0);
 
+  Engine::cFileManager::setXmlLoader(&Engine::loadXmlDocument);
   Engine::cFileManager files(utf8ToUtf16(root.data(), root.size()), "pack", nullptr);
   Engine::cResourceManager resources;
   Engine::cSoundManager sound;
@@ -180,8 +182,13 @@ TEST(SoundGenData, PlaysThroughFilesResourcesAndTheSoundManager) {
 
   sound.playByName("sounds/click.wav");
   EXPECT_EQ(sound.getOneShotCount(), 1u);
+  // The one-shot click lasts 50 ms and may end at any moment; a looping
+  // click plays until it is stopped, however slow the machine.
+  std::unique_ptr<Engine::cSound> looping(sound.createSoundByName("sounds/click.wav", true));
+  ASSERT_NE(looping, nullptr);
+  ASSERT_TRUE(sound.playSound(looping.get()));
   sound.playMusic("music/menu.wav");
-  EXPECT_EQ(playingSources(), 2);
+  EXPECT_GE(playingSources(), 2);
 
   Engine::cSoundResource* ogg = resources.getSound("sounds/click.ogg");
   EXPECT_EQ(ogg->getType(), Engine::RT_SOUND);
@@ -193,7 +200,8 @@ TEST(SoundGenData, PlaysThroughFilesResourcesAndTheSoundManager) {
   sound.setPaused(true);
   EXPECT_EQ(playingSources(), 0);
   sound.setPaused(false);
-  EXPECT_EQ(playingSources(), 2);
+  EXPECT_GE(playingSources(), 2);
+  sound.stopSound(looping.get());
 }
 
 }  // namespace

@@ -8,4 +8,11 @@ namespace Platform {
 // 0 for a key that has no scan code (the engine ignores it).
 UInt scanCodeFromSdl(Int sdl_scancode);
 
+// Scan codes the engine itself listens to.
+enum : Int {
+  kScanLeftAlt = 0x38,
+  kScanRightAlt = 0xB8,     // E0 38
+  kScanPrintScreen = 0xB7,  // E0 37
+};
+
 }  // namespace Platform
