@@ -150,7 +150,6 @@ PackFixture makePack(const std::string& app, int count, int bytes_per_file) {
 
 std::unique_ptr<cFileManager> openFiles(const PackFixture& fixture) {
   const std::string root = fixture.root.string() + "/";
-  cFileManager::setXmlLoader(&loadXmlDocument);
   return std::make_unique<cFileManager>(utf8ToUtf16(root.data(), root.size()), "pack", nullptr);
 }
 

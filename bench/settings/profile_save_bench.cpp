@@ -12,7 +12,6 @@
 #include "logic/properties.h"
 #include "resource/resourcemanager.h"
 #include "settings/constants.h"
-#include "xml/xml.h"
 
 namespace {
 
@@ -30,7 +29,6 @@ struct cServices {
         << "<constants><game app_directory=\"orvbench\" profiles=\"profiles\"/></constants>";
     setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
     const std::string root = (home / "root").string() + "/";
-    Engine::cFileManager::setXmlLoader(&Engine::loadXmlDocument);
     m_files = std::make_unique<Engine::cFileManager>(std::wstring(root.begin(), root.end()), "pack", nullptr);
     m_resources = std::make_unique<Engine::cResourceManager>();
     m_constants = std::make_unique<Engine::cConstants>("sys/constants.xml");

@@ -19,14 +19,8 @@
 
 namespace Engine {
 
-class iXML;
-
 // Decides whether a pack (its name relative to its folder) is mounted.
 using PackFilter = Bool (*)(const String& pack_path);
-// Loads an XML document by name through the file manager; null when it
-// cannot. The XML reader lies above the files: whoever creates a file
-// manager hands it over first (cFileManager::setXmlLoader).
-using XmlLoader = std::unique_ptr<iXML> (*)(const String& name);
 
 using FileList = std::vector<String>;
 using WFileList = std::vector<WString>;
@@ -39,13 +33,13 @@ class iFileManager : public cSingleton<iFileManager> {
   virtual const WString& getWritableFolder() const = 0;
   // Opens a disk file by the path as passed (folders created), for reading
   // and writing; emptied or created with `truncate`, else it must exist.
-  virtual iFile* openRealFileForWrite(const WString& path, Bool truncate);
+  virtual iFile* openRealFileForWrite(const WString& /*path*/, Bool /*truncate*/) { return nullptr; }
   virtual Bool realFileExists(const WString& path) = 0;
   // Appends the full path of every file of a disk folder (sorted by name;
   // names starting with '.' skipped).
   virtual void findFiles(const WString& folder, WFileList& out, Bool recursive) = 0;
   virtual void moveFile(const WString& source, const WString& target) = 0;
-  virtual iFile* openRealFileForWrite(const String& path, Bool truncate);
+  virtual iFile* openRealFileForWrite(const String& /*path*/, Bool /*truncate*/) { return nullptr; }
   // Opens an indexed file for reading; null (and a log line) when the name
   // is not indexed. The caller deletes the file.
   virtual iFile* openFile(const String& name) = 0;
@@ -89,9 +83,6 @@ class cFileManager : public iFileManager {
   // data side's "sys/constants.xml" names no application folder.
   cFileManager(const WString& root, const String& pack_extension, PackFilter filter);
   ~cFileManager() override;
-
-  // The reader of "sys/constants.xml" for every later construction.
-  static void setXmlLoader(XmlLoader loader);
 
   const WString& getDataFolder() const override { return m_data_folder; }
   const WString& getWritableFolder() const override { return m_writable_folder; }

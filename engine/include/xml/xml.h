@@ -63,8 +63,4 @@ class cXML : public cXMLElement, public cResource {
   std::unique_ptr<XMLStore> m_store;
 };
 
-// The document as cXML(file_name) reads it: the loader the file manager
-// reads its constants with (cFileManager::setXmlLoader).
-std::unique_ptr<iXML> loadXmlDocument(const String& file_name);
-
 }  // namespace Engine

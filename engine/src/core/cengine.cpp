@@ -15,7 +15,6 @@
 #include "settings/settings.h"
 #include "settings/strings.h"
 #include "sound/soundmanager.h"
-#include "xml/xml.h"
 #include "platform/memory.h"
 #include "platform/paths.h"
 #include "service_calls.h"
@@ -58,7 +57,6 @@ cEngine::cEngine(EngineDesc& desc)
 }
 
 void cEngine::createServices(EngineDesc& desc, const String& data_root) {
-  cFileManager::setXmlLoader(&loadXmlDocument);
   new cFileManager(utf8ToUtf16(data_root.data(), data_root.size()), "pack", desc.m_pack_filter);
   new cResourceManager();
   new cConstants("sys/constants.xml");

@@ -23,7 +23,6 @@ namespace Engine {
 namespace {
 
 const String kWritableTag = "#common#";
-XmlLoader g_xml_loader = nullptr;
 // Deep enough for any data layout; stops symbolic-link loops.
 constexpr Int kMaxFolderDepth = 32;
 
@@ -97,14 +96,12 @@ cFileManager::cFileManager(const WString& root, const String& pack_extension, Pa
 
 cFileManager::~cFileManager() = default;
 
-void cFileManager::setXmlLoader(XmlLoader loader) { g_xml_loader = loader; }
-
 String cFileManager::readAppDirectory() {
   String app_directory;
   {
-    const std::unique_ptr<iXML> constants = g_xml_loader ? g_xml_loader("sys/constants.xml") : nullptr;
+    const std::unique_ptr<cXML> constants(new cXML(String("sys/constants.xml")));
     iXML* game = nullptr;
-    if (constants && constants->getChild("game", game)) {
+    if (constants->getChild("game", game)) {
       WString name = game->getAttribute(WString(L"app_directory"));
       replaceChar(name, L'\\', L'/');
       if (name.empty()) name = game->getAttribute(WString(L"window_title"));
@@ -360,7 +357,5 @@ void cFileManager::moveFile(const WString& source, const WString& target) {
   moveFile(pathToUtf8(source), pathToUtf8(target));
 }
 
-iFile* iFileManager::openRealFileForWrite(const WString&, Bool) { return nullptr; }
-iFile* iFileManager::openRealFileForWrite(const String&, Bool) { return nullptr; }
 
 }  // namespace Engine

@@ -94,8 +94,6 @@ cXML::cXML(const String& file_name) : cXMLElement(nullptr, 0), cResource(file_na
   }
 }
 
-std::unique_ptr<iXML> loadXmlDocument(const String& file_name) { return std::make_unique<cXML>(file_name); }
-
 cXML::cXML(const void* data, UInt size) : cXMLElement(nullptr, 0), cResource(String()) {
   clearContent();
   lastErrorText().clear();

@@ -7,7 +7,6 @@
 #include "log/loadprofiler.h"
 #include "math/encoding.h"
 #include "test_support.h"
-#include "xml/xml.h"
 
 using namespace Engine;
 using FilesTest::PackItem;
@@ -216,7 +215,6 @@ namespace {
 TEST(ShippedData, LooseFilesAndTheDefaultPackMount) {
   const std::string root = TestSupport::binDir() + "/";
   if (!TestSupport::fileExists(root + "data/default.pack")) GTEST_SKIP() << "game_data not built";
-  cFileManager::setXmlLoader(&loadXmlDocument);
   cFileManager files(utf8ToUtf16(root.data(), root.size()), "pack", nullptr);
   EXPECT_TRUE(files.fileExists("sys/constants.xml"));
   EXPECT_FALSE(files.fileExists("default.pack"));

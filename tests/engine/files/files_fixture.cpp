@@ -6,7 +6,6 @@
 #include <stdexcept>
 
 #include "math/encoding.h"
-#include "xml/xml.h"
 #include "test_support.h"
 
 namespace FilesTest {
@@ -46,7 +45,6 @@ Folders makeFolders(const std::string& app) {
 }
 
 std::unique_ptr<Engine::cFileManager> makeFileManager(const Folders& folders, Engine::PackFilter filter) {
-  Engine::cFileManager::setXmlLoader(&Engine::loadXmlDocument);
   return std::make_unique<Engine::cFileManager>(utf8ToUtf16(folders.root.data(), folders.root.size()), "pack",
                                                 filter);
 }

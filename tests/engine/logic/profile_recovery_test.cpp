@@ -154,7 +154,6 @@ TEST_F(ProfileRecoveryTest, SaveInterruptedAtEveryByteReloadsLastOrPreviousValue
       putFiles(m_text2, m_text1);
       stopServices();
       m_constants.reset();
-      cFileManager::setXmlLoader(&loadXmlDocument);
       auto* failing = new cFailingFileManager(std::wstring(m_root.begin(), m_root.end()), "pack", nullptr);
       failing->m_fail_call = call;
       failing->m_bytes = bytes;

@@ -9,7 +9,6 @@
 #include "files/file_manager.h"
 #include "resource/resourcemanager.h"
 #include "test_support.h"
-#include "xml/xml.h"
 
 class ServiceFixture : public ::testing::Test {
  protected:
@@ -32,7 +31,6 @@ class ServiceFixture : public ::testing::Test {
   }
 
   void startServices() {
-    Engine::cFileManager::setXmlLoader(&Engine::loadXmlDocument);
     m_files = std::make_unique<Engine::cFileManager>(
         std::wstring(m_root.begin(), m_root.end()), "pack", nullptr);
     m_resources = std::make_unique<Engine::cResourceManager>();

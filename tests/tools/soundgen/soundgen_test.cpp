@@ -22,7 +22,6 @@
 #include "sound/soundmanager.h"
 #include "test_support.h"
 #include "wave_writer.h"
-#include "xml/xml.h"
 
 namespace {
 
@@ -165,7 +164,6 @@ TEST(SoundGenData, PlaysThroughFilesResourcesAndTheSoundManager) {
                          "<constants><game app_directory=\"soundgen-test\" window_title=\"T\"/></constants>");
   ASSERT_EQ(runTool(root + "data sounds/click.wav music/menu.wav"), 0);
 
-  Engine::cFileManager::setXmlLoader(&Engine::loadXmlDocument);
   Engine::cFileManager files(utf8ToUtf16(root.data(), root.size()), "pack", nullptr);
   Engine::cResourceManager resources;
   Engine::cSoundManager sound;
