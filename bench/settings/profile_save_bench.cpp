@@ -67,9 +67,9 @@ void runSaves(benchmark::State& state, int values) {
   for (auto _ : state) {
     Engine::setProperty<K::Int>("counter", static_cast<Int>(state.iterations()));
     profile.save();
-    bytes += static_cast<std::int64_t>(Engine::cProfile::buildPropertiesText().size());
+    bytes += static_cast<std::int64_t>(Engine::cProfile::buildPropertiesText("bench").size());
   }
-  state.counters["file_bytes"] = static_cast<double>(Engine::cProfile::buildPropertiesText().size());
+  state.counters["file_bytes"] = static_cast<double>(Engine::cProfile::buildPropertiesText("bench").size());
   state.SetBytesProcessed(bytes);
 }
 
@@ -79,7 +79,7 @@ void BM_ProfileSave10000Values(benchmark::State& state) { runSaves(state, 10000)
 void BM_PropertyText10000Values(benchmark::State& state) {
   Engine::clearAllProperties();
   fillMany(10000);
-  for (auto _ : state) benchmark::DoNotOptimize(Engine::cProfile::buildPropertiesText());
+  for (auto _ : state) benchmark::DoNotOptimize(Engine::cProfile::buildPropertiesText("bench"));
   Engine::clearAllProperties();
 }
 

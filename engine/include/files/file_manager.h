@@ -79,10 +79,18 @@ struct FileIndexEntry {
 class cFileManager : public iFileManager {
  public:
   // `root`: the program folder followed by the data sub-folder; "data/" is
-  // appended. Throws "app_directory not defined." (const char*) when the
-  // data side's "sys/constants.xml" names no application folder.
+  // appended. Throws cString<String> naming the folder when it is missing,
+  // and "<data folder>sys/constants.xml: app_directory not defined." when
+  // the data side's constants name no application folder.
   cFileManager(const WString& root, const String& pack_extension, PackFilter filter);
+  // The same with the root as the system's bytes, which are kept as they
+  // are for every path (a folder name need not be UTF-8).
+  cFileManager(const String& root, const String& pack_extension, PackFilter filter);
   ~cFileManager() override;
+
+  // The two folders as the system's bytes, each ending with '/'.
+  const String& getDataPath() const { return m_data_path; }
+  const String& getWritablePath() const { return m_writable_path; }
 
   const WString& getDataFolder() const override { return m_data_folder; }
   const WString& getWritableFolder() const override { return m_writable_folder; }
@@ -105,10 +113,10 @@ class cFileManager : public iFileManager {
  private:
   using Index = std::map<String, FileIndexEntry>;
 
-  void listFolder(const WString& folder, FileList& out, Bool recursive);
+  void listFolder(const String& folder, FileList& out, Bool recursive);
   void indexListing(const FileList& names, const String& tag);
-  void indexPacks(const WString& folder, Int from_data_folder, Index& target, PackFilter filter);
-  void indexPack(const WString& folder, const String& pack_name, Int from_data_folder, Index& target);
+  void indexPacks(const String& folder, Int from_data_folder, Index& target, PackFilter filter);
+  void indexPack(const String& folder, const String& pack_name, Int from_data_folder, Index& target);
   String readAppDirectory();
   String writableRelativePath(const String& key) const;
   // The entry of a lower-cased name, or null.
@@ -116,6 +124,9 @@ class cFileManager : public iFileManager {
   // Indexes the name as a loose writable file kept on disk as `relative`.
   void setWritable(const String& key, const String& relative);
 
+  String m_data_path;
+  String m_writable_path;
+  // The same in the wide form the interface hands out.
   WString m_data_folder;
   WString m_writable_folder;
   Index m_index;

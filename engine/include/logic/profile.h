@@ -2,9 +2,11 @@
 // The profile store: the list of players ("profiles.xml": names, IDs, the
 // current user) and each player's typed values (properties.h) in a property
 // file named by the player's ID, all in the profile folder of the writable
-// folder. Every file is replaced atomically; a player's previous good
-// property file is kept as "<id>.xml.backup" and read when the main file is
-// missing, empty or broken.
+// folder. Every file is replaced atomically and written as valid XML; the
+// previous copy of the list and of a player's file is kept as
+// "<name>.backup" when it parses, and read when the main file is missing,
+// empty or broken. A property file names its player, so a list lost with
+// its backup is rebuilt from the players' files.
 //
 // One object at a time (a second construction throws "Object already
 // exist."). Creating it for a name loads that player's values (adding the
@@ -58,11 +60,14 @@ class cProfile : public cSingleton<cProfile> {
   static void setPropertyFromText(const String& type, const String& name, const String& text);
   static void clearProperties();
 
-  // The text of "profiles.xml" and of the player's property file, as saved.
+  // The text of "profiles.xml" and of a player's property file, as saved.
   String buildProfileListText() const;
-  static String buildPropertiesText();
+  static String buildPropertiesText(const String& user);
 
+  // Whether the profile folder holds a list, its backup or a player's file.
   static Bool profilesFileExists();
+  // The list's current player (from the backup when the list is damaged;
+  // the only player when both are lost), and whether its file exists.
   static void getCurrentUser(String& out, Bool* has_file);
   // The constant game/profiles with "/" appended (empty: the writable folder's top).
   static String getProfileFolder();
@@ -80,9 +85,6 @@ class cProfile : public cSingleton<cProfile> {
   std::map<String, ULong> m_headers;
   Bool m_list_dirty = false;
   Bool m_deleted = false;
-  // The property file on disk is a good copy (loaded or written by us), so
-  // the next save may keep it as the backup.
-  Bool m_file_good = false;
 };
 
 }  // namespace Engine

@@ -20,10 +20,17 @@ void replaceAll(WString& text, const WString& pattern, const WString& replacemen
 // The five XML entities: & ' > < ".
 String xmlEscape(const String& text);
 WString xmlEscape(const WString& text);
-// xmlEscape, made safe for any value written into an attribute or a text:
-// tab, LF and CR become "&#9;", "&#10;" and "&#13;" (a parser would turn
-// them into spaces) and every other character below 0x20, which XML cannot
-// hold, becomes U+FFFD (UTF-8 in a String).
+// The text with every part XML cannot hold replaced by U+FFFD: a broken
+// UTF-8 sequence (each byte of it), a surrogate without its partner, and the
+// non-characters U+FFFE and U+FFFF. Control characters are left to the
+// escaping below.
+String xmlCharacters(const String& text);
+WString xmlCharacters(const WString& text);
+// xmlEscape of xmlCharacters, made safe for any value written into an
+// attribute or a text: tab, LF and CR become "&#9;", "&#10;" and "&#13;" (a
+// parser would turn them into spaces) and every other character below 0x20,
+// which XML cannot hold, becomes U+FFFD (UTF-8 in a String). The result
+// always reads back.
 String xmlEscapeAttribute(const String& text);
 WString xmlEscapeAttribute(const WString& text);
 // One pass, the exact inverse of xmlEscape: "&amp;lt;" gives "&lt;".

@@ -57,7 +57,7 @@ cEngine::cEngine(EngineDesc& desc)
 }
 
 void cEngine::createServices(EngineDesc& desc, const String& data_root) {
-  new cFileManager(utf8ToUtf16(data_root.data(), data_root.size()), "pack", desc.m_pack_filter);
+  new cFileManager(data_root, "pack", desc.m_pack_filter);
   new cResourceManager();
   new cConstants("sys/constants.xml");
   new cSettings("sys/settings.xml");

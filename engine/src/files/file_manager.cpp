@@ -26,14 +26,16 @@ const String kWritableTag = "#common#";
 // Deep enough for any data layout; stops symbolic-link loops.
 constexpr Int kMaxFolderDepth = 32;
 
-WString withSlash(WString folder) {
-  replaceChar(folder, L'\\', L'/');
-  if (!folder.empty() && folder.back() != L'/') folder += L'/';
+String withSlash(String folder) {
+  replaceChar(folder, '\\', '/');
+  if (!folder.empty() && folder.back() != '/') folder += '/';
   return folder;
 }
 
-void findFilesIn(const WString& folder, WFileList& out, Bool recursive, Int depth) {
-  DIR* dir = ::opendir(pathToUtf8(folder.empty() ? WString(L".") : folder).c_str());
+// Paths stay the bytes the system gave: a folder name that is not UTF-8
+// must name the same folder on every use.
+void findFilesIn(const String& folder, FileList& out, Bool recursive, Int depth) {
+  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
   if (!dir) return;
   std::vector<String> names;
   while (const dirent* entry = ::readdir(dir))
@@ -42,11 +44,11 @@ void findFilesIn(const WString& folder, WFileList& out, Bool recursive, Int dept
   // The file system's own order is arbitrary; the search order must not be.
   std::sort(names.begin(), names.end());
   for (const String& name : names) {
-    const WString path = folder + pathFromUtf8(name);
+    const String path = folder + name;
     struct stat info;
-    if (::stat(pathToUtf8(path).c_str(), &info) != 0) continue;
+    if (::stat(path.c_str(), &info) != 0) continue;
     if (S_ISDIR(info.st_mode)) {
-      if (recursive && depth < kMaxFolderDepth) findFilesIn(path + L'/', out, recursive, depth + 1);
+      if (recursive && depth < kMaxFolderDepth) findFilesIn(path + '/', out, recursive, depth + 1);
     } else if (S_ISREG(info.st_mode)) {
       out.push_back(path);
     }
@@ -64,28 +66,36 @@ Bool syncFolder(const String& folder) {
 }  // namespace
 
 cFileManager::cFileManager(const WString& root, const String& pack_extension, PackFilter filter)
+    : cFileManager(pathToUtf8(root), pack_extension, filter) {}
+
+cFileManager::cFileManager(const String& root, const String& pack_extension, PackFilter filter)
     : m_pack_handles(std::make_shared<cPackHandles>()) {
   LoadProfiler::reset();
   const UInt start = getTimeMs();
   m_pack_extension = toLowerAscii(pack_extension);
   // The root keeps its case: Linux names are case-sensitive.
-  m_data_folder = withSlash(root) + L"data/";
+  m_data_path = withSlash(root) + "data/";
+  m_data_folder = pathFromUtf8(m_data_path);
+  struct stat data_info;
+  if (::stat(m_data_path.c_str(), &data_info) != 0 || !S_ISDIR(data_info.st_mode))
+    throw cString<String>(m_data_path + ": the data folder is missing.");
 
   FileList names;
-  listFolder(m_data_folder, names, true);
+  listFolder(m_data_path, names, true);
   indexListing(names, String());
-  indexPacks(m_data_folder, 1, m_index, filter);
+  indexPacks(m_data_path, 1, m_index, filter);
 
   const String app_directory = readAppDirectory();
-  m_writable_folder = withSlash(pathFromUtf8(getCommonAppDataFolder())) + pathFromUtf8(app_directory) + L"/";
-  createFolders(m_writable_folder);
+  m_writable_path = withSlash(getCommonAppDataFolder()) + app_directory + "/";
+  m_writable_folder = pathFromUtf8(m_writable_path);
+  createFolders(m_writable_path);
 
   m_packs.clear();
   m_index.swap(m_base_index);
   names.clear();
-  listFolder(m_writable_folder, names, true);
+  listFolder(m_writable_path, names, true);
   indexListing(names, kWritableTag);
-  indexPacks(m_writable_folder, 0, m_base_index, filter);
+  indexPacks(m_writable_path, 0, m_base_index, filter);
   for (const auto& entry : m_base_index) m_index.insert(entry);
   m_lookup.reserve(m_index.size());
   for (auto& entry : m_index) m_lookup.emplace(entry.first, &entry.second);
@@ -108,15 +118,15 @@ String cFileManager::readAppDirectory() {
       app_directory = pathToUtf8(name);
     }
   }
-  if (app_directory.empty()) throw "app_directory not defined.";
+  if (app_directory.empty()) throw cString<String>(m_data_path + "sys/constants.xml: app_directory not defined.");
   return app_directory;
 }
 
-void cFileManager::listFolder(const WString& folder, FileList& out, Bool recursive) {
-  const WString base = withSlash(folder);
-  WFileList paths;
-  findFiles(base, paths, recursive);
-  for (const WString& path : paths) out.push_back(pathToUtf8(path.substr(base.size())));
+void cFileManager::listFolder(const String& folder, FileList& out, Bool recursive) {
+  const String base = withSlash(folder);
+  FileList paths;
+  findFilesIn(base, paths, recursive, 0);
+  for (const String& path : paths) out.push_back(path.substr(base.size()));
 }
 
 void cFileManager::indexListing(const FileList& names, const String& tag) {
@@ -133,15 +143,15 @@ void cFileManager::indexListing(const FileList& names, const String& tag) {
   }
 }
 
-void cFileManager::indexPacks(const WString& folder, Int from_data_folder, Index& target, PackFilter filter) {
+void cFileManager::indexPacks(const String& folder, Int from_data_folder, Index& target, PackFilter filter) {
   std::sort(m_packs.begin(), m_packs.end());
   m_packs.erase(std::unique(m_packs.begin(), m_packs.end()), m_packs.end());
   for (const String& pack : m_packs)
     if (!filter || filter(pack)) indexPack(folder, pack, from_data_folder, target);
 }
 
-void cFileManager::indexPack(const WString& folder, const String& pack_name, Int from_data_folder, Index& target) {
-  unzFile zip = openPackForListing(folder + pathFromUtf8(pack_name));
+void cFileManager::indexPack(const String& folder, const String& pack_name, Int from_data_folder, Index& target) {
+  unzFile zip = openPackForListing(folder + pack_name);
   if (!zip) return;
   PackEntry entry;
   for (Bool more = packFindFirst(zip, entry); more; more = packFindNext(zip, entry)) {
@@ -166,12 +176,12 @@ iFile* cFileManager::openFile(const String& name) {
   const FileIndexEntry& entry = *found;
   iFile* file = nullptr;
   if (entry.m_pack.empty()) {
-    file = new cRealFile(pathToUtf8(m_data_folder) + entry.m_path, GENERIC_READ, OPEN_EXISTING);
+    file = new cRealFile(m_data_path + entry.m_path, GENERIC_READ, OPEN_EXISTING);
   } else if (entry.m_pack == kWritableTag) {
-    file = new cRealFile(pathToUtf8(m_writable_folder) + entry.m_path, GENERIC_READ, OPEN_EXISTING);
+    file = new cRealFile(m_writable_path + entry.m_path, GENERIC_READ, OPEN_EXISTING);
   } else {
-    const WString& folder = entry.m_from_data_folder ? m_data_folder : m_writable_folder;
-    file = new cZipFile(m_pack_handles, pathToUtf8(folder) + entry.m_pack, entry.m_path, entry.m_position);
+    const String& folder = entry.m_from_data_folder ? m_data_path : m_writable_path;
+    file = new cZipFile(m_pack_handles, folder + entry.m_pack, entry.m_path, entry.m_position);
   }
   ++LoadProfiler::m_open_count;
   LoadProfiler::m_open_ms += getTimeMs() - start;
@@ -207,7 +217,7 @@ iFile* cFileManager::createFile(const String& name, Bool truncate) {
   String key = toLowerAscii(name);
   replaceChar(key, '\\', '/');
   const String relative = writableRelativePath(key);
-  const String path = pathToUtf8(m_writable_folder) + relative;
+  const String path = m_writable_path + relative;
   createFolders(path);
   iFile* file = new cRealFile(path, GENERIC_READ | GENERIC_WRITE, truncate ? CREATE_ALWAYS : OPEN_EXISTING);
   setWritable(key, relative);
@@ -218,7 +228,7 @@ Int cFileManager::saveFile(const String& name, const void* data, UInt size) {
   String key = toLowerAscii(name);
   replaceChar(key, '\\', '/');
   const String relative = writableRelativePath(key);
-  const String path = pathToUtf8(m_writable_folder) + relative;
+  const String path = m_writable_path + relative;
   createFolders(path);
   const std::size_t slash = path.rfind('/');
   const String folder = slash == String::npos ? String() : path.substr(0, slash + 1);
@@ -253,7 +263,7 @@ Bool cFileManager::deleteFile(const String& name) {
   const auto found = m_index.find(key);
   const Bool writable = found != m_index.end() && found->second.m_pack == kWritableTag;
   const String relative = writable ? found->second.m_path : name;
-  if (::unlink((pathToUtf8(m_writable_folder) + relative).c_str()) != 0) return false;
+  if (::unlink((m_writable_path + relative).c_str()) != 0) return false;
   if (writable) {
     const auto hidden = m_base_index.find(key);
     if (hidden != m_base_index.end()) {
@@ -286,7 +296,9 @@ Bool cFileManager::realFileExists(const String& path) {
 Bool cFileManager::realFileExists(const WString& path) { return realFileExists(pathToUtf8(path)); }
 
 void cFileManager::findFiles(const WString& folder, WFileList& out, Bool recursive) {
-  findFilesIn(withSlash(folder), out, recursive, 0);
+  FileList paths;
+  findFilesIn(withSlash(pathToUtf8(folder)), paths, recursive, 0);
+  for (const String& path : paths) out.push_back(pathFromUtf8(path));
 }
 
 iFile* cFileManager::openRealFileForWrite(const String& path, Bool truncate) {
@@ -311,13 +323,13 @@ void cFileManager::listFiles(const String& prefix, FileList& out, Bool recursive
 }
 
 void cFileManager::listWritableFiles(const String& folder, FileList& out) {
-  const WString path = m_writable_folder + pathFromUtf8(folder);
+  const String path = m_writable_path + folder;
   // The folder is searched as a folder whatever its last character; each
   // name keeps what follows the given text, so without a final '/' it
   // begins with one.
-  WFileList found;
-  findFilesIn(path.back() == L'/' ? path : path + L'/', found, false, 0);
-  for (const WString& file : found) out.push_back(pathToUtf8(file.substr(path.size())));
+  FileList found;
+  findFilesIn(path.back() == '/' ? path : path + '/', found, false, 0);
+  for (const String& file : found) out.push_back(file.substr(path.size()));
   out.erase(std::remove_if(out.begin(), out.end(),
                            [this](const String& name) { return getExtension(name) == m_pack_extension; }),
             out.end());
@@ -345,9 +357,8 @@ void cFileManager::moveFile(const String& source, const String& target) {
     ::unlink(source.c_str());
   }
   // Only a file that landed in the writable folder can be served by name.
-  const String writable = pathToUtf8(m_writable_folder);
-  if (copy.compare(0, writable.size(), writable) != 0) return;
-  const String relative = copy.substr(writable.size());
+  if (copy.compare(0, m_writable_path.size(), m_writable_path) != 0) return;
+  const String relative = copy.substr(m_writable_path.size());
   const String key = toLowerAscii(relative);
   setWritable(key, relative);
   if (iResourceManager* resources = iResourceManager::instance()) resources->removeResource(key);

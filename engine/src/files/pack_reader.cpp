@@ -50,16 +50,16 @@ Bool isEmptyZip(const String& path) {
 
 }  // namespace
 
-unzFile openPackForListing(const WString& pack_path) {
+unzFile openPackForListing(const WString& pack_path) { return openPackForListing(pathToUtf8(pack_path)); }
+
+unzFile openPackForListing(const String& path) {
   zlib_filefunc_def functions = packFileFunctions();
-  const String path = pathToUtf8(pack_path);
   unzFile zip = unzOpen2(path.c_str(), &functions);
   if (zip || isEmptyZip(path)) return zip;
-  const String error = getSystemErrorText();
-  const WString text = pack_path + L" is cannot be opened.";
-  logMessage("(EE) %s", pathToUtf8(text).c_str());
-  Platform::showWarningBox(pathToUtf8(text), error.empty() ? pathToUtf8(text) : error);
-  throw cString<WString>(text);
+  const String text = path + " is cannot be opened.";
+  logMessage("(EE) %s", text.c_str());
+  Platform::showWarningBox(text, text);
+  throw cString<WString>(pathFromUtf8(text));
 }
 
 String checkPackEntry(const char* raw_name, std::size_t raw_size, const unz_file_info& info, String& reason) {

@@ -21,6 +21,8 @@ voidpf packFileOpenCallback(voidpf opaque, const char* filename, int mode);
 // warning box and throws cString<WString> "<path> is cannot be opened." when
 // the pack cannot be opened.
 unzFile openPackForListing(const WString& pack_path);
+// The same with the path as the system's bytes.
+unzFile openPackForListing(const String& path);
 
 // One entry found by the walk. `name` is empty when the entry must not be
 // indexed (a folder, or an entry rejected by checkPackEntry).

@@ -165,8 +165,51 @@ void replaceAll(WString& text, const WString& pattern, const WString& replacemen
 
 String xmlEscape(const String& text) { return escapeText(text); }
 WString xmlEscape(const WString& text) { return escapeText(text); }
-String xmlEscapeAttribute(const String& text) { return escapeAttributeText(text, String("\xEF\xBF\xBD")); }
-WString xmlEscapeAttribute(const WString& text) { return escapeAttributeText(text, WString(1, wchar_t(0xFFFD))); }
+// U+FFFE and U+FFFF are not characters: XML refuses them like a broken
+// sequence or a lone surrogate.
+namespace {
+
+bool isNonCharacter(char32_t cp) { return cp == 0xFFFE || cp == 0xFFFF; }
+
+}  // namespace
+
+String xmlCharacters(const String& text) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  String out;
+  out.reserve(text.size());
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (bytes[i] < 0x80) {
+      out.push_back(static_cast<char>(bytes[i++]));
+      continue;
+    }
+    char32_t cp = Engine::utf::decodeUtf8(bytes, text.size(), i);
+    if (isNonCharacter(cp)) cp = Engine::utf::kReplacement;
+    char encoded[4];
+    out.append(encoded, Engine::utf::encodeUtf8(cp, encoded));
+  }
+  return out;
+}
+
+WString xmlCharacters(const WString& text) {
+  WString out;
+  out.reserve(text.size());
+  std::size_t i = 0;
+  while (i < text.size()) {
+    char32_t cp = Engine::utf::decodeUtf16(text.data(), text.size(), i);
+    if (isNonCharacter(cp)) cp = Engine::utf::kReplacement;
+    wchar_t encoded[2];
+    out.append(encoded, Engine::utf::encodeUtf16(cp, encoded));
+  }
+  return out;
+}
+
+String xmlEscapeAttribute(const String& text) {
+  return escapeAttributeText(xmlCharacters(text), String("\xEF\xBF\xBD"));
+}
+WString xmlEscapeAttribute(const WString& text) {
+  return escapeAttributeText(xmlCharacters(text), WString(1, wchar_t(0xFFFD)));
+}
 String xmlUnescape(const String& text) { return unescapeText(text); }
 WString xmlUnescape(const WString& text) { return unescapeText(text); }
 

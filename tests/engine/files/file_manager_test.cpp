@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <sys/stat.h>
 
 #include "core/cstring.h"
@@ -126,9 +128,33 @@ TEST_F(FileManagerTest, ConstantsOnlyInTheWritableFolderDoNotCount) {
   try {
     start();
     FAIL() << "no exception";
-  } catch (const char* error) {
-    EXPECT_STREQ(error, "app_directory not defined.");
+  } catch (const Engine::cString<String>& error) {
+    EXPECT_EQ(error, m_folders.data + "sys/constants.xml: app_directory not defined.");
   }
+}
+
+TEST_F(FileManagerTest, AMissingDataFolderIsNamed) {
+  std::filesystem::remove_all(m_folders.data);
+  try {
+    start();
+    FAIL() << "no exception";
+  } catch (const Engine::cString<String>& error) {
+    EXPECT_EQ(error, m_folders.data + ": the data folder is missing.");
+  }
+}
+
+// Folder names are the system's bytes: one that is not UTF-8 (a Latin-1
+// XDG_DATA_HOME) names the same folder for every save and read.
+TEST_F(FileManagerTest, AWritableFolderThatIsNotUtf8IsUsedAsItIs) {
+  const std::string home = TestSupport::freshDir("latin1-caf\xE9");
+  const std::string saved = std::getenv("XDG_DATA_HOME");
+  setenv("XDG_DATA_HOME", home.c_str(), 1);
+  start();
+  setenv("XDG_DATA_HOME", saved.c_str(), 1);
+  EXPECT_EQ(m_files->getWritablePath(), home + "fmtest/");
+  m_files->saveFile("saves/a.txt", "abc", 3);
+  EXPECT_EQ(TestSupport::readFile(home + "fmtest/saves/a.txt"), "abc");
+  EXPECT_EQ(read("saves/a.txt"), "abc");
 }
 
 TEST_F(FileManagerTest, WindowTitleStandsInForTheApplicationFolder) {

@@ -28,9 +28,7 @@ class cFailingFileManager : public cFileManager {
     if (m_calls++ != m_fail_call) return cFileManager::saveFile(name, data, size);
     m_failed = true;
     m_size = size;
-    String path;
-    for (const wchar_t unit : getWritableFolder()) path.push_back(static_cast<char>(unit));
-    path += name;
+    const String path = getWritablePath() + name;
     const std::size_t slash = path.rfind('/');
     const String temporary = path.substr(0, slash + 1) + "." + path.substr(slash + 1) + ".tmp";
     TestSupport::writeFile(temporary, String(static_cast<const char*>(data), std::min(m_bytes, size)));
@@ -145,10 +143,11 @@ TEST_F(ProfileRecoveryTest, MissingFileAndBackupKeepTheMapsAsTheyAre) {
 
 TEST_F(ProfileRecoveryTest, SaveInterruptedAtEveryByteReloadsLastOrPreviousValues) {
   saveTwoRuns();
-  // Calls: the list at load, then the list, the backup and the file at save.
-  // Every byte offset of the player's file; a sample of offsets elsewhere.
-  for (Int call = 0; call < 4; ++call) {
-    const UInt step = call == 3 ? 1 : 17;
+  // Calls: the list's backup and the list at load, then the list's backup,
+  // the list, the player's backup and the player's file at save. Every byte
+  // offset of the player's file; a sample of offsets elsewhere.
+  for (Int call = 0; call < 6; ++call) {
+    const UInt step = call == 5 ? 1 : 17;
     UInt size = 0;
     for (UInt bytes = 0;; bytes = std::min(bytes + step, size)) {
       putFiles(m_text2, m_text1);

@@ -30,7 +30,7 @@ TEST_F(ProfileTest, NewProfileInAnEmptyFolder) {
             "<Profile Name=\"anna\" ID=\"1\" />\n"
             "</Profiles>");
   EXPECT_EQ(readProfileFile("00000001.xml"),
-            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<props>\n"
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<props Name=\"anna\">\n"
             "<p n=\"stars\" v=\"12\" t=\"Int\" />\n</props>");
   EXPECT_TRUE(properties<K::Int>().empty());
 
@@ -110,7 +110,7 @@ TEST_F(ProfileTest, ValueTextsOfEveryType) {
     setProperty<K::WString>("w", L"\u00e9t\u00e9 \u4e2d<");
     profile.save();
     EXPECT_EQ(readProfileFile("00000001.xml"),
-              "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<props>\n"
+              "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<props Name=\"anna\">\n"
               "<p n=\"f\" v=\"0.1\" t=\"Float\" />\n"
               "<p n=\"g\" v=\"1.23457e+06\" t=\"Float\" />\n"
               "<p n=\"x\" v=\"2.5\" t=\"Float\" />\n"

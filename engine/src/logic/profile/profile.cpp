@@ -9,6 +9,7 @@
 #include "math/convert.h"
 #include "math/encoding.h"
 #include "profile_files.h"
+#include "profile_list.h"
 #include "property_text.h"
 #include "settings/constants.h"
 #include "xml/xml.h"
@@ -34,17 +35,6 @@ String wholeAttributeUtf8(const iXML& element, const wchar_t* name) {
 
 // What a name looks like after the trip through the wide form.
 String boundedName(const String& name) { return wideToUtf8(utf8ToWide(name)); }
-
-// The ID in a property file's name ("00000012.xml", "00000012.xml.backup"),
-// or 0 when the name is not one.
-ULong idOfFileName(const String& file_name) {
-  const std::size_t digits = file_name.find_first_not_of("0123456789");
-  if (digits == 0 || digits == String::npos || digits > 10) return 0;
-  const String rest = file_name.substr(digits);
-  if (rest != ".xml" && rest != ".xml.backup") return 0;
-  const unsigned long long id = std::stoull(file_name.substr(0, digits));
-  return id > 0xFFFFFFFFull ? 0 : static_cast<ULong>(id);
-}
 
 }  // namespace
 
@@ -72,11 +62,14 @@ cProfile::~cProfile() {
 void cProfile::load() {
   if (m_user_name.empty()) return;
   const String folder = getProfileFolder();
-  if (ProfileFiles::exists(folder + kListFile)) {
-    String error;
-    if (iXML* doc = ProfileFiles::loadDocument(folder + kListFile, error)) {
+  if (ProfileList::anyOnDisk(folder)) {
+    String list_path;
+    if (iXML* doc = ProfileList::load(folder, list_path)) {
       readProfileList(*doc);
-      ProfileFiles::dropDocument(folder + kListFile, doc);
+      ProfileFiles::dropDocument(list_path, doc);
+    } else {
+      // The list and its backup are lost: the players' own files name them.
+      m_headers = ProfileList::rebuild(folder);
     }
     if (m_current_user != m_user_name) {
       m_current_user = m_user_name;
@@ -86,7 +79,6 @@ void cProfile::load() {
 
     String path = folder + getProfileId() + ".xml";
     iXML* doc = loadXml(path);
-    m_file_good = doc != nullptr;
     if (!doc) {
       logMessage("(WW) Profile file has been corrupted, try to load backup");
       path += kBackupSuffix;
@@ -128,6 +120,13 @@ void cProfile::deleteProfile(const char* name) {
   m_list_dirty = true;
   m_deleted = true;
   writeProfileList();
+  // The deletion is meant: the backup of the list must not bring the
+  // player back.
+  const String list = listPath();
+  if (!m_headers.empty())
+    ProfileFiles::write(list + kBackupSuffix, buildProfileListText());
+  else if (ProfileFiles::exists(list + kBackupSuffix))
+    ProfileFiles::remove(list + kBackupSuffix);
 
   // Exactly this player's files: a longer ID with the same leading digits
   // belongs to someone else.
@@ -164,7 +163,7 @@ void cProfile::addProfileEntry() {
   m_next_id = std::max<ULong>(m_next_id, 1);
   for (const auto& entry : m_headers) m_next_id = std::max<ULong>(m_next_id, entry.second + 1);
   for (const String& file : ProfileFiles::list(getProfileFolder())) {
-    const ULong id = idOfFileName(file);
+    const ULong id = ProfileList::idOfFileName(file);
     if (id != 0) m_next_id = std::max<ULong>(m_next_id, id + 1);
   }
   m_headers[m_user_name] = m_next_id;
@@ -183,7 +182,7 @@ void cProfile::writeProfileList() {
     if (m_deleted && ProfileFiles::exists(path)) ProfileFiles::remove(path);
     return;
   }
-  ProfileFiles::write(path, buildProfileListText());
+  ProfileFiles::writeKeepingBackup(path, buildProfileListText());
 }
 
 void cProfile::readProfileList(const iXML& root) {
@@ -207,8 +206,7 @@ void cProfile::writeProperties() {
   if (m_user_name.empty()) return;
   ENGINE_ASSERT(!m_headers.empty());
   const String path = getProfileFolder() + getProfileId() + ".xml";
-  ProfileFiles::writeKeepingBackup(path, buildPropertiesText(), m_file_good);
-  m_file_good = true;
+  ProfileFiles::writeKeepingBackup(path, buildPropertiesText(m_user_name));
 }
 
 void cProfile::setPropertyFromText(const String& type, const String& name, const String& text) {
@@ -230,22 +228,31 @@ String cProfile::buildProfileListText() const {
   return text;
 }
 
-String cProfile::buildPropertiesText() {
-  String text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<props>\n";
+String cProfile::buildPropertiesText(const String& user) {
+  String text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<props Name=\"" + xmlEscapeAttribute(boundedName(user)) +
+                "\">\n";
   appendPropertyLines(text);
   text += "</props>";
   return text;
 }
 
-Bool cProfile::profilesFileExists() { return ProfileFiles::exists(listPath()); }
+Bool cProfile::profilesFileExists() { return ProfileList::anyOnDisk(getProfileFolder()); }
 
 void cProfile::getCurrentUser(String& out, Bool* has_file) {
   out.clear();
-  if (!profilesFileExists()) return;
-  const String path = listPath();
-  String error;
-  iXML* doc = ProfileFiles::loadDocument(path, error);
-  if (!doc) return;
+  const String folder = getProfileFolder();
+  if (!ProfileList::anyOnDisk(folder)) return;
+  String path;
+  iXML* doc = ProfileList::load(folder, path);
+  if (!doc) {
+    // Without a list the current player is known only when there is one.
+    const std::map<String, ULong> players = ProfileList::rebuild(folder);
+    if (has_file) *has_file = false;
+    if (players.size() != 1) return;
+    out = players.begin()->first;
+    if (has_file) *has_file = ProfileFiles::exists(folder + formatProfileId(players.begin()->second) + ".xml");
+    return;
+  }
   out = wholeAttributeUtf8(*doc, L"CurrentUser");
   if (has_file) {
     *has_file = false;

@@ -44,13 +44,24 @@ Bool isEmpty(const String& path) {
 void write(const String& path, const String& bytes) { writeTextFile(path, bytes); }
 
 // The current file is first copied to the backup, each through an atomic
-// replace: at every moment both names hold complete files.
-void writeKeepingBackup(const String& path, const String& bytes, Bool keep_current) {
+// replace: at every moment both names hold complete files. Only a file that
+// parses is copied: a damaged one must never replace a good backup.
+void writeKeepingBackup(const String& path, const String& bytes) {
   String current;
-  if (keep_current && exists(path) && readWhole(path, current) && !current.empty()) {
-    writeTextFile(path + ".backup", current);
+  if (exists(path) && readWhole(path, current)) {
+    if (parses(current))
+      writeTextFile(path + ".backup", current);
+    else
+      logMessage("(WW) Profile file '%s' does not parse; its backup '%s.backup' is kept.", path.c_str(),
+                 path.c_str());
   }
   writeTextFile(path, bytes);
+}
+
+Bool parses(const String& text) {
+  if (text.empty()) return false;
+  const cXML doc(text.data(), static_cast<UInt>(text.size()));
+  return lastErrorText().empty();
 }
 
 void forget(const String& path) {

@@ -17,10 +17,12 @@ Bool exists(const String& path);
 Bool isEmpty(const String& path);
 // Replaces the whole file atomically; throws on failure.
 void write(const String& path, const String& bytes);
-// As write, but first keeps the current file as path + ".backup" (when
-// `keep_current` is set and the file exists), so that at every moment the
-// file or its backup is complete.
-void writeKeepingBackup(const String& path, const String& bytes, Bool keep_current);
+// As write, but first keeps the current file as path + ".backup" when it
+// parses, so that at every moment the file or its backup is complete and
+// the backup was read back whole.
+void writeKeepingBackup(const String& path, const String& bytes);
+// Whether the bytes are an XML text that parses (an empty text does not).
+Bool parses(const String& text);
 // Drops the name from the resource cache and deletes the file.
 void remove(const String& path);
 // Drops the name from the resource cache only.

@@ -24,7 +24,9 @@ String valueText(Bool value) { return value ? "1" : "0"; }
 String valueText(const DXColor& value) { return narrow(formatColor(value)); }
 String valueText(const Vector2& value) { return narrow(formatVector2(value)); }
 String valueText(const String& value) { return xmlEscapeAttribute(value); }
-String valueText(const WString& value) { return xmlEscapeAttribute(wideToUtf8(value)); }
+// Checked as UTF-16 first: a lone surrogate is one character, so the cut
+// to 255 bytes falls at the same place when the file is saved again.
+String valueText(const WString& value) { return xmlEscapeAttribute(wideToUtf8(xmlCharacters(value))); }
 
 template <ePropertyType K>
 void appendMap(String& out) {

@@ -1,0 +1,98 @@
+#include "profile_list.h"
+
+#include "log/log.h"
+#include "math/encoding.h"
+#include "profile_files.h"
+#include "xml/xml.h"
+
+namespace Engine {
+namespace ProfileList {
+namespace {
+
+const char* const kListFile = "profiles.xml";
+const char* const kBackupSuffix = ".backup";
+
+// The document when the file parses; a missing, empty or broken file gives
+// null and leaves the cache as it was.
+iXML* loadIfGood(const String& path) {
+  if (!ProfileFiles::exists(path) || ProfileFiles::isEmpty(path)) return nullptr;
+  String error;
+  iXML* doc = ProfileFiles::loadDocument(path, error);
+  if (error.empty()) return doc;
+  ProfileFiles::dropDocument(path, doc);
+  return nullptr;
+}
+
+String nameOf(const iXML& props) {
+  String name;
+  utf16ToUtf8String(props.getAttribute(WString(L"Name")), name);
+  return name;
+}
+
+}  // namespace
+
+iXML* load(const String& folder, String& path) {
+  const String list = folder + kListFile;
+  const String backup = list + kBackupSuffix;
+  path = list;
+  if (iXML* doc = loadIfGood(list)) return doc;
+  const Bool damaged = ProfileFiles::exists(list);
+  if (!ProfileFiles::exists(backup)) {
+    if (damaged) logMessage("(EE) Profile list '%s' is damaged and has no backup.", list.c_str());
+    return nullptr;
+  }
+  logMessage("(WW) Profile list '%s' is %s: loading '%s'.", list.c_str(), damaged ? "damaged" : "missing",
+             backup.c_str());
+  path = backup;
+  if (iXML* doc = loadIfGood(backup)) return doc;
+  logMessage("(EE) Profile list backup '%s' is damaged too.", backup.c_str());
+  return nullptr;
+}
+
+std::map<String, ULong> rebuild(const String& folder) {
+  std::map<String, ULong> players;
+  for (const String& file : ProfileFiles::list(folder)) {
+    const ULong id = idOfFileName(file);
+    if (id == 0) continue;
+    const String main_file = file.substr(0, file.find(".xml") + 4);
+    // A backup serves only when its main file does not.
+    const Bool is_backup = file != main_file;
+    if (is_backup) {
+      if (iXML* main_doc = loadIfGood(folder + main_file)) {
+        ProfileFiles::dropDocument(folder + main_file, main_doc);
+        continue;
+      }
+    }
+    iXML* doc = loadIfGood(folder + file);
+    if (!doc) continue;
+    const String name = nameOf(*doc);
+    ProfileFiles::dropDocument(folder + file, doc);
+    if (name.empty()) continue;
+    ULong& known = players[name];
+    if (id > known) known = id;
+  }
+  if (!players.empty())
+    logMessage("(WW) Profile list of '%s' rebuilt from %u player files.", folder.c_str(),
+               static_cast<UInt>(players.size()));
+  return players;
+}
+
+Bool anyOnDisk(const String& folder) {
+  if (ProfileFiles::exists(folder + kListFile) || ProfileFiles::exists(folder + kListFile + kBackupSuffix))
+    return true;
+  for (const String& file : ProfileFiles::list(folder))
+    if (idOfFileName(file) != 0) return true;
+  return false;
+}
+
+ULong idOfFileName(const String& file_name) {
+  const std::size_t digits = file_name.find_first_not_of("0123456789");
+  if (digits == 0 || digits == String::npos || digits > 10) return 0;
+  const String rest = file_name.substr(digits);
+  if (rest != ".xml" && rest != ".xml.backup") return 0;
+  const unsigned long long id = std::stoull(file_name.substr(0, digits));
+  return id > 0xFFFFFFFFull ? 0 : static_cast<ULong>(id);
+}
+
+}  // namespace ProfileList
+}  // namespace Engine

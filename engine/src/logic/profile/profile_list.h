@@ -1,0 +1,31 @@
+#pragma once
+// Finding the players when "profiles.xml" is damaged or lost: its backup
+// first, then the names the players' own property files carry.
+#include <map>
+
+#include "core/types.h"
+
+namespace Engine {
+
+class iXML;
+
+namespace ProfileList {
+
+// The list's document: "<folder>profiles.xml" when it parses, else its
+// ".backup" (logged, naming both), else null. `path` names the file read;
+// the caller hands the document to ProfileFiles::dropDocument with it.
+iXML* load(const String& folder, String& path);
+
+// Name -> ID of every property file in the folder that names its player
+// (the main file first, its backup when the main file does not parse).
+std::map<String, ULong> rebuild(const String& folder);
+
+// Whether the folder holds a list, its backup or a player's property file.
+Bool anyOnDisk(const String& folder);
+
+// The ID in a property file's name ("00000012.xml", "00000012.xml.backup"),
+// or 0 when the name is not one.
+ULong idOfFileName(const String& file_name);
+
+}  // namespace ProfileList
+}  // namespace Engine

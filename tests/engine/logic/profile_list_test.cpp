@@ -1,0 +1,140 @@
+// A player is never lost: values XML cannot hold are written so that the
+// file reads back, only a file that parses becomes a backup, and a damaged
+// or lost list of players comes back from its backup or from the players'
+// own files.
+#include <list>
+
+#include "profile_fixture.h"
+
+using namespace Engine;
+using K = ePropertyType;
+
+namespace {
+
+const std::string kReplacement = "\xEF\xBF\xBD";
+
+std::list<String> namesOf(const cProfile& profile) {
+  std::list<String> names;
+  profile.getProfileNames(names);
+  return names;
+}
+
+}  // namespace
+
+class ProfileListTest : public ProfileFixture {
+ protected:
+  // anna (ID 1) with a score of 7, bob (ID 2), anna current; two runs, so
+  // that the list and anna's file both have backups.
+  void makeTwoPlayers() {
+    for (int run = 0; run < 2; ++run) {
+      { cProfile anna("anna"); }
+      { cProfile bob("bob"); }
+      cProfile anna("anna");
+      setProperty<K::Int>("score", 7);
+    }
+    rerun();
+  }
+};
+
+TEST_F(ProfileListTest, TextsXmlCannotHoldAreSavedAsReplacementCharacters) {
+  {
+    cProfile anna("anna");
+    setProfileString("bytes", "a\xFF" "b\xC3");
+    setProperty<K::WString>("lone", WString{L'x', static_cast<wchar_t>(0xD800), L'y'});
+    setProperty<K::WString>("nonchar", WString{static_cast<wchar_t>(0xFFFE), static_cast<wchar_t>(0xFFFF)});
+    setProperty<K::WString>("pair", WString{static_cast<wchar_t>(0xD83D), static_cast<wchar_t>(0xDE00)});
+  }
+  rerun();
+  cProfile anna("anna");
+  EXPECT_EQ(properties<K::String>().at("bytes"), "a" + kReplacement + "b" + kReplacement);
+  EXPECT_EQ(properties<K::WString>().at("lone"), (WString{L'x', 0xFFFD, L'y'}));
+  EXPECT_EQ(properties<K::WString>().at("nonchar"), (WString{0xFFFD, 0xFFFD}));
+  EXPECT_EQ(properties<K::WString>().at("pair"), (WString{0xD83D, 0xDE00}));
+}
+
+TEST_F(ProfileListTest, ANameXmlCannotHoldKeepsEveryPlayerOnTheList) {
+  { cProfile anna("anna"); }
+  { cProfile odd("odd\xFE"); }
+  rerun();
+  cProfile anna("anna");
+  EXPECT_EQ(namesOf(anna), (std::list<String>{"anna", "odd" + kReplacement}));
+}
+
+TEST_F(ProfileListTest, AFileDamagedAfterItsSaveNeverBecomesTheBackup) {
+  cProfile anna("anna");
+  setProperty<K::Int>("score", 1);
+  anna.save();
+  setProperty<K::Int>("score", 2);
+  anna.save();
+  const std::string good = readProfileFile("00000001.xml");
+  // A disk fault or a sync tool between two saves of the same object.
+  TestSupport::writeFile(profileFile("00000001.xml"), good.substr(0, good.size() / 2));
+  setProperty<K::Int>("score", 3);
+  anna.save();
+  EXPECT_NE(readProfileFile("00000001.xml.backup").find("v=\"1\""), std::string::npos);
+}
+
+TEST_F(ProfileListTest, ADamagedListLoadsItsBackup) {
+  const struct {
+    const char* damage;
+    size_t keep;  // bytes of the list kept; npos: replaced by the damage
+  } cases[] = {{"", std::string::npos}, {"\x01\x02garbage", std::string::npos}, {"", 20}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.damage);
+    makeTwoPlayers();
+    const std::string list = readProfileFile("profiles.xml");
+    TestSupport::writeFile(profileFile("profiles.xml"),
+                           c.keep == std::string::npos ? std::string(c.damage) : list.substr(0, c.keep));
+    rerun();
+    String user;
+    cProfile::getCurrentUser(user, nullptr);
+    EXPECT_EQ(user, "anna");
+    cProfile anna(user.c_str());
+    EXPECT_EQ(anna.getProfileId(), "00000001");
+    EXPECT_EQ(properties<K::Int>().at("score"), 7);
+    EXPECT_EQ(namesOf(anna), (std::list<String>{"anna", "bob"}));
+  }
+}
+
+TEST_F(ProfileListTest, AListLostWithItsBackupIsRebuiltFromThePlayersFiles) {
+  makeTwoPlayers();
+  TestSupport::writeFile(profileFile("profiles.xml"), "");
+  TestSupport::writeFile(profileFile("profiles.xml.backup"), "<Prof");
+  rerun();
+  EXPECT_TRUE(cProfile::profilesFileExists());
+  {
+    cProfile anna("anna");
+    EXPECT_EQ(anna.getProfileId(), "00000001");
+    EXPECT_EQ(properties<K::Int>().at("score"), 7);
+    EXPECT_EQ(namesOf(anna), (std::list<String>{"anna", "bob"}));
+  }
+  // Both files gone: the players' own files still name them.
+  std::remove(profileFile("profiles.xml").c_str());
+  std::remove(profileFile("profiles.xml.backup").c_str());
+  rerun();
+  EXPECT_TRUE(cProfile::profilesFileExists());
+  cProfile bob("bob");
+  EXPECT_EQ(bob.getProfileId(), "00000002");
+}
+
+TEST_F(ProfileListTest, ADeletedPlayerDoesNotComeBackFromTheListsBackup) {
+  makeTwoPlayers();
+  {
+    cProfile anna("anna");
+    anna.deleteProfile("bob");
+  }
+  TestSupport::writeFile(profileFile("profiles.xml"), "");
+  rerun();
+  cProfile anna("anna");
+  EXPECT_EQ(namesOf(anna), (std::list<String>{"anna"}));
+}
+
+TEST_F(ProfileListTest, DeletingTheLastPlayerLeavesNothingToRebuild) {
+  {
+    cProfile anna("anna");
+    anna.deleteProfile("anna");
+  }
+  rerun();
+  EXPECT_FALSE(cProfile::profilesFileExists());
+  EXPECT_FALSE(hasProfileFile("profiles.xml.backup"));
+}
