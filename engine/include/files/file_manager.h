@@ -43,6 +43,9 @@ class iFileManager : public cSingleton<iFileManager> {
   // Opens an indexed file for reading; null (and a log line) when the name
   // is not indexed. The caller deletes the file.
   virtual iFile* openFile(const String& name) = 0;
+  // Opens the shipped file of that name (data folder and its packs), which
+  // a copy in the writable folder may hide from openFile; null when none.
+  virtual iFile* openShippedFile(const String& /*name*/) { return nullptr; }
   // Opens or creates a file of the writable folder and indexes it.
   virtual iFile* createFile(const String& name, Bool truncate) = 0;
   // Deletes a file of the writable folder; a file it hid becomes visible.
@@ -100,6 +103,7 @@ class cFileManager : public iFileManager {
   void moveFile(const WString& source, const WString& target) override;
   iFile* openRealFileForWrite(const String& path, Bool truncate) override;
   iFile* openFile(const String& name) override;
+  iFile* openShippedFile(const String& name) override;
   iFile* createFile(const String& name, Bool truncate) override;
   Bool deleteFile(const String& name) override;
   Bool fileExists(const String& name) override;
@@ -121,6 +125,7 @@ class cFileManager : public iFileManager {
   String writableRelativePath(const String& key) const;
   // The entry of a lower-cased name, or null.
   const FileIndexEntry* find(const String& key) const;
+  iFile* openEntry(const FileIndexEntry& entry);
   // Indexes the name as a loose writable file kept on disk as `relative`.
   void setWritable(const String& key, const String& relative);
 
@@ -135,6 +140,9 @@ class cFileManager : public iFileManager {
   std::unordered_map<String, FileIndexEntry*> m_lookup;
   Bool m_lookup_ready = false;
   Index m_base_index;
+  // The data folder and its packs alone, as indexed before the writable
+  // folder: the shipped files.
+  Index m_data_index;
   std::vector<String> m_packs;
   String m_pack_extension;
   // Idle readers of packs, reused by the pack entries opened one after the

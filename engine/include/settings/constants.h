@@ -34,7 +34,9 @@ class iConstants : public cSingleton<iConstants> {
 class cConstants : public iConstants {
  public:
   // Loads the named XML document through the resource manager (an absent or
-  // broken file gives an empty store) and drops the document afterwards.
+  // broken file gives an empty store) and drops the document afterwards. A
+  // copy in the writable folder that does not parse is ignored with a logged
+  // error, and the shipped file is read instead.
   explicit cConstants(const String& file_name);
   ~cConstants() override;
 

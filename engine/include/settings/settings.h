@@ -4,9 +4,10 @@
 // writable folder, atomically) when it is deleted.
 //
 // A getter returns whether the key was present before the call; callers put
-// their default into `out` first. A missing key is created empty (and written
-// at exit) and `out` stays unchanged; so does a text that cannot be read as
-// the asked type.
+// their default into `out` first. A missing key, or one whose text is empty
+// (a number, Bool, colour or vector), leaves `out` unchanged and takes its
+// text, so the file written at exit holds the values in effect. A text that
+// cannot be read as the asked type leaves `out` unchanged too.
 #include "core/singleton.h"
 #include "core/types.h"
 #include "settings/value_store.h"
@@ -79,6 +80,9 @@ class cSettings : public iSettings {
   const String& getFileName() const { return m_file_name; }
 
  private:
+  template <class T>
+  Bool getValue(const String& group, const String& key, T& out);
+
   cValueStore m_groups;
   String m_file_name;
 };

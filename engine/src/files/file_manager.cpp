@@ -85,6 +85,7 @@ cFileManager::cFileManager(const String& root, const String& pack_extension, Pac
   indexListing(names, String());
   indexPacks(m_data_path, 1, m_index, filter);
 
+  m_data_index = m_index;
   const String app_directory = readAppDirectory();
   m_writable_path = withSlash(getCommonAppDataFolder()) + app_directory + "/";
   m_writable_folder = pathFromUtf8(m_writable_path);
@@ -173,7 +174,18 @@ iFile* cFileManager::openFile(const String& name) {
     logMessage("File '%s' not found.", key.c_str());
     return nullptr;
   }
-  const FileIndexEntry& entry = *found;
+  iFile* file = openEntry(*found);
+  ++LoadProfiler::m_open_count;
+  LoadProfiler::m_open_ms += getTimeMs() - start;
+  return file;
+}
+
+iFile* cFileManager::openShippedFile(const String& name) {
+  const auto found = m_data_index.find(toLowerAscii(name));
+  return found == m_data_index.end() ? nullptr : openEntry(found->second);
+}
+
+iFile* cFileManager::openEntry(const FileIndexEntry& entry) {
   iFile* file = nullptr;
   if (entry.m_pack.empty()) {
     file = new cRealFile(m_data_path + entry.m_path, GENERIC_READ, OPEN_EXISTING);
@@ -183,8 +195,6 @@ iFile* cFileManager::openFile(const String& name) {
     const String& folder = entry.m_from_data_folder ? m_data_path : m_writable_path;
     file = new cZipFile(m_pack_handles, folder + entry.m_pack, entry.m_path, entry.m_position);
   }
-  ++LoadProfiler::m_open_count;
-  LoadProfiler::m_open_ms += getTimeMs() - start;
   return file;
 }
 

@@ -1,7 +1,12 @@
 #include "settings/constants.h"
 
-#include "value_file.h"
+#include <memory>
+
+#include "files/file.h"
+#include "files/file_manager.h"
+#include "log/log.h"
 #include "settings/value_text.h"
+#include "value_file.h"
 
 namespace Engine {
 namespace {
@@ -14,7 +19,17 @@ WString defaultText(Bool value) { return formatBool(value); }
 }  // namespace
 
 cConstants::cConstants(const String& file_name) : m_file_name(file_name) {
-  loadValueFile(m_file_name, m_groups);
+  if (loadValueFile(m_file_name, m_groups)) return;
+  // A copy in the writable folder that does not parse would take every
+  // tuning value away (the frame limit first): the shipped file holds.
+  iFileManager* files = iFileManager::instance();
+  if (!files || !files->isWritableFile(toLowerAscii(m_file_name))) return;
+  const std::unique_ptr<iFile> shipped(files->openShippedFile(m_file_name));
+  if (!shipped) return;
+  logMessage("(EE) Constants: the copy of '%s' in the writable folder does not parse; the shipped file is used.",
+             m_file_name.c_str());
+  m_groups = cValueStore();
+  loadValueFile(*shipped, m_file_name, m_groups);
 }
 
 cConstants::~cConstants() = default;

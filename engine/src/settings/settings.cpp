@@ -2,13 +2,34 @@
 
 #include "files/text_file.h"
 #include "log/log.h"
+#include "math/color.h"
 #include "math/convert.h"
 #include "math/encoding.h"
+#include "math/vector3.h"
 #include "settings/value_text.h"
 #include "value_file.h"
 
 namespace Engine {
 namespace {
+
+// The text a value is stored as, the same as its setter's.
+WString valueText(const DXColor& value) { return formatColor(value); }
+WString valueText(const WString& value) { return value; }
+WString valueText(const String& value) { return utf8ToWide(value); }
+WString valueText(const Vector3& value) { return formatVector3(value); }
+WString valueText(Float value) { return formatFloat(value); }
+WString valueText(Int value) { return formatInt(value); }
+WString valueText(UInt value) { return formatUInt(value); }
+WString valueText(Bool value) { return formatBool(value); }
+
+// An empty text is a value for the texts; for the other kinds it holds
+// nothing (a key written empty by a damaged file).
+Bool holdsValue(const WString&, const WString*) { return true; }
+Bool holdsValue(const WString&, const String*) { return true; }
+template <class T>
+Bool holdsValue(const WString& text, const T*) {
+  return !text.empty();
+}
 
 // Group and key names are narrow; each byte becomes one UTF-16 unit.
 WString byteWiseWide(const String& name) {
@@ -32,40 +53,27 @@ cSettings::~cSettings() {
   }
 }
 
-Bool cSettings::getColor(const String& group, const String& key, DXColor& out) {
-  return m_groups.get(group, key, out);
+// A key that is missing, or holds nothing, takes the caller's value: the
+// file written at exit holds the values in effect, so a damaged file is
+// rewritten whole.
+template <class T>
+Bool cSettings::getValue(const String& group, const String& key, T& out) {
+  const WString* text = m_groups.find(group, key);
+  if (text && holdsValue(*text, &out)) return m_groups.get(group, key, out);
+  m_groups.set(group, key, valueText(out));
+  return text != nullptr;
 }
 
-Bool cSettings::getWString(const String& group, const String& key, WString& out) {
-  return m_groups.get(group, key, out);
-}
-
-Bool cSettings::getString(const String& group, const String& key, String& out) {
-  return m_groups.get(group, key, out);
-}
-
-Bool cSettings::getVector3(const String& group, const String& key, Vector3& out) {
-  return m_groups.get(group, key, out);
-}
-
-Bool cSettings::getFloat(const String& group, const String& key, Float& out) {
-  return m_groups.get(group, key, out);
-}
-Bool cSettings::getULong(const String& group, const String& key, ULong& out) {
-  return m_groups.get(group, key, out);
-}
-Bool cSettings::getLong(const String& group, const String& key, Long& out) {
-  return m_groups.get(group, key, out);
-}
-Bool cSettings::getUInt(const String& group, const String& key, UInt& out) {
-  return m_groups.get(group, key, out);
-}
-Bool cSettings::getInt(const String& group, const String& key, Int& out) {
-  return m_groups.get(group, key, out);
-}
-Bool cSettings::getBool(const String& group, const String& key, Bool& out) {
-  return m_groups.get(group, key, out);
-}
+Bool cSettings::getColor(const String& group, const String& key, DXColor& out) { return getValue(group, key, out); }
+Bool cSettings::getWString(const String& group, const String& key, WString& out) { return getValue(group, key, out); }
+Bool cSettings::getString(const String& group, const String& key, String& out) { return getValue(group, key, out); }
+Bool cSettings::getVector3(const String& group, const String& key, Vector3& out) { return getValue(group, key, out); }
+Bool cSettings::getFloat(const String& group, const String& key, Float& out) { return getValue(group, key, out); }
+Bool cSettings::getULong(const String& group, const String& key, ULong& out) { return getValue(group, key, out); }
+Bool cSettings::getLong(const String& group, const String& key, Long& out) { return getValue(group, key, out); }
+Bool cSettings::getUInt(const String& group, const String& key, UInt& out) { return getValue(group, key, out); }
+Bool cSettings::getInt(const String& group, const String& key, Int& out) { return getValue(group, key, out); }
+Bool cSettings::getBool(const String& group, const String& key, Bool& out) { return getValue(group, key, out); }
 
 void cSettings::setColor(const String& group, const String& key, const DXColor& value) {
   m_groups.set(group, key, formatColor(value));

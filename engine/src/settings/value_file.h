@@ -5,9 +5,14 @@
 
 namespace Engine {
 
+class iFile;
+
 // Reads the XML document of that name through the resource manager (any
 // failure gives an empty document, logged by the reader), copies its values
-// into the store and drops the document from the cache.
-void loadValueFile(const String& file_name, cValueStore& store);
+// into the store and drops the document from the cache. False when the file
+// is missing, does not parse or holds no group.
+Bool loadValueFile(const String& file_name, cValueStore& store);
+// The same from an open file; `name` names it in the reader's error.
+Bool loadValueFile(iFile& file, const String& name, cValueStore& store);
 
 }  // namespace Engine

@@ -114,3 +114,25 @@ TEST_F(ConstantsTest, IsASingleton) {
   constants.reset();
   EXPECT_EQ(iConstants::instance(), nullptr);
 }
+
+// A copy in the writable folder overrides the shipped constants, but one that
+// does not parse must not take the frame limit and every other value away.
+TEST_F(ConstantsTest, AWritableCopyThatDoesNotParseLeavesTheShippedValues) {
+  const struct {
+    const char* copy;
+    Float max_fps;
+  } cases[] = {{"<constants><Time MaxFps=\"30\"/></constants>", 30.0f},
+               {"<constants><Time MaxFps=\"3", 60.0f},
+               {"", 60.0f},
+               {"\x89PNG garbage", 60.0f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.copy);
+    startWith(constantsXml("<Time MaxFps=\"60\"/>"));
+    TestSupport::writeFile(writablePath("sys/constants.xml"), c.copy);
+    restart();
+    cConstants constants("sys/constants.xml");
+    Float max_fps = 0.0f;
+    EXPECT_TRUE(constants.getFloat("Time", "MaxFps", max_fps, 0.0f));
+    EXPECT_EQ(max_fps, c.max_fps);
+  }
+}

@@ -30,7 +30,7 @@ class SettingsTest : public ServiceFixture {
   std::string savedFile() { return TestSupport::readFile(writablePath("sys/settings.xml")); }
 };
 
-TEST_F(SettingsTest, FirstRunCreatesReadKeysEmptyAndWritesTheFileAtExit) {
+TEST_F(SettingsTest, FirstRunWritesTheValuesInEffectOfTheKeysReadAtExit) {
   auto settings = open();
   Bool fullscreen = true;
   EXPECT_FALSE(settings->getBool("graphics", "fullscreen", fullscreen));
@@ -41,7 +41,7 @@ TEST_F(SettingsTest, FirstRunCreatesReadKeysEmptyAndWritesTheFileAtExit) {
   settings->setBool("graphics", "fullscreen", false);
   settings.reset();
   EXPECT_EQ(savedFile(), utf16File("<?xml version=\"1.0\" encoding=\"UTF-16\"?><main>"
-                                   "<graphics fullscreen=\"0\" width=\"\" /></main>"));
+                                   "<graphics fullscreen=\"0\" width=\"800\" /></main>"));
 
   restart();
   settings = open();
@@ -51,6 +51,26 @@ TEST_F(SettingsTest, FirstRunCreatesReadKeysEmptyAndWritesTheFileAtExit) {
   fullscreen = true;
   EXPECT_TRUE(settings->getBool("graphics", "fullscreen", fullscreen));
   EXPECT_FALSE(fullscreen);
+}
+
+// A damaged file (or an older one with empty values) is written back whole:
+// the keys read hold the values the game used, not empty texts.
+TEST_F(SettingsTest, ADamagedFileIsRewrittenWithTheValuesInEffect) {
+  const struct {
+    const char* file;
+  } cases[] = {{"<main><graphics width=\"1"}, {"\x01\x02"}, {"<main><graphics width=\"\" height=\"\" /></main>"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    TestSupport::writeFile(writablePath("sys/settings.xml"), c.file);
+    restart();
+    auto settings = open();
+    Int width = 800, height = 600;
+    settings->getInt("graphics", "width", width);
+    settings->getInt("graphics", "height", height);
+    settings.reset();
+    EXPECT_EQ(savedFile(), utf16File("<?xml version=\"1.0\" encoding=\"UTF-16\"?><main>"
+                                     "<graphics height=\"600\" width=\"800\" /></main>"));
+  }
 }
 
 TEST_F(SettingsTest, GroupsAndKeysAreWrittenInByteOrder) {
