@@ -13,7 +13,7 @@ packages=(
   # which is left out of the build when it is missing.
   libsfml-dev
   clang libclang-rt-14-dev
-  xvfb xauth x11-utils imagemagick
+  xvfb xauth x11-utils xdotool xfonts-base imagemagick
 )
 
 missing=()

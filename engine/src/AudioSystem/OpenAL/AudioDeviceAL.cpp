@@ -3,6 +3,8 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include "log/log.h"
+#include "quiet_libraries.h"
 #include "sound/audio_openal.h"
 
 namespace Engine {
@@ -17,8 +19,12 @@ UInt cAudioDeviceAL::openGeneration() { return s_open_generation; }
 cAudioDeviceAL::~cAudioDeviceAL() { shutdown(); }
 
 Bool cAudioDeviceAL::init() {
+  quietAudioLibraries();
   ALCdevice* device = alcOpenDevice(nullptr);
-  if (!device) return false;
+  if (!device) {
+    logMessage("(II) No sound device could be opened: the game runs silently.");
+    return false;
+  }
   ALCcontext* context = alcCreateContext(device, nullptr);
   if (!context) {
     alcCloseDevice(device);

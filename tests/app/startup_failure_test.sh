@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# A start that fails says why where the player sees it. Without a display the
+# program prints that no display was found and ends with code 1. On a display
+# but without its data folder, a message box named "Error" names the missing
+# folder; once it is closed the program ends with code 1.
+set -uo pipefail
+program=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -m 700 "$work/runtime"
+export XDG_RUNTIME_DIR=$work/runtime XDG_DATA_HOME=$work/data
+unset SDL_VIDEODRIVER DISPLAY WAYLAND_DISPLAY
+# A copy with no data folder beside it.
+cp "$program" "$work/orvanta"
+
+"$work/orvanta" 2>"$work/no-display.txt"; rc=$?
+[ "$rc" -eq 1 ] || { echo "FAIL: without a display the exit code is $rc"; exit 1; }
+grep -q "No display found" "$work/no-display.txt" || { echo "FAIL: stderr says: $(cat "$work/no-display.txt")"; exit 1; }
+
+xvfb-run -a -s "-screen 0 800x600x24" bash -s "$work" <<'SCRIPT'
+set -u
+work=$1
+"$work/orvanta" 2>"$work/no-data.txt" & pid=$!
+box=""
+for _ in $(seq 100); do
+  box=$(xwininfo -root -tree 2>/dev/null | awk '/"Error"/ { print $1; exit }')
+  [ -n "$box" ] && break
+  sleep 0.1
+done
+[ -n "$box" ] || { echo "FAIL: no message box"; kill "$pid"; exit 1; }
+grep -q "$work/data/: the data folder is missing." "$work/no-data.txt" ||
+  { echo "FAIL: stderr says: $(cat "$work/no-data.txt")"; kill "$pid"; exit 1; }
+xdotool windowfocus --sync "$box" key Return
+rc=0; wait "$pid" || rc=$?
+[ "$rc" -eq 1 ] || { echo "FAIL: exit code $rc after the box"; exit 1; }
+echo "start-up failure test: ok"
+SCRIPT
