@@ -18,6 +18,8 @@ WindowHandle g_main_window = nullptr;
 std::map<Int, std::function<void(const SDL_Event&)>> g_observers;
 Int g_next_observer_id = 1;
 std::function<void()> g_poll_hook;
+// Whether the program is the active one, as the window system last said.
+Bool g_app_active = false;
 volatile std::sig_atomic_t g_termination_signal = 0;
 Bool g_termination_posted = false;
 
@@ -25,6 +27,15 @@ void onTerminationSignal(int) { g_termination_signal = 1; }
 
 void post(UInt message, std::uintptr_t wparam = 0, std::intptr_t lparam = 0) {
   g_queue.push_back(Message{g_main_window, message, wparam, lparam});
+}
+
+// WM_ACTIVATEAPP when the program gains or loses the user, as Windows sends
+// it: a focus change, and a minimise (under a window manager the minimise
+// arrives before the focus loss, which then reports a minimised window).
+void setAppActive(Bool active) {
+  if (g_app_active == active) return;
+  g_app_active = active;
+  post(WM_ACTIVATEAPP, active ? 1 : 0);
 }
 
 void translateWindowEvent(const SDL_WindowEvent& event) {
@@ -35,13 +46,16 @@ void translateWindowEvent(const SDL_WindowEvent& event) {
       break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
       post(WM_ACTIVATE, WA_ACTIVE | (minimised ? 0x10000u : 0u));
+      setAppActive(true);
       break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
       post(WM_ACTIVATE, WA_INACTIVE | (minimised ? 0x10000u : 0u));
+      setAppActive(false);
       break;
     case SDL_WINDOWEVENT_MINIMIZED:
       if (g_main_window) g_main_window->setMinimised(true);
       post(WM_SYSCOMMAND, SC_MINIMIZE);
+      setAppActive(false);
       break;
     case SDL_WINDOWEVENT_RESTORED:
       if (g_main_window) g_main_window->setMinimised(false);
@@ -141,7 +155,10 @@ void pollSdl() {
 }  // namespace
 
 void setWindowProc(WindowProc proc) { g_window_proc = proc; }
-void setMainWindow(WindowHandle window) { g_main_window = window; }
+void setMainWindow(WindowHandle window) {
+  g_main_window = window;
+  g_app_active = false;
+}
 WindowHandle mainWindow() { return g_main_window; }
 
 Bool peekMessage(Message& out) {

@@ -20,6 +20,9 @@ class cEngine : public iEngine {
   Platform::WindowHandle getWindowHandle() override { return m_hwnd; }
   void* getInstanceHandle() override { return m_hinstance; }
 
+  // How long a suspended engine sleeps between two looks at its queue.
+  static constexpr UInt kSuspendedFrameMs = 16;
+
   static std::intptr_t windowProc(Platform::WindowHandle window, UInt message, std::uintptr_t wparam,
                                   std::intptr_t lparam);
 

@@ -7,9 +7,9 @@
 
 namespace Engine {
 
-// The bytes of the named file as far as its read goes (fewer than its size
-// when the read stops short); false when there is no file manager or the
-// file cannot be opened.
+// The whole named file; false (no bytes) when there is no file manager, the
+// file cannot be opened, or its read stops short of its size (a damaged pack
+// entry: the pack reader has logged it).
 Bool readFileBytes(const String& name, std::vector<std::uint8_t>& bytes);
 
 }  // namespace Engine

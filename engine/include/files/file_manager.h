@@ -43,6 +43,9 @@ class iFileManager : public cSingleton<iFileManager> {
   // Opens an indexed file for reading; null (and a log line) when the name
   // is not indexed. The caller deletes the file.
   virtual iFile* openFile(const String& name) = 0;
+  // Where an indexed file lies, for messages: "'<path>'" of a disk file, or
+  // "'<name>' in the pack '<pack path>'"; the name itself when not indexed.
+  virtual String describeFile(const String& name) { return "'" + name + "'"; }
   // Opens the shipped file of that name (data folder and its packs), which
   // a copy in the writable folder may hide from openFile; null when none.
   virtual iFile* openShippedFile(const String& /*name*/) { return nullptr; }
@@ -104,6 +107,7 @@ class cFileManager : public iFileManager {
   iFile* openRealFileForWrite(const String& path, Bool truncate) override;
   iFile* openFile(const String& name) override;
   iFile* openShippedFile(const String& name) override;
+  String describeFile(const String& name) override;
   iFile* createFile(const String& name, Bool truncate) override;
   Bool deleteFile(const String& name) override;
   Bool fileExists(const String& name) override;

@@ -12,8 +12,8 @@
 
 namespace Engine {
 
-// Largest width and height either decoder accepts.
-constexpr UInt kMaxImageSide = 8192;
+// Largest width and height any decoder accepts (the data set needs 2048).
+constexpr UInt kMaxImageSide = 4096;
 
 struct RawImage {
   UInt format = 0;  // a Platform::Gfx::Format value
@@ -29,10 +29,13 @@ Bool isRawImage(const void* data, UInt size);
 // promises are not all there or a side is 0.
 RawImage readRawImage(const void* data, UInt size);
 
-// Decodes through libmng into rows of B, G, R, A bytes (A8R8G8B8 read as
-// little-endian values), alpha not premultiplied. Throws the narrow texts
-// "Can't initialize LIBMNG.", "Error mng_setcb_....", "Error mng_read." or
-// "Image too large." on failure. Not re-entrant.
+// Decodes into rows of B, G, R, A bytes (A8R8G8B8 read as little-endian
+// values), alpha not premultiplied: a PNG through libpng with its stored
+// values (transparent pixels keep their colour), JNG and MNG through libmng.
+// Sides above kMaxImageSide are refused from the file's headers before
+// anything is allocated. Throws the narrow texts "Can't initialize
+// LIBMNG.", "Error mng_setcb_....", "Error mng_read." or "Image too large."
+// on failure. Not re-entrant.
 void decodeMngImage(const void* data, UInt size, UInt& width, UInt& height, std::unique_ptr<std::uint8_t[]>& pixels);
 
 }  // namespace Engine

@@ -11,7 +11,8 @@ namespace Engine {
 class cTexture : public cResource {
  public:
   // Loads the file; a file that cannot be opened gives an empty texture.
-  // Decoder failures are thrown as narrow texts.
+  // A decoder failure is thrown as cString<String>: "Texture <where the file
+  // lies>: <the decoder's text>".
   explicit cTexture(const String& name);
   // Wraps a texture made by the caller (taking over its reference): no
   // name, sizes 0, not counted in the texture memory.

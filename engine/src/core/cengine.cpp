@@ -127,8 +127,12 @@ Bool cEngine::run() {
       if (message.message == Platform::WM_QUIT) return onShutdown();
       Platform::dispatchMessage(message);
     } else {
-      iLogic::instance()->tick();
+      iLogic* logic = iLogic::instance();
+      logic->tick();
       if (m_frame_hook) m_frame_hook(m_frame_hook_data);
+      // A suspended (minimised) game draws nothing: it sleeps a frame
+      // between looks at the queue instead of spinning a core.
+      if (logic->isSuspended() && !logic->m_run_in_background) sleepMs(kSuspendedFrameMs);
     }
   }
 }

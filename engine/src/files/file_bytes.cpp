@@ -14,7 +14,10 @@ Bool readFileBytes(const String& name, std::vector<std::uint8_t>& bytes) {
   const Int size = file->getSize();
   bytes.assign(size > 0 ? static_cast<std::size_t>(size) : 0, 0);
   const Int read = size > 0 ? file->read(bytes.data(), size) : 0;
-  bytes.resize(read > 0 ? static_cast<std::size_t>(read) : 0);
+  if (read != (size > 0 ? size : 0)) {
+    bytes.clear();
+    return false;
+  }
   return true;
 }
 

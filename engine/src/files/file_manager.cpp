@@ -180,6 +180,15 @@ iFile* cFileManager::openFile(const String& name) {
   return file;
 }
 
+String cFileManager::describeFile(const String& name) {
+  const FileIndexEntry* found = find(toLowerAscii(name));
+  if (!found) return "'" + name + "'";
+  if (found->m_pack.empty()) return "'" + m_data_path + found->m_path + "'";
+  if (found->m_pack == kWritableTag) return "'" + m_writable_path + found->m_path + "'";
+  const String& folder = found->m_from_data_folder ? m_data_path : m_writable_path;
+  return "'" + found->m_path + "' in the pack '" + folder + found->m_pack + "'";
+}
+
 iFile* cFileManager::openShippedFile(const String& name) {
   const auto found = m_data_index.find(toLowerAscii(name));
   return found == m_data_index.end() ? nullptr : openEntry(found->second);

@@ -107,6 +107,12 @@ Int cZipFile::read(void* buffer, Int size) {
     const int result = unzReadCurrentFile(m_zip, buffer, static_cast<unsigned>(size));
     got = result > 0 ? result : 0;
     m_position += got;
+    if (result < 0) {
+      // Damaged compressed data: the caller gets a short read, never a
+      // silent one.
+      lastErrorText() = "Can't read file '" + m_entry_name + "' in the '" + m_pack_path + "' pack.";
+      logMessage("(EE) %s", lastErrorText().c_str());
+    }
     if (result >= 0 && m_position >= m_size) {
       // The whole entry has passed the inflater: now its checksum is known.
       m_entry_open = false;

@@ -52,37 +52,47 @@ void cPcmWave::free() {
 
 Bool cPcmWave::read(iFile& file, const String& name) {
   free();
+  // Every refusal names the file: a broken sound is otherwise just silence.
+  const auto refuse = [&name](const char* why) {
+    logMessage("(EE) Wave file '%s': %s", name.c_str(), why);
+    return false;
+  };
 
   std::uint8_t riff[kRiffHeaderSize];
-  if (!readExactly(file, riff, kRiffHeaderSize)) return false;
-  if (std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0) return false;
+  if (!readExactly(file, riff, kRiffHeaderSize)) return refuse("shorter than a RIFF header.");
+  if (std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0)
+    return refuse("not a RIFF WAVE file.");
 
   UInt fmt_size = 0;
-  if (!readChunkHeader(file, "fmt ", fmt_size)) return false;
+  if (!readChunkHeader(file, "fmt ", fmt_size)) return refuse("no \"fmt \" chunk after the header.");
   // The fields used lie within the first 16 bytes of the body.
-  if (fmt_size < kMinFmtSize) return false;
+  if (fmt_size < kMinFmtSize) return refuse("\"fmt \" chunk too short.");
   if (fmt_size >= kFmtBufferSize) {
     logMessage("(EE) Wave file '%s': fmt chunk of %u bytes refused.", name.c_str(), fmt_size);
     return false;
   }
   std::uint8_t fmt[kFmtBufferSize];
-  if (!readExactly(file, fmt, Int(fmt_size))) return false;
+  if (!readExactly(file, fmt, Int(fmt_size))) return refuse("\"fmt \" chunk cut short.");
   m_channels = Int(readU16(fmt + 2));
   m_frequency = Int(readU32(fmt + 4));
   m_bits = Int(readU16(fmt + 14));
 
   UInt data_size = 0;
-  if (!readChunkHeader(file, "data", data_size)) return false;
+  if (!readChunkHeader(file, "data", data_size)) return refuse("no \"data\" chunk after \"fmt \".");
 
-  // The header's size is not trusted: take at most what the file still holds.
+  // The header's size is not trusted: take at most what the file still
+  // holds, in whole sample frames (a file cut at an odd byte of 16-bit
+  // samples must still play).
   const Int position = kRiffHeaderSize + kChunkHeaderSize + Int(fmt_size) + kChunkHeaderSize;
   const Int left = std::max(0, file.getSize() - position);
-  const Int size = Int(std::min<UInt>(data_size, UInt(left)));
+  Int size = Int(std::min<UInt>(data_size, UInt(left)));
+  const Int frame_bytes = std::max(1, m_channels) * std::max(1, (m_bits + 7) / 8);
+  size -= size % frame_bytes;
   if (size > 0) {
     std::unique_ptr<std::uint8_t[]> data(new std::uint8_t[size]);
-    const Int got = std::max(0, file.read(data.get(), size));
+    if (file.read(data.get(), size) != size) return refuse("the samples could not be read whole.");
     m_data = data.release();
-    m_size = got;
+    m_size = size;
   }
   return true;
 }

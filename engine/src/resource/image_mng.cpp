@@ -1,13 +1,14 @@
-// Decoding through libmng onto a zeroed B, G, R, A canvas.
+// JNG and MNG decoding through libmng onto a zeroed B, G, R, A canvas; PNG
+// files go to libpng.
 #include <cstdio>
 
 #include <libmng.h>
 
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include "core/platform.h"
+#include "image_chunks.h"
 #include "resource/image.h"
 
 namespace Engine {
@@ -58,35 +59,17 @@ struct MngSession {
   }
 };
 
-// libmng applies colour management to a PNG that carries these chunks and
-// changes its pixels; textures take the stored values as they are. Whole
-// chunks are dropped, so every remaining checksum stays valid.
-std::vector<std::uint8_t> withoutColourChunks(const std::uint8_t* data, UInt size) {
-  static const std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-  static const char* const kDropped[] = {"gAMA", "cHRM", "iCCP", "sRGB"};
-  if (!data || size < 8 || std::memcmp(data, kSignature, 8) != 0) return {};
-  std::vector<std::uint8_t> out(data, data + 8);
-  std::size_t pos = 8;
-  while (size - pos >= 12) {
-    const std::size_t length = (std::size_t{data[pos]} << 24) | (std::size_t{data[pos + 1]} << 16) |
-                               (std::size_t{data[pos + 2]} << 8) | data[pos + 3];
-    if (length > size - pos - 12) break;  // cut short: left for the decoder to refuse
-    Bool dropped = false;
-    for (const char* type : kDropped) dropped = dropped || std::memcmp(data + pos + 4, type, 4) == 0;
-    if (!dropped) out.insert(out.end(), data + pos, data + pos + 12 + length);
-    pos += 12 + length;
-  }
-  out.insert(out.end(), data + pos, data + size);
-  return out;
-}
-
 }  // namespace
 
 void decodeMngImage(const void* data, UInt size, UInt& width, UInt& height, std::unique_ptr<std::uint8_t[]>& pixels) {
-  const std::vector<std::uint8_t> cleaned = withoutColourChunks(static_cast<const std::uint8_t*>(data), size);
+  checkImageSides(data, size);
+  if (isPngImage(data, size)) {
+    decodePngImage(data, size, width, height, pixels);
+    return;
+  }
   g_reader = MngReader();
-  g_reader.data = cleaned.empty() ? static_cast<const std::uint8_t*>(data) : cleaned.data();
-  g_reader.size = cleaned.empty() ? (data ? size : 0) : static_cast<UInt>(cleaned.size());
+  g_reader.data = static_cast<const std::uint8_t*>(data);
+  g_reader.size = data ? size : 0;
   MngSession session{mng_initialize(&g_reader, mngAlloc, mngFree, MNG_NULL)};
   if (!session.handle) throw "Can't initialize LIBMNG.";
   mng_handle h = session.handle;
@@ -98,7 +81,8 @@ void decodeMngImage(const void* data, UInt size, UInt& width, UInt& height, std:
   // The library insists on stream callbacks; the bytes are already in memory.
   mng_setcb_openstream(h, mngStream);
   mng_setcb_closestream(h, mngStream);
-  // libmng's own limit is below the 2048 x 2048 textures of the data set.
+  // libmng's own limit is below the 2048 x 2048 textures of the data set;
+  // the chunk walk above already refused larger image objects.
   mng_set_maxcanvassize(h, kMaxImageSide, kMaxImageSide);
   if (mng_read(h) != MNG_NOERROR) throw "Error mng_read.";
   const UInt w = mng_get_imagewidth(h), hgt = mng_get_imageheight(h);

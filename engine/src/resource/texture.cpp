@@ -3,7 +3,9 @@
 
 #include <vector>
 
+#include "core/cstring.h"
 #include "files/file_bytes.h"
+#include "files/file_manager.h"
 #include "graphics/cgraphics.h"
 #include "log/log.h"
 #include "resource/resourcemanager.h"
@@ -48,7 +50,14 @@ void cTexture::loadFromFile(const String& name) {
   // like any other broken image, instead of asking for a 0 x 0 texture.
   static const std::uint8_t kNoBytes = 0;
   const void* data = bytes.empty() ? &kNoBytes : bytes.data();
-  creator->createTexture(data, &byte_count, &m_texture, Pool::Managed, image_size, 0, 0);
+  try {
+    creator->createTexture(data, &byte_count, &m_texture, Pool::Managed, image_size, 0, 0);
+  } catch (const char* error) {
+    // The decoder's bare text leaves the constructor naming the file (and
+    // its pack), so a report at start-up says which picture is broken.
+    iFileManager* files = iFileManager::instance();
+    throw cString<String>("Texture " + (files ? files->describeFile(name) : "'" + name + "'") + ": " + error);
+  }
   if (!m_texture) {
     logMessage("(EE) Can't create the texture \"%s\": %s", name.c_str(), lastErrorText().c_str());
     return;

@@ -91,6 +91,9 @@ cXML::cXML(const String& file_name) : cXMLElement(nullptr, 0), cResource(file_na
   if (!error.empty() || !parse(file.get(), error)) {
     lastErrorText() = error + ", filename: " + file_name;
     logMessage("(EE) XML error: %s.", lastErrorText().c_str());
+  } else if (file->getSize() == 0) {
+    // An empty file is a valid empty document, and often an interrupted save.
+    logMessage("(WW) XML file '%s' is empty.", file_name.c_str());
   }
 }
 

@@ -8,6 +8,9 @@
 // plus 0x10000 when the window is minimised; WM_KEYDOWN carries a Windows
 // virtual-key number; WM_CHAR one UTF-16 unit.
 //
+// Focus changes and minimising also send WM_ACTIVATEAPP (1 when the program
+// becomes the active one, 0 when it stops being it), once per change.
+//
 // A window-manager close and SDL's quit event become WM_CLOSE, a close
 // request; only postQuitMessage makes WM_QUIT, and so does SIGTERM or SIGINT
 // once quitOnTerminationSignals has run.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/cengine.h"
+#include "fake_clock.h"
 #include "core/logic.h"
 #include "input/cinput.h"
 #include "platform/messages.h"
@@ -83,6 +84,37 @@ TEST(EngineFrame, TypedTextAndAClickArriveBeforeTheFrameIsDrawnAndUpdated) {
   Vector2 position;
   EXPECT_TRUE(input()->getTouchPosition(0, &position));
   EXPECT_EQ(position, Vector2(30.0f, 40.0f));
+}
+
+}  // namespace
+
+namespace {
+
+// Sleeps are recorded and end the run after the third: a suspended engine
+// that never sleeps would never end.
+class QuitAfterThreeSleeps : public FakeClock {
+ public:
+  void sleepMs(UInt ms) override {
+    FakeClock::sleepMs(ms);
+    if (m_sleeps.size() == 3) Platform::postQuitMessage(0);
+  }
+};
+
+int g_suspended_renders = 0;
+
+TEST(EngineFrame, AMinimisedEngineSleepsAFrameBetweenLooksAtItsQueue) {
+  Engine::EngineDesc desc;
+  desc.m_single_instance = false;
+  desc.m_no_sound = true;
+  desc.m_data_folder = "../bin/";
+  std::unique_ptr<Engine::iEngine> engine(Engine::createEngine(desc));
+  Engine::iLogic::instance()->setRenderCallback([] { ++g_suspended_renders; });
+  Platform::sendMessage(desc.m_hwnd, Platform::WM_SYSCOMMAND, Platform::SC_MINIMIZE, 0);
+  ASSERT_TRUE(Engine::iLogic::instance()->isSuspended());
+  QuitAfterThreeSleeps clock;
+  engine->run();
+  EXPECT_EQ(clock.m_sleeps, (std::vector<UInt>{16, 16, 16}));
+  EXPECT_EQ(g_suspended_renders, 0);
 }
 
 }  // namespace

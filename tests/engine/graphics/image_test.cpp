@@ -1,4 +1,5 @@
-// Image decoding: RAW images, and PNG and JNG through libmng, pixel-exact.
+// Image decoding: RAW images, PNG through libpng and JNG through libmng,
+// pixel-exact.
 #include <zlib.h>
 
 #include <cstdio>
@@ -155,8 +156,9 @@ TEST_F(ImageTest, PngKeepsHalfAndFullyTransparentPixelsExactly) {
   const UInt* p = reinterpret_cast<const UInt*>(out.data());
   EXPECT_EQ(p[0], 0xFFFF0000u);
   EXPECT_EQ(p[1], 0x8000FF00u);
-  // Fully transparent pixels stay as the zeroed canvas: nothing is composited.
-  EXPECT_EQ(p[2], 0x00000000u);
+  // Fully transparent pixels keep their stored colour: a scaled sprite's
+  // filtered edge must not darken towards black.
+  EXPECT_EQ(p[2], 0x000000FFu);
   EXPECT_EQ(p[3], 0x010A141Eu);
 }
 
@@ -198,6 +200,50 @@ TEST_F(ImageTest, Png2048SquareLoads) {
   const UInt* p = reinterpret_cast<const UInt*>(out.data());
   EXPECT_EQ(p[2048u * 2048u - 1], 0xFFC80000u);
   EXPECT_EQ(p[0], 0u);
+}
+
+std::string be32(UInt v) {
+  std::string out;
+  for (Int s = 24; s >= 0; s -= 8) out.push_back(static_cast<char>((v >> s) & 0xFF));
+  return out;
+}
+
+std::string pngHeader(UInt w, UInt h, std::uint8_t depth) {
+  std::string out("\x89PNG\r\n\x1A\n", 8);
+  appendChunk(out, "IHDR", be32(w) + be32(h) + std::string{static_cast<char>(depth), 6, 0, 0, 0});
+  return out;
+}
+
+// A few bytes that claim a huge image are refused from their headers, before
+// any decoder allocates for them: a PNG, a 16-bit PNG, and a small MNG frame
+// whose embedded image object claims a huge side.
+TEST_F(ImageTest, FilesClaimingSidesAbove4096AreRefusedBeforeDecoding) {
+  std::string mng("\x8AMNG\r\n\x1A\n", 8);
+  appendChunk(mng, "MHDR", be32(8) + be32(8) + be32(1) + be32(0) + be32(0) + be32(0) + be32(1));
+  appendChunk(mng, "IHDR", be32(117440520) + be32(8) + std::string{8, 6, 0, 0, 0});
+  appendChunk(mng, "IEND", "");
+  appendChunk(mng, "MEND", "");
+  std::string jng("\x8BJNG\r\n\x1A\n", 8);
+  appendChunk(jng, "JHDR", be32(16) + be32(9000) + std::string("\x0A\x08\x08\x00\x00\x00\x00\x00", 8));
+  const struct {
+    std::string file;
+    const char* what;
+  } cases[] = {{pngHeader(8192, 8192, 8), "PNG"},
+               {pngHeader(4097, 1, 8), "PNG one pixel too wide"},
+               {pngHeader(6000, 6000, 16), "16-bit PNG"},
+               {mng, "MNG"},
+               {jng, "JNG"}};
+  for (const auto& c : cases) EXPECT_EQ(decodeError(c.file), "Image too large.") << c.what;
+}
+
+TEST_F(ImageTest, A4096PixelSideLoads) {
+  std::vector<std::uint8_t> rgba(4096u * 4u, 0);
+  rgba[4095u * 4u + 2] = 9;
+  rgba[4095u * 4u + 3] = 255;
+  UInt w = 0, h = 0, format = 0;
+  const auto out = decode(pngOf(4096, 1, rgba), w, h, format);
+  EXPECT_EQ(w, 4096u);
+  EXPECT_EQ(reinterpret_cast<const UInt*>(out.data())[4095], 0xFF000009u);
 }
 
 TEST_F(ImageTest, JngDecodesToAnOpaqueImage) {

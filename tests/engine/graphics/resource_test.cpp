@@ -2,6 +2,9 @@
 #include <array>
 #include <set>
 
+#include "core/cstring.h"
+#include "files/file_bytes.h"
+#include "log/log.h"
 #include "resource/font.h"
 #include "resource/shader.h"
 #include "resource/texture.h"
@@ -45,21 +48,51 @@ TEST_F(ResourceTest, MissingTextureIsEmptyAndCountsNothing) {
   EXPECT_EQ(m_graphics->getTextureMemory(), 0u);
 }
 
-TEST_F(ResourceTest, BrokenImageThrowsAndCachesNothing) {
+// The decoder's text says what is wrong; the message names the file, and
+// the pack for a packed one, so a report at start-up says which picture.
+TEST_F(ResourceTest, BrokenImageThrowsNamingItsFileAndCachesNothing) {
   write("gfx/broken.png", "not a png");
   write("gfx/empty.png", "");
+  FilesTest::writePack(m_folders.data + "art.pack", {{"gfx/packed.png", "not a png either"}});
   open();
-  for (const char* name : {"gfx/broken.png", "gfx/empty.png"}) {
+  const struct {
+    const char* name;
+    std::string message;
+  } cases[] = {
+      {"gfx/broken.png", "Texture '" + m_folders.data + "gfx/broken.png': Error mng_read."},
+      {"gfx/empty.png", "Texture '" + m_folders.data + "gfx/empty.png': Error mng_read."},
+      {"gfx/packed.png", "Texture 'gfx/packed.png' in the pack '" + m_folders.data + "art.pack': Error mng_read."},
+  };
+  for (const auto& c : cases) {
     try {
-      m_resources->getTexture(name);
-      ADD_FAILURE() << name << " loaded";
-    } catch (const char* text) {
-      EXPECT_STREQ(text, "Error mng_read.") << name;
+      m_resources->getTexture(c.name);
+      ADD_FAILURE() << c.name << " loaded";
+    } catch (const Engine::cString<String>& text) {
+      EXPECT_EQ(text, c.message);
     }
     std::set<String> names;
     m_resources->listResources(names);
-    EXPECT_EQ(names.count(name), 0u);
+    EXPECT_EQ(names.count(c.name), 0u);
   }
+}
+
+// A pack entry whose compressed data is damaged reads short: the loaders
+// refuse it instead of taking what was read.
+TEST_F(ResourceTest, ADamagedPackEntryIsReportedAndRefused) {
+  // Text deflates to a long stream; bytes in its middle are broken.
+  std::string text;
+  for (int i = 0; text.size() < 60000; ++i) text += "line " + std::to_string(i * 7919 % 10007) + "\n";
+  FilesTest::writePack(m_folders.data + "art.pack", {{"gfx/damaged.png", text}});
+  std::string pack = TestSupport::readFile(m_folders.data + "art.pack");
+  ASSERT_GT(pack.size(), 4000u);
+  for (std::size_t i = 2000; i < 2100; ++i) pack[i] = static_cast<char>(pack[i] ^ 0x5A);
+  TestSupport::writeFile(m_folders.data + "art.pack", pack);
+  open();
+  std::vector<std::uint8_t> bytes;
+  EXPECT_FALSE(Engine::readFileBytes("gfx/damaged.png", bytes));
+  EXPECT_TRUE(bytes.empty());
+  EXPECT_NE(lastErrorText().find("gfx/damaged.png' in the '" + m_folders.data + "art.pack' pack"), String::npos)
+      << lastErrorText();
 }
 
 TEST_F(ResourceTest, WrappedTextureIsNotCounted) {

@@ -77,8 +77,42 @@ TEST_F(WaveTest, RefusesFilesOutsideTheAcceptedLayout) {
     EXPECT_FALSE(read(c.bytes));
     EXPECT_EQ(m_wave.getData(), nullptr);
     EXPECT_EQ(m_wave.getSize(), 0);
+    // One line that names the file: a broken sound is otherwise just silence.
+    const std::string line = logged();
+    EXPECT_EQ(line.rfind("(EE) Wave file 'sounds/test.wav': ", 0), 0u) << line;
+    EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
   }
-  EXPECT_EQ(logged(), "");
+}
+
+// A file whose samples cannot all be read (a damaged pack entry) is refused
+// with a line, instead of playing what was read.
+TEST_F(WaveTest, SamplesThatCannotBeReadWholeAreRefused) {
+  class cFailingFile : public cMemoryFile {
+   public:
+    using cMemoryFile::cMemoryFile;
+    Int read(void* buffer, Int size) override { return size > 100 ? 0 : cMemoryFile::read(buffer, size); }
+  };
+  cFailingFile file(wave(1, 22050, 16, std::string(400, '\x22')));
+  EXPECT_FALSE(m_wave.read(file, "sounds/test.wav"));
+  EXPECT_EQ(m_wave.getData(), nullptr);
+  EXPECT_NE(logged().find("'sounds/test.wav': the samples could not be read whole."), std::string::npos);
+}
+
+// A 16-bit file cut at an odd byte keeps its whole samples: the audio back
+// end refuses a buffer that ends inside a sample, and the sound would be
+// silent.
+TEST_F(WaveTest, DataIsCutToWholeSampleFrames) {
+  const struct {
+    Int channels;
+    Int bits;
+    std::size_t bytes;
+    Int kept;
+  } cases[] = {{1, 16, 7, 6}, {2, 16, 9, 8}, {2, 8, 5, 4}, {1, 8, 5, 5}, {2, 16, 3, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.channels << " x " << c.bits << " bits, " << c.bytes << " bytes");
+    ASSERT_TRUE(read(wave(c.channels, 22050, c.bits, std::string(c.bytes, '\x33'))));
+    EXPECT_EQ(m_wave.getSize(), c.kept);
+  }
 }
 
 TEST_F(WaveTest, HugeFmtChunkIsRefusedWithALogLine) {
@@ -113,8 +147,8 @@ TEST_F(WaveTest, EmptyDataAndTrailingChunks) {
 
 TEST_F(WaveTest, ReadingAgainReplacesTheSamplesAndClearForgetsEverything) {
   ASSERT_TRUE(read(wave(1, 8000, 8, "first")));
-  ASSERT_TRUE(read(wave(2, 11025, 16, "second")));
-  EXPECT_EQ(m_wave.getSize(), 6);
+  ASSERT_TRUE(read(wave(2, 11025, 16, "second..")));
+  EXPECT_EQ(m_wave.getSize(), 8);
   EXPECT_EQ(m_wave.getChannels(), 2);
   m_wave.clear();
   EXPECT_EQ(m_wave.getData(), nullptr);

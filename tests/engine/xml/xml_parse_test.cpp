@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "core/cstring.h"
 #include "files_fixture.h"
@@ -97,10 +98,18 @@ TEST_F(XmlFileTest, CompactRepeatedAttributeKeepsTheFirstValue) {
   EXPECT_EQ(xml->getAttribute(L"a"), L"1");
 }
 
-TEST_F(XmlFileTest, EmptyFileIsAnEmptyDocument) {
+// The log manager picks its output once: the lines go to stderr from the
+// start, so a test can read them.
+const bool s_log_to_stderr = setenv("ORVANTA_LOG", "stderr", 1) == 0;
+
+TEST_F(XmlFileTest, EmptyFileIsAnEmptyDocumentWithAWarningNamingIt) {
+  ASSERT_TRUE(s_log_to_stderr);
+  ::testing::internal::CaptureStderr();
   const auto xml = load("empty.xml", "");
+  const std::string logged = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(lastErrorText(), "");
   EXPECT_EQ(xml->getChildCount(), 0u);
+  EXPECT_EQ(logged, "(WW) XML file 'empty.xml' is empty.\n");
 }
 
 TEST_F(XmlFileTest, TopTagIsDroppedAndChildrenKeepOrder) {

@@ -76,7 +76,30 @@ TEST_F(Messages, WindowStateEvents) {
                                           {WM_ACTIVATE, WA_INACTIVE | 0x10000},
                                           {WM_SYSCOMMAND, SC_RESTORE},
                                           {WM_ACTIVATE, WA_ACTIVE},
+                                          {WM_ACTIVATEAPP, 1},
                                           {WM_SYSCOMMAND, SC_MAXIMIZE}}));
+}
+
+// Under a window manager the minimise comes before the focus loss, whose
+// WM_ACTIVATE then reports a minimised window and changes nothing: the
+// program's deactivation (which pauses the sound) is WM_ACTIVATEAPP 0.
+TEST_F(Messages, MinimisingOrLosingTheFocusDeactivatesTheProgramOnce) {
+  pushWindow(SDL_WINDOWEVENT_FOCUS_GAINED);
+  pushWindow(SDL_WINDOWEVENT_MINIMIZED);
+  pushWindow(SDL_WINDOWEVENT_FOCUS_LOST);
+  pushWindow(SDL_WINDOWEVENT_RESTORED);
+  pushWindow(SDL_WINDOWEVENT_FOCUS_GAINED);
+  pushWindow(SDL_WINDOWEVENT_FOCUS_LOST);
+  EXPECT_EQ(drain(), (std::vector<Posted>{{WM_ACTIVATE, WA_ACTIVE},
+                                          {WM_ACTIVATEAPP, 1},
+                                          {WM_SYSCOMMAND, SC_MINIMIZE},
+                                          {WM_ACTIVATEAPP, 0},
+                                          {WM_ACTIVATE, WA_INACTIVE | 0x10000},
+                                          {WM_SYSCOMMAND, SC_RESTORE},
+                                          {WM_ACTIVATE, WA_ACTIVE},
+                                          {WM_ACTIVATEAPP, 1},
+                                          {WM_ACTIVATE, WA_INACTIVE},
+                                          {WM_ACTIVATEAPP, 0}}));
 }
 
 TEST_F(Messages, KeysBecomeVirtualKeysAndControlCharacters) {

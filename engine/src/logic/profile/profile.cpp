@@ -282,13 +282,13 @@ String cProfile::getProfileFolder() {
 iXML* cProfile::loadXml(const String& path) {
   if (!ProfileFiles::exists(path)) return nullptr;
   if (ProfileFiles::isEmpty(path)) {
-    writeSyslog("Profile file '" + path + "' is empty.");
+    logMessage("(WW) Profile file '%s' is empty.", path.c_str());
     return nullptr;
   }
   String error;
   iXML* doc = ProfileFiles::loadDocument(path, error);
   if (!error.empty()) {
-    writeSyslog(error);
+    logMessage("(EE) Profile file '%s': %s", path.c_str(), error.c_str());
     ProfileFiles::dropDocument(path, doc);
     return nullptr;
   }

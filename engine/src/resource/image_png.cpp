@@ -1,0 +1,92 @@
+// PNG files through libpng: the stored values as they are, including the
+// colour of fully transparent pixels (libmng composites onto its canvas and
+// would leave them black, which darkens a scaled sprite's edges).
+#include <png.h>
+
+#include <csetjmp>
+#include <cstring>
+#include <vector>
+
+#include "image_chunks.h"
+#include "resource/image.h"
+
+namespace Engine {
+
+namespace {
+
+struct PngSource {
+  const std::uint8_t* data;
+  std::size_t size;
+  std::size_t position;
+};
+
+void readFromMemory(png_structp png, png_bytep out, png_size_t count) {
+  auto* source = static_cast<PngSource*>(png_get_io_ptr(png));
+  if (count > source->size - source->position) png_error(png, "cut short");
+  std::memcpy(out, source->data + source->position, count);
+  source->position += count;
+}
+
+void ignoreWarning(png_structp, png_const_charp) {}
+
+// Everything libpng allocates and everything the reading changes: the
+// session lives on the heap, so the long jump of a libpng error leaves no
+// local object of the decoding function changed.
+struct PngSession {
+  png_structp png = nullptr;
+  png_infop info = nullptr;
+  PngSource source{};
+  std::unique_ptr<std::uint8_t[]> canvas;
+  std::vector<png_bytep> rows;
+  ~PngSession() { png_destroy_read_struct(&png, info ? &info : nullptr, nullptr); }
+};
+
+// Reads the whole image into the session's canvas; libpng errors jump out.
+void readPng(PngSession& s, UInt& w, UInt& h) {
+  png_set_user_limits(s.png, kMaxImageSide, kMaxImageSide);
+  png_set_read_fn(s.png, &s.source, readFromMemory);
+  png_read_info(s.png, s.info);
+  w = png_get_image_width(s.png, s.info);
+  h = png_get_image_height(s.png, s.info);
+  const int depth = png_get_bit_depth(s.png, s.info);
+  const int type = png_get_color_type(s.png, s.info);
+  // Every kind of PNG becomes 8-bit B, G, R, A; no gamma is applied.
+  if (depth == 16) png_set_strip_16(s.png);
+  if (type == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(s.png);
+  if (type == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(s.png);
+  if (png_get_valid(s.png, s.info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(s.png);
+  if (type == PNG_COLOR_TYPE_GRAY || type == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(s.png);
+  png_set_filler(s.png, 0xFF, PNG_FILLER_AFTER);
+  png_set_bgr(s.png);
+  png_set_interlace_handling(s.png);
+  png_read_update_info(s.png, s.info);
+  if (png_get_rowbytes(s.png, s.info) != static_cast<png_size_t>(w) * 4) png_error(s.png, "layout");
+  s.canvas.reset(new std::uint8_t[static_cast<std::size_t>(w) * h * 4]);
+  s.rows.resize(h);
+  for (UInt y = 0; y < h; ++y) s.rows[y] = s.canvas.get() + static_cast<std::size_t>(y) * w * 4;
+  png_read_image(s.png, s.rows.data());
+  png_read_end(s.png, nullptr);
+}
+
+}  // namespace
+
+Bool isPngImage(const void* data, UInt size) {
+  return data && size >= 8 && png_sig_cmp(static_cast<png_const_bytep>(data), 0, 8) == 0;
+}
+
+void decodePngImage(const void* data, UInt size, UInt& width, UInt& height, std::unique_ptr<std::uint8_t[]>& pixels) {
+  const std::unique_ptr<PngSession> session = std::make_unique<PngSession>();
+  session->source = PngSource{static_cast<const std::uint8_t*>(data), size, 0};
+  session->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, ignoreWarning);
+  if (!session->png) throw "Error mng_read.";
+  session->info = png_create_info_struct(session->png);
+  if (!session->info) throw "Error mng_read.";
+  UInt w = 0, h = 0;
+  if (setjmp(png_jmpbuf(session->png))) throw "Error mng_read.";
+  readPng(*session, w, h);
+  width = w;
+  height = h;
+  pixels = std::move(session->canvas);
+}
+
+}  // namespace Engine
