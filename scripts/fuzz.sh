@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${ORV_FUZZ_SECONDS:-20}
 out=build/sanitize
-targets=(xml_text xml_compact pack_index mesh animation net_frame wave convert font pyro pyro_atlas)
+targets=(xml_text xml_compact pack_index mesh animation net_frame wave convert image font values pyro pyro_atlas)
 bash scripts/sanitize.sh --build-only
 for target in "${targets[@]}"; do
   corpus="$out/corpus/$target"
