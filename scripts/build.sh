@@ -10,7 +10,7 @@ while [ $# -gt 0 ]; do
   if [ "$1" = "--" ]; then shift; targets=("$@"); break; fi
   configure+=("$1"); shift
 done
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${ORV_JOBS:-$(nproc 2>/dev/null || echo 2)}
 if command -v ccache >/dev/null; then
   configure+=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi

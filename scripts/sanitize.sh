@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=build/sanitize
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${ORV_JOBS:-$(nproc 2>/dev/null || echo 2)}
 if ! command -v clang++ >/dev/null; then
   echo "sanitize.sh: clang++ is missing (scripts/install-deps.sh installs it)" >&2
   exit 1

@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${ORV_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 bash scripts/build.sh -DORV_WERROR=ON
 (cd build && ctest --output-on-failure -j "$jobs")

@@ -7,6 +7,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 
 namespace Platform {
@@ -29,6 +30,7 @@ cSingleInstance::cSingleInstance(const String& folder, const String& name)
     : m_lock_path(folder + "/" + name + ".lock"), m_socket_path(folder + "/" + name + ".sock") {}
 
 cSingleInstance::~cSingleInstance() {
+  for (const Pending& pending : m_pending) close(pending.fd);
   if (m_listen_fd >= 0) {
     close(m_listen_fd);
     unlink(m_socket_path.c_str());
@@ -66,22 +68,33 @@ cSingleInstance::eResult cSingleInstance::acquire() {
   return eResult::First;
 }
 
+// Called from the frame loop: nothing here may wait. A connection whose
+// byte has not arrived yet is kept and read on later polls, for a while.
 void cSingleInstance::poll(const std::function<void()>& on_activate) {
   if (m_listen_fd < 0) return;
   for (;;) {
-    const int fd = accept4(m_listen_fd, nullptr, nullptr, SOCK_CLOEXEC);
-    if (fd < 0) return;
+    const int fd = accept4(m_listen_fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (fd < 0) break;
     ucred peer{};
     socklen_t length = sizeof peer;
-    char request = 0;
     const Bool same_user = getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0 && peer.uid == getuid();
-    if (same_user) {
-      // The sender writes its one byte before closing; wait briefly for it.
-      timeval timeout{0, 200000};
-      setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-      if (read(fd, &request, 1) == 1 && request == kActivateRequest) on_activate();
+    if (!same_user || m_pending.size() >= kMaxPending) {
+      close(fd);
+      continue;
     }
-    close(fd);
+    m_pending.push_back(Pending{fd, kPendingPolls});
+  }
+  for (auto it = m_pending.begin(); it != m_pending.end();) {
+    char request = 0;
+    const ssize_t got = recv(it->fd, &request, 1, MSG_DONTWAIT);
+    const Bool waiting = got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR);
+    if (waiting && --it->polls_left > 0) {
+      ++it;
+      continue;
+    }
+    close(it->fd);
+    it = m_pending.erase(it);
+    if (got == 1 && request == kActivateRequest) on_activate();
   }
 }
 

@@ -41,6 +41,8 @@ class cView {
   void fadeIn();
   void fadeOut();
   void fadeOutAndDiscard();
+  // One step of a root's fade; a child's fade ends at once (its own
+  // transparency is never drawn).
   void updateFade();
   void enable();
   void disable();
@@ -89,6 +91,7 @@ class cView {
 
  private:
   void inheritFromParent();
+  void finishChildFade();
   void setMarkedRecursiveInt(Int marked) { setMarkedRecursive(marked != 0); }
 };
 

@@ -235,13 +235,18 @@ void cSockTransition::processHeadRequest(Request& request) {
     const Bool resend = request.m_resend;
     complete(serial, nullptr, -1);
     if (resend) handOver(serial);
-  } else if (result == 1) {
-    complete(serial, &request.m_answer, 1);
-  } else if (result == -1 && record.getError() != NetError::kWouldBlock) {
-    onConnectionFailed(record);
-  } else if (result == 0 && record.isConnectionLost()) {
-    onConnectionFailed(record);
+    return;
   }
+  if ((result == -1 && record.getError() != NetError::kWouldBlock) || (result == 0 && record.isConnectionLost())) {
+    onConnectionFailed(record);
+    return;
+  }
+  if (result == 1) complete(serial, &request.m_answer, 1);
+  // Still waiting (a frame of the server's own, or part of one): the time
+  // runs on whatever arrives, or a server sending without end would keep
+  // the request waiting forever.
+  const auto waiting = find(serial);
+  if (waiting != m_requests.end() && timedOut(waiting->m_answer.m_start_time)) onTimeout(serial);
 }
 
 void cSockTransition::complete(std::uint64_t serial, cSockRecvPacket* answer, Int status) {

@@ -265,8 +265,23 @@ void cView::fadeOutAndDiscard() {
   }
 }
 
+// Only a root's transparency is drawn, so a child's fade shows nothing; left
+// running it would never end, and while any view fades no view is updated.
+// It ends at once, as a finished fade would.
+void cView::finishChildFade() {
+  if (m_fade_mode == 2 || m_fade_mode == 3) {
+    const Bool discard = m_fade_mode == 3;
+    hideNow();
+    if (discard) cScavenger::discard(this, "");
+  }
+  m_fade_mode = 0;
+}
+
 void cView::updateFade() {
-  if (m_parent) return;
+  if (m_parent) {
+    finishChildFade();
+    return;
+  }
   const Float dt = iTime::instance() ? iTime::instance()->getDelta() : 0.0f;
   if (m_fade_mode == 1) {
     m_transparency += dt * m_transparency_speed;

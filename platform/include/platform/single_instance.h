@@ -7,6 +7,7 @@
 // user id and only the one request byte.
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "core/types.h"
 
@@ -25,14 +26,27 @@ class cSingleInstance {
   // Takes the lock, or when another instance holds it, sends it the
   // activation request.
   eResult acquire();
-  // Handles pending activation requests; `on_activate` runs once per request.
+  // Handles pending activation requests without waiting: `on_activate`
+  // runs once per request. A connection whose byte has not arrived is read
+  // again at the next polls.
   void poll(const std::function<void()>& on_activate);
 
  private:
+  // An accepted connection of the same user whose byte has not come yet.
+  struct Pending {
+    Int fd;
+    Int polls_left;
+  };
+  // How many polls (frames) a connection may stay silent, and how many may
+  // wait at once; others are closed.
+  static constexpr Int kPendingPolls = 300;
+  static constexpr std::size_t kMaxPending = 8;
+
   String m_lock_path;
   String m_socket_path;
   Int m_lock_fd = -1;
   Int m_listen_fd = -1;
+  std::vector<Pending> m_pending;
 };
 
 }  // namespace Platform

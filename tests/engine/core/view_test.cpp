@@ -85,11 +85,44 @@ TEST_F(Views, FadeInOvershootsAndFadeOutEndsAtExactlyZero) {
   EXPECT_FALSE(view->isVisible());
 }
 
-TEST_F(Views, ChildFadeChangesNothing) {
+TEST_F(Views, ChildThatIsNotFadingIsLeftAsItIs) {
   CountingView* parent = root();
   auto* child = new CountingView(parent);
   child->updateFade();
   EXPECT_EQ(child->m_transparency_calls, 0);
+}
+
+// Only a root's transparency is drawn: a child's fade would never end, and
+// while any view fades the tick updates no view at all.
+TEST_F(Views, AChildsFadeEndsAtOnce) {
+  CountingView* parent = root();
+  parent->enable();
+  parent->show();
+  auto* child = new CountingView(parent);
+  child->enable();
+  child->show();
+  child->fadeOut();
+  ASSERT_TRUE(Engine::fadeSet().count(child));
+  child->updateFade();
+  EXPECT_EQ(child->getFadeMode(), 0);
+  EXPECT_FALSE(child->isVisible());
+  EXPECT_TRUE(parent->isVisible());
+  Engine::fadeSet().erase(child);
+
+  auto* leaving = new CountingView(parent);
+  leaving->fadeOutAndDiscard();
+  leaving->updateFade();
+  EXPECT_EQ(leaving->getFadeMode(), 0);
+  EXPECT_TRUE(cScavenger::isDiscarded(leaving));
+  Engine::fadeSet().erase(leaving);
+  cScavenger::freeDiscarded();
+
+  auto* arriving = new CountingView(parent);
+  arriving->fadeIn();
+  arriving->updateFade();
+  EXPECT_EQ(arriving->getFadeMode(), 0);
+  EXPECT_TRUE(arriving->isVisible());
+  Engine::fadeSet().erase(arriving);
 }
 
 TEST_F(Views, HideNowAtZeroSkipsTheTransparencyNotice) {

@@ -383,6 +383,26 @@ TEST_F(NetTransport, UnansweredRequestTimesOutAfterFifteenSeconds) {
   EXPECT_FALSE(m_transport.isConnected());
 }
 
+// Frames of the server's own keep the socket readable; the request's time
+// runs all the same.
+TEST_F(NetTransport, AServerFloodingMessagesCannotKeepARequestWaiting) {
+  firstExchange();
+  int messages = 0;
+  m_transport.setMessageHandler([&](std::uint8_t, cSockRecvPacket&) { ++messages; });
+  ask(1, "slow");
+  EXPECT_EQ(serverReceives(), "slow");
+  m_clock.m_now += 15000;
+  for (int i = 0; i < 200 && m_calls.empty(); ++i) {
+    m_server.send(frame("\x07flood"));
+    m_server.pump();
+    m_transport.update();
+    NetTest::pause();
+  }
+  ASSERT_EQ(m_calls.size(), 1u);
+  EXPECT_EQ(m_calls[0].status, -1);
+  EXPECT_EQ(m_transport.getRequestCount(), 0u);
+}
+
 TEST_F(NetTransport, TimedOutRequestMarkedForResendEmptiesTheQueue) {
   firstExchange();
   std::vector<Int> resent;

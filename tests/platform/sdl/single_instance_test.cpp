@@ -50,6 +50,27 @@ TEST(SingleInstance, AnyOtherRequestIsIgnored) {
   EXPECT_EQ(activations, 0);
 }
 
+// The poll runs in the frame loop: a connection that has sent nothing yet
+// must not hold it up, and its byte still counts when it comes later.
+TEST(SingleInstance, AnIdleConnectionNeitherBlocksNorLosesItsLaterRequest) {
+  const std::string dir = TestSupport::freshDir("single-idle");
+  cSingleInstance first(dir, "orvanta_test");
+  ASSERT_EQ(first.acquire(), cSingleInstance::eResult::First);
+  const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string path = dir + "orvanta_test.sock";
+  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  int activations = 0;
+  first.poll([&] { ++activations; });
+  EXPECT_EQ(activations, 0);
+  EXPECT_EQ(send(fd, "A", 1, MSG_NOSIGNAL), 1);
+  first.poll([&] { ++activations; });
+  EXPECT_EQ(activations, 1);
+  close(fd);
+}
+
 TEST(SingleInstance, TheLockIsFreedWhenTheFirstEnds) {
   const std::string dir = TestSupport::freshDir("single-reuse");
   { cSingleInstance first(dir, "orvanta_test");
