@@ -22,12 +22,14 @@ set -u
 work=$1
 "$work/orvanta" 2>"$work/no-data.txt" & pid=$!
 box=""
-for _ in $(seq 100); do
+# A loaded machine can take long to map the box; give it half a minute.
+for _ in $(seq 300); do
   box=$(xwininfo -root -tree 2>/dev/null | awk '/"Error"/ { print $1; exit }')
   [ -n "$box" ] && break
+  kill -0 "$pid" 2>/dev/null || break
   sleep 0.1
 done
-[ -n "$box" ] || { echo "FAIL: no message box"; kill "$pid"; exit 1; }
+[ -n "$box" ] || { echo "FAIL: no message box; stderr says: $(cat "$work/no-data.txt")"; kill "$pid" 2>/dev/null; exit 1; }
 grep -q "$work/data/: the data folder is missing." "$work/no-data.txt" ||
   { echo "FAIL: stderr says: $(cat "$work/no-data.txt")"; kill "$pid"; exit 1; }
 xdotool windowfocus --sync "$box" key Return
