@@ -17,7 +17,7 @@ cp "$program" "$work/orvanta"
 [ "$rc" -eq 1 ] || { echo "FAIL: without a display the exit code is $rc"; exit 1; }
 grep -q "No display found" "$work/no-display.txt" || { echo "FAIL: stderr says: $(cat "$work/no-display.txt")"; exit 1; }
 
-xvfb-run -a -s "-screen 0 800x600x24" bash -s "$work" <<'SCRIPT'
+xvfb-run -a -n $((200 + RANDOM % 20000)) -s "-screen 0 800x600x24" bash -s "$work" <<'SCRIPT'
 set -u
 work=$1
 "$work/orvanta" 2>"$work/no-data.txt" & pid=$!
