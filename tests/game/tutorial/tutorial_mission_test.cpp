@@ -8,7 +8,7 @@
 // the next battle, its slot empty until the mission is restarted or the
 // program quit. (A new player's Bolt Tower cannot be upgraded before the
 // shop opens its next sublevel, so the upgrade and repair hints are tried
-// in tutorialtowerhint_test.cpp.)
+// in tutorialtowerhint_test.cpp.) The shipped data read clean on the way.
 //
 // The selection screen's taps and the in-game menu's restart are stood in
 // for by the calls they make.
@@ -39,6 +39,7 @@
 #include "game/world/path.h"
 #include "game/world/world.h"
 #include "game_harness.h"
+#include "log_capture.h"
 #include "math/random.h"
 #include "system/gui/guibutton.h"
 #include "widget_finder.h"
@@ -201,6 +202,7 @@ class TutorialMission : public ::testing::Test {
 };
 
 TEST_F(TutorialMission, ANewPlayerIsGuidedThroughTheFirstMissionOnceAndTheHeroKeptIsPlacedNextTime) {
+  Harness::cLogCapture log;
   cGame& battle = newPlayerInTheFirstMission();
   ASSERT_NE(tutorial(), nullptr);
   EXPECT_EQ(tutorial()->getDoneMask(), 0u);
@@ -326,6 +328,10 @@ TEST_F(TutorialMission, ANewPlayerIsGuidedThroughTheFirstMissionOnceAndTheHeroKe
   const UInt done = tutorial()->getDoneMask();
   const UInt guided = (1u << kTutorialDeployment) | (1u << kTutorialUnpause) | (1u << kTutorialManagement);
   EXPECT_EQ(done & guided, guided);
+  for (const std::string& line : log.lines()) {
+    EXPECT_EQ(line.find("(EE)"), std::string::npos) << line;
+    EXPECT_EQ(line.find("(WW)"), std::string::npos) << line;
+  }
   const HeroSlotRecord kept = g_game_state->getHeroSlot(1);
   EXPECT_EQ(kept.m_type, record.m_type);
   EXPECT_EQ(kept.m_sublevel, record.m_sublevel);
@@ -340,6 +346,7 @@ TEST_F(TutorialMission, ANewPlayerIsGuidedThroughTheFirstMissionOnceAndTheHeroKe
   m_game->setFps(60.0f);
   m_game->frames(3);
   ASSERT_NE(tutorial(), nullptr);
+  EXPECT_EQ(g_game_state->getInt("tutorial_already_shown", 0), static_cast<Int>(done));
   EXPECT_EQ(tutorial()->getDoneMask(), done);
   EXPECT_EQ(g_game_state->getHeroSlot(1), kept);
   cGame& replay = openMission(0);
