@@ -1,9 +1,8 @@
 // The two demonstrating steps in the first mission, on a tutorial file of
 // the test's own: a wait of 0 restarts the hand on the update after the
 // release, the deployment never shows (nor ends) when a tower stood before
-// it was made, and the management's hand imitates the later of two equally
-// experienced towers, moving at the deployment's default speed when its own
-// element names none.
+// it was made, without its element it shows nothing yet ends, and the management's hand imitates the later of two
+// equally experienced towers, moving at the deployment's default speed when its own element names none.
 #include "game/tutorial/tutorialdemonstration.h"
 
 #include <gtest/gtest.h>
@@ -60,9 +59,9 @@ class TutorialDemonstration : public ::testing::Test {
  protected:
   // The first mission as a fresh profile opens it, the tutorial's file
   // replaced.
-  cGame& open() {
+  cGame& open(const char* tutorial_file = kTutorialFile) {
     cGameHarness::Options options;
-    options.files = {{"help/tutorial.xml", kTutorialFile}};
+    options.files = {{"help/tutorial.xml", tutorial_file}};
     m_game = std::make_unique<cGameHarness>(options);
     m_game->setFps(60.0f);
     m_game->frames(3);
@@ -127,6 +126,19 @@ TEST_F(TutorialDemonstration, TheDeploymentMadeWhileATowerStandsNeverShowsNorEnd
   EXPECT_EQ(tutorial().findStep(kTutorialDeployment), step);
   EXPECT_EQ(step->getState(), cTutorial::kStarted);
   EXPECT_FALSE(tutorial().isStepDone(kTutorialDeployment));
+}
+
+TEST_F(TutorialDemonstration, WithoutItsElementTheDeploymentShowsNothingYetEndsWhenATowerStands) {
+  cGame& battle = open("<tutorial/>");
+  auto* hand = dynamic_cast<cTutorialDemonstration*>(tutorial().findStep(kTutorialDeployment));
+  ASSERT_NE(hand, nullptr);
+  EXPECT_EQ(hand->getPointer(), nullptr);
+  EXPECT_FLOAT_EQ(hand->getSpeed(), 50.0f);
+  m_game->frames(30);
+  EXPECT_FALSE(tutorial().isStepDone(kTutorialDeployment));
+  standTower(battle, freeCells(*battle.getWorld(), 1).at(0), 0.0f);
+  m_game->frames(30);
+  EXPECT_TRUE(tutorial().isStepDone(kTutorialDeployment));
 }
 
 TEST_F(TutorialDemonstration, TheManagementImitatesTheLaterOfTwoEquallyExperiencedTowers) {
