@@ -63,8 +63,8 @@ Int stepState(Int type) {
 
 Vector2 centre(const Rect& rect) { return Vector2((rect.left + rect.right) * 0.5f, (rect.top + rect.bottom) * 0.5f); }
 
-// The middle of the points near `near` where the slot takes the pointer;
-// nothing when it takes none.
+// The middle of the points around its icon position where the slot takes
+// the pointer; nothing when it takes none.
 std::optional<Vector2> slotCentre(cTowerHeroSlot* slot) {
   if (!slot || !slot->isVisible()) return std::nullopt;
   Vector2 near;
