@@ -1,40 +1,49 @@
-// The first mission of the data set played whole inside the game: towers
-// dragged onto the field through the pointer, one upgraded, the waves
-// fought to the win and graded into the profile; the same mission lost
-// undefended with nothing graded; and a replay with the same seeds and
-// inputs that ends exactly as the first play. After the win the banners
-// pass, the management ends and the next-mission dialog's button leads to
-// the mission selection; after the loss the game-over dialog's button
-// leads to the main menu.
+// The first mission of the data set played whole inside the game, as a
+// player plays it through the pointer on the screen: the HUD's toggle
+// unpauses, towers are dragged from the towers bar onto the field, one is
+// tapped and upgraded with its panel's button, the waves are fought to the
+// win, and the grades are found in the profile after the program starts
+// anew; the same mission lost undefended with nothing graded; and a replay
+// with the same seeds and inputs that ends exactly as the first play. After
+// the win the banners pass, the management ends and the next-mission
+// dialog's button leads to the mission selection; after the loss the
+// game-over dialog's button leads to the main menu.
 //
-// The towers bar and the tower info panel are not part of this test: their
-// press on a tower type, on the upgrade button and on the management's done
-// button are stood in for by the calls they make (startDrag, upgrade,
-// setManagement).
+// A new player's Bolt Tower has no sublevel to upgrade to: the player here
+// has bought its second sublevel in the shop. The management's done button
+// is stood in for by the call it makes (setManagement).
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "app/modemachine.h"
 #include "battle_finders.h"
 #include "common/appmode.h"
 #include "common/gamestate.h"
+#include "common/gui/pricebutton.h"
 #include "common/node.h"
 #include "common/profilekeys.h"
 #include "dialog_finders.h"
+#include "frontend_finder.h"
+#include "game/bar/towerslot.h"
 #include "game/combat/towerbase.h"
 #include "game/dialogs/gameover.h"
 #include "game/dialogs/nextmission.h"
 #include "game/game.h"
 #include "game/hud/collectherotowers.h"
 #include "game/panzoom.h"
+#include "game/towerinfo.h"
 #include "game/towersbar.h"
 #include "game/towersmanager.h"
 #include "game/world/path.h"
 #include "game/world/world.h"
 #include "game_harness.h"
 #include "math/random.h"
+#include "profile_files.h"
+#include "widget_finder.h"
 
 namespace {
 
@@ -81,13 +90,17 @@ std::vector<Vector2> bestCells(const cWorld& world, std::size_t count) {
 class WholeMission : public ::testing::Test {
  protected:
   // Boots the game with both random streams seeded and opens world 0
-  // mission 0 (paused, as every mission starts).
-  cGame& open() {
+  // mission 0 (paused, as every mission starts) for a player who bought the
+  // Bolt Tower's second sublevel; with `named`, one created in the main
+  // menu, whose progress is kept in the files.
+  cGame& open(Bool named = false) {
     BattleTest::addBattleFinders();
     BattleTest::addDialogFinders();
     m_game = std::make_unique<Harness::cGameHarness>();
     m_game->setFps(60.0f);
     m_game->frames(3);
+    if (named) createPlayer();
+    g_game_state->setInt(formatProfileKey(kKeyTowerMaxSublevel, 0, 0), 2);
     randomSeed(20261214);
     switchMode(kModeBattlefield, true);
     m_game->frames(2);
@@ -96,28 +109,80 @@ class WholeMission : public ::testing::Test {
     return *battle;
   }
 
-  // Drags a new tower of the type so that it lands on the cell centre: the
-  // pointer goes down, the drag starts (the bar's press), the pointer moves
-  // and is released.
+  // The splash hurried out with taps and a player named in the main menu's
+  // creation dialog.
+  void createPlayer() {
+    Harness::addFrontEndFinders();
+    ASSERT_TRUE(waitFor(
+        [this] {
+          if (getAppMode() == kModeMainMenu && getAppState() == kStateRunning) return true;
+          if (getAppMode() == kModeSplash) m_game->tap(Vector2(500.0f, 300.0f));
+          return false;
+        },
+        2000));
+    m_game->frames(1);
+    m_game->type("Keeper");
+    m_game->frames(1);
+    tap("btnok");
+    m_game->frames(1);
+    ASSERT_EQ(Harness::currentUser(m_game->writablePath()), "Keeper");
+  }
+
+  // Frames until the condition holds; false when it does not in time.
+  Bool waitFor(const std::function<Bool()>& condition, Int limit = 200) {
+    for (Int frames = 0; frames < limit && !condition(); ++frames) m_game->frames(1);
+    return condition();
+  }
+
+  // Presses the type's button on the towers bar, moves the held pointer to
+  // where the dragged tower stands on the cell centre and releases it.
   void dragTower(cGame& battle, Int type, const Vector2& centre) {
+    cTowersBar& bar = *battle.getTowersBar();
+    ASSERT_TRUE(waitFor([&bar] { return bar.isIdle() && bar.getMotion() == cTowersBar::kShown; }));
+    const std::optional<Rect> button = Harness::widgetRect(bar.getTowerSlot(static_cast<UInt>(type)));
+    ASSERT_TRUE(button.has_value()) << "tower button " << type;
     const Float zoom = battle.getPanZoom()->getZoom();
     Vector2 screen = centre - Vector2(0.0f, kDragOffsetY / zoom);
     battle.getPanZoom()->worldToScreen(screen);
-    m_game->pointerDown(screen + Vector2(4.0f, 4.0f));
+    m_game->pointerDown(button->getCenter());
     m_game->frames(1);
-    battle.getTowers()->startDrag(type, kDragNewTower);
+    EXPECT_TRUE(bar.isTipShown()) << "the press shows the type's tip";
     m_game->pointerMove(screen);
     m_game->frames(2);
+    EXPECT_TRUE(battle.getTowers()->isDragging());
     m_game->pointerUp(screen);
     m_game->frames(2);
   }
 
-  // Unpauses at six times the speed and plays until the battle ends, the
-  // first tower upgraded (the panel's button) once the money allows.
+  // Taps the tower to open its panel, then the panel's next-level button;
+  // true when the tower rose a level.
+  Bool upgradeThroughThePanel(cGame& battle, cTowerBase& tower) {
+    const UInt level = tower.getLevel();
+    Vector2 at = tower.getPosition();
+    battle.getPanZoom()->worldToScreen(at);
+    m_game->tap(at);
+    cTowerInfo& panel = *battle.getTowers()->getInfo();
+    EXPECT_EQ(panel.getTower(), &tower) << "the tap selects the tower";
+    const std::optional<Rect> button = Harness::widgetRect(panel.getButton(cTowerInfo::kUpgradeNext));
+    EXPECT_TRUE(button.has_value()) << "the panel offers the next level";
+    if (!button) return false;
+    m_game->tap(*button);
+    return tower.getLevel() == level + 1;
+  }
+
+  // The HUD's pause toggle, then its speed-up toggle: six times the speed.
+  void playOn() {
+    tap("hud#" + std::to_string(kHudPause));
+    EXPECT_FALSE(g_game_state->m_paused);
+    tap("hud#" + std::to_string(kHudSpeedUp));
+    EXPECT_TRUE(g_game_state->m_speed_up);
+  }
+
+  // Plays until the battle ends; with `upgrade`, the first tower is upgraded
+  // through its panel as soon as it may and the money allows. The upgrade
+  // tutorial pauses the battle at that moment; the player plays on.
   Outcome fight(cGame& battle, Bool upgrade) {
-    battle.setPaused(false);
-    battle.setSpeedUpChecked(true);
-    battle.setSpeedUp(true);
+    playOn();
     m_game->setFrameTime(0.05f);
     Outcome outcome;
     Bool upgraded = !upgrade;
@@ -128,11 +193,14 @@ class WholeMission : public ::testing::Test {
       if (phase == kPhaseLost && previous != kPhaseLost) ++outcome.lost_phases;
       previous = phase;
       if (phase == kPhaseManagement || phase == kPhaseGameOver) break;
+      if (phase != kPhasePlaying) continue;
       cTowersManager* towers = battle.getTowers();
       if (!upgraded && towers->getTowerCount() > 0) {
-        cTowerBase* first = towers->getTowers().front();
-        if (g_game_state->m_money >= first->getNode()->getPrice(1)) upgraded = towers->upgrade(first, true);
+        cTowerBase& first = *towers->getTowers().front();
+        if (first.canUpgrade() && g_game_state->m_money >= first.getNode()->getPrice(first.getLevel() + 1))
+          upgraded = upgradeThroughThePanel(battle, first);
       }
+      if (g_game_state->m_paused) playOn();
     }
     EXPECT_TRUE(upgraded) << "one tower was upgraded";
     outcome.phase = battle.getPhase();
@@ -144,8 +212,8 @@ class WholeMission : public ::testing::Test {
     return outcome;
   }
 
-  Outcome playDefended() {
-    cGame& battle = open();
+  Outcome playDefended(Bool named = false) {
+    cGame& battle = open(named);
     const std::vector<Vector2> cells = bestCells(*battle.getWorld(), 3);
     EXPECT_EQ(cells.size(), 3u);
     for (std::size_t i = 0; i < cells.size(); ++i) {
@@ -174,12 +242,18 @@ class WholeMission : public ::testing::Test {
   std::unique_ptr<Harness::cGameHarness> m_game;
 };
 
-TEST_F(WholeMission, ThreeBoltTowersWinTheFirstMissionAndItIsGraded) {
-  const Outcome outcome = playDefended();
+TEST_F(WholeMission, ThreeBoltTowersWinTheFirstMissionAndItsGradeIsFoundAfterARestart) {
+  const Outcome outcome = playDefended(true);
   ASSERT_EQ(outcome.phase, kPhaseManagement);
   EXPECT_GT(outcome.lives, 0);
   EXPECT_EQ(outcome.kills, 57);
   const Int grade = outcome.lives == 20 ? 4 : outcome.lives >= 15 ? 3 : 2;
+  m_game.reset();
+
+  Harness::cGameHarness::Options again;
+  again.fresh_folders = false;
+  m_game = std::make_unique<Harness::cGameHarness>(again);
+  m_game->frames(3);
   cGameState& state = *g_game_state;
   EXPECT_EQ(state.getInt(formatProfileKey(kKeyMissionState, 0, 0), 0), grade);
   const Int stars = grade == 4 ? 5 : grade == 3 ? 3 : 2;

@@ -1,22 +1,45 @@
 // Towers: repair costs and partial repairs, sell values, the health in
 // percent, experience up to the level's requirement, when an upgrade is
-// possible, and two guns taking two enemies.
+// possible, two guns taking two enemies, and the "ready_to_upgrade" sound.
 #include "game/combat/towerbase.h"
 
 #include <algorithm>
 #include <memory>
 
 #include "combat_fixture.h"
+#include "common/gamesoundmanager.h"
 #include "common/node.h"
 #include "game/combat/bulletbase.h"
 #include "game/combat/enemybase.h"
+#include "game/combat/floatedtower.h"
 #include "game/combat/gun.h"
+#include "log_capture.h"
 #include "xml/xml.h"
 
 namespace CombatTest {
 namespace {
 
 constexpr Float kStep = 1.0f / 60.0f;
+
+// Counts the "ready_to_upgrade" plays: the game's sound manager without a
+// list logs each name it is asked to play.
+class cReadySounds {
+ public:
+  cReadySounds() { g_game_sounds = &m_sounds; }
+  ~cReadySounds() { g_game_sounds = nullptr; }
+  cReadySounds(const cReadySounds&) = delete;
+  cReadySounds& operator=(const cReadySounds&) = delete;
+
+  Int count() {
+    Int plays = 0;
+    for (const std::string& line : m_log.lines()) plays += line == "(WW) Sound name 'ready_to_upgrade' not found.";
+    return plays;
+  }
+
+ private:
+  cGameSoundManager m_sounds;
+  Harness::cLogCapture m_log;
+};
 
 class TowerBase : public cCombatFixture {
  protected:
@@ -151,6 +174,67 @@ TEST_F(TowerBase, ATakenOverTowerKeepsPlaceExperienceRecordAndAim) {
   EXPECT_EQ(next.getRecord().m_path, "0");
   EXPECT_FLOAT_EQ(next.getGuns().front()->getAngle(), 1.0f);
   EXPECT_FLOAT_EQ(next.getHealth(), 200.0f);
+}
+
+TEST_F(TowerBase, AFieldTowerPlaysReadyToUpgradeOnceEachTimeItBecomesAbleToUpgrade) {
+  m_hierarchy->getTower(0)->setMaxSublevel(3);
+  cTowerBase* tower = addTower(0, Vector2(160.0f, 352.0f));
+  ASSERT_NE(tower, nullptr);
+  spawn(0, 300.0f)->applyWaveFactors(EnemyFactors{0.1f, 1.0f, 1.0f, 1000.0f, 1.0f});
+  cReadySounds sounds;
+  Int steps_taken = 0;
+  while (!tower->canUpgrade() && steps_taken < 900) {
+    EXPECT_EQ(sounds.count(), 0) << "short of the experience, step " << steps_taken;
+    steps(1);
+    ++steps_taken;
+  }
+  ASSERT_TRUE(tower->canUpgrade()) << "the hits gave the level's experience";
+  EXPECT_EQ(sounds.count(), 1) << "in the step the last hit landed";
+  steps(60);
+  EXPECT_EQ(sounds.count(), 1) << "once, however long it stays able";
+
+  ASSERT_TRUE(m_towers->upgrade(tower, true));
+  steps(1);
+  EXPECT_EQ(sounds.count(), 1) << "the next level asks for more experience";
+  tower->setRecord(HeroSlotRecord{0, 200.0f, 0, 1, ""});
+  steps(2);
+  EXPECT_EQ(sounds.count(), 2) << "once more at the next level";
+
+  ASSERT_TRUE(m_towers->upgrade(tower, true));
+  tower->setRecord(HeroSlotRecord{0, 300.0f, 0, 2, ""});
+  steps(2);
+  EXPECT_EQ(sounds.count(), 2) << "the last sublevel with both branches locked";
+  m_hierarchy->getTower(0)->getChild(1)->setMaxSublevel(1);
+  steps(2);
+  EXPECT_EQ(sounds.count(), 3) << "a branch opened";
+}
+
+TEST_F(TowerBase, ATowerOffTheFieldOrWithNothingToUpgradeToStaysSilent) {
+  const HeroSlotRecord seasoned{0, 1000.0f, 0, 0, ""};
+  cReadySounds sounds;
+
+  cTowerBase* locked = addTower(1, Vector2(160.0f, 352.0f));
+  ASSERT_NE(locked, nullptr);
+  locked->setRecord(HeroSlotRecord{1, 1000.0f, 0, 0, ""});
+  steps(2);
+  EXPECT_FALSE(locked->canUpgrade());
+  EXPECT_EQ(sounds.count(), 0) << "the next sublevel is not bought";
+
+  m_hierarchy->getTower(0)->setMaxSublevel(3);
+  cTowerBase shown(towersDocument(), 0, m_hierarchy->getTower(0));
+  shown.setRecord(seasoned);
+  shown.update(kStep, true);
+  EXPECT_TRUE(shown.canUpgrade());
+  EXPECT_EQ(sounds.count(), 0) << "a tower made for a demonstration";
+
+  m_towers->startDrag(0, kDragNewTower);
+  ASSERT_NE(m_towers->getFloated().getTower(), nullptr);
+  m_towers->getFloated().getTower()->setRecord(seasoned);
+  for (int i = 0; i < 3; ++i) m_towers->build(true, Vector2(480.0f, 352.0f), kStep);
+  EXPECT_EQ(sounds.count(), 0) << "a dragged tower";
+  m_towers->build(false, Vector2(480.0f, 352.0f), kStep);
+  steps(1);
+  EXPECT_EQ(sounds.count(), 1) << "the dropped tower, on the field now";
 }
 
 }  // namespace
