@@ -40,6 +40,21 @@ void initRenderer() {
   gfxRenderer::instance()->init(reserve, width, height);
 }
 
+// The pointer held now ends without a release: no widget takes it for a
+// press or a click, and the next press starts afresh.
+void endTouch() {
+  if (auto* input = dynamic_cast<Engine::cInput*>(Engine::iInput::instance())) input->resetTouches();
+  pointerMap().clear();
+}
+
+// A hold pressed before the new screen showed (on the screen that left, or
+// during the loading) is not the new screen's: its release must not click
+// what the new screen placed under it.
+void endHeldTouch() {
+  auto* input = dynamic_cast<Engine::cInput*>(Engine::iInput::instance());
+  if (input && input->getTouchCount() > 0) endTouch();
+}
+
 }  // namespace
 
 Bool appInit(void*) {
@@ -106,6 +121,7 @@ void appStep() {
       Engine::logMessage(" --- Requested resources has been loaded.");
       // The long loading frame must not enter the next frame's time.
       if (Engine::iTime* time = Engine::iTime::instance()) time->reset();
+      endHeldTouch();
       break;
     case kStateFadingToComics:
       if (fadeEffectIsDone()) switchMode(kModeComics, true);
@@ -125,10 +141,8 @@ void appStartup() {
 
 void appPause(Bool paused) {
   if (paused) {
-    if (auto* input = dynamic_cast<Engine::cInput*>(Engine::iInput::instance())) input->resetTouches();
-    pointerMap().clear();
-    if (iModeScreen* screen = getScreen(getAppMode()); screen && getAppMode() == kModeBattlefield)
-      screen->onAppPause();
+    endTouch();
+    if (iModeScreen* screen = getScreen(getAppMode()); screen && getAppMode() == kModeBattlefield) screen->onAppPause();
   }
   Engine::logMessage(" --- Game %spaused.", paused ? "" : "un");
 }

@@ -1,13 +1,18 @@
 // The selection screen inside the whole game, on the data set: the world
 // strip and the mission grid as a new player meets them, picked by tapping
 // where the layout placed the icons, up to the battlefield of the chosen
-// mission.
+// mission; and back from the battlefield through the in-game menu's
+// question, where neither the answering tap nor a hold begun before the grid
+// showed chooses a mission.
 #include <gtest/gtest.h>
 
 #include "app/modemachine.h"
 #include "app/selectionscreen.h"
 #include "common/appmode.h"
 #include "common/gamestate.h"
+#include "common/gui/dialog.h"
+#include "common/profilekeys.h"
+#include "game/dialogs/ingamemenu.h"
 #include "game/game.h"
 #include "game/world/world.h"
 #include "game_harness.h"
@@ -133,6 +138,94 @@ TEST(SelectionFlow, BackFromTheGridShowsTheStripAndBackFromTheStripTheMainMenu) 
   game.tap(*game.find("btnback"));
   game.frames(1);
   EXPECT_EQ(getAppMode(), kModeMainMenu);
+}
+
+// A player who won the first mission of the first world, so that its first
+// two missions are open, plays the first again and leaves through the
+// in-game menu's question for the mission selection.
+class SelectionFlowFromBattle : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    addSelectionFinders();
+    m_game.setFps(60.0f);
+    m_game.frames(3);
+    g_game_state->setInt(formatProfileKey(kKeyMissionState, 0, 0), 2);
+    g_game_state->setInt(formatProfileKey(kKeyMissionState, 0, 1), 1);
+    openSelection(kMissionSelector);
+    m_game.frames(2);
+    for (Int mission : {0, 1, 2}) m_missions.push_back(*m_game.find("mission:" + std::to_string(mission)));
+    m_game.tap(m_missions[0]);
+    m_game.frames(2);
+    ASSERT_NE(cGame::instance(), nullptr);
+    ASSERT_EQ(g_game_state->m_mission, 0);
+    cGame& battle = *cGame::instance();
+    battle.setPaused(false);
+    m_game.frames(30);
+    tapWidget(battle.getHud()->findById(kHudBack));
+    ASSERT_TRUE(battle.getInGameMenu()->isVisible());
+    tapWidget(battle.getInGameMenu()->findWidget(cInGameMenu::kMissionSelection));
+    ASSERT_NE(battle.getConfirmation(), nullptr);
+    const std::optional<Rect> yes = Harness::widgetRect(battle.getConfirmation()->findWidget(kDialogLeftButton));
+    ASSERT_TRUE(yes.has_value());
+    m_yes = *yes;
+  }
+
+  void tapWidget(guiObject* widget) {
+    const std::optional<Rect> at = Harness::widgetRect(widget);
+    ASSERT_TRUE(at.has_value());
+    m_game.tap(*at);
+  }
+
+  // Frames while nothing changes: the selection stays, no mission is chosen.
+  void expectStillOnTheGrid(const char* after) {
+    for (Int frame = 0; frame < 10; ++frame) {
+      m_game.frames(1);
+      ASSERT_EQ(getAppMode(), kModeSelection) << after << ", frame " << frame;
+      ASSERT_EQ(g_game_state->m_mission, 0) << after << ", frame " << frame;
+    }
+    EXPECT_EQ(cGame::instance(), nullptr) << after;
+    EXPECT_EQ(selection()->getSubScreen(), cSelectionManager::kMissions) << after;
+  }
+
+  cGameHarness m_game;
+  // Where the grid shows its first three missions: open, open, locked.
+  std::vector<Rect> m_missions;
+  Rect m_yes;
+};
+
+TEST_F(SelectionFlowFromBattle, TheTapThatAnswersChoosesNoMissionAndOnlyATapOnAnOpenOneStartsIt) {
+  m_game.tap(m_yes);
+  expectStillOnTheGrid("the answer");
+  auto* locked = dynamic_cast<cMissionButton*>(selection()->missionSelector()->icons()->findById(3));
+  ASSERT_NE(locked, nullptr);
+  ASSERT_EQ(locked->getState(), cMissionButton::kLocked);
+  m_game.tap(m_missions[2]);
+  expectStillOnTheGrid("a tap on a locked mission");
+  m_game.tap(m_yes);
+  expectStillOnTheGrid("a tap where the answer was");
+
+  m_game.tap(m_missions[1]);
+  m_game.frames(2);
+  EXPECT_EQ(getAppMode(), kModeBattlefield);
+  EXPECT_EQ(g_game_state->m_mission, 1);
+}
+
+TEST_F(SelectionFlowFromBattle, AHoldThatBeganBeforeTheSelectionShowedChoosesNoMissionOnItsRelease) {
+  m_game.tap(m_yes);
+  // Pressed where the grid's second mission is about to show, and held
+  // until it shows.
+  const Vector2 second((m_missions[1].left + m_missions[1].right) / 2.0f,
+                       (m_missions[1].top + m_missions[1].bottom) / 2.0f);
+  m_game.pointerDown(second);
+  m_game.frames(4);
+  ASSERT_EQ(getAppMode(), kModeSelection);
+  m_game.pointerUp(second);
+  expectStillOnTheGrid("the release");
+
+  m_game.tap(second);
+  m_game.frames(2);
+  EXPECT_EQ(getAppMode(), kModeBattlefield);
+  EXPECT_EQ(g_game_state->m_mission, 1);
 }
 
 }  // namespace
