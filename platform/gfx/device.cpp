@@ -56,13 +56,28 @@ void cDevice::makeCurrent() {
 
 Bool cDevice::windowMatchesBackBuffer() {
   makeCurrent();
-  Int w = 0, h = 0;
-  currentSurfaceSize(m_window, w, h);
-  return w == static_cast<Int>(m_params.backBufferWidth) && h == static_cast<Int>(m_params.backBufferHeight);
+  // Asking GLX for the surface's size is a round trip to the X server, and
+  // right after a swap it waits for the server to take the frame. SDL hears
+  // of every change of the window's size, so the surface is asked again only
+  // when SDL's size changed; frames drawn off-screen refresh it at present.
+  Int sdl_w = 0, sdl_h = 0;
+  SDL_GL_GetDrawableSize(m_window, &sdl_w, &sdl_h);
+  if (!m_surface.known || sdl_w != m_surface.sdl_width || sdl_h != m_surface.sdl_height)
+    refreshSurfaceSize(sdl_w, sdl_h);
+  return m_surface.width == static_cast<Int>(m_params.backBufferWidth) &&
+         m_surface.height == static_cast<Int>(m_params.backBufferHeight);
+}
+
+void cDevice::refreshSurfaceSize(Int sdl_width, Int sdl_height) {
+  currentSurfaceSize(m_window, m_surface.width, m_surface.height);
+  m_surface.sdl_width = sdl_width;
+  m_surface.sdl_height = sdl_height;
+  m_surface.known = true;
 }
 
 Bool cDevice::createBackBuffer() {
   releaseBackBuffer();
+  m_surface.known = false;
   if (m_params.backBufferWidth == 0 || m_params.backBufferHeight == 0) return false;
   m_frame_used_depth = false;
   m_last_used_depth = false;
@@ -269,8 +284,10 @@ Result cDevice::present() {
   makeCurrent();
   m_bound_target = ~0u;
   if (!m_direct) {
-    Int window_w = 0, window_h = 0;
-    currentSurfaceSize(m_window, window_w, window_h);
+    Int sdl_w = 0, sdl_h = 0;
+    SDL_GL_GetDrawableSize(m_window, &sdl_w, &sdl_h);
+    refreshSurfaceSize(sdl_w, sdl_h);
+    const Int window_w = m_surface.width, window_h = m_surface.height;
     const Int w = static_cast<Int>(m_params.backBufferWidth);
     const Int h = static_cast<Int>(m_params.backBufferHeight);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_fbo);

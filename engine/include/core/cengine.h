@@ -27,6 +27,9 @@ class cEngine : public iEngine {
                                   std::intptr_t lparam);
 
  private:
+  // A window side read from settings beyond this is taken for a broken value.
+  static constexpr UInt kMaxWindowSide = 16384;
+
   void createServices(EngineDesc& desc, const String& data_root);
   void createWindow(EngineDesc& desc);
   void destroyServices();

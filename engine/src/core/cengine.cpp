@@ -75,7 +75,20 @@ void cEngine::createServices(EngineDesc& desc, const String& data_root) {
 
 void cEngine::createWindow(EngineDesc& desc) {
   String title = ServiceCalls::windowTitle();
-  m_own_window = std::make_unique<Platform::cWindow>(title, 800, 600);
+  // The window starts at the size the graphics service gives it from the
+  // same settings: a window system that keeps the first surface of a window
+  // (SDL's offscreen driver) then lets frames go straight into it instead of
+  // through an off-screen buffer and a scaling copy.
+  UInt width = 800, height = 600;
+  if (iSettings* settings = iSettings::instance()) {
+    settings->getUInt("graphics", "width", width);
+    settings->getUInt("graphics", "height", height);
+  }
+  if (width == 0 || height == 0 || width > kMaxWindowSide || height > kMaxWindowSide) {
+    width = 800;
+    height = 600;
+  }
+  m_own_window = std::make_unique<Platform::cWindow>(title, static_cast<Int>(width), static_cast<Int>(height));
   m_hwnd = desc.m_hwnd = m_own_window.get();
   Platform::setMainWindow(m_hwnd);
   if (m_single_instance) {

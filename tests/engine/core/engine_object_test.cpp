@@ -5,6 +5,8 @@
 #include "core/logic.h"
 #include "core/timer.h"
 #include "files/file_manager.h"
+#include "graphics/cgraphics.h"
+#include "platform/gfx/device.h"
 #include "resource/resourcemanager.h"
 #include "settings/constants.h"
 #include "settings/settings.h"
@@ -13,6 +15,7 @@
 
 #include <SDL.h>
 #include <cstdlib>
+#include <memory>
 #include <stdexcept>
 #include "platform/messages.h"
 #include "platform/paths.h"
@@ -119,6 +122,22 @@ TEST(EngineObject, WithoutADisplayStopsBeforeTakingTheLock) {
   Platform::cSingleInstance probe(Platform::privateRuntimeDir(),
                                   Engine::windowClassName(Platform::programPath()));
   EXPECT_EQ(probe.acquire(), Platform::cSingleInstance::eResult::First);
+}
+
+TEST(EngineObject, OpensItsWindowAtTheSettingsSizeSoFramesGoStraightIntoIt) {
+  // SDL's offscreen driver keeps a window's first surface: a window opened at
+  // another size would send every frame through an off-screen copy.
+  Engine::EngineDesc desc;
+  desc.m_single_instance = false;
+  desc.m_data_folder = "../bin/";
+  std::unique_ptr<Engine::iEngine> engine(Engine::createEngine(desc));
+  auto* graphics = static_cast<Engine::cGraphics*>(Engine::iGraphics::instance());
+  ASSERT_NE(graphics, nullptr);
+  Int width = 0, height = 0;
+  SDL_GetWindowSize(desc.m_hwnd->getSdlWindow(), &width, &height);
+  EXPECT_EQ(width, graphics->getBackBufferWidth());
+  EXPECT_EQ(height, graphics->getBackBufferHeight());
+  EXPECT_TRUE(graphics->getDevice()->drawsIntoWindow());
 }
 
 }  // namespace

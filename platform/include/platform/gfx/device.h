@@ -218,6 +218,8 @@ class cDevice {
   };
 
   Bool windowMatchesBackBuffer();
+  // Asks the window system for the surface's size, noting SDL's size with it.
+  void refreshSurfaceSize(Int sdl_width, Int sdl_height);
   Bool createBackBuffer();
   // Chooses where the next frame is drawn and binds it.
   Bool startFrameTarget();
@@ -248,6 +250,12 @@ class cDevice {
   PresentParameters m_params;
   std::unique_ptr<DeviceState> m_state;
   UInt m_fbo = 0, m_color_rb = 0, m_depth_rb = 0;
+  // The window surface's size as last asked, and SDL's size of the window then.
+  struct SurfaceSize {
+    Bool known = false;
+    Int width = 0, height = 0;
+    Int sdl_width = 0, sdl_height = 0;
+  } m_surface;
   Bool m_direct = false;
   Bool m_frame_used_depth = false;
   Bool m_last_used_depth = false;
