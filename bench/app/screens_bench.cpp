@@ -13,10 +13,12 @@
 // frame (clear, present, glFinish). Counters: "fps", frames per wall second;
 // "worst_fps", the slowest frame's; "cpu_ms" and "main_ms", the CPU time of
 // a frame in all threads and in the main thread; "free_fps", the figure two
-// free cores would give by those CPU times (see timeFrames); "layers", the
-// fragments of one more frame in screens' worth of pixels.
+// free cores would give by those CPU times (see timeFrames); "shaded" and
+// "written", the fragments of one more frame that the rasteriser shaded and
+// that reached the frame, in screens' worth of pixels.
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
+#include <GL/glext.h>
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -191,20 +193,24 @@ class cScreens {
     glFinish();
   }
 
-  // The fragments one frame draws, in screens' worth of pixels.
-  double layers() {
-    GLuint query = 0;
-    glGenQueries(1, &query);
-    glBeginQuery(GL_SAMPLES_PASSED, query);
+  // One more frame's fragments in screens' worth of pixels: those shaded
+  // (the rasteriser's work, discarded ones included) and those written.
+  std::pair<double, double> layers() {
+    GLuint queries[2] = {};
+    glGenQueries(2, queries);
+    glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, queries[0]);
+    glBeginQuery(GL_SAMPLES_PASSED, queries[1]);
     frame();
     glEndQuery(GL_SAMPLES_PASSED);
-    GLuint samples = 0;
-    glGetQueryObjectuiv(query, GL_QUERY_RESULT, &samples);
-    glDeleteQueries(1, &query);
+    glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
+    GLuint counts[2] = {};
+    for (int i = 0; i < 2; ++i) glGetQueryObjectuiv(queries[i], GL_QUERY_RESULT, &counts[i]);
+    glDeleteQueries(2, queries);
     GLint viewport[4] = {};
     glGetIntegerv(GL_VIEWPORT, viewport);
     const double pixels = static_cast<double>(viewport[2]) * viewport[3];
-    return pixels > 0.0 ? samples / pixels : 0.0;
+    if (pixels <= 0.0) return {0.0, 0.0};
+    return {counts[0] / pixels, counts[1] / pixels};
   }
 
  private:
@@ -284,7 +290,9 @@ void timeScreen(benchmark::State& state, const std::function<Bool(cScreens&)>& r
     return;
   }
   timeFrames(state, [&screens] { screens.frame(); });
-  state.counters["layers"] = screens.layers();
+  const auto [shaded, written] = screens.layers();
+  state.counters["shaded"] = shaded;
+  state.counters["written"] = written;
 }
 
 // The same window cleared and presented, nothing drawn.
@@ -376,9 +384,9 @@ int main(int argc, char** argv) {
   for (const char* name : {"BM_BareFrame", "BM_Splash", "BM_MainMenu", "BM_Options", "BM_WorldSelection",
                            "BM_MissionSelection", "BM_Shop", "BM_Battlefield", "BM_BattlefieldSpeedUp"}) {
     const double fps = reporter.counter(run(name), "fps");
-    std::printf("%-20s %7.1f fps, slowest frame %6.1f fps, on two free cores %7.1f fps, %4.1f layers", name + 3, fps,
+    std::printf("%-20s %6.1f fps, slowest frame %5.1f, on two free cores %6.1f, shaded %3.1f screens", name + 3, fps,
                 reporter.counter(run(name), "worst_fps"), reporter.counter(run(name), "free_fps"),
-                reporter.counter(run(name), "layers"));
+                reporter.counter(run(name), "shaded"));
     if (bare > 0.0 && fps > 0.0) std::printf(", %5.1f bare frames", bare / fps);
     std::printf("\n");
   }
