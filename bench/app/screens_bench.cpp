@@ -38,10 +38,8 @@
 #include "app/modemachine.h"
 #include "app/selectionscreen.h"
 #include "common/appmode.h"
-#include "common/explodingmanager.h"
 #include "common/gamestate.h"
 #include "common/gui/tooltip.h"
-#include "game/bulletsmanager.h"
 #include "game/enemymanager.h"
 #include "game/game.h"
 #include "game/towersmanager.h"
@@ -71,8 +69,6 @@ constexpr std::size_t kBusyUnits = 18;
 class cScreens {
  public:
   cScreens() : m_game(std::make_unique<cGameHarness>()) { m_game->setFps(60.0f); }
-
-  cGameHarness& game() { return *m_game; }
 
   Bool waitFor(const std::function<Bool()>& condition, int limit = 3000) {
     for (int i = 0; i < limit; ++i) {
