@@ -5,13 +5,13 @@
 // win, and the grades are found in the profile after the program starts
 // anew; the same mission lost undefended with nothing graded; and a replay
 // with the same seeds and inputs that ends exactly as the first play. After
-// the win the banners pass, the management ends and the next-mission
+// the win the banners pass, the towers management's hint is tapped away,
+// its done button pressed and the heroes question answered; the next-mission
 // dialog's button leads to the mission selection; after the loss the
 // game-over dialog's button leads to the main menu.
 //
 // A new player's Bolt Tower has no sublevel to upgrade to: the player here
-// has bought its second sublevel in the shop. The management's done button
-// is stood in for by the call it makes (setManagement).
+// has bought its second sublevel in the shop.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,6 +24,7 @@
 #include "common/appmode.h"
 #include "common/gamestate.h"
 #include "common/gui/pricebutton.h"
+#include "common/gui/tooltip.h"
 #include "common/node.h"
 #include "common/profilekeys.h"
 #include "dialog_finders.h"
@@ -271,8 +272,16 @@ TEST_F(WholeMission, AfterTheWinTheNextMissionDialogLeadsToTheMissionSelection) 
   EXPECT_EQ(battle.getBanners()->getState(), cCollectHeroTowers::kFadingIn) << "mission over comes first";
   ASSERT_TRUE(passBanners(battle));
   EXPECT_EQ(battle.getPhase(), kPhaseManagement);
-  // The management's done button; towers stood, so the heroes are asked for.
-  battle.getTowersBar()->setManagement(false);
+  // The management's hint holds the screen until a tap; then the done
+  // button, and since towers stood the heroes are asked for.
+  ASSERT_NE(g_tool_tip, nullptr);
+  ASSERT_TRUE(waitFor([] { return g_tool_tip->isShowing(); }));
+  m_game->frames(20);  // frames of 50 ms: a blocking hint takes a tap once it stood 0.8 s
+  m_game->tap(Vector2(500.0f, 400.0f));
+  EXPECT_TRUE(waitFor([] { return !g_tool_tip->isShowing(); }, 20));
+  const std::optional<Rect> done = Harness::widgetRect(battle.getTowersBar()->getDoneButton());
+  ASSERT_TRUE(done.has_value());
+  m_game->tap(*done);
   m_game->frames(1);
   tap("confirmation.btnleft");
   EXPECT_EQ(battle.getPhase(), kPhaseNextMission);
