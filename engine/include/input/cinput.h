@@ -65,7 +65,10 @@ class cInput : public iInput {
   // index or while no touch is down. A null position only asks.
   virtual Bool getTouchPosition(Int index, Vector2* position);
   // Ends the touch without a release event.
-  virtual void resetTouches() { m_touch_active = false; }
+  virtual void resetTouches() {
+    m_touch_active = false;
+    m_touch_release_pending = false;
+  }
   virtual void reservedA(Int, Int, Int) {}
   virtual void reservedB(Int, Int, Int) {}
 
@@ -109,6 +112,9 @@ class cInput : public iInput {
   Bool m_mouse_exclusive = false;
   Bool m_joystick_exclusive = false;
   Bool m_touch_active = false;
+  // A touch pressed and released within one frame stays held for that frame
+  // and ends at the next read, so that screens polling the touch see the tap.
+  Bool m_touch_release_pending = false;
   Platform::CursorHandle m_cursor = nullptr;
   Platform::CursorHandle m_initial_cursor = nullptr;
   Bool m_click_requested = false;

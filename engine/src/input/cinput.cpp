@@ -220,13 +220,23 @@ void cInput::readMouseButtons(std::vector<cInputHandler>& calls) {
   UInt count = Platform::kEventBufferSize;
   if (!readSucceeded(mouse->getDeviceData(m_event_buffer.data(), count), *mouse, kMouseRead)) return;
   const Bool swapped = count > 0 && mouseButtonsSwapped();
+  if (m_touch_release_pending) resetTouches();
+  Bool pressed_in_read = false;
   for (UInt i = 0; i < count; ++i) {
     const Platform::InputEvent& event = m_event_buffer[i];
     const UInt button = event.offset - Platform::kMouseButtonOffset;
     if (event.offset < Platform::kMouseButtonOffset || button > 7) continue;
     Int code = static_cast<Int>(button) + (pressed(event) ? kMousePressed : kMouseReleased);
     if (swapped && button < 2) code ^= 1;
-    m_touch_active = code == kMousePressed;
+    if (code == kMousePressed) {
+      m_touch_active = true;
+      m_touch_release_pending = false;
+      pressed_in_read = true;
+    } else if (pressed_in_read && m_touch_active) {
+      m_touch_release_pending = true;
+    } else {
+      m_touch_active = false;
+    }
     collect(code, calls);
   }
 }

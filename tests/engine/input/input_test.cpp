@@ -59,6 +59,39 @@ TEST_F(InputTest, MouseButtonsAndTheTouch) {
   EXPECT_FALSE(input->getTouchPosition(0, nullptr));
 }
 
+// A touchpad's tap or a quick click brings press and release in one frame.
+TEST_F(InputTest, ATapWithinOneFrameHoldsTheTouchForThatFrameOnly) {
+  watch(520);
+  watch(512);
+  feed(SdlEvents::button(SDL_BUTTON_LEFT, true));
+  feed(SdlEvents::button(SDL_BUTTON_LEFT, false));
+  input->update();
+  EXPECT_EQ(calls, (std::vector<Int>{520, 512}));
+  EXPECT_EQ(input->getTouchCount(), 1);
+  input->update();
+  EXPECT_EQ(input->getTouchCount(), 0);
+
+  // Pressed again in the frame that ends the tap: held on.
+  feed(SdlEvents::button(SDL_BUTTON_LEFT, true));
+  feed(SdlEvents::button(SDL_BUTTON_LEFT, false));
+  input->update();
+  feed(SdlEvents::button(SDL_BUTTON_LEFT, true));
+  input->update();
+  EXPECT_EQ(input->getTouchCount(), 1);
+
+  // A release whose press came in an earlier frame ends the touch at once.
+  feed(SdlEvents::button(SDL_BUTTON_LEFT, false));
+  input->update();
+  EXPECT_EQ(input->getTouchCount(), 0);
+
+  feed(SdlEvents::button(SDL_BUTTON_LEFT, true));
+  feed(SdlEvents::button(SDL_BUTTON_LEFT, false));
+  input->update();
+  input->resetTouches();
+  input->update();
+  EXPECT_EQ(input->getTouchCount(), 0);
+}
+
 TEST_F(InputTest, SwapMouseButtonsFollowsTheSetting) {
   struct Case {
     std::optional<String> value;
