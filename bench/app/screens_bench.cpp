@@ -285,6 +285,8 @@ void timeScreen(benchmark::State& state, const std::function<Bool(cScreens&)>& r
     state.SkipWithError("the screen was not reached");
     return;
   }
+  // The frames that reached the screen are not this screen's.
+  glFinish();
   timeFrames(state, [&screens] { screens.frame(); });
   const auto [shaded, written] = screens.layers();
   state.counters["shaded"] = shaded;
