@@ -16,6 +16,9 @@ using K = ePropertyType;
 
 namespace {
 
+// The log goes to stderr from the start, so a test can read it.
+const bool kLogToStderr = setenv("ORVANTA_LOG", "stderr", 1) == 0;
+
 // A file manager whose atomic save fails part-way through one chosen call,
 // as a crash would: `m_bytes` bytes of the new data stay in the temporary
 // file, and from then on nothing more reaches the disk.
@@ -139,6 +142,32 @@ TEST_F(ProfileRecoveryTest, MissingFileAndBackupKeepTheMapsAsTheyAre) {
   cProfile anna("anna");
   EXPECT_EQ(properties<K::Int>().at("kept"), 4);
   EXPECT_EQ(loadedCounter(), -1);
+}
+
+// A new player has no file yet: that is no damage, and nothing is logged.
+TEST_F(ProfileRecoveryTest, CreatingPlayersLogsNoWarning) {
+  ASSERT_TRUE(kLogToStderr);
+  ::testing::internal::CaptureStderr();
+  { cProfile anna("anna"); }
+  { cProfile bob("bob"); }
+  rerun();
+  { cProfile carl("carl"); }
+  const std::string logged = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(logged.find("(WW)"), std::string::npos) << logged;
+  EXPECT_EQ(logged.find("(EE)"), std::string::npos) << logged;
+  EXPECT_TRUE(hasProfileFile("00000003.xml"));
+}
+
+// A listed player whose file is gone is warned about, and her backup read.
+TEST_F(ProfileRecoveryTest, AListedPlayersLostFileIsWarnedAboutAndHerBackupRead) {
+  saveTwoRuns();
+  std::remove(profileFile("00000001.xml").c_str());
+  rerun();
+  ::testing::internal::CaptureStderr();
+  cProfile anna("anna");
+  const std::string logged = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(logged.find("(WW) Profile file has been corrupted, try to load backup"), std::string::npos) << logged;
+  EXPECT_EQ(loadedCounter(), 1);
 }
 
 TEST_F(ProfileRecoveryTest, SaveInterruptedAtEveryByteReloadsLastOrPreviousValues) {

@@ -75,11 +75,14 @@ void cProfile::load() {
       m_current_user = m_user_name;
       m_list_dirty = true;
     }
-    if (!m_headers.count(m_user_name)) addProfileEntry();
+    // A new player's ID lies above every file on disk: there is nothing to
+    // read, and a missing file is no damage.
+    const Bool is_new = !m_headers.count(m_user_name);
+    if (is_new) addProfileEntry();
 
     String path = folder + getProfileId() + ".xml";
-    iXML* doc = loadXml(path);
-    if (!doc) {
+    iXML* doc = is_new ? nullptr : loadXml(path);
+    if (!doc && !is_new) {
       logMessage("(WW) Profile file has been corrupted, try to load backup");
       path += kBackupSuffix;
       doc = loadXml(path);
