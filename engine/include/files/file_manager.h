@@ -168,5 +168,8 @@ String toLowerAscii(const String& text);
 // ignored (the following open reports them).
 void createFolders(const WString& path);
 void createFolders(const String& path);
+// A folder of this user that others may reach (made earlier, by hand or by
+// another program) becomes 0700: the game's files are no one else's.
+void makeOwnFolderPrivate(const String& path);
 
 }  // namespace Engine

@@ -40,8 +40,14 @@ cEngine::cEngine(EngineDesc& desc)
   const String program = Platform::programPath();
   const String class_name = windowClassName(program);
   if (desc.m_single_instance && !class_name.empty()) {
-    m_single_instance = std::make_unique<Platform::cSingleInstance>(Platform::privateRuntimeDir(), class_name);
-    if (m_single_instance->acquire() == Platform::cSingleInstance::eResult::OtherRunning) std::exit(0);
+    // A lock outside a folder of our own could be taken or read by others.
+    const String runtime = Platform::privateRuntimeDir();
+    if (runtime.empty()) {
+      logMessage("(WW) No private runtime folder: the check for a running copy is skipped.");
+    } else {
+      m_single_instance = std::make_unique<Platform::cSingleInstance>(runtime, class_name);
+      if (m_single_instance->acquire() == Platform::cSingleInstance::eResult::OtherRunning) std::exit(0);
+    }
   }
   m_class_name = class_name;
   const String data_root = program.substr(0, program.find_last_of('/') + 1) + desc.m_data_folder;

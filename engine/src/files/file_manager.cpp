@@ -90,6 +90,7 @@ cFileManager::cFileManager(const String& root, const String& pack_extension, Pac
   m_writable_path = withSlash(getCommonAppDataFolder()) + app_directory + "/";
   m_writable_folder = pathFromUtf8(m_writable_path);
   createFolders(m_writable_path);
+  makeOwnFolderPrivate(m_writable_path);
 
   m_packs.clear();
   m_index.swap(m_base_index);

@@ -1,4 +1,5 @@
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "files/file_manager.h"
 #include "path_text.h"
@@ -49,5 +50,11 @@ void createFolders(const String& path) {
 }
 
 void createFolders(const WString& path) { createFolders(pathToUtf8(path)); }
+
+void makeOwnFolderPrivate(const String& path) {
+  struct stat info;
+  if (::lstat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid()) return;
+  if ((info.st_mode & 077) != 0) ::chmod(path.c_str(), info.st_mode & 0700);
+}
 
 }  // namespace Engine

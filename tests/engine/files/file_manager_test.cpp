@@ -193,6 +193,20 @@ TEST_F(FileManagerTest, LateFilesAreUnseenAndFoldersArePrivate) {
   EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
+// A writable folder made earlier with a wider mode (by hand, by a tool) is
+// made private too; the folder above it is the user's and is left alone.
+TEST_F(FileManagerTest, AnExistingWritableFolderOpenToOthersBecomesPrivate) {
+  ASSERT_EQ(::chmod(m_folders.writable.c_str(), 0777), 0);
+  const std::string above = m_folders.writable.substr(0, m_folders.writable.rfind('/', m_folders.writable.size() - 2));
+  ASSERT_EQ(::chmod(above.c_str(), 0755), 0);
+  start();
+  struct stat info;
+  ASSERT_EQ(::stat(m_folders.writable.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+  ASSERT_EQ(::stat(above.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0755u);
+}
+
 TEST_F(FileManagerTest, OpensAreCountedOnlyWhenAFileComesBack) {
   writeFile(m_folders.data + "a.txt", "abc");
   start();
