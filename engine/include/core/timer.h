@@ -20,9 +20,11 @@ class iTime : public cSingleton<iTime> {
   virtual Float getDelta() = 0;
   // The last frame's time in seconds, clamped but not scaled.
   virtual Float getRealDelta() = 0;
+  // The factor applied to frame times (1: real time).
   virtual Float getTimeScale() = 0;
   // Multiplies the frame times from the next update on (0.5: half speed).
   virtual void setTimeScale(Float scale) = 0;
+  // The rate below which frames are clamped (see setMinFps).
   virtual Float getMinFps() = 0;
   // Frames longer than 1 / fps count as exactly that long.
   virtual void setMinFps(Float fps) = 0;
