@@ -3,7 +3,8 @@
 #  1. the Release build with warnings as errors, and every test;
 #  2. CMake's default generator configures the project and builds the data;
 #  3. one clang build with AddressSanitizer and UndefinedBehaviorSanitizer:
-#     every test again, then each fuzz target for a short while.
+#     the engine's and platform's tests again, then each fuzz target for a
+#     short while.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
