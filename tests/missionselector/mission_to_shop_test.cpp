@@ -32,6 +32,7 @@
 #include "frontend_finder.h"
 #include "game_harness.h"
 #include "log_capture.h"
+#include "selection_finder.h"
 #include "math/random.h"
 #include "missionselector/missionbutton.h"
 #include "missionselector/missionselector.h"
@@ -57,48 +58,6 @@ cSelectionManager* selection() {
 cShop* shop() {
   auto* screen = dynamic_cast<cShopScreen*>(getScreen(kModeShop));
   return screen ? &screen->shop() : nullptr;
-}
-
-Rect iconRect(gfxSprite& sprite, const Vector2& at) {
-  Rect out;
-  sprite.getCorners(at, out);
-  return out;
-}
-
-// "world:<n>", "mission:<n>" and "btnshop" of the selection screen; "buy"
-// and "close" of the shop; each while its screen is current.
-std::optional<Rect> findOnScreens(const std::string& query) {
-  if (getAppMode() == kModeShop && shop()) {
-    if (query == "buy" && shop()->page()) return Harness::widgetRect(shop()->page()->buyButton());
-    if (query == "close") return Harness::widgetRect(shop()->findWidget(cShop::kClose));
-    return std::nullopt;
-  }
-  cSelectionManager* screen = selection();
-  if (getAppMode() != kModeSelection || !screen) return std::nullopt;
-  if (query == "btnshop") return Harness::widgetRect(screen->widgets()->findById(cSelectionManager::kShop));
-  const auto colon = query.find(':');
-  if (colon == std::string::npos) return std::nullopt;
-  const std::string kind = query.substr(0, colon);
-  const Int index = std::stoi(query.substr(colon + 1));
-  if (kind == "world" && screen->getSubScreen() == cSelectionManager::kWorlds) {
-    const auto& icons = screen->worldSelector()->icons();
-    if (index < 0 || index >= static_cast<Int>(icons.size())) return std::nullopt;
-    cWorldIcon& icon = *icons[static_cast<std::size_t>(index)];
-    return iconRect(icon.picture(), icon.getPosition());
-  }
-  if (kind == "mission" && screen->getSubScreen() == cSelectionManager::kMissions) {
-    cMissionSelector* grid = screen->missionSelector();
-    auto* button = dynamic_cast<cMissionButton*>(grid->icons() ? grid->icons()->findById(index + 1) : nullptr);
-    if (!button || !grid->icon()) return std::nullopt;
-    return iconRect(*grid->icon(), button->getPosition() + button->getOrigin());
-  }
-  return std::nullopt;
-}
-
-void addFinders() {
-  static bool added = false;
-  if (!added) cGameHarness::addFinder(&findOnScreens);
-  added = true;
 }
 
 void openSelection(Int sub_screen) {
@@ -205,7 +164,7 @@ class MissionToShop : public ::testing::Test {
 };
 
 TEST_F(MissionToShop, TheFirstWinShowsOnTheGridAndItsStarsBuyAnUpgradeKeptAfterARestart) {
-  addFinders();
+  Harness::addSelectionFinders();
   Harness::addFrontEndFinders();
   m_game = std::make_unique<cGameHarness>();
   m_game->setFps(60.0f);

@@ -1,0 +1,220 @@
+// A new player's first missions from the program's start, on the data set
+// and through the pointer: the splash tapped away, the player "Tester"
+// typed in, play, the comics, the first world and its first mission tapped;
+// three Bolt Towers dragged from the towers bar, the pause toggle tapped
+// and the speed-up on until the mission is won; the banners, the
+// management and the heroes' question passed, the next-mission dialog's
+// next button, the shop buying the Bolt Tower's second sublevel with the
+// stars won, and the second mission on the battlefield. Nothing on the way
+// logs an error, a warning or a file not found.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+#include "app/modemachine.h"
+#include "battle_finders.h"
+#include "common/appmode.h"
+#include "common/gamestate.h"
+#include "common/profilekeys.h"
+#include "common/towershierarchy.h"
+#include "common/node.h"
+#include "dialog_finders.h"
+#include "frontend_finder.h"
+#include "game/dialogs/nextmission.h"
+#include "game/game.h"
+#include "game/hud/collectherotowers.h"
+#include "game/panzoom.h"
+#include "game/bar/towerslot.h"
+#include "game/towersbar.h"
+#include "game/towersmanager.h"
+#include "game/world/path.h"
+#include "game/world/world.h"
+#include "game_harness.h"
+#include "log_capture.h"
+#include "math/random.h"
+#include "profile_files.h"
+#include "selection_finder.h"
+#include "widget_finder.h"
+
+namespace {
+
+using Harness::cGameHarness;
+
+constexpr Float kDragOffsetY = -48.0f;  // floating_tower_delta_ipad of towers.xml
+constexpr Float kBoltRange = 140.0f;
+constexpr Int kBolt = 0;
+constexpr Int kFirstMissionStars = 5;  // grade 4 of world 0 mission 0
+constexpr Int kSecondSublevelPrice = 4;
+
+Vector2 centre(const Rect& r) { return Vector2((r.left + r.right) / 2.0f, (r.top + r.bottom) / 2.0f); }
+
+Vector2 toScreen(cGame& battle, Vector2 world_point) {
+  battle.getPanZoom()->worldToScreen(world_point);
+  return world_point;
+}
+
+// The buildable cell centres that see most of road 0 within a Bolt Tower's
+// range, best first, a cell apart.
+std::vector<Vector2> bestCells(const cWorld& world, std::size_t count) {
+  const cPath* road = world.findPath(0);
+  std::vector<std::pair<Int, Vector2>> scored;
+  const Float cell = static_cast<Float>(world.getCellSize());
+  for (Int row = 0; row < world.getRows(); ++row)
+    for (Int column = 0; column < world.getColumns(); ++column) {
+      const Vector2 at = world.getGridOrigin() +
+                         Vector2((static_cast<Float>(column) + 0.5f) * cell, (static_cast<Float>(row) + 0.5f) * cell);
+      if (!world.isCellBuildable(column, row) || !world.isBuildable(at)) continue;
+      Int seen = 0;
+      for (const Vector2& sample : road->getSamples()) seen += (sample - at).getLength() < kBoltRange;
+      scored.emplace_back(seen, at);
+    }
+  std::stable_sort(scored.begin(), scored.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::vector<Vector2> cells;
+  for (std::size_t i = 0; i < scored.size() && i < count; ++i) cells.push_back(scored[i].second);
+  return cells;
+}
+
+class NewPlayer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Harness::addFrontEndFinders();
+    Harness::addSelectionFinders();
+    BattleTest::addBattleFinders();
+    BattleTest::addDialogFinders();
+  }
+
+  Bool waitFor(const std::function<Bool()>& condition, int limit = 2000) {
+    for (int i = 0; i < limit; ++i) {
+      if (condition()) return true;
+      if (!m_game->frames(1)) return false;
+    }
+    return condition();
+  }
+
+  void tap(const std::string& query) {
+    const std::optional<Rect> where = m_game->find(query);
+    ASSERT_TRUE(where.has_value()) << query;
+    m_game->tap(*where);
+    m_game->frames(1);
+  }
+
+  // The towers bar's Bolt Tower button pressed, the held pointer moved off
+  // it and on to where the tower lands on the cell.
+  void dragFromBar(cGame& battle, const Vector2& cell) {
+    cTowersBar* bar = battle.getTowersBar();
+    ASSERT_TRUE(waitFor([bar] { return bar->isIdle(); }, 300)) << "the bar is back in place";
+    const std::optional<Rect> button = Harness::widgetRect(bar->getTowerSlot(kBolt));
+    ASSERT_TRUE(button.has_value());
+    const Vector2 from = centre(*button);
+    const Vector2 to = toScreen(battle, cell - Vector2(0.0f, kDragOffsetY / battle.getPanZoom()->getZoom()));
+    m_game->pointerDown(from);
+    m_game->frames(1);
+    m_game->pointerMove(from + Vector2(0.0f, 12.0f));
+    m_game->frames(1);
+    m_game->pointerMove(to);
+    m_game->frames(2);
+    m_game->pointerUp(to);
+    m_game->frames(2);
+  }
+
+  // The pause toggle tapped whenever the battle stands (the start, and each
+  // tutorial hint that pauses it), the speed-up once, until the battle ends.
+  Int fight(cGame& battle) {
+    for (Int frames = 0; frames < 8000; ++frames) {
+      const Int phase = battle.getPhase();
+      if (phase == kPhaseManagement || phase >= kPhaseLost) break;
+      if (phase == kPhasePlaying && g_game_state->m_paused) {
+        tap("hud#3");
+        if (!g_game_state->m_speed_up) tap("hud#4");
+        m_game->setFrameTime(0.05f);
+      }
+      m_game->frames(1);
+    }
+    m_game->setFrameTime(1.0f / 60.0f);
+    return battle.getPhase();
+  }
+
+  std::unique_ptr<cGameHarness> m_game;
+};
+
+TEST_F(NewPlayer, PlaysFromTheStartThroughTheFirstWinAndTheShopIntoTheSecondMissionWithACleanLog) {
+  Harness::cLogCapture log;
+  m_game = std::make_unique<cGameHarness>();
+  m_game->setFps(60.0f);
+  m_game->frames(3);
+  ASSERT_TRUE(waitFor([this] {
+    if (getAppMode() == kModeMainMenu && getAppState() == kStateRunning) return true;
+    if (getAppMode() == kModeSplash) m_game->tap(Vector2(500.0f, 300.0f));
+    return false;
+  }));
+  m_game->frames(1);
+  m_game->type("Tester");
+  m_game->frames(1);
+  tap("btnok");
+  tap("btnplay");
+  ASSERT_TRUE(waitFor([this] {
+    if (getAppMode() == kModeSelection && getAppState() == kStateRunning) return true;
+    if (getAppMode() == kModeComics && getAppState() == kStateRunning) m_game->tap(Vector2(900.0f, 700.0f));
+    return false;
+  }));
+  m_game->frames(1);
+  randomSeed(20261214);
+  tap("world:0");
+  tap("mission:0");
+  ASSERT_TRUE(waitFor([] { return getAppMode() == kModeBattlefield && cGame::instance(); }));
+  m_game->frames(2);
+  cGame& battle = *cGame::instance();
+  EXPECT_EQ(g_game_state->m_money, 200);
+
+  for (const Vector2& cell : bestCells(*battle.getWorld(), 3)) dragFromBar(battle, cell);
+  ASSERT_EQ(battle.getTowers()->getTowerCount(), 3);
+  ASSERT_EQ(fight(battle), kPhaseManagement);
+
+  cGameState& state = *g_game_state;
+  EXPECT_EQ(state.m_lives, 20);
+  EXPECT_EQ(state.getInt(formatProfileKey(kKeyMissionState, 0, 0), 0), 4);
+  EXPECT_EQ(state.getInt(formatProfileKey(kKeyMissionStars, 0, 0), 0), kFirstMissionStars);
+  EXPECT_EQ(state.m_stars, kFirstMissionStars);
+  EXPECT_EQ(state.getInt(formatProfileKey(kKeyMissionState, 0, 1), 0), 1) << "the second mission is open";
+
+  // The banners, the management's end and the heroes' question.
+  ASSERT_TRUE(waitFor([&battle] { return !battle.getBanners()->isShowing(); }, 600));
+  battle.getTowersBar()->setManagement(false);
+  m_game->frames(1);
+  if (battle.getConfirmation()) tap("confirmation.btnleft");
+  ASSERT_TRUE(waitFor([&battle] { return battle.getPhase() == kPhaseNextMission; }, 60));
+  tap("next_mission.btnright");
+  ASSERT_TRUE(waitFor([] { return getAppMode() == kModeShop && getAppState() == kStateRunning; }, 120));
+  m_game->frames(2);
+  tap("buy");
+  EXPECT_EQ(state.m_stars, kFirstMissionStars - kSecondSublevelPrice);
+  EXPECT_EQ(g_towers_hierarchy->getTower(kBolt)->getMaxSublevel(), 2);
+  tap("close");
+  ASSERT_TRUE(waitFor([] { return getAppMode() == kModeBattlefield && getAppState() == kStateRunning; }, 120));
+  m_game->frames(2);
+  ASSERT_EQ(cGame::instance(), &battle) << "the battlefield stays loaded under the shop";
+  EXPECT_EQ(state.m_world, 0);
+  EXPECT_EQ(state.m_mission, 1);
+  EXPECT_EQ(battle.getPhase(), kPhasePlaying);
+  EXPECT_TRUE(state.m_paused) << "every mission starts paused";
+  EXPECT_EQ(battle.getTowers()->getTowerCount(), 0);
+
+  // What the profile holds on disk.
+  const std::string folder = m_game->writablePath();
+  EXPECT_EQ(Harness::currentUser(folder), "Tester");
+  const auto stored = Harness::storedValues(folder, "Tester");
+  const auto grade = stored.find(formatProfileKey(kKeyMissionState, 0, 0));
+  ASSERT_NE(grade, stored.end()) << "the grade is written";
+  EXPECT_EQ(grade->second.text, "4");
+
+  for (const std::string& line : log.lines()) {
+    EXPECT_EQ(line.find("(EE)"), std::string::npos) << line;
+    EXPECT_EQ(line.find("(WW)"), std::string::npos) << line;
+    EXPECT_EQ(line.find("not found"), std::string::npos) << line;
+    EXPECT_EQ(line.find("Can't load"), std::string::npos) << line;
+  }
+}
+
+}  // namespace
