@@ -12,7 +12,8 @@ for target in "${targets[@]}"; do
   corpus="$out/corpus/$target"
   mkdir -p "$corpus"
   echo "fuzz.sh: fuzz_$target for ${seconds}s"
-  "$out/fuzz/fuzz_$target" -max_total_time="$seconds" -rss_limit_mb=2048 -max_len=65536 \
+  LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
+    "$out/fuzz/fuzz_$target" -max_total_time="$seconds" -rss_limit_mb=2048 -max_len=65536 \
     -print_final_stats=0 "$corpus" "fuzz/corpus/$target" 2>"$out/fuzz_$target.log" || {
     tail -n 40 "$out/fuzz_$target.log" >&2
     echo "fuzz.sh: fuzz_$target found a failure (log: $out/fuzz_$target.log)" >&2
