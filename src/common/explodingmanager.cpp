@@ -190,6 +190,11 @@ void cExplodingManager::drawAll() {
   for (const auto& emitter : m_spawned) emitter->draw(-1);
 }
 
+std::size_t cExplodingManager::getEndingCount() const {
+  return static_cast<std::size_t>(std::count_if(m_spawned.begin(), m_spawned.end(),
+                                                [](const auto& emitter) { return emitter->getLoops() != -1; }));
+}
+
 void cExplodingManager::removeAll() { m_spawned.clear(); }
 
 void cExplodingManager::removeEmitter(const cEmitter* emitter) {

@@ -70,6 +70,8 @@ class cExplodingManager {
 
   Int getMaxParticles() const { return m_max_particles; }
   std::size_t getSpawnedCount() const { return m_spawned.size(); }
+  // Spawned emitters that end by themselves (all but the endless ones).
+  std::size_t getEndingCount() const;
   static std::size_t getCreatedCount();
   PyroParticles::IPyroParticleLibrary* getLibrary() const { return m_library.get(); }
 

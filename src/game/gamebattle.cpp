@@ -273,9 +273,10 @@ Bool cGame::battleStep(Float step) {
   return m_phase == kPhasePlaying;
 }
 
+// Endless effects (a unit's exhaust) are not waited for: they never end.
 Bool cGame::spawnedEffectsAlive() const {
   const cExplodingManager* effects = cExplodingManager::instance();
-  return effects && effects->getSpawnedCount() > 0;
+  return effects && effects->getEndingCount() > 0;
 }
 
 void cGame::gradeMission() {

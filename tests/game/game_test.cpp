@@ -325,6 +325,7 @@ class GameWithEffects : public Game {
     m_services.writeData("particles/particles.xml",
                          "<effects><particles max_particles=\"100\">"
                          "<effect name=\"box_exploding\" filename=\"particles/boom.pyro\"/>"
+                         "<effect name=\"exhaust\" filename=\"particles/boom.pyro\" loop=\"-1\"/>"
                          "</particles></effects>");
     m_services.writeData("particles/boom.pyro", effectFile(1.0f));
     Game::SetUp();
@@ -355,6 +356,27 @@ TEST_F(GameWithEffects, TheLastLifeWaitsForTheBasesExplosionBeforeTheGameOver) {
   }
   EXPECT_EQ(m_game.getPhase(), kPhaseLost);
   EXPECT_EQ(m_effects->getSpawnedCount(), 0u);
+  EXPECT_GT(frames, 10);
+}
+
+// An endless effect (a unit's exhaust) never ends by itself: waiting for it
+// would hold the lost battle forever.
+TEST_F(GameWithEffects, TheGameOverWaitsForTheExplosionButNotForAnEndlessEffect) {
+  load(0, 0);
+  m_game.setPaused(false);
+  const Vector2 at(100, 100);
+  m_effects->spawnEffect("exhaust", &at);
+  m_state->m_lives = 0;
+  m_game.getWorld()->onLifeLost();
+  ASSERT_EQ(m_effects->getSpawnedCount(), 2u);
+  m_game.update(0.5f);
+  EXPECT_EQ(m_game.getPhase(), kPhasePlaying);
+  Int frames = 0;
+  while (m_game.getPhase() == kPhasePlaying && frames < 600) {
+    m_game.update(1.0f / 60.0f);
+    ++frames;
+  }
+  EXPECT_EQ(m_game.getPhase(), kPhaseLost);
   EXPECT_GT(frames, 10);
 }
 
