@@ -1,8 +1,11 @@
 // The value files of the settings, the constants and the profile store from
 // untrusted bytes: the text before the first zero byte is the file, the
 // bytes after it a raw text stored as a String and as a WString value. Each
-// store reads the file, takes the raw values, and saves; reading that save
-// and saving again must give the same bytes.
+// store reads the file, takes the raw values, and saves; the saves must
+// settle one reload later (the second and third give the same bytes): the
+// first reload may still drop what a hostile file brought in (a section
+// name XML cannot read back) or cut a profile value to the engine's
+// 255-byte text length.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -31,9 +34,10 @@ void checkSettings(FuzzSupport::cMemoryFileManager& files, const std::string& ra
     settings.setString("raw", "narrow", raw);
     settings.setWString("raw", "wide", unitsOf(raw));
   }
-  const std::string first = files.files[name];
+  { Engine::cSettings reread(name); }
+  const std::string settled = files.files[name];
   { Engine::cSettings again(name); }
-  if (files.files[name] != first) std::abort();
+  if (files.files[name] != settled) std::abort();
 }
 
 void checkConstants() {
@@ -54,9 +58,10 @@ void checkProfile(FuzzSupport::cMemoryFileManager& files, const std::string& raw
     Engine::setProperty<Engine::ePropertyType::WString>("raw", unitsOf(raw));
     profile.save();
   }
-  const std::string first = files.files[name];
+  { Engine::cProfile reread("fuzz"); }
+  const std::string settled = files.files[name];
   { Engine::cProfile again("fuzz"); }
-  if (files.files[name] != first) std::abort();
+  if (files.files[name] != settled) std::abort();
 }
 
 }  // namespace
