@@ -338,6 +338,16 @@ class GameWithEffects : public Game {
     m_effects.reset();
   }
 
+  // Frames of 1/60 s until the battle leaves play, at most 600.
+  Int framesWhilePlaying() {
+    Int frames = 0;
+    while (m_game.getPhase() == kPhasePlaying && frames < 600) {
+      m_game.update(1.0f / 60.0f);
+      ++frames;
+    }
+    return frames;
+  }
+
   std::unique_ptr<cExplodingManager> m_effects;
 };
 
@@ -349,11 +359,7 @@ TEST_F(GameWithEffects, TheLastLifeWaitsForTheBasesExplosionBeforeTheGameOver) {
   ASSERT_EQ(m_effects->getSpawnedCount(), 1u);
   m_game.update(0.5f);
   EXPECT_EQ(m_game.getPhase(), kPhasePlaying);
-  Int frames = 0;
-  while (m_game.getPhase() == kPhasePlaying && frames < 600) {
-    m_game.update(1.0f / 60.0f);
-    ++frames;
-  }
+  const Int frames = framesWhilePlaying();
   EXPECT_EQ(m_game.getPhase(), kPhaseLost);
   EXPECT_EQ(m_effects->getSpawnedCount(), 0u);
   EXPECT_GT(frames, 10);
@@ -371,11 +377,7 @@ TEST_F(GameWithEffects, TheGameOverWaitsForTheExplosionButNotForAnEndlessEffect)
   ASSERT_EQ(m_effects->getSpawnedCount(), 2u);
   m_game.update(0.5f);
   EXPECT_EQ(m_game.getPhase(), kPhasePlaying);
-  Int frames = 0;
-  while (m_game.getPhase() == kPhasePlaying && frames < 600) {
-    m_game.update(1.0f / 60.0f);
-    ++frames;
-  }
+  const Int frames = framesWhilePlaying();
   EXPECT_EQ(m_game.getPhase(), kPhaseLost);
   EXPECT_GT(frames, 10);
 }
@@ -388,11 +390,7 @@ TEST_F(GameWithEffects, AWaveEndsOnlyOnceNoSpawnedEffectPlays) {
   m_game.setPaused(false);
   m_game.update(1.0f / 60.0f);
   EXPECT_EQ(m_game.getPhase(), kPhasePlaying);
-  Int frames = 0;
-  while (m_game.getPhase() == kPhasePlaying && frames < 600) {
-    m_game.update(1.0f / 60.0f);
-    ++frames;
-  }
+  const Int frames = framesWhilePlaying();
   EXPECT_EQ(m_game.getPhase(), kPhaseWaveFinished);
   EXPECT_GT(frames, 10);
 }

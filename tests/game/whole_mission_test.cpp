@@ -41,6 +41,7 @@
 #include "game/towersmanager.h"
 #include "game/world/path.h"
 #include "game/world/world.h"
+#include "road_cells.h"
 #include "game_harness.h"
 #include "math/random.h"
 #include "profile_files.h"
@@ -49,7 +50,6 @@
 namespace {
 
 constexpr Float kDragOffsetY = -48.0f;  // floating_tower_delta_ipad of towers.xml
-constexpr Float kBoltRange = 140.0f;
 
 struct Outcome {
   Int phase = -1;
@@ -65,28 +65,6 @@ struct Outcome {
            towers == o.towers;
   }
 };
-
-// The buildable cell centres that see most of road 0 within a Bolt Tower's
-// range, best first.
-std::vector<Vector2> bestCells(const cWorld& world, std::size_t count) {
-  const cPath* road = world.findPath(0);
-  std::vector<std::pair<Int, Vector2>> scored;
-  const Float cell = static_cast<Float>(world.getCellSize());
-  for (Int row = 0; row < world.getRows(); ++row) {
-    for (Int column = 0; column < world.getColumns(); ++column) {
-      const Vector2 centre = world.getGridOrigin() + Vector2((static_cast<Float>(column) + 0.5f) * cell,
-                                                             (static_cast<Float>(row) + 0.5f) * cell);
-      if (!world.isCellBuildable(column, row) || !world.isBuildable(centre)) continue;
-      Int seen = 0;
-      for (const Vector2& sample : road->getSamples()) seen += (sample - centre).getLength() < kBoltRange;
-      scored.emplace_back(seen, centre);
-    }
-  }
-  std::stable_sort(scored.begin(), scored.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-  std::vector<Vector2> cells;
-  for (std::size_t i = 0; i < scored.size() && i < count; ++i) cells.push_back(scored[i].second);
-  return cells;
-}
 
 class WholeMission : public ::testing::Test {
  protected:
@@ -215,7 +193,7 @@ class WholeMission : public ::testing::Test {
 
   Outcome playDefended(Bool named = false) {
     cGame& battle = open(named);
-    const std::vector<Vector2> cells = bestCells(*battle.getWorld(), 3);
+    const std::vector<Vector2> cells = BattleTest::bestCells(*battle.getWorld(), 3);
     EXPECT_EQ(cells.size(), 3u);
     for (std::size_t i = 0; i < cells.size(); ++i) {
       dragTower(battle, 0, cells[i]);

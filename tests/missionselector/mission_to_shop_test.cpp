@@ -29,6 +29,7 @@
 #include "game/towersmanager.h"
 #include "game/world/path.h"
 #include "game/world/world.h"
+#include "../game/road_cells.h"
 #include "frontend_finder.h"
 #include "game_harness.h"
 #include "log_capture.h"
@@ -48,7 +49,6 @@ namespace {
 using Harness::cGameHarness;
 
 constexpr Float kDragOffsetY = -48.0f;  // floating_tower_delta_ipad of towers.xml
-constexpr Float kBoltRange = 140.0f;
 
 cSelectionManager* selection() {
   auto* screen = dynamic_cast<cSelectionScreen*>(getScreen(kModeSelection));
@@ -65,28 +65,6 @@ void openSelection(Int sub_screen) {
   entry.m_sub_screen = sub_screen;
   getScreen(kModeSelection)->enter(entry);
   switchMode(kModeSelection, true);
-}
-
-// The buildable cell centres that see most of road 0 within a Bolt Tower's
-// range, best first.
-std::vector<Vector2> bestCells(const cWorld& world, std::size_t count) {
-  const cPath* road = world.findPath(0);
-  std::vector<std::pair<Int, Vector2>> scored;
-  const Float cell = static_cast<Float>(world.getCellSize());
-  for (Int row = 0; row < world.getRows(); ++row) {
-    for (Int column = 0; column < world.getColumns(); ++column) {
-      const Vector2 centre = world.getGridOrigin() + Vector2((static_cast<Float>(column) + 0.5f) * cell,
-                                                             (static_cast<Float>(row) + 0.5f) * cell);
-      if (!world.isCellBuildable(column, row) || !world.isBuildable(centre)) continue;
-      Int seen = 0;
-      for (const Vector2& sample : road->getSamples()) seen += (sample - centre).getLength() < kBoltRange;
-      scored.emplace_back(seen, centre);
-    }
-  }
-  std::stable_sort(scored.begin(), scored.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-  std::vector<Vector2> cells;
-  for (std::size_t i = 0; i < scored.size() && i < count; ++i) cells.push_back(scored[i].second);
-  return cells;
 }
 
 class MissionToShop : public ::testing::Test {
@@ -142,7 +120,7 @@ class MissionToShop : public ::testing::Test {
   // Three Bolt Towers, one upgraded when the money allows, at six times the
   // speed until the battle ends.
   Int win(cGame& battle) {
-    for (const Vector2& cell : bestCells(*battle.getWorld(), 3)) dragTower(battle, cell);
+    for (const Vector2& cell : BattleTest::bestCells(*battle.getWorld(), 3)) dragTower(battle, cell);
     EXPECT_EQ(battle.getTowers()->getTowerCount(), 3);
     battle.setPaused(false);
     battle.setSpeedUpChecked(true);

@@ -31,6 +31,7 @@
 #include "game/towersmanager.h"
 #include "game/world/path.h"
 #include "game/world/world.h"
+#include "road_cells.h"
 #include "game_harness.h"
 #include "log_capture.h"
 #include "math/random.h"
@@ -43,7 +44,6 @@ namespace {
 using Harness::cGameHarness;
 
 constexpr Float kDragOffsetY = -48.0f;  // floating_tower_delta_ipad of towers.xml
-constexpr Float kBoltRange = 140.0f;
 constexpr Int kBolt = 0;
 constexpr Int kFirstMissionStars = 5;  // grade 4 of world 0 mission 0
 constexpr Int kSecondSublevelPrice = 4;
@@ -53,27 +53,6 @@ Vector2 centre(const Rect& r) { return Vector2((r.left + r.right) / 2.0f, (r.top
 Vector2 toScreen(cGame& battle, Vector2 world_point) {
   battle.getPanZoom()->worldToScreen(world_point);
   return world_point;
-}
-
-// The buildable cell centres that see most of road 0 within a Bolt Tower's
-// range, best first, a cell apart.
-std::vector<Vector2> bestCells(const cWorld& world, std::size_t count) {
-  const cPath* road = world.findPath(0);
-  std::vector<std::pair<Int, Vector2>> scored;
-  const Float cell = static_cast<Float>(world.getCellSize());
-  for (Int row = 0; row < world.getRows(); ++row)
-    for (Int column = 0; column < world.getColumns(); ++column) {
-      const Vector2 at = world.getGridOrigin() +
-                         Vector2((static_cast<Float>(column) + 0.5f) * cell, (static_cast<Float>(row) + 0.5f) * cell);
-      if (!world.isCellBuildable(column, row) || !world.isBuildable(at)) continue;
-      Int seen = 0;
-      for (const Vector2& sample : road->getSamples()) seen += (sample - at).getLength() < kBoltRange;
-      scored.emplace_back(seen, at);
-    }
-  std::stable_sort(scored.begin(), scored.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-  std::vector<Vector2> cells;
-  for (std::size_t i = 0; i < scored.size() && i < count; ++i) cells.push_back(scored[i].second);
-  return cells;
 }
 
 class NewPlayer : public ::testing::Test {
@@ -168,7 +147,7 @@ TEST_F(NewPlayer, PlaysFromTheStartThroughTheFirstWinAndTheShopIntoTheSecondMiss
   cGame& battle = *cGame::instance();
   EXPECT_EQ(g_game_state->m_money, 200);
 
-  for (const Vector2& cell : bestCells(*battle.getWorld(), 3)) dragFromBar(battle, cell);
+  for (const Vector2& cell : BattleTest::bestCells(*battle.getWorld(), 3)) dragFromBar(battle, cell);
   ASSERT_EQ(battle.getTowers()->getTowerCount(), 3);
   ASSERT_EQ(fight(battle), kPhaseManagement);
 

@@ -38,6 +38,7 @@
 #include "game/tutorial/tutorialmanager.h"
 #include "game/world/path.h"
 #include "game/world/world.h"
+#include "road_cells.h"
 #include "game_harness.h"
 #include "log_capture.h"
 #include "math/random.h"
@@ -49,7 +50,6 @@ namespace {
 using Harness::cGameHarness;
 
 constexpr Float kDragOffsetY = -48.0f;  // floating_tower_delta_ipad of towers.xml
-constexpr Float kBoltRange = 140.0f;
 constexpr Float kTipTimeout = 0.8f;  // required_timeout of common/tooltip.xml
 
 cTutorialManager* tutorial() {
@@ -85,28 +85,6 @@ std::optional<Vector2> slotCentre(cTowerHeroSlot* slot) {
 Vector2 toScreen(cGame& battle, Vector2 point) {
   battle.getPanZoom()->worldToScreen(point);
   return point;
-}
-
-// The buildable cell centres that see most of road 0 within a Bolt Tower's
-// range, best first, apart from the one given.
-std::vector<Vector2> bestCells(const cWorld& world, const Vector2& taken, std::size_t count) {
-  const cPath* road = world.findPath(0);
-  std::vector<std::pair<Int, Vector2>> scored;
-  const Float cell = static_cast<Float>(world.getCellSize());
-  for (Int row = 0; row < world.getRows(); ++row) {
-    for (Int column = 0; column < world.getColumns(); ++column) {
-      const Vector2 at = world.getGridOrigin() +
-                         Vector2((static_cast<Float>(column) + 0.5f) * cell, (static_cast<Float>(row) + 0.5f) * cell);
-      if (!world.isCellBuildable(column, row) || !world.isBuildable(at) || (at - taken).getLength() < cell) continue;
-      Int seen = 0;
-      for (const Vector2& sample : road->getSamples()) seen += (sample - at).getLength() < kBoltRange;
-      scored.emplace_back(seen, at);
-    }
-  }
-  std::stable_sort(scored.begin(), scored.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-  std::vector<Vector2> cells;
-  for (std::size_t i = 0; i < scored.size() && i < count; ++i) cells.push_back(scored[i].second);
-  return cells;
 }
 
 class TutorialMission : public ::testing::Test {
@@ -257,7 +235,7 @@ TEST_F(TutorialMission, ANewPlayerIsGuidedThroughTheFirstMissionOnceAndTheHeroKe
   EXPECT_EQ(stepState(kTutorialUnpause), cTutorial::kShowing);
   letTheHintStand();
   EXPECT_TRUE(g_tool_tip->isShowing());
-  for (const Vector2& cell : bestCells(*battle.getWorld(), target, 2)) dragFromBar(battle, cell);
+  for (const Vector2& cell : BattleTest::bestCells(*battle.getWorld(), 2, {target})) dragFromBar(battle, cell);
   ASSERT_EQ(battle.getTowers()->getTowerCount(), 3) << g_game_state->m_money;
   EXPECT_EQ(stepState(kTutorialUnpause), cTutorial::kShowing);
   tap("hud#3");
