@@ -12,6 +12,7 @@
 #include "frontend_finder.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
+#include "settings/strings.h"
 #include "system/gfxrenderer.h"
 #include "test_support.h"
 #include "widget_finder.h"
@@ -68,6 +69,7 @@ cGameHarness::cGameHarness(const Options& options) : m_clock(std::make_unique<cF
   desc.m_single_instance = false;
   m_engine.reset(Engine::createEngine(desc));
   m_window_id = desc.m_hwnd->getWindowId();
+  if (options.dump_strings) Engine::iStringManager::instance()->setDumpStrings(true);
   m_engine->onInit();
 }
 

@@ -48,6 +48,9 @@ class cGameHarness {
     // False keeps the writable folder of the run before (settings and
     // profiles), as a restart of the program finds it.
     Bool fresh_folders = true;
+    // Texts without a string-table entry come back marked and are written
+    // to "strdubp.xml" in the writable folder when the game ends.
+    Bool dump_strings = false;
   };
 
   cGameHarness();

@@ -6,7 +6,8 @@
 // management and the heroes' question passed, the next-mission dialog's
 // next button, the shop buying the Bolt Tower's second sublevel with the
 // stars won, and the second mission on the battlefield. Nothing on the way
-// logs an error, a warning or a file not found.
+// logs an error, a warning or a file not found, and every text shown comes
+// from the string table, numbers and the player's name.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -32,6 +33,7 @@
 #include "game/world/path.h"
 #include "game/world/world.h"
 #include "road_cells.h"
+#include "string_dump.h"
 #include "game_harness.h"
 #include "log_capture.h"
 #include "math/random.h"
@@ -120,7 +122,9 @@ class NewPlayer : public ::testing::Test {
 
 TEST_F(NewPlayer, PlaysFromTheStartThroughTheFirstWinAndTheShopIntoTheSecondMissionWithACleanLog) {
   Harness::cLogCapture log;
-  m_game = std::make_unique<cGameHarness>();
+  cGameHarness::Options options;
+  options.dump_strings = true;
+  m_game = std::make_unique<cGameHarness>(options);
   m_game->setFps(60.0f);
   m_game->frames(3);
   ASSERT_TRUE(waitFor([this] {
@@ -194,6 +198,16 @@ TEST_F(NewPlayer, PlaysFromTheStartThroughTheFirstWinAndTheShopIntoTheSecondMiss
     EXPECT_EQ(line.find("not found"), std::string::npos) << line;
     EXPECT_EQ(line.find("Can't load"), std::string::npos) << line;
   }
+
+  // Every text shown came from the string table: what the dump holds is
+  // numbers, the player's name and texts the game built from translations.
+  const std::vector<std::string> translations = Harness::tableTranslations();
+  ASSERT_FALSE(translations.empty());
+  m_game.reset();
+  const auto dumped = Harness::dumpedStrings(folder);
+  ASSERT_TRUE(dumped.has_value()) << "the game ends by writing the dump";
+  for (const std::string& text : *dumped)
+    EXPECT_TRUE(Harness::builtFromTable(text, translations, {"Tester"})) << "untranslated: \"" << text << '"';
 }
 
 }  // namespace
