@@ -1,8 +1,8 @@
 // The balance run: the reference player plays every mission of both worlds
 // on easy and on hard, and the table of lives left per mission is printed
 // for tuning. The targets: on easy every mission is won, the first with
-// grade 4; on hard nearly every mission is won (the table shows which are
-// not), and the first mission of each world always.
+// grade 4; on hard every mission is won too, and the end of each world is
+// where the player starts losing lives.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -13,9 +13,8 @@ namespace {
 
 constexpr Int kWorlds = 2;
 constexpr Int kMissions = 12;
-// Hard missions the reference player may lose (of 24); a better player wins
-// them.
-constexpr Int kHardLossesAllowed = 4;
+// The end of a world: its last missions.
+constexpr Int kWorldEnd = 3;
 
 std::vector<Play::MissionOutcome> playAll(Int difficulty) {
   Play::cReferencePlayer player(difficulty);
@@ -40,14 +39,18 @@ TEST(Balance, OnEasyTheReferencePlayerWinsEveryMissionAndTheFirstWithGradeFour) 
   EXPECT_EQ(outcomes.front().lives, outcomes.front().lives_start);
 }
 
-TEST(Balance, OnHardTheReferencePlayerWinsNearlyEveryMissionAndEachWorldsFirst) {
+TEST(Balance, OnHardTheReferencePlayerWinsEveryMissionAndLosesLivesAtTheEndOfEachWorld) {
   const auto outcomes = playAll(1);
   ASSERT_EQ(outcomes.size(), static_cast<std::size_t>(kWorlds * kMissions));
-  Int lost = 0;
-  for (const auto& o : outcomes) lost += !o.won;
-  EXPECT_LE(lost, kHardLossesAllowed);
-  for (Int world = 0; world < kWorlds; ++world)
-    EXPECT_TRUE(outcomes[static_cast<std::size_t>(world * kMissions)].won) << "world " << world;
+  for (const auto& o : outcomes) EXPECT_TRUE(o.won) << "world " << o.world << " mission " << o.mission;
+  for (Int world = 0; world < kWorlds; ++world) {
+    Bool lives_lost = false;
+    for (Int mission = kMissions - kWorldEnd; mission < kMissions; ++mission) {
+      const auto& o = outcomes[static_cast<std::size_t>(world * kMissions + mission)];
+      lives_lost = lives_lost || o.lives < o.lives_start;
+    }
+    EXPECT_TRUE(lives_lost) << "world " << world << " ends without a loss of lives";
+  }
 }
 
 }  // namespace

@@ -205,11 +205,12 @@ MissionOutcome cReferencePlayer::play(Int world, Int mission) {
   battle.setSpeedUpChecked(true);
   battle.setSpeedUp(true);
   // A tutorial hint pauses the battle to show a tower; the player reads it
-  // and plays on. A battle whose lives are gone is lost, whatever the
+  // and plays on, the speed-up (which the pause turned off) on again. A battle whose lives are gone is lost, whatever the
   // battlefield still shows.
   for (Int i = 0; i < kUpdateLimit && !ended(battle.getPhase()) && g_game_state->m_lives > 0; ++i) {
     if (g_game_state->m_paused) {
       battle.setPaused(false);
+      battle.setSpeedUpChecked(true);
       battle.setSpeedUp(true);
     }
     battle.update(kUpdateTime);
