@@ -99,11 +99,7 @@ TEST(ShippedWidgetData, TheNotificationsTipsAndLoadingBarAreComplete) {
   bar.setVisible(true);
   EXPECT_TRUE(bar.isLoaded());
   EXPECT_EQ(bar.getTipCount(), 3u);
-  for (const std::string& line : log.lines()) {
-    EXPECT_EQ(line.find("(WW)"), std::string::npos) << line;
-    EXPECT_EQ(line.find("(EE)"), std::string::npos) << line;
-    EXPECT_EQ(line.find("Can't load"), std::string::npos) << line;
-  }
+  for (const std::string& line : log.faults()) ADD_FAILURE() << "logged: " << line;
 }
 
 }  // namespace

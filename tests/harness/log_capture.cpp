@@ -39,4 +39,15 @@ bool cLogCapture::saw(const std::string& line) {
   return std::find(all.begin(), all.end(), line) != all.end();
 }
 
+std::vector<std::string> cLogCapture::faults() {
+  std::vector<std::string> found;
+  for (const std::string& line : lines())
+    for (const char* mark : {"(EE)", "(WW)", "not found", "Can't load"})
+      if (line.find(mark) != std::string::npos) {
+        found.push_back(line);
+        break;
+      }
+  return found;
+}
+
 }  // namespace Harness

@@ -18,6 +18,9 @@ class cLogCapture {
   std::vector<std::string> lines();
   // Whether a line logged since then equals `line`.
   bool saw(const std::string& line);
+  // The lines logged since then that tell of a fault: an error, a warning, a
+  // file not found or not loaded.
+  std::vector<std::string> faults();
 
  private:
   bool m_capturing = false;

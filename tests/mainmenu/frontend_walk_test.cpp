@@ -46,10 +46,7 @@ TEST_F(FrontEnd, ANewPlayerGoesFromTheSplashThroughTheComicsToTheWorlds) {
   ASSERT_TRUE(values.count("comics_shown"));
   EXPECT_EQ(values.at("comics_shown").type, "Bool");
   // The shipped data has all the walk needs.
-  for (const std::string& line : log.lines()) {
-    EXPECT_EQ(line.find("(EE)"), std::string::npos) << line;
-    EXPECT_EQ(line.find("(WW)"), std::string::npos) << line;
-  }
+  for (const std::string& line : log.faults()) ADD_FAILURE() << "logged: " << line;
 }
 
 TEST_F(FrontEnd, TheComicsAreShownOncePerPlayerAlsoAfterARestart) {

@@ -184,12 +184,7 @@ TEST_F(MissionToShop, TheFirstWinShowsOnTheGridAndItsStarsBuyAnUpgradeKeptAfterA
   m_game->frames(1);
   EXPECT_EQ(getAppMode(), kModeSelection);
   EXPECT_EQ(selection()->getSubScreen(), cSelectionManager::kMissions);  // not loaded again
-  for (const std::string& line : log.lines()) {
-    EXPECT_EQ(line.find("(EE)"), std::string::npos) << line;
-    EXPECT_EQ(line.find("(WW)"), std::string::npos) << line;
-    EXPECT_EQ(line.find("Can't load"), std::string::npos) << line;
-    EXPECT_EQ(line.find("not found"), std::string::npos) << line;
-  }
+  for (const std::string& line : log.faults()) ADD_FAILURE() << "logged: " << line;
   m_game.reset();
 
   cGameHarness::Options again;

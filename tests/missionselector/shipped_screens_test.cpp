@@ -19,12 +19,7 @@
 namespace {
 
 void expectCleanLog(Harness::cLogCapture& log) {
-  for (const std::string& line : log.lines()) {
-    EXPECT_EQ(line.find("(EE)"), std::string::npos) << line;
-    EXPECT_EQ(line.find("(WW)"), std::string::npos) << line;
-    EXPECT_EQ(line.find("Can't load"), std::string::npos) << line;
-    EXPECT_EQ(line.find("not found"), std::string::npos) << line;
-  }
+  for (const std::string& line : log.faults()) ADD_FAILURE() << "logged: " << line;
 }
 
 TEST(ShippedScreens, TheShopHasItsFourTowerTypesWithEveryNodeOfTheirTrees) {

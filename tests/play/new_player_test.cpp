@@ -192,12 +192,7 @@ TEST_F(NewPlayer, PlaysFromTheStartThroughTheFirstWinAndTheShopIntoTheSecondMiss
   ASSERT_NE(grade, stored.end()) << "the grade is written";
   EXPECT_EQ(grade->second.text, "4");
 
-  for (const std::string& line : log.lines()) {
-    EXPECT_EQ(line.find("(EE)"), std::string::npos) << line;
-    EXPECT_EQ(line.find("(WW)"), std::string::npos) << line;
-    EXPECT_EQ(line.find("not found"), std::string::npos) << line;
-    EXPECT_EQ(line.find("Can't load"), std::string::npos) << line;
-  }
+  for (const std::string& line : log.faults()) ADD_FAILURE() << "logged: " << line;
 
   // Every text shown came from the string table: what the dump holds is
   // numbers, the player's name and texts the game built from translations.

@@ -4,8 +4,9 @@
 // the shop. Each frame, scaled to 512 pixels wide, is written to the test's
 // folder ("screens/") and compared with its stored reference
 // (tests/screens/reference/), so that a layout or art change that breaks a
-// screen is seen. The battlefield in play has its own picture test
-// (tests/game/hud).
+// screen is seen. Nothing on the way logs a fault: a sprite whose picture
+// could not be loaded is logged by name, so none drew untextured. The
+// battlefield in play has its own picture test (tests/game/hud).
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -15,6 +16,7 @@
 #include "common/appmode.h"
 #include "frontend_finder.h"
 #include "game_harness.h"
+#include "log_capture.h"
 #include "math/random.h"
 #include "screen_picture.h"
 #include "selection_finder.h"
@@ -61,6 +63,7 @@ class Screens : public ::testing::Test {
 
   static Bool running(Int mode) { return getAppMode() == mode && getAppState() == kStateRunning; }
 
+  Harness::cLogCapture m_log;  // before the game, which logs from its start
   cGameHarness m_game;
   std::string m_taken;
 };
@@ -106,6 +109,7 @@ TEST_F(Screens, EachScreenLooksAsStored) {
   tap("btnshop");
   ASSERT_TRUE(waitFor([] { return running(kModeShop); }, 300));
   shot("shop");
+  for (const std::string& line : m_log.faults()) ADD_FAILURE() << "logged: " << line;
 }
 
 }  // namespace

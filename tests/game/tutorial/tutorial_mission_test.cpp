@@ -306,10 +306,7 @@ TEST_F(TutorialMission, ANewPlayerIsGuidedThroughTheFirstMissionOnceAndTheHeroKe
   const UInt done = tutorial()->getDoneMask();
   const UInt guided = (1u << kTutorialDeployment) | (1u << kTutorialUnpause) | (1u << kTutorialManagement);
   EXPECT_EQ(done & guided, guided);
-  for (const std::string& line : log.lines()) {
-    EXPECT_EQ(line.find("(EE)"), std::string::npos) << line;
-    EXPECT_EQ(line.find("(WW)"), std::string::npos) << line;
-  }
+  for (const std::string& line : log.faults()) ADD_FAILURE() << "logged: " << line;
   const HeroSlotRecord kept = g_game_state->getHeroSlot(1);
   EXPECT_EQ(kept.m_type, record.m_type);
   EXPECT_EQ(kept.m_sublevel, record.m_sublevel);

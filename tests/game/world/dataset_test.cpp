@@ -48,11 +48,7 @@ TEST(DataSetWorlds, EveryMissionLoadsItsMapMaskPathsAndWaves) {
       EXPECT_EQ(state.m_lives, 20);
     }
   }
-  for (const std::string& line : log.lines()) {
-    EXPECT_EQ(line.find("(EE)"), std::string::npos) << line;
-    EXPECT_EQ(line.find("(WW)"), std::string::npos) << line;
-    EXPECT_EQ(line.find("not found"), std::string::npos) << line;
-  }
+  for (const std::string& line : log.faults()) ADD_FAILURE() << "logged: " << line;
   g_game_state = nullptr;
 }
 
