@@ -185,6 +185,8 @@ MissionOutcome cReferencePlayer::play(Int world, Int mission) {
   if (!found) return outcome;
   cGame& battle = *found;
   shop();
+  for (Int type = 0; type < 4; ++type)
+    outcome.roots_upgraded += g_game_state->getInt(formatProfileKey(kKeyTowerMaxSublevel, type, 0), 1) >= 2;
   g_game_state->m_difficulty = m_difficulty;
   randomSeed(static_cast<UInt>(20261214 + 12 * world + mission));
   if (!battle.startWorldMission(world, mission)) {

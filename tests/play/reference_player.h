@@ -32,6 +32,7 @@ struct MissionOutcome {
   Int towers = 0;  // built
   Int upgrades = 0;
   Int stars = 0;  // the player's stars after the mission
+  Int roots_upgraded = 0;  // tower types whose root reached level 2 before the battle
 };
 
 class cReferencePlayer {
