@@ -149,6 +149,13 @@ void appPause(Bool paused) {
 
 Bool appShutdown(void*) {
   if (Engine::iLogic* logic = Engine::iLogic::instance()) logic->setSuspended(true);
+  // A battle the program ends gives its heroes back to their slots before
+  // the player's values are written, as leaving it does. The purge below
+  // does so when the exit confirmation ended the game; a signal or a close
+  // without a dialog comes here without one.
+  if (iModeScreen* screen = getScreen(kModeBattlefield);
+      screen && getAppMode() == kModeBattlefield && !getModalDialog())
+    screen->beforeExit();
   purgeMode(getAppMode());
   // The confirmation that ended the game goes now, while the engine that
   // its widgets use still exists.

@@ -24,7 +24,8 @@ std::string regexLiteral(const std::string& text) {
 std::string piece(const std::string& translation, const std::string& name_pattern) {
   std::string pattern;
   for (std::size_t i = 0; i < translation.size(); ++i) {
-    if (translation[i] == '%' && i + 1 < translation.size() && (translation[i + 1] == 'd' || translation[i + 1] == 's')) {
+    if (translation[i] == '%' && i + 1 < translation.size() &&
+        (translation[i + 1] == 'd' || translation[i + 1] == 's')) {
       pattern += translation[i + 1] == 'd' ? "-?[0-9]+" : "(?:" + name_pattern + ")";
       ++i;
     } else {
@@ -42,8 +43,8 @@ std::optional<std::vector<std::string>> dumpedStrings(const std::string& writabl
   const std::string bytes = TestSupport::readFile(path);
   WString wide;
   for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
-    wide.push_back(static_cast<wchar_t>(static_cast<unsigned char>(bytes[i]) |
-                                        static_cast<unsigned char>(bytes[i + 1]) << 8));
+    wide.push_back(
+        static_cast<wchar_t>(static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1]) << 8));
   std::string text;
   utf16ToUtf8String(wide, text);
   std::vector<std::string> strings;
@@ -80,7 +81,8 @@ bool builtFromTable(const std::string& text, const std::vector<std::string>& tra
   if (name_pattern.empty()) name_pattern = "(?!)";
   // Longest first, so that a whole translation is tried before its parts.
   std::vector<std::string> sorted = translations;
-  std::sort(sorted.begin(), sorted.end(), [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+  std::sort(sorted.begin(), sorted.end(),
+            [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
   std::string alternatives = std::string(kNumber) + "|" + name_pattern;
   for (const std::string& translation : sorted) alternatives += "|" + piece(translation, name_pattern);
   return std::regex_match(unmarked, std::regex("(?:" + alternatives + ")+"));
