@@ -117,11 +117,13 @@ void cSoundManager::applySoundParams(iAudioSource* source, cSound* sound) {
 
 void cSoundManager::pauseAllSounds(Bool pause) {
   if (!m_initialized || pause == m_paused) return;
+  // Only what the pause held goes on: playing a source that ended, or one
+  // started during the pause, would start it again from its beginning.
   for (Channel& channel : m_sources) {
     if (!channel.second || channel.second->isPaused()) continue;
     if (pause) {
       channel.first->pause();
-    } else {
+    } else if (channel.first->isPaused()) {
       channel.first->play();
     }
   }

@@ -184,6 +184,23 @@ TEST_F(SoundManagerTest, WindowPauseKeepsOwnerPausedSoundsPaused) {
   EXPECT_TRUE(music()->isPlaying());
 }
 
+// Only what the pause held goes on: a one-shot that ended just before it
+// (its channel not yet freed) is not played again, and a sound started
+// during the pause is not restarted from its beginning.
+TEST_F(SoundManagerTest, ResumingPlaysOnlyWhatThePauseHeld) {
+  std::unique_ptr<Engine::cSound> ended(m_manager->startSound(m_tone.get(), false, true));
+  channel(0)->end();
+  m_manager->setPaused(true);
+  std::unique_ptr<Engine::cSound> started(m_manager->startSound(m_tone.get(), false, true));
+  ASSERT_EQ(channel(1)->plays, 1);
+
+  m_manager->setPaused(false);
+  EXPECT_FALSE(channel(0)->isPlaying());
+  EXPECT_EQ(channel(0)->plays, 1);
+  EXPECT_TRUE(channel(1)->isPlaying());
+  EXPECT_EQ(channel(1)->plays, 1);
+}
+
 TEST_F(SoundManagerTest, SecondPauseLeavesVoicesButStillPausesMusic) {
   m_manager->setPaused(true);
   std::unique_ptr<Engine::cSound> started(m_manager->startSound(m_tone.get(), true, true));
