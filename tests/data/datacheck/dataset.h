@@ -69,6 +69,14 @@ class cDataSet {
   std::string xmlError(const std::string& name) const;
   // Every XML file read, by name.
   const std::map<std::string, std::unique_ptr<cElement>>& documents() const { return m_documents; }
+  // Every element of every document, with its document's name.
+  template <typename F>
+  void walkAll(F&& visit) const {
+    for (const auto& document : m_documents) {
+      const std::string& file = document.first;
+      document.second->walk([&](const cElement& e) { visit(file, e); });
+    }
+  }
   const std::vector<Reference>& references() const { return m_references; }
   const std::set<std::string>& reached() const { return m_reached; }
 

@@ -57,23 +57,22 @@ struct Use {
 
 std::vector<Use> dataEffects(const cDataSet& data) {
   std::vector<Use> uses;
-  for (const auto& [file, root] : data.documents())
-    root->walk([&, name = file](const cElement& e) {
-      auto add = [&](const char* attribute) {
-        if (!e.get(attribute).empty()) uses.push_back({name, e.path(), e.get(attribute)});
-      };
-      const std::string parent = e.parent() ? e.parent()->tag() : std::string();
-      if (e.tag() == "particle" || e.tag() == "smoke" || e.tag() == "fireball") add("name");
-      if (e.tag() == "level" && (parent == "burn" || parent == "burn_box")) add("effect");
-      if (e.tag() == "gun") {
-        add("fire_name");
-        add("fire_name2");
-      }
-      if (e.tag() == "particles" && name == "shop/shop.xml") {
-        add("stars");
-        add("icons");
-      }
-    });
+  data.walkAll([&](const std::string& name, const cElement& e) {
+    auto add = [&](const char* attribute) {
+      if (!e.get(attribute).empty()) uses.push_back({name, e.path(), e.get(attribute)});
+    };
+    const std::string parent = e.parent() ? e.parent()->tag() : std::string();
+    if (e.tag() == "particle" || e.tag() == "smoke" || e.tag() == "fireball") add("name");
+    if (e.tag() == "level" && (parent == "burn" || parent == "burn_box")) add("effect");
+    if (e.tag() == "gun") {
+      add("fire_name");
+      add("fire_name2");
+    }
+    if (e.tag() == "particles" && name == "shop/shop.xml") {
+      add("stars");
+      add("icons");
+    }
+  });
   return uses;
 }
 

@@ -47,25 +47,23 @@ void checkPictures(const cDataSet& data, cFindings& f) {
 }
 
 void checkRects(const cDataSet& data, cFindings& f) {
-  for (const auto& [file, root] : data.documents()) {
-    root->walk([&](const cElement& e) {
-      const std::string texture = e.get("texture");
-      if (texture.empty() || !e.has("rect") || !data.exists(texture)) return;
-      const Picture& p = data.picture(texture);
-      if (!p.decoded) return;
-      const auto rect = e.numbers("rect");
-      if (!rect || rect->size() != 4) {
-        f.error("F4", file, e.path(), "rect \"" + e.get("rect") + "\" is not four numbers");
-        return;
-      }
-      const double frames = std::max(1.0, e.number("frames").value_or(1.0));
-      const double x = (*rect)[0], y = (*rect)[1], w = (*rect)[2], h = (*rect)[3];
-      if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + frames * w > p.width || y + h > p.height)
-        f.error("F4", file, e.path(),
-                "rect " + describe(*rect) + " x " + describe({frames}) + " frames lies outside " + texture + " (" +
-                    std::to_string(p.width) + " x " + std::to_string(p.height) + ")");
-    });
-  }
+  data.walkAll([&](const std::string& file, const cElement& e) {
+    const std::string texture = e.get("texture");
+    if (texture.empty() || !e.has("rect") || !data.exists(texture)) return;
+    const Picture& p = data.picture(texture);
+    if (!p.decoded) return;
+    const auto rect = e.numbers("rect");
+    if (!rect || rect->size() != 4) {
+      f.error("F4", file, e.path(), "rect \"" + e.get("rect") + "\" is not four numbers");
+      return;
+    }
+    const double frames = std::max(1.0, e.number("frames").value_or(1.0));
+    const double x = (*rect)[0], y = (*rect)[1], w = (*rect)[2], h = (*rect)[3];
+    if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + frames * w > p.width || y + h > p.height)
+      f.error("F4", file, e.path(),
+              "rect " + describe(*rect) + " x " + describe({frames}) + " frames lies outside " + texture + " (" +
+                  std::to_string(p.width) + " x " + std::to_string(p.height) + ")");
+  });
 }
 
 void checkFonts(const cDataSet& data, cFindings& f) {
@@ -94,11 +92,10 @@ void checkFonts(const cDataSet& data, cFindings& f) {
       if ((c <= 126 || c >= 160) && !font.holds(c))
         f.error("F5", name, "", "no glyph for character " + std::to_string(c));
   }
-  for (const auto& [file, root] : data.documents())
-    root->walk([&](const cElement& e) {
-      if (e.has("font") && e.get("texture").empty())
-        f.error("F5", file, e.path(), "a font needs its texture (the renderer asks for it)");
-    });
+  data.walkAll([&](const std::string& file, const cElement& e) {
+    if (e.has("font") && e.get("texture").empty())
+      f.error("F5", file, e.path(), "a font needs its texture (the renderer asks for it)");
+  });
 }
 
 // The files the callers play looping: definitions with max_count of 1 and

@@ -120,10 +120,9 @@ void checkProfileRows(const cDataSet& data, cFindings& f) {
 void checkLeftOut(const cDataSet& data, cFindings& f) {
   if (const cElement* worlds = data.xml("game/worlds.xml"))
     if (worlds->child("point")) f.error("C17", "game/worlds.xml", "point", "the development aid is not shipped");
-  for (const auto& [file, root] : data.documents())
-    root->walk([&](const cElement& e) {
-      if (e.has("tower_place_on_box")) f.error("C17", file, e.path(), "tower_place_on_box is obsolete");
-    });
+  data.walkAll([&](const std::string& file, const cElement& e) {
+    if (e.has("tower_place_on_box")) f.error("C17", file, e.path(), "tower_place_on_box is obsolete");
+  });
   for (const std::string& name : cDataSet::notShipped())
     if (data.exists(name)) f.error("C17", name, "", "no screen opens it: do not ship it");
 }
@@ -132,16 +131,15 @@ void checkLeftOut(const cDataSet& data, cFindings& f) {
 
 void checkLayouts(const cDataSet& data, cFindings& findings) {
   checkCounts(data, findings);
-  for (const auto& [file, root] : data.documents()) {
-    if (file == "splash/splash.xml")
-      for (const auto& child : root->children())
-        if (child->tag() != "picture") findings.error("C10", file, child->path(), "the splash lists only pictures");
-    root->walk([&, name = file](const cElement& e) {
-      checkOneTag(name, e, findings);
-      checkValues(name, e, findings);
-      checkBaked(name, e, findings);
-    });
-  }
+  if (const cElement* splash = data.xml("splash/splash.xml"))
+    for (const auto& child : splash->children())
+      if (child->tag() != "picture")
+        findings.error("C10", "splash/splash.xml", child->path(), "the splash lists only pictures");
+  data.walkAll([&](const std::string& file, const cElement& e) {
+    checkOneTag(file, e, findings);
+    checkValues(file, e, findings);
+    checkBaked(file, e, findings);
+  });
   checkProfileRows(data, findings);
   checkLeftOut(data, findings);
 }

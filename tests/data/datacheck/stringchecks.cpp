@@ -40,7 +40,9 @@ std::vector<std::string> fontsOf(const cElement& root) {
 // localized fonts: hint texts, loading tips and the shop's level buttons.
 std::vector<KeyUse> collectKeys(const cDataSet& data) {
   std::vector<KeyUse> uses;
-  for (const auto& [file, root] : data.documents()) {
+  for (const auto& document : data.documents()) {
+    const std::string& file = document.first;  // named, not bound: lambdas capture it
+    const auto& root = document.second;
     if (file == "sys/strings.xml") continue;
     const std::vector<std::string> file_fonts = fontsOf(*root);
     root->walk([&](const cElement& e) {
@@ -100,11 +102,10 @@ void checkUses(const cDataSet& data, cFindings& f, const std::vector<KeyUse>& us
     checkFontCharacters(data, f, use, *text);
   }
   // Texts shown as written: their characters must be in their own font.
-  for (const auto& [file, root] : data.documents())
-    root->walk([&](const cElement& e) {
-      if (e.has("font") && !localized(e) && !e.get("string").empty())
-        checkFontCharacters(data, f, {file, e.path(), e.get("string"), {e.get("font")}}, e.get("string"));
-    });
+  data.walkAll([&](const std::string& file, const cElement& e) {
+    if (e.has("font") && !localized(e) && !e.get("string").empty())
+      checkFontCharacters(data, f, {file, e.path(), e.get("string"), {e.get("font")}}, e.get("string"));
+  });
 }
 
 void checkTable(const cDataSet& data, cFindings& f, const std::vector<KeyUse>& uses) {
@@ -137,39 +138,37 @@ void checkTable(const cDataSet& data, cFindings& f, const std::vector<KeyUse>& u
 // A caption is at most its button's width less 16; a wrapped text's lines
 // fit the height of its box.
 void checkFit(const cDataSet& data, cFindings& f) {
-  for (const auto& [file, root] : data.documents())
-    root->walk([&](const cElement& e) {
-      if (!e.has("font")) return;
-      const std::string key = e.get("string");
-      const std::string* text = localized(e) ? data.translation(key) : &key;
-      if (!text || text->empty()) return;
-      const cTextMeasure measure(data, e);
-      if (!measure.valid()) return;
-      const cElement* owner = e.parent();
-      while (owner && owner->tag() == "caption") owner = owner->parent();
-      const cElement* out = owner ? owner->at("button/out") : nullptr;
-      const auto rect = out ? out->numbers("rect") : std::nullopt;
-      // Only a caption drawn on its button (not one beside a check box).
-      const auto offset = e.numbers("position").value_or(std::vector<double>{0, 0});
-      const bool on_button = rect && rect->size() == 4 && offset.size() == 2 && std::fabs(offset[0]) < (*rect)[2] / 2 &&
-                             std::fabs(offset[1]) < (*rect)[3] / 2;
-      if (e.tag() == "caption" && on_button) {
-        const double width = measure.width(*text);
-        if (width > (*rect)[2] - 16)
-          f.warning(
-              "S7", file, e.path(),
-              "\"" + key + "\" is " + describe({width}) + " px wide, its button " + describe({(*rect)[2]}) + " px");
-      }
-      const auto size = e.numbers("size");
-      if (e.get("multiline") == "1" && size && size->size() == 2) {
-        const int lines = measure.wrappedLines(*text, (*size)[0]);
-        const double height = lines * measure.lineHeight();
-        if (height > (*size)[1] + 0.5)
-          f.warning("S7", file, e.path(),
-                    "\"" + key + "\" needs " + std::to_string(lines) + " lines (" + describe({height}) +
-                        " px) in a box " + describe({(*size)[1]}) + " px high");
-      }
-    });
+  data.walkAll([&](const std::string& file, const cElement& e) {
+    if (!e.has("font")) return;
+    const std::string key = e.get("string");
+    const std::string* text = localized(e) ? data.translation(key) : &key;
+    if (!text || text->empty()) return;
+    const cTextMeasure measure(data, e);
+    if (!measure.valid()) return;
+    const cElement* owner = e.parent();
+    while (owner && owner->tag() == "caption") owner = owner->parent();
+    const cElement* out = owner ? owner->at("button/out") : nullptr;
+    const auto rect = out ? out->numbers("rect") : std::nullopt;
+    // Only a caption drawn on its button (not one beside a check box).
+    const auto offset = e.numbers("position").value_or(std::vector<double>{0, 0});
+    const bool on_button = rect && rect->size() == 4 && offset.size() == 2 && std::fabs(offset[0]) < (*rect)[2] / 2 &&
+                           std::fabs(offset[1]) < (*rect)[3] / 2;
+    if (e.tag() == "caption" && on_button) {
+      const double width = measure.width(*text);
+      if (width > (*rect)[2] - 16)
+        f.warning("S7", file, e.path(),
+                  "\"" + key + "\" is " + describe({width}) + " px wide, its button " + describe({(*rect)[2]}) + " px");
+    }
+    const auto size = e.numbers("size");
+    if (e.get("multiline") == "1" && size && size->size() == 2) {
+      const int lines = measure.wrappedLines(*text, (*size)[0]);
+      const double height = lines * measure.lineHeight();
+      if (height > (*size)[1] + 0.5)
+        f.warning("S7", file, e.path(),
+                  "\"" + key + "\" needs " + std::to_string(lines) + " lines (" + describe({height}) +
+                      " px) in a box " + describe({(*size)[1]}) + " px high");
+    }
+  });
 }
 
 }  // namespace
