@@ -61,8 +61,8 @@ TEST_F(CGraphicsDevice_D3D8, BlendCodesSelectTheirFactorsAndUnknownCodesChangeNo
   };
   for (const auto& c : cases) {
     m_adapter->SetBlendMode(c.source, c.destination);
-    EXPECT_EQ(m_recorder->render(RenderState::SrcBlend), c.src) << c.source << " " << c.destination;
-    EXPECT_EQ(m_recorder->render(RenderState::DestBlend), c.dst) << c.source << " " << c.destination;
+    EXPECT_EQ(m_recorder->render(Platform::Gfx::RenderState::SrcBlend), c.src) << c.source << " " << c.destination;
+    EXPECT_EQ(m_recorder->render(Platform::Gfx::RenderState::DestBlend), c.dst) << c.source << " " << c.destination;
   }
 }
 
@@ -86,9 +86,9 @@ TEST_F(CGraphicsDevice_D3D8, EveryStateChangeDrawsTheRenderersPendingQuadsFirst)
 
 TEST_F(CGraphicsDevice_D3D8, RenderStatesOtherThanAlphaBlendingAreIgnored) {
   m_adapter->SetRenderState(kRenderStateAlphaBlend, 0);
-  EXPECT_EQ(m_recorder->render(RenderState::AlphaBlendEnable), 0u);
+  EXPECT_EQ(m_recorder->render(Platform::Gfx::RenderState::AlphaBlendEnable), 0u);
   m_adapter->SetRenderState(kRenderStateAlphaBlend, 1);
-  EXPECT_EQ(m_recorder->render(RenderState::AlphaBlendEnable), 1u);
+  EXPECT_EQ(m_recorder->render(Platform::Gfx::RenderState::AlphaBlendEnable), 1u);
   m_recorder->forget();
   m_adapter->SetRenderState(7, 1);
   EXPECT_TRUE(m_recorder->calls.empty());
