@@ -29,12 +29,6 @@ class BattlefieldPlay : public ::testing::Test {
     m_game.frames(2);
   }
 
-  void tap(const std::string& what) {
-    const std::optional<Rect> at = m_game.find(what);
-    ASSERT_TRUE(at.has_value()) << what;
-    m_game.tap(*at);
-  }
-
   Harness::cGameHarness m_game;
 };
 
@@ -53,16 +47,16 @@ TEST_F(BattlefieldPlay, TheFirstMissionStartsPausedAndTheHudAnswersThePointer) {
   EXPECT_EQ(g_tool_tip->getQueueLength(), waiting + 1);
   battle->highlightPauseButton(false);
 
-  tap("hud#3");
+  m_game.tap("hud#3");
   EXPECT_FALSE(g_game_state->m_paused);
   EXPECT_FALSE(battle->getHud()->findById(kHudPauseTitle)->isVisible());
-  tap("hud#4");
+  m_game.tap("hud#4");
   EXPECT_TRUE(g_game_state->m_speed_up);
-  tap("hud#3");
+  m_game.tap("hud#3");
   EXPECT_TRUE(g_game_state->m_paused);
   EXPECT_FALSE(g_game_state->m_speed_up);
 
-  tap("hud#1");
+  m_game.tap("hud#1");
   EXPECT_EQ(g_tool_tip->getQueueLength(), 0u);
   EXPECT_EQ(battle->getPhase(), kPhaseMenu);
   EXPECT_TRUE(battle->getInGameMenu()->isVisible());
@@ -71,13 +65,13 @@ TEST_F(BattlefieldPlay, TheFirstMissionStartsPausedAndTheHudAnswersThePointer) {
   battle->showExitConfirmation();
   ASSERT_NE(battle->getConfirmation(), nullptr);
   EXPECT_TRUE(battle->isInputBlocked());
-  tap("confirmation.btnright");
+  m_game.tap("confirmation.btnright");
   EXPECT_EQ(battle->getConfirmation(), nullptr);
   EXPECT_EQ(battle->getPhase(), kPhasePlaying);
   EXPECT_EQ(getAppMode(), kModeBattlefield);
 
   battle->showExitToSelectionConfirmation();
-  tap("confirmation.btnleft");
+  m_game.tap("confirmation.btnleft");
   m_game.frames(2);
   EXPECT_EQ(getAppMode(), kModeSelection);
   EXPECT_EQ(cGame::instance(), nullptr);

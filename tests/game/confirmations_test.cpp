@@ -45,12 +45,6 @@ class Confirmations : public ::testing::Test {
 
   cGame& battle() { return *cGame::instance(); }
 
-  void tap(const std::string& what) {
-    const std::optional<Rect> at = m_game->find(what);
-    ASSERT_TRUE(at.has_value()) << what;
-    m_game->tap(*at);
-  }
-
   // Half a second of battle, so that a restart shows.
   void play() {
     battle().setPaused(false);
@@ -111,7 +105,7 @@ TEST_F(Confirmations, LeavingAndRestartingHappenOnYesAndNoGoesBackToTheBattle) {
     (battle().*c.ask)();
     ASSERT_NE(battle().getConfirmation(), nullptr);
     const Float wave_time = battle().getWorld()->getMissionManager()->getWaveTime();
-    tap(c.button);
+    m_game->tap(c.button);
     m_game->frames(2);
     EXPECT_EQ(getAppMode(), c.mode);
     if (c.mode != kModeBattlefield) {
@@ -138,14 +132,14 @@ TEST_F(Confirmations, SellingPaysTheSelectedTowersValueOnYesOnly) {
 
   battle().getTowers()->select(tower);
   battle().showSellConfirmation();
-  tap("confirmation.btnright");
+  m_game->tap("confirmation.btnright");
   EXPECT_EQ(battle().getConfirmation(), nullptr);
   EXPECT_EQ(battle().getTowers()->getTowerCount(), 1);
   EXPECT_EQ(g_game_state->m_money, money);
 
   battle().getTowers()->select(tower);
   battle().showSellConfirmation();
-  tap("confirmation.btnleft");
+  m_game->tap("confirmation.btnleft");
   EXPECT_EQ(battle().getTowers()->getTowerCount(), 0);
   EXPECT_EQ(g_game_state->m_money, money + value);
 }
@@ -157,7 +151,7 @@ TEST_F(Confirmations, SellingWhenThePanelShowsNoTowerPaysNothing) {
   battle().getTowers()->select(tower);
   battle().showSellConfirmation();
   battle().getTowers()->select(nullptr);
-  tap("confirmation.btnleft");
+  m_game->tap("confirmation.btnleft");
   EXPECT_EQ(battle().getConfirmation(), nullptr);
   EXPECT_EQ(battle().getTowers()->getTowerCount(), 1);
   EXPECT_EQ(g_game_state->m_money, money);
@@ -173,7 +167,7 @@ TEST_F(Confirmations, DecliningTheHeroesQuestionGoesBackToTheManagementWhichAsks
     battle().getTowersBar()->setManagement(false);
     m_game->frames(1);
     ASSERT_NE(battle().getConfirmation(), nullptr);
-    tap(ask == 0 ? "confirmation.btnright" : "confirmation.btnleft");
+    m_game->tap(ask == 0 ? "confirmation.btnright" : "confirmation.btnleft");
     m_game->frames(1);
     if (ask > 0) break;
     EXPECT_EQ(battle().getPhase(), kPhaseManagement);

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <functional>
 #include <memory>
 
 #include "app/modemachine.h"
@@ -26,33 +25,17 @@ using Harness::cGameHarness;
 
 constexpr Float kDragOffsetY = -48.0f;  // floating_tower_delta_ipad of towers.xml
 
-Bool waitFor(cGameHarness& game, const std::function<Bool()>& condition, int limit = 2000) {
-  for (int i = 0; i < limit; ++i) {
-    if (condition()) return true;
-    if (!game.frames(1)) return false;
-  }
-  return condition();
-}
-
 TEST(EndingInBattle, AHeroOnTheBattlefieldIsBackInItsSlotAfterATerminationSignal) {
   const HeroSlotRecord hero{0, 120.0f, 0, 2, ""};
   {
     cGameHarness game;
     game.setFps(60.0f);
     game.frames(3);
-    ASSERT_TRUE(waitFor(game, [&game] {
-      if (getAppMode() == kModeMainMenu && getAppState() == kStateRunning) return true;
-      if (getAppMode() == kModeSplash) game.tap(Vector2(500.0f, 300.0f));
-      return false;
-    }));
-    game.frames(1);
-    game.type("Keeper");
-    game.frames(1);
-    game.tap(*game.find("btnok"));
-    game.frames(1);
+    ASSERT_TRUE(game.toMainMenu());
+    game.createPlayer("Keeper");
     g_game_state->setHeroSlot(1, hero);
     switchMode(kModeBattlefield, true);
-    ASSERT_TRUE(waitFor(game, [] { return getAppMode() == kModeBattlefield && cGame::instance(); }));
+    ASSERT_TRUE(game.waitFor([] { return getAppMode() == kModeBattlefield && cGame::instance(); }));
     game.frames(2);
 
     cGame& battle = *cGame::instance();

@@ -15,7 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -92,32 +91,16 @@ class WholeMission : public ::testing::Test {
   // creation dialog.
   void createPlayer() {
     Harness::addFrontEndFinders();
-    ASSERT_TRUE(waitFor(
-        [this] {
-          if (getAppMode() == kModeMainMenu && getAppState() == kStateRunning) return true;
-          if (getAppMode() == kModeSplash) m_game->tap(Vector2(500.0f, 300.0f));
-          return false;
-        },
-        2000));
-    m_game->frames(1);
-    m_game->type("Keeper");
-    m_game->frames(1);
-    tap("btnok");
-    m_game->frames(1);
+    ASSERT_TRUE(m_game->toMainMenu());
+    m_game->createPlayer("Keeper");
     ASSERT_EQ(Harness::currentUser(m_game->writablePath()), "Keeper");
-  }
-
-  // Frames until the condition holds; false when it does not in time.
-  Bool waitFor(const std::function<Bool()>& condition, Int limit = 200) {
-    for (Int frames = 0; frames < limit && !condition(); ++frames) m_game->frames(1);
-    return condition();
   }
 
   // Presses the type's button on the towers bar, moves the held pointer to
   // where the dragged tower stands on the cell centre and releases it.
   void dragTower(cGame& battle, Int type, const Vector2& centre) {
     cTowersBar& bar = *battle.getTowersBar();
-    ASSERT_TRUE(waitFor([&bar] { return bar.isIdle() && bar.getMotion() == cTowersBar::kShown; }));
+    ASSERT_TRUE(m_game->waitFor([&bar] { return bar.isIdle() && bar.getMotion() == cTowersBar::kShown; }));
     const std::optional<Rect> button = Harness::widgetRect(bar.getTowerSlot(static_cast<UInt>(type)));
     ASSERT_TRUE(button.has_value()) << "tower button " << type;
     const Float zoom = battle.getPanZoom()->getZoom();
@@ -151,9 +134,9 @@ class WholeMission : public ::testing::Test {
 
   // The HUD's pause toggle, then its speed-up toggle: six times the speed.
   void playOn() {
-    tap("hud#" + std::to_string(kHudPause));
+    m_game->tap("hud#" + std::to_string(kHudPause));
     EXPECT_FALSE(g_game_state->m_paused);
-    tap("hud#" + std::to_string(kHudSpeedUp));
+    m_game->tap("hud#" + std::to_string(kHudSpeedUp));
     EXPECT_TRUE(g_game_state->m_speed_up);
   }
 
@@ -203,12 +186,6 @@ class WholeMission : public ::testing::Test {
     return fight(battle, true);
   }
 
-  void tap(const std::string& what) {
-    const std::optional<Rect> at = m_game->find(what);
-    ASSERT_TRUE(at.has_value()) << what;
-    m_game->tap(*at);
-  }
-
   // Frames until the banners are gone; false when they stay.
   Bool passBanners(const cGame& battle) {
     for (Int frames = 0; frames < 400; ++frames) {
@@ -253,19 +230,19 @@ TEST_F(WholeMission, AfterTheWinTheNextMissionDialogLeadsToTheMissionSelection) 
   // The management's hint holds the screen until a tap; then the done
   // button, and since towers stood the heroes are asked for.
   ASSERT_NE(g_tool_tip, nullptr);
-  ASSERT_TRUE(waitFor([] { return g_tool_tip->isShowing(); }));
+  ASSERT_TRUE(m_game->waitFor([] { return g_tool_tip->isShowing(); }));
   m_game->frames(20);  // frames of 50 ms: a blocking hint takes a tap once it stood 0.8 s
   m_game->tap(Vector2(500.0f, 400.0f));
-  EXPECT_TRUE(waitFor([] { return !g_tool_tip->isShowing(); }, 20));
+  EXPECT_TRUE(m_game->waitFor([] { return !g_tool_tip->isShowing(); }, 20));
   const std::optional<Rect> done = Harness::widgetRect(battle.getTowersBar()->getDoneButton());
   ASSERT_TRUE(done.has_value());
   m_game->tap(*done);
   m_game->frames(1);
-  tap("confirmation.btnleft");
+  m_game->tap("confirmation.btnleft");
   EXPECT_EQ(battle.getPhase(), kPhaseNextMission);
   ASSERT_TRUE(battle.getNextMission()->isVisible());
   EXPECT_EQ(battle.getNextMission()->getResult().m_kills, 57);
-  tap("next_mission.btnmissionselector");
+  m_game->tap("next_mission.btnmissionselector");
   m_game->frames(2);
   EXPECT_EQ(getAppMode(), kModeSelection);
   EXPECT_EQ(cGame::instance(), nullptr);
@@ -286,7 +263,7 @@ TEST_F(WholeMission, AnUndefendedMissionIsLostOnceAndNothingIsGraded) {
   EXPECT_EQ(state.getInt(formatProfileKey(kKeyMissionState, 0, 1), 0), 0);
 
   ASSERT_TRUE(battle.getGameOver()->isVisible());
-  tap("game_over.btnmainmenu");
+  m_game->tap("game_over.btnmainmenu");
   m_game->frames(2);
   EXPECT_EQ(getAppMode(), kModeMainMenu);
   EXPECT_EQ(cGame::instance(), nullptr);

@@ -178,6 +178,39 @@ void cGameHarness::tap(const Vector2& at) {
 
 void cGameHarness::tap(const Rect& on) { tap(Vector2((on.left + on.right) / 2.0f, (on.top + on.bottom) / 2.0f)); }
 
+void cGameHarness::tap(const std::string& query) {
+  const std::optional<Rect> where = find(query);
+  if (where)
+    tap(*where);
+  else
+    ADD_FAILURE() << "nothing on the screen is \"" << query << '"';
+}
+
+Bool cGameHarness::waitFor(const std::function<Bool()>& condition, int limit) {
+  for (int i = 0; i < limit; ++i) {
+    if (condition()) return true;
+    if (!frames(1)) return false;
+  }
+  return condition();
+}
+
+Bool cGameHarness::toMainMenu() {
+  const Bool reached = waitFor([this] {
+    if (getAppMode() == kModeMainMenu && getAppState() == kStateRunning) return true;
+    if (getAppMode() == kModeSplash) tap(Vector2(500.0f, 300.0f));
+    return false;
+  });
+  frames(1);
+  return reached;
+}
+
+void cGameHarness::createPlayer(const std::string& name) {
+  type(name);
+  frames(1);
+  tap("btnok");
+  frames(1);
+}
+
 void cGameHarness::type(const std::string& text) {
   SDL_Event event{};
   event.type = SDL_TEXTINPUT;

@@ -83,6 +83,8 @@ class cGameHarness {
   // Down and up in two frames, as a player's click.
   void tap(const Vector2& at);
   void tap(const Rect& on);
+  // A click where a finder places the query; a test failure when none does.
+  void tap(const std::string& query);
   // Characters as typed (UTF-8; a long text goes in several events, as an
   // input method sends it), and one key pressed and released.
   void type(const std::string& text);
@@ -90,6 +92,15 @@ class cGameHarness {
   // The window's close button, and losing or regaining the activation.
   void requestClose();
   void setFocus(Bool focused);
+
+  // Frames until the condition holds (it is asked before each frame); false
+  // when it does not within `limit` frames or the game ends.
+  Bool waitFor(const std::function<Bool()>& condition, int limit = 2000);
+  // The splash tapped away until the main menu runs, and one frame more:
+  // a new player then sees the creation dialog.
+  Bool toMainMenu();
+  // The name typed into the open creation dialog and its OK tapped.
+  void createPlayer(const std::string& name);
 
   // Where the current screen placed a widget or sprite, by id ("#7") or by
   // name; nothing when no finder knows it. The widget and drawable code

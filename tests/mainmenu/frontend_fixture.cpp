@@ -30,39 +30,18 @@ void FrontEnd::quit() {
   EXPECT_TRUE(m_game->ended());
 }
 
-Bool FrontEnd::waitFor(const std::function<Bool()>& condition, int limit) {
-  for (int i = 0; i < limit; ++i) {
-    if (condition()) return true;
-    if (!m_game->frames(1)) return false;
-  }
-  return condition();
-}
-
 void FrontEnd::toMenu() {
   m_game->frames(3);
   ASSERT_EQ(getAppMode(), kModeSplash);
-  // Each tap hurries the picture on screen out.
-  const Bool reached = waitFor([this] {
-    if (getAppMode() == kModeMainMenu && getAppState() == kStateRunning) return true;
-    if (getAppMode() == kModeSplash) m_game->tap(Vector2(500.0f, 300.0f));
-    return false;
-  });
-  ASSERT_TRUE(reached);
-  m_game->frames(1);
-}
-
-void FrontEnd::tap(const std::string& query) {
-  const std::optional<Rect> at = m_game->find(query);
-  ASSERT_TRUE(at.has_value()) << query;
-  m_game->tap(*at);
+  ASSERT_TRUE(m_game->toMainMenu());
 }
 
 void FrontEnd::createPlayer(const std::string& name, Bool hard) {
   ASSERT_NE(creation(), nullptr);
   m_game->type(name);
   m_game->frames(1);
-  if (hard) tap("btnhard");
-  tap("btnok");
+  if (hard) m_game->tap("btnhard");
+  m_game->tap("btnok");
   m_game->frames(1);
 }
 

@@ -4,7 +4,6 @@
 // menu, typing and confirming a player's name, waiting for a state.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -23,12 +22,8 @@ class FrontEnd : public ::testing::Test {
   Harness::cGameHarness& start(Bool fresh_folders = true);
   // Ends the run as the exit confirmation does.
   void quit();
-  // Frames until the condition holds (at most `limit`); whether it did.
-  Bool waitFor(const std::function<Bool()>& condition, int limit = 2000);
   // Taps through the splash until the menu runs.
   void toMenu();
-  // Taps what a finder knows; fails the test when none does.
-  void tap(const std::string& query);
   // Types the name into the open creation dialog and taps OK.
   void createPlayer(const std::string& name, Bool hard = false);
 

@@ -28,18 +28,18 @@ TEST_F(FrontEnd, ANewPlayerGoesFromTheSplashThroughTheComicsToTheWorlds) {
   EXPECT_EQ(menu().getCreateProfile(), nullptr);
   EXPECT_EQ(Harness::currentUser(m_game->writablePath()), "Tester");
 
-  tap("btnplay");
+  m_game->tap("btnplay");
   EXPECT_EQ(getAppState(), kStateFadingToComics);
-  ASSERT_TRUE(waitFor([] { return getAppMode() == kModeComics && getAppState() == kStateRunning; }));
+  ASSERT_TRUE(m_game->waitFor([] { return getAppMode() == kModeComics && getAppState() == kStateRunning; }));
   ASSERT_NE(getComicsScreen(), nullptr);
   EXPECT_EQ(getComicsScreen()->getPhase(), cComics::kCamera);
-  ASSERT_TRUE(waitFor([] { return getAppMode() == kModeSelection; }, 600));
+  ASSERT_TRUE(m_game->waitFor([] { return getAppMode() == kModeSelection; }, 600));
   EXPECT_EQ(getComicsScreen(), nullptr);
   // The selection screen loads and comes out from under the comics' fade.
-  ASSERT_TRUE(waitFor([] { return getAppState() == kStateRunning; }, 10));
+  ASSERT_TRUE(m_game->waitFor([] { return getAppState() == kStateRunning; }, 10));
   EXPECT_NE(getScreen(kModeSelection), nullptr);
   EXPECT_EQ(getModeEntry(kModeSelection).m_sub_screen, kWorldSelector);
-  ASSERT_TRUE(waitFor([] { return fadeEffectIsDone() && !fadeEffectIsVisible(); }, 120));
+  ASSERT_TRUE(m_game->waitFor([] { return fadeEffectIsDone() && !fadeEffectIsVisible(); }, 120));
 
   quit();
   const auto values = Harness::storedValues(m_game->writablePath(), "Tester");
@@ -53,14 +53,14 @@ TEST_F(FrontEnd, TheComicsAreShownOncePerPlayerAlsoAfterARestart) {
   start();
   toMenu();
   createPlayer("Once");
-  tap("btnplay");
-  ASSERT_TRUE(waitFor([] { return getAppMode() == kModeSelection; }));
+  m_game->tap("btnplay");
+  ASSERT_TRUE(m_game->waitFor([] { return getAppMode() == kModeSelection; }));
   quit();
 
   start(false);
   toMenu();
   EXPECT_EQ(menu().getCreateProfile(), nullptr);
-  tap("btnplay");
+  m_game->tap("btnplay");
   EXPECT_EQ(getAppMode(), kModeSelection);
   EXPECT_NE(getAppState(), kStateFadingToComics);
 }

@@ -58,14 +58,14 @@ TEST_F(MainMenu, TheEffectsStandStillWhileADialogIsOpen) {
   m_game->frames(10);
   EXPECT_GT(menu().getFlare()->getTime(), before);
 
-  tap("btncredits");
+  m_game->tap("btncredits");
   ASSERT_TRUE(menu().getCredits()->isVisible());
   EXPECT_TRUE(menu().isDialogOpen());
   const Float frozen = menu().getFlare()->getTime();
   m_game->frames(10);
   EXPECT_EQ(menu().getFlare()->getTime(), frozen);
 
-  tap("btnleft");
+  m_game->tap("btnleft");
   EXPECT_FALSE(menu().getCredits()->isVisible());
   EXPECT_FALSE(menu().isDialogOpen());
   m_game->frames(10);
@@ -76,12 +76,12 @@ TEST_F(MainMenu, TheExitButtonAsksOnceAndStayingGoesBackToTheMenu) {
   start();
   toMenu();
   createPlayer("Eve");
-  tap("btnexit");
+  m_game->tap("btnexit");
   ASSERT_NE(getModalDialog(), nullptr);
   iModalDialog* asked = getModalDialog();
   showExitConfirmation();
   EXPECT_EQ(getModalDialog(), asked);
-  tap("btnright");
+  m_game->tap("btnright");
   EXPECT_EQ(getModalDialog(), nullptr);
   EXPECT_EQ(getAppMode(), kModeMainMenu);
   EXPECT_FALSE(m_game->ended());
@@ -91,10 +91,10 @@ TEST_F(MainMenu, TheAchievementsOpenAndCloseOverTheMenu) {
   start();
   toMenu();
   createPlayer("Eve");
-  tap("btnachievements");
+  m_game->tap("btnachievements");
   ASSERT_NE(menu().getAchievements(), nullptr);
   EXPECT_TRUE(menu().isDialogOpen());
-  tap("btnleft");
+  m_game->tap("btnleft");
   EXPECT_EQ(menu().getAchievements(), nullptr);
 }
 

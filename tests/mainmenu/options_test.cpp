@@ -38,8 +38,8 @@ class Options : public FrontEnd {
     return reopen();
   }
   cOptions& reopen() {
-    tap("btnoptions");
-    EXPECT_TRUE(waitFor([] { return getAppMode() == kModeOptions && getAppState() == kStateRunning; }, 10));
+    m_game->tap("btnoptions");
+    EXPECT_TRUE(m_game->waitFor([] { return getAppMode() == kModeOptions && getAppState() == kStateRunning; }, 10));
     m_game->frames(1);
     return *getOptionsScreen();
   }
@@ -72,7 +72,7 @@ TEST_F(Options, AVolumeChangesOnlyWhenItsSliderMovedMoreThanOnePoint) {
   m_game->frames(13);
   EXPECT_FLOAT_EQ(g_game_state->getFloat("Sound", -1.0f), expected);
   // Closing saves them with the profile.
-  tap("btnleft");
+  m_game->tap("btnleft");
   EXPECT_EQ(getAppMode(), kModeMainMenu);
   EXPECT_NEAR(std::stof(Harness::storedValues(m_game->writablePath(), "Opal")["Sound"].text), expected, 1e-5f);
 }
@@ -90,15 +90,15 @@ TEST_F(Options, CancellingTheResetGoesBackAndConfirmingItClosesTheOptions) {
   cOptions& options = open();
   g_game_state->m_stars = 50;
   g_game_state->saveProfile();
-  tap("btnreset");
+  m_game->tap("btnreset");
   ASSERT_TRUE(options.getResetConfirmation()->isVisible());
-  tap("btnright");
+  m_game->tap("btnright");
   EXPECT_FALSE(options.getResetConfirmation()->isVisible());
   EXPECT_EQ(getAppMode(), kModeOptions);
   EXPECT_EQ(g_game_state->m_stars, 50);
 
-  tap("btnreset");
-  tap("btnleft");
+  m_game->tap("btnreset");
+  m_game->tap("btnleft");
   EXPECT_EQ(getAppMode(), kModeMainMenu);
   EXPECT_EQ(g_game_state->m_stars, 0);
   EXPECT_EQ(Engine::cProfile::instance()->getUserName(), "Opal");
@@ -110,18 +110,18 @@ TEST_F(Options, AResetLeavesAnotherPlayerCalledUserByteForByte) {
   createPlayer("user");
   g_game_state->m_stars = 9;
   g_game_state->saveProfile();
-  tap("btnprofiles");
-  tap("btnnew");
+  m_game->tap("btnprofiles");
+  m_game->tap("btnnew");
   createPlayer("zed");
-  tap("btnright");
+  m_game->tap("btnright");
   g_game_state->m_stars = 40;
   g_game_state->saveProfile();
   const std::string user = TestSupport::readFile(playerFile("user"));
   const std::string zed_before = playerFile("zed");
 
   reopen();
-  tap("btnreset");
-  tap("btnleft");
+  m_game->tap("btnreset");
+  m_game->tap("btnleft");
   EXPECT_EQ(getAppMode(), kModeMainMenu);
   EXPECT_EQ(TestSupport::readFile(playerFile("user")), user);
   EXPECT_EQ(Engine::cProfile::instance()->getUserName(), "zed");
@@ -156,11 +156,11 @@ TEST_F(Options, OnADesktopTooSmallForAWindowFullScreenStaysOnWithAMessage) {
   cOptions& options = open();
   ASSERT_TRUE(fullScreenSetting());
   ASSERT_TRUE(options.getFullScreenBox()->isChecked());
-  tap("btnfullscreen");
+  m_game->tap("btnfullscreen");
   EXPECT_TRUE(options.getFullScreenBox()->isChecked());
   EXPECT_TRUE(fullScreenSetting());
   ASSERT_NE(options.getFullScreenMessage(), nullptr);
-  tap("btnleft");
+  m_game->tap("btnleft");
   EXPECT_EQ(options.getFullScreenMessage(), nullptr);
   EXPECT_EQ(getAppMode(), kModeOptions);
 }
@@ -168,7 +168,7 @@ TEST_F(Options, OnADesktopTooSmallForAWindowFullScreenStaysOnWithAMessage) {
 TEST_F(Options, TickingFullScreenKeepsTheChoiceInTheSettings) {
   cOptions& options = open();
   ASSERT_FALSE(fullScreenSetting());
-  tap("btnfullscreen");
+  m_game->tap("btnfullscreen");
   EXPECT_TRUE(options.getFullScreenBox()->isChecked());
   EXPECT_TRUE(fullScreenSetting());
   EXPECT_EQ(options.getFullScreenMessage(), nullptr);

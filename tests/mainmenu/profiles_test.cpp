@@ -31,12 +31,12 @@ class Profiles : public FrontEnd {
  protected:
   // The player list opened from the menu.
   cProfiles& openList() {
-    tap("btnprofiles");
+    m_game->tap("btnprofiles");
     EXPECT_NE(menu().getProfiles(), nullptr);
     return *menu().getProfiles();
   }
   void closeList() {
-    tap("btnright");
+    m_game->tap("btnright");
     EXPECT_EQ(menu().getProfiles(), nullptr);
   }
   // A first run with these players made in this order; the last is current.
@@ -47,7 +47,7 @@ class Profiles : public FrontEnd {
     for (const char* name : names) {
       if (!first) {
         openList();
-        tap("btnnew");
+        m_game->tap("btnnew");
       }
       createPlayer(name);
       if (!first) closeList();
@@ -75,18 +75,18 @@ TEST_F(Profiles, NamesAreTakenAsTypedAndComeBackWholeAfterARestart) {
   std::list<String> expected = {"first"};
   for (const Case& c : cases) {
     cProfiles& list = openList();
-    tap("btnnew");
+    m_game->tap("btnnew");
     ASSERT_NE(creation(), nullptr) << c.typed;
     m_game->type(c.typed);
     m_game->frames(2);
     EXPECT_EQ(creation()->isOkEnabled(), c.accepted) << c.typed;
     if (!c.accepted) {
-      tap("btnclose");
+      m_game->tap("btnclose");
       closeList();
       continue;
     }
     const String typed = wideToUtf8(creation()->getEditBox()->getTypedText());
-    tap("btnok");
+    m_game->tap("btnok");
     ASSERT_EQ(list.getCreateProfile(), nullptr) << c.typed;
     const String stored = c.stored ? String(c.stored) : typed;
     if (!c.stored) {
@@ -115,16 +115,16 @@ TEST_F(Profiles, ANameTakenInAnotherLetterCaseShowsTheExistsMessage) {
   withPlayers({"anna", "\xC3\xA9lise"});
   for (const char* taken : {"Anna", "ANNA", "\xC3\x89LISE"}) {
     openList();
-    tap("btnnew");
+    m_game->tap("btnnew");
     m_game->type(taken);
     m_game->frames(1);
-    tap("btnok");
+    m_game->tap("btnok");
     ASSERT_NE(creation(), nullptr) << taken;
     ASSERT_NE(creation()->getExistsMessage(), nullptr);
     EXPECT_TRUE(creation()->getExistsMessage()->isVisible()) << taken;
-    tap("btnleft");
+    m_game->tap("btnleft");
     EXPECT_FALSE(creation()->getExistsMessage()->isVisible());
-    tap("btnclose");
+    m_game->tap("btnclose");
     closeList();
   }
   EXPECT_EQ(names(), (std::list<String>{"anna", "\xC3\xA9lise"}));
@@ -134,10 +134,10 @@ TEST_F(Profiles, HardThenEasyThenOkMakesAnEasyPlayer) {
   start();
   toMenu();
   m_game->type("Kim");
-  tap("btnhard");
+  m_game->tap("btnhard");
   EXPECT_EQ(creation()->getDifficulty(), cCreateProfile::kHardDifficulty);
-  tap("btneasy");
-  tap("btnok");
+  m_game->tap("btneasy");
+  m_game->tap("btnok");
   EXPECT_EQ(g_game_state->m_difficulty, 0);
   EXPECT_EQ(Harness::storedValues(m_game->writablePath(), "Kim")["complexity"].text, "0");
 }
@@ -151,11 +151,11 @@ TEST_F(Profiles, DeletingAnotherPlayerLeavesEveryRemainingFileAsItWas) {
   const std::string amy_file = playerFile("amy");
 
   cProfiles& list = openList();
-  tap("row:amy");
+  m_game->tap("row:amy");
   EXPECT_EQ(list.getSelectedName(), "amy");
-  tap("btndelete");
+  m_game->tap("btndelete");
   ASSERT_NE(list.getDeleteConfirmation(), nullptr);
-  tap("btnleft");
+  m_game->tap("btnleft");
   EXPECT_EQ(list.getDeleteConfirmation(), nullptr);
   EXPECT_EQ(list.getNames(), (std::vector<String>{"bob", "cid"}));
   closeList();
@@ -175,9 +175,9 @@ TEST_F(Profiles, DeletingThePlayerInPlayMovesToTheFirstRemainingWithItsOwnProgre
   g_game_state->saveProfile();
   const std::string amy = TestSupport::readFile(playerFile("amy"));
   openList();
-  tap("row:bob");
-  tap("btndelete");
-  tap("btnleft");
+  m_game->tap("row:bob");
+  m_game->tap("btndelete");
+  m_game->tap("btnleft");
   closeList();
   EXPECT_EQ(Engine::cProfile::instance()->getUserName(), "amy");
   EXPECT_EQ(g_game_state->m_stars, 0);
@@ -188,9 +188,9 @@ TEST_F(Profiles, DeletingThePlayerInPlayMovesToTheFirstRemainingWithItsOwnProgre
 TEST_F(Profiles, DeletingTheLastPlayerRemovesTheListAndAsksForANewPlayer) {
   withPlayers({"solo"});
   cProfiles& list = openList();
-  tap("row:solo");
-  tap("btndelete");
-  tap("btnleft");
+  m_game->tap("row:solo");
+  m_game->tap("btndelete");
+  m_game->tap("btnleft");
   EXPECT_TRUE(list.getNames().empty());
   EXPECT_FALSE(TestSupport::fileExists(m_game->writablePath("profiles/profiles.xml")));
   m_game->frames(1);
@@ -208,8 +208,8 @@ TEST_F(Profiles, ChoosingAPlayerLoadsItsProgressAndNoScoresOfTheOther) {
   for (UInt world = 0; world < 3; ++world) g_game_state->setWorldScore(world, 100);
   g_game_state->saveProfile();
   cProfiles& list = openList();
-  tap("row:few");
-  tap("btnok");
+  m_game->tap("row:few");
+  m_game->tap("btnok");
   EXPECT_EQ(menu().getProfiles(), nullptr);
   (void)list;
   EXPECT_EQ(Engine::cProfile::instance()->getUserName(), "few");
@@ -227,7 +227,7 @@ TEST_F(Profiles, TheDeleteButtonWaitsForASelectionAndTheNewButtonStopsAtElevenPl
   list.getList()->m_selected = guiList::kNoSelection;
   m_game->frames(1);
   EXPECT_FALSE(list.getDeleteButton()->isEnabled());
-  tap("btnnew");
+  m_game->tap("btnnew");
   createPlayer("p11");
   m_game->frames(1);
   EXPECT_EQ(list.getNames().size(), 11u);
@@ -238,12 +238,12 @@ TEST_F(Profiles, TheDeleteButtonWaitsForASelectionAndTheNewButtonStopsAtElevenPl
 TEST_F(Profiles, TheDeleteConfirmationNamesThePlayerWithoutReadingTheNameAsAFormat) {
   withPlayers({"100%s %d"});
   cProfiles& list = openList();
-  tap("btndelete");
+  m_game->tap("btndelete");
   ASSERT_NE(list.getDeleteConfirmation(), nullptr);
   const guiObject* text = list.getDeleteConfirmation()->findWidget(0);
   ASSERT_NE(dynamic_cast<const guiText*>(text), nullptr);
   EXPECT_EQ(dynamic_cast<const guiText*>(text)->getText(), L"Delete 100%s %d?");
-  tap("btnright");
+  m_game->tap("btnright");
   EXPECT_EQ(list.getNames().size(), 1u);
 }
 

@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <vector>
 
 #include "app/modemachine.h"
@@ -69,37 +68,15 @@ void openSelection(Int sub_screen) {
 
 class MissionToShop : public ::testing::Test {
  protected:
-  Bool waitFor(const std::function<Bool()>& condition, int limit = 2000) {
-    for (int i = 0; i < limit; ++i) {
-      if (condition()) return true;
-      if (!m_game->frames(1)) return false;
-    }
-    return condition();
-  }
-
   // Splash, the player's creation in the menu, play, the comics: the world
   // strip as a new player first sees it.
   void toWorlds() {
     m_game->frames(3);
-    ASSERT_TRUE(waitFor([this] {
-      if (getAppMode() == kModeMainMenu && getAppState() == kStateRunning) return true;
-      if (getAppMode() == kModeSplash) m_game->tap(Vector2(500.0f, 300.0f));
-      return false;
-    }));
+    ASSERT_TRUE(m_game->toMainMenu());
+    m_game->createPlayer("Keeper");
+    m_game->tap("btnplay");
+    ASSERT_TRUE(m_game->waitFor([] { return getAppMode() == kModeSelection && getAppState() == kStateRunning; }));
     m_game->frames(1);
-    m_game->type("Keeper");
-    m_game->frames(1);
-    tap("btnok");
-    m_game->frames(1);
-    tap("btnplay");
-    ASSERT_TRUE(waitFor([] { return getAppMode() == kModeSelection && getAppState() == kStateRunning; }));
-    m_game->frames(1);
-  }
-
-  void tap(const std::string& query) {
-    const std::optional<Rect> where = m_game->find(query);
-    ASSERT_TRUE(where.has_value()) << query;
-    m_game->tap(*where);
   }
 
   // A new tower of the type dragged onto the cell centre (the bar's press
@@ -149,9 +126,9 @@ TEST_F(MissionToShop, TheFirstWinShowsOnTheGridAndItsStarsBuyAnUpgradeKeptAfterA
   toWorlds();
   ASSERT_EQ(selection()->getSubScreen(), cSelectionManager::kWorlds);
   randomSeed(20261214);
-  tap("world:0");
+  m_game->tap("world:0");
   m_game->frames(1);
-  tap("mission:0");
+  m_game->tap("mission:0");
   m_game->frames(2);
   ASSERT_EQ(getAppMode(), kModeBattlefield);
   cGame* battle = cGame::instance();
@@ -172,15 +149,15 @@ TEST_F(MissionToShop, TheFirstWinShowsOnTheGridAndItsStarsBuyAnUpgradeKeptAfterA
   EXPECT_EQ(dynamic_cast<cMissionButton*>(icons->findById(3))->getState(), cMissionButton::kLocked);
 
   Harness::cLogCapture log;
-  tap("btnshop");
+  m_game->tap("btnshop");
   m_game->frames(2);
   ASSERT_EQ(getAppMode(), kModeShop);
   ASSERT_TRUE(shop()->isVisible());
   EXPECT_EQ(shop()->page()->buyButton()->getPrice(), 4);
-  tap("buy");
+  m_game->tap("buy");
   EXPECT_EQ(g_game_state->m_stars, stars - 4);
   EXPECT_EQ(g_towers_hierarchy->getTower(0)->getMaxSublevel(), 2);
-  tap("close");
+  m_game->tap("close");
   m_game->frames(1);
   EXPECT_EQ(getAppMode(), kModeSelection);
   EXPECT_EQ(selection()->getSubScreen(), cSelectionManager::kMissions);  // not loaded again

@@ -74,10 +74,7 @@ TEST(Effects, OneRunEffectsEndByThemselvesAndEndlessOnesKeepShowing) {
   Harness::cGameHarness game;
   game.setFps(60.0f);
   game.frames(3);
-  for (Int i = 0; i < 600 && !cExplodingManager::instance(); ++i) {
-    if (getAppMode() == kModeSplash) game.tap(Vector2(500.0f, 300.0f));
-    game.frames(1);
-  }
+  game.toMainMenu();
   cExplodingManager* effects = cExplodingManager::instance();
   ASSERT_NE(effects, nullptr) << "the effects are loaded once the splash is left";
 

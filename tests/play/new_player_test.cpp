@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <vector>
 
 #include "app/modemachine.h"
@@ -66,18 +65,8 @@ class NewPlayer : public ::testing::Test {
     BattleTest::addDialogFinders();
   }
 
-  Bool waitFor(const std::function<Bool()>& condition, int limit = 2000) {
-    for (int i = 0; i < limit; ++i) {
-      if (condition()) return true;
-      if (!m_game->frames(1)) return false;
-    }
-    return condition();
-  }
-
   void tap(const std::string& query) {
-    const std::optional<Rect> where = m_game->find(query);
-    ASSERT_TRUE(where.has_value()) << query;
-    m_game->tap(*where);
+    m_game->tap(query);
     m_game->frames(1);
   }
 
@@ -85,7 +74,7 @@ class NewPlayer : public ::testing::Test {
   // it and on to where the tower lands on the cell.
   void dragFromBar(cGame& battle, const Vector2& cell) {
     cTowersBar* bar = battle.getTowersBar();
-    ASSERT_TRUE(waitFor([bar] { return bar->isIdle(); }, 300)) << "the bar is back in place";
+    ASSERT_TRUE(m_game->waitFor([bar] { return bar->isIdle(); }, 300)) << "the bar is back in place";
     const std::optional<Rect> button = Harness::widgetRect(bar->getTowerSlot(kBolt));
     ASSERT_TRUE(button.has_value());
     const Vector2 from = centre(*button);
@@ -127,17 +116,10 @@ TEST_F(NewPlayer, PlaysFromTheStartThroughTheFirstWinAndTheShopIntoTheSecondMiss
   m_game = std::make_unique<cGameHarness>(options);
   m_game->setFps(60.0f);
   m_game->frames(3);
-  ASSERT_TRUE(waitFor([this] {
-    if (getAppMode() == kModeMainMenu && getAppState() == kStateRunning) return true;
-    if (getAppMode() == kModeSplash) m_game->tap(Vector2(500.0f, 300.0f));
-    return false;
-  }));
-  m_game->frames(1);
-  m_game->type("Tester");
-  m_game->frames(1);
-  tap("btnok");
+  ASSERT_TRUE(m_game->toMainMenu());
+  m_game->createPlayer("Tester");
   tap("btnplay");
-  ASSERT_TRUE(waitFor([this] {
+  ASSERT_TRUE(m_game->waitFor([this] {
     if (getAppMode() == kModeSelection && getAppState() == kStateRunning) return true;
     if (getAppMode() == kModeComics && getAppState() == kStateRunning) m_game->tap(Vector2(900.0f, 700.0f));
     return false;
@@ -146,7 +128,7 @@ TEST_F(NewPlayer, PlaysFromTheStartThroughTheFirstWinAndTheShopIntoTheSecondMiss
   randomSeed(20261214);
   tap("world:0");
   tap("mission:0");
-  ASSERT_TRUE(waitFor([] { return getAppMode() == kModeBattlefield && cGame::instance(); }));
+  ASSERT_TRUE(m_game->waitFor([] { return getAppMode() == kModeBattlefield && cGame::instance(); }));
   m_game->frames(2);
   cGame& battle = *cGame::instance();
   EXPECT_EQ(g_game_state->m_money, 200);
@@ -163,19 +145,19 @@ TEST_F(NewPlayer, PlaysFromTheStartThroughTheFirstWinAndTheShopIntoTheSecondMiss
   EXPECT_EQ(state.getInt(formatProfileKey(kKeyMissionState, 0, 1), 0), 1) << "the second mission is open";
 
   // The banners, the management's end and the heroes' question.
-  ASSERT_TRUE(waitFor([&battle] { return !battle.getBanners()->isShowing(); }, 600));
+  ASSERT_TRUE(m_game->waitFor([&battle] { return !battle.getBanners()->isShowing(); }, 600));
   battle.getTowersBar()->setManagement(false);
   m_game->frames(1);
   if (battle.getConfirmation()) tap("confirmation.btnleft");
-  ASSERT_TRUE(waitFor([&battle] { return battle.getPhase() == kPhaseNextMission; }, 60));
+  ASSERT_TRUE(m_game->waitFor([&battle] { return battle.getPhase() == kPhaseNextMission; }, 60));
   tap("next_mission.btnright");
-  ASSERT_TRUE(waitFor([] { return getAppMode() == kModeShop && getAppState() == kStateRunning; }, 120));
+  ASSERT_TRUE(m_game->waitFor([] { return getAppMode() == kModeShop && getAppState() == kStateRunning; }, 120));
   m_game->frames(2);
   tap("buy");
   EXPECT_EQ(state.m_stars, kFirstMissionStars - kSecondSublevelPrice);
   EXPECT_EQ(g_towers_hierarchy->getTower(kBolt)->getMaxSublevel(), 2);
   tap("close");
-  ASSERT_TRUE(waitFor([] { return getAppMode() == kModeBattlefield && getAppState() == kStateRunning; }, 120));
+  ASSERT_TRUE(m_game->waitFor([] { return getAppMode() == kModeBattlefield && getAppState() == kStateRunning; }, 120));
   m_game->frames(2);
   ASSERT_EQ(cGame::instance(), &battle) << "the battlefield stays loaded under the shop";
   EXPECT_EQ(state.m_world, 0);

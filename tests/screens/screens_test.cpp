@@ -9,7 +9,6 @@
 // battlefield in play has its own picture test (tests/game/hud).
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 
 #include "app/modemachine.h"
@@ -38,18 +37,8 @@ class Screens : public ::testing::Test {
     m_taken = TestSupport::freshDir("screens");
   }
 
-  Bool waitFor(const std::function<Bool()>& condition, int limit = 2000) {
-    for (int i = 0; i < limit; ++i) {
-      if (condition()) return true;
-      if (!m_game.frames(1)) return false;
-    }
-    return condition();
-  }
-
   void tap(const std::string& query) {
-    const std::optional<Rect> where = m_game.find(query);
-    ASSERT_TRUE(where.has_value()) << query;
-    m_game.tap(*where);
+    m_game.tap(query);
     m_game.frames(1);
   }
 
@@ -75,28 +64,26 @@ TEST_F(Screens, EachScreenLooksAsStored) {
   ASSERT_EQ(getAppMode(), kModeSplash);
   shot("splash");
 
-  ASSERT_TRUE(waitFor([this] {
+  ASSERT_TRUE(m_game.waitFor([this] {
     if (running(kModeMainMenu)) return true;
     if (getAppMode() == kModeSplash) m_game.tap(Vector2(500.0f, 300.0f));
     return false;
   }));
   shot("menu_new_player");
-  m_game.type("Tester");
-  m_game.frames(1);
-  tap("btnok");
+  m_game.createPlayer("Tester");
   shot("menu");
 
   tap("btnoptions");
-  ASSERT_TRUE(waitFor([] { return running(kModeOptions); }, 300));
+  ASSERT_TRUE(m_game.waitFor([] { return running(kModeOptions); }, 300));
   shot("options");
   tap("btnleft");
-  ASSERT_TRUE(waitFor([] { return running(kModeMainMenu); }, 300));
+  ASSERT_TRUE(m_game.waitFor([] { return running(kModeMainMenu); }, 300));
 
   tap("btnplay");
-  ASSERT_TRUE(waitFor([] { return running(kModeComics) || running(kModeSelection); }));
+  ASSERT_TRUE(m_game.waitFor([] { return running(kModeComics) || running(kModeSelection); }));
   if (getAppMode() == kModeComics) {
     shot("comics");
-    ASSERT_TRUE(waitFor([this] {
+    ASSERT_TRUE(m_game.waitFor([this] {
       if (running(kModeSelection)) return true;
       if (running(kModeComics)) m_game.tap(Vector2(900.0f, 700.0f));
       return false;
@@ -107,7 +94,7 @@ TEST_F(Screens, EachScreenLooksAsStored) {
   shot("selection_missions");
 
   tap("btnshop");
-  ASSERT_TRUE(waitFor([] { return running(kModeShop); }, 300));
+  ASSERT_TRUE(m_game.waitFor([] { return running(kModeShop); }, 300));
   shot("shop");
   for (const std::string& line : m_log.faults()) ADD_FAILURE() << "logged: " << line;
 }

@@ -15,7 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <vector>
 
 #include "app/modemachine.h"
@@ -95,18 +94,8 @@ class TutorialMission : public ::testing::Test {
     BattleTest::addBattleFinders();
   }
 
-  Bool waitFor(const std::function<Bool()>& condition, int limit = 2000) {
-    for (int i = 0; i < limit; ++i) {
-      if (condition()) return true;
-      if (!m_game->frames(1)) return false;
-    }
-    return condition();
-  }
-
   void tap(const std::string& query) {
-    const std::optional<Rect> where = m_game->find(query);
-    ASSERT_TRUE(where.has_value()) << query;
-    m_game->tap(*where);
+    m_game->tap(query);
     m_game->frames(1);
   }
 
@@ -119,17 +108,10 @@ class TutorialMission : public ::testing::Test {
     m_game = std::make_unique<cGameHarness>();
     m_game->setFps(60.0f);
     m_game->frames(3);
-    EXPECT_TRUE(waitFor([this] {
-      if (getAppMode() == kModeMainMenu && getAppState() == kStateRunning) return true;
-      if (getAppMode() == kModeSplash) m_game->tap(Vector2(500.0f, 300.0f));
-      return false;
-    }));
-    m_game->frames(1);
-    m_game->type("Novice");
-    m_game->frames(1);
-    tap("btnok");
+    EXPECT_TRUE(m_game->toMainMenu());
+    m_game->createPlayer("Novice");
     tap("btnplay");
-    EXPECT_TRUE(waitFor([] { return getAppMode() == kModeSelection && getAppState() == kStateRunning; }));
+    EXPECT_TRUE(m_game->waitFor([] { return getAppMode() == kModeSelection && getAppState() == kStateRunning; }));
     return openMission(0);
   }
 
@@ -138,7 +120,7 @@ class TutorialMission : public ::testing::Test {
     g_game_state->m_world = 0;
     g_game_state->m_mission = mission;
     switchMode(kModeBattlefield, true);
-    EXPECT_TRUE(waitFor([] { return getAppMode() == kModeBattlefield && cGame::instance(); }));
+    EXPECT_TRUE(m_game->waitFor([] { return getAppMode() == kModeBattlefield && cGame::instance(); }));
     m_game->frames(2);
     return *cGame::instance();
   }
@@ -147,7 +129,7 @@ class TutorialMission : public ::testing::Test {
   // it (the drag starts) and on to where the tower lands on the cell.
   void dragFromBar(cGame& battle, const Vector2& cell) {
     cTowersBar* bar = battle.getTowersBar();
-    ASSERT_TRUE(waitFor([bar] { return bar->isIdle(); }, 300)) << "the bar is back in place";
+    ASSERT_TRUE(m_game->waitFor([bar] { return bar->isIdle(); }, 300)) << "the bar is back in place";
     const std::optional<Rect> button = Harness::widgetRect(battle.getTowersBar()->getTowerSlot(0));
     ASSERT_TRUE(button.has_value());
     dragTo(battle, centre(*button), cell);
@@ -191,7 +173,7 @@ TEST_F(TutorialMission, ANewPlayerIsGuidedThroughTheFirstMissionOnceAndTheHeroKe
   // field, lets go, waits and starts again, as long as no tower stands.
   auto* hand = dynamic_cast<cTutorialDemonstration*>(tutorial()->findStep(kTutorialDeployment));
   ASSERT_NE(hand, nullptr);
-  ASSERT_TRUE(waitFor([hand] { return hand->getState() == cTutorial::kShowing; }, 120));
+  ASSERT_TRUE(m_game->waitFor([hand] { return hand->getState() == cTutorial::kShowing; }, 120));
   ASSERT_NE(hand->getPointer(), nullptr);
   ASSERT_NE(hand->getTower(), nullptr);
   EXPECT_EQ(battle.getTowers()->getTowerCount(), 0) << "the carried tower is no part of the battle";
@@ -218,7 +200,7 @@ TEST_F(TutorialMission, ANewPlayerIsGuidedThroughTheFirstMissionOnceAndTheHeroKe
   m_game->pointerUp(empty);
   m_game->frames(1);
   EXPECT_FALSE(hand->isVisible());
-  ASSERT_TRUE(waitFor([hand] { return hand->isVisible(); }, 150));
+  ASSERT_TRUE(m_game->waitFor([hand] { return hand->isVisible(); }, 150));
   EXPECT_EQ(hand->getPhase(), cTutorialDemonstration::kPress);
   EXPECT_EQ(hand->getPointerPosition(), hand->getSource());
 
@@ -226,7 +208,7 @@ TEST_F(TutorialMission, ANewPlayerIsGuidedThroughTheFirstMissionOnceAndTheHeroKe
   // tower stands.
   dragFromBar(battle, target);
   ASSERT_EQ(battle.getTowers()->getTowerCount(), 1);
-  EXPECT_TRUE(waitFor([] { return tutorial()->isStepDone(kTutorialDeployment); }, 120));
+  EXPECT_TRUE(m_game->waitFor([] { return tutorial()->isStepDone(kTutorialDeployment); }, 120));
   EXPECT_EQ(tutorial()->findStep(kTutorialDeployment), nullptr);
 
   // The pause toggle glows with its hint; the player builds two more towers
@@ -245,7 +227,7 @@ TEST_F(TutorialMission, ANewPlayerIsGuidedThroughTheFirstMissionOnceAndTheHeroKe
 
   // The battle to its end at six times the speed.
   m_game->setFrameTime(0.05f);
-  ASSERT_TRUE(waitFor(
+  ASSERT_TRUE(m_game->waitFor(
       [&battle] { return battle.getPhase() == kPhaseManagement || battle.getPhase() == kPhaseGameOver; }, 6000));
   m_game->setFrameTime(1.0f / 60.0f);
   ASSERT_EQ(battle.getPhase(), kPhaseManagement);
@@ -254,14 +236,14 @@ TEST_F(TutorialMission, ANewPlayerIsGuidedThroughTheFirstMissionOnceAndTheHeroKe
   // most experienced tower to the first hero slot behind the hint that
   // holds the screen until tapped.
   EXPECT_TRUE(battle.getBanners()->isShowing());
-  ASSERT_TRUE(waitFor(
+  ASSERT_TRUE(m_game->waitFor(
       [&battle] {
         EXPECT_TRUE(!battle.getBanners()->isShowing() || !tutorial()->findStep(kTutorialManagement));
         return !battle.getBanners()->isShowing();
       },
       600));
   cTutorialDemonstration* keeper = nullptr;
-  ASSERT_TRUE(waitFor(
+  ASSERT_TRUE(m_game->waitFor(
       [&keeper] {
         keeper = dynamic_cast<cTutorialDemonstration*>(tutorial()->findStep(kTutorialManagement));
         return keeper && keeper->getState() == cTutorial::kShowing;
@@ -276,7 +258,7 @@ TEST_F(TutorialMission, ANewPlayerIsGuidedThroughTheFirstMissionOnceAndTheHeroKe
   m_game->tap(*slot);
   m_game->frames(2);
   EXPECT_FALSE(g_tool_tip->isShowing());
-  ASSERT_TRUE(waitFor([keeper] { return keeper->getPhase() == cTutorialDemonstration::kRelease; }, 600));
+  ASSERT_TRUE(m_game->waitFor([keeper] { return keeper->getPhase() == cTutorialDemonstration::kRelease; }, 600));
   EXPECT_EQ(keeper->getPointerPosition(), keeper->getTarget());
 
   cTowerBase* hero = nullptr;
@@ -302,7 +284,7 @@ TEST_F(TutorialMission, ANewPlayerIsGuidedThroughTheFirstMissionOnceAndTheHeroKe
   // Done with the heroes: the next mission's dialog, the progress saved.
   ASSERT_TRUE(battle.getTowersBar()->getDoneButton());
   m_game->tap(*Harness::widgetRect(battle.getTowersBar()->getDoneButton()));
-  ASSERT_TRUE(waitFor([&battle] { return battle.getPhase() == kPhaseNextMission; }, 120));
+  ASSERT_TRUE(m_game->waitFor([&battle] { return battle.getPhase() == kPhaseNextMission; }, 120));
   const UInt done = tutorial()->getDoneMask();
   const UInt guided = (1u << kTutorialDeployment) | (1u << kTutorialUnpause) | (1u << kTutorialManagement);
   EXPECT_EQ(done & guided, guided);
