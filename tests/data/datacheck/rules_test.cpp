@@ -110,6 +110,15 @@ INSTANTIATE_TEST_SUITE_P(
             "C2",
             "game/world_0.xml",
             "waves[0]/wave[0]/enemies[0]/e[0]"},
+        Case{"WrappedTextBoxOutsideItsDialog",
+             {{"mainmenu/credits.xml",
+               "<credits bounding_box=\"560 440\"><static><c_text font=\"fonts/f.fnt\" texture=\"gfx/a.png\" "
+               "string=\"ui.ok\" position=\"280 100\" align=\"0\" multiline=\"1\" size=\"480 300\"/></static>"
+               "</credits>"}},
+             DataCheck::checkStrings,
+             "S7",
+             "mainmenu/credits.xml",
+             "c_text[0]"},
         Case{"UnknownStringKey",
              {{"splash/splash.xml", "<s><title font=\"fonts/f.fnt\" texture=\"gfx/a.png\" string=\"no.key\"/></s>"}},
              DataCheck::checkStrings,

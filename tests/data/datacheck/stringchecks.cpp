@@ -171,6 +171,27 @@ void checkFit(const cDataSet& data, cFindings& f) {
   });
 }
 
+// A wrapped text's position is the left edge of its box, which centres or
+// wraps the lines; the box lies inside the dialog that holds the text.
+void checkBoxes(const cDataSet& data, cFindings& f) {
+  data.walkAll([&](const std::string& file, const cElement& e) {
+    const auto size = e.numbers("size");
+    const auto position = e.numbers("position");
+    if (e.get("multiline") != "1" || !size || size->size() != 2 || (*size)[0] <= 0 || !position ||
+        position->size() != 2 || e.number("anchor").value_or(0) != 0)
+      return;
+    const cElement* dialog = e.parent();
+    while (dialog && !dialog->has("bounding_box")) dialog = dialog->parent();
+    const auto box = dialog ? dialog->numbers("bounding_box") : std::nullopt;
+    if (!box || box->size() != 2) return;
+    const double left = (*position)[0], right = left + (*size)[0];
+    if (left < 0 || right > (*box)[0])
+      f.error("S7", file, e.path(),
+              "the text's box runs from x " + describe({left}) + " to " + describe({right}) + ", outside its " +
+                  describe({(*box)[0]}) + " px dialog (the position is the box's left edge)");
+  });
+}
+
 }  // namespace
 
 void checkStrings(const cDataSet& data, cFindings& findings) {
@@ -178,6 +199,7 @@ void checkStrings(const cDataSet& data, cFindings& findings) {
   checkUses(data, findings, uses);
   checkTable(data, findings, uses);
   checkFit(data, findings);
+  checkBoxes(data, findings);
 }
 
 }  // namespace DataCheck
