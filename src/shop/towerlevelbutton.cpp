@@ -108,6 +108,9 @@ void cTowerLevelButton::unlock() {
 
 void cTowerLevelButton::draw() {
   if (m_alpha <= 0.0f) return;
+  // A root never fades, and every tab is drawn with the roots at one place:
+  // a hidden tab's root would cover the shown one's picture and rank icons.
+  if (m_root && !m_active) return;
   const Int level = getLevel();
   const Vector2 p = picturePosition();
   if (m_selected && m_selection) m_selection->drawAt(p.x, p.y);

@@ -132,7 +132,7 @@ TEST_F(cTowerLevelButton, TheSelectedNodeDrawsItsFrameUnderEverything) {
   EXPECT_EQ(quads["rank"].size(), 2u);
 }
 
-TEST_F(cTowerLevelButton, ABranchFadesWithItsTabAndTheRootNeverDoes) {
+TEST_F(cTowerLevelButton, ABranchFadesWithItsTabAndTheRootNeverDoesButShowsOnlyWithIt) {
   make(false);
   m_button->deactivate();
   EXPECT_EQ(m_button->getFade(), ::cTowerLevelButton::kFadingOut);
@@ -145,12 +145,16 @@ TEST_F(cTowerLevelButton, ABranchFadesWithItsTabAndTheRootNeverDoes) {
   m_button->update(0.2f);
   EXPECT_EQ(m_button->getAlpha(), 1.0f);
 
+  // The root stays at full alpha but is not drawn while its tab is hidden:
+  // the hidden tabs' roots stand where the shown one's does.
   make(true);
   m_button->deactivate();
   EXPECT_EQ(m_button->getAlpha(), 1.0f);
   EXPECT_FALSE(m_button->isActive());
-  EXPECT_EQ(drawn(1)["out"].size(), 1u);
-  EXPECT_EQ(drawn(1).count("arrow"), 0u);  // the arrow only while the tab shows
+  EXPECT_TRUE(drawn(1).empty());
+  m_button->activate();
+  EXPECT_EQ(m_button->getAlpha(), 1.0f);
+  EXPECT_EQ(drawn(1)["out"].size(), 1u) << "shown at once, without a fade";
 }
 
 TEST_F(cTowerLevelButton, ReportsEveryPointerChangeAndKeepsTheNodesTexts) {
