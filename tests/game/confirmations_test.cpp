@@ -16,16 +16,14 @@
 #include "game/combat/towerbase.h"
 #include "game/game.h"
 #include "game/hud/collectherotowers.h"
-#include "game/panzoom.h"
 #include "game/towersbar.h"
 #include "game/towersmanager.h"
 #include "game/world/missionmanager.h"
 #include "game/world/world.h"
 #include "game_harness.h"
+#include "tower_drag.h"
 
 namespace {
-
-constexpr Float kDragOffsetY = -48.0f;  // floating_tower_delta_ipad of towers.xml
 
 class Confirmations : public ::testing::Test {
  protected:
@@ -61,15 +59,7 @@ class Confirmations : public ::testing::Test {
         const Vector2 centre = world.getGridOrigin() + Vector2((static_cast<Float>(column) + 0.5f) * cell,
                                                                (static_cast<Float>(row) + 0.5f) * cell);
         if (!world.isCellBuildable(column, row) || !world.isBuildable(centre)) continue;
-        Vector2 screen = centre - Vector2(0.0f, kDragOffsetY / battle().getPanZoom()->getZoom());
-        battle().getPanZoom()->worldToScreen(screen);
-        m_game->pointerDown(screen + Vector2(4.0f, 4.0f));
-        m_game->frames(1);
-        battle().getTowers()->startDrag(0, kDragNewTower);
-        m_game->pointerMove(screen);
-        m_game->frames(2);
-        m_game->pointerUp(screen);
-        m_game->frames(2);
+        BattleTest::dropNewTower(*m_game, battle(), 0, centre);
         return battle().getTowers()->getTowerCount() == 1 ? battle().getTowers()->getTowers().front() : nullptr;
       }
     return nullptr;

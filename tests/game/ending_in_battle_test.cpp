@@ -12,18 +12,16 @@
 #include "common/gamestate.h"
 #include "common/heroslotrecord.h"
 #include "game/game.h"
-#include "game/panzoom.h"
 #include "game/towersmanager.h"
 #include "game/world/world.h"
 #include "game_harness.h"
 #include "platform/messages.h"
 #include "road_cells.h"
+#include "tower_drag.h"
 
 namespace {
 
 using Harness::cGameHarness;
-
-constexpr Float kDragOffsetY = -48.0f;  // floating_tower_delta_ipad of towers.xml
 
 TEST(EndingInBattle, AHeroOnTheBattlefieldIsBackInItsSlotAfterATerminationSignal) {
   const HeroSlotRecord hero{0, 120.0f, 0, 2, ""};
@@ -43,7 +41,7 @@ TEST(EndingInBattle, AHeroOnTheBattlefieldIsBackInItsSlotAfterATerminationSignal
     ASSERT_EQ(cells.size(), 1u);
     g_game_state->m_hero_drag_source = -1;
     cTowersManager* towers = battle.getTowers();
-    const Vector2 pointer = cells.front() - Vector2(0.0f, kDragOffsetY / battle.getPanZoom()->getZoom());
+    const Vector2 pointer = BattleTest::heldPointer(battle, cells.front());
     towers->startDrag(hero.m_type, kDragHeroInBattle);
     towers->build(true, pointer, 0.0f);
     towers->build(false, pointer, 0.0f);

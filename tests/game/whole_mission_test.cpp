@@ -40,15 +40,14 @@
 #include "game/towersmanager.h"
 #include "game/world/path.h"
 #include "game/world/world.h"
-#include "road_cells.h"
 #include "game_harness.h"
 #include "math/random.h"
 #include "profile_files.h"
+#include "road_cells.h"
+#include "tower_drag.h"
 #include "widget_finder.h"
 
 namespace {
-
-constexpr Float kDragOffsetY = -48.0f;  // floating_tower_delta_ipad of towers.xml
 
 struct Outcome {
   Int phase = -1;
@@ -103,9 +102,7 @@ class WholeMission : public ::testing::Test {
     ASSERT_TRUE(m_game->waitFor([&bar] { return bar.isIdle() && bar.getMotion() == cTowersBar::kShown; }));
     const std::optional<Rect> button = Harness::widgetRect(bar.getTowerSlot(static_cast<UInt>(type)));
     ASSERT_TRUE(button.has_value()) << "tower button " << type;
-    const Float zoom = battle.getPanZoom()->getZoom();
-    Vector2 screen = centre - Vector2(0.0f, kDragOffsetY / zoom);
-    battle.getPanZoom()->worldToScreen(screen);
+    const Vector2 screen = BattleTest::dropPoint(battle, centre);
     m_game->pointerDown(button->getCenter());
     m_game->frames(1);
     EXPECT_TRUE(bar.isTipShown()) << "the press shows the type's tip";

@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "../game/road_cells.h"
+#include "../game/tower_drag.h"
 #include "app/modemachine.h"
 #include "app/selectionscreen.h"
 #include "app/shopscreen.h"
@@ -22,22 +24,20 @@
 #include "common/node.h"
 #include "common/profilekeys.h"
 #include "common/towershierarchy.h"
+#include "frontend_finder.h"
 #include "game/combat/towerbase.h"
 #include "game/game.h"
-#include "game/panzoom.h"
 #include "game/towersmanager.h"
 #include "game/world/path.h"
 #include "game/world/world.h"
-#include "../game/road_cells.h"
-#include "frontend_finder.h"
 #include "game_harness.h"
 #include "log_capture.h"
-#include "selection_finder.h"
 #include "math/random.h"
 #include "missionselector/missionbutton.h"
 #include "missionselector/missionselector.h"
 #include "missionselector/worldicon.h"
 #include "missionselector/worldselector.h"
+#include "selection_finder.h"
 #include "shop/page_tower.h"
 #include "system/gfxanimation2.h"
 #include "system/gui/guimanager.h"
@@ -46,8 +46,6 @@
 namespace {
 
 using Harness::cGameHarness;
-
-constexpr Float kDragOffsetY = -48.0f;  // floating_tower_delta_ipad of towers.xml
 
 cSelectionManager* selection() {
   auto* screen = dynamic_cast<cSelectionScreen*>(getScreen(kModeSelection));
@@ -81,18 +79,7 @@ class MissionToShop : public ::testing::Test {
 
   // A new tower of the type dragged onto the cell centre (the bar's press
   // stood in for by the drag it starts).
-  void dragTower(cGame& battle, const Vector2& centre) {
-    const Float zoom = battle.getPanZoom()->getZoom();
-    Vector2 screen = centre - Vector2(0.0f, kDragOffsetY / zoom);
-    battle.getPanZoom()->worldToScreen(screen);
-    m_game->pointerDown(screen + Vector2(4.0f, 4.0f));
-    m_game->frames(1);
-    battle.getTowers()->startDrag(0, kDragNewTower);
-    m_game->pointerMove(screen);
-    m_game->frames(2);
-    m_game->pointerUp(screen);
-    m_game->frames(2);
-  }
+  void dragTower(cGame& battle, const Vector2& centre) { BattleTest::dropNewTower(*m_game, battle, 0, centre); }
 
   // Three Bolt Towers, one upgraded when the money allows, at six times the
   // speed until the battle ends.

@@ -25,7 +25,6 @@
 #include "game/dialogs/nextmission.h"
 #include "game/game.h"
 #include "game/hud/collectherotowers.h"
-#include "game/panzoom.h"
 #include "game/bar/towerslot.h"
 #include "game/towersbar.h"
 #include "game/towersmanager.h"
@@ -39,22 +38,15 @@
 #include "profile_files.h"
 #include "selection_finder.h"
 #include "widget_finder.h"
+#include "tower_drag.h"
 
 namespace {
 
 using Harness::cGameHarness;
 
-constexpr Float kDragOffsetY = -48.0f;  // floating_tower_delta_ipad of towers.xml
 constexpr Int kBolt = 0;
 constexpr Int kFirstMissionStars = 5;  // grade 4 of world 0 mission 0
 constexpr Int kSecondSublevelPrice = 4;
-
-Vector2 centre(const Rect& r) { return Vector2((r.left + r.right) / 2.0f, (r.top + r.bottom) / 2.0f); }
-
-Vector2 toScreen(cGame& battle, Vector2 world_point) {
-  battle.getPanZoom()->worldToScreen(world_point);
-  return world_point;
-}
 
 class NewPlayer : public ::testing::Test {
  protected:
@@ -77,16 +69,7 @@ class NewPlayer : public ::testing::Test {
     ASSERT_TRUE(m_game->waitFor([bar] { return bar->isIdle(); }, 300)) << "the bar is back in place";
     const std::optional<Rect> button = Harness::widgetRect(bar->getTowerSlot(kBolt));
     ASSERT_TRUE(button.has_value());
-    const Vector2 from = centre(*button);
-    const Vector2 to = toScreen(battle, cell - Vector2(0.0f, kDragOffsetY / battle.getPanZoom()->getZoom()));
-    m_game->pointerDown(from);
-    m_game->frames(1);
-    m_game->pointerMove(from + Vector2(0.0f, 12.0f));
-    m_game->frames(1);
-    m_game->pointerMove(to);
-    m_game->frames(2);
-    m_game->pointerUp(to);
-    m_game->frames(2);
+    BattleTest::dragTo(*m_game, battle, button->getCenter(), cell);
   }
 
   // The pause toggle tapped whenever the battle stands (the start, and each

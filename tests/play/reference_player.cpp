@@ -13,18 +13,17 @@
 #include "common/towershierarchy.h"
 #include "game/combat/towerbase.h"
 #include "game/game.h"
-#include "game/panzoom.h"
 #include "game/towersbar.h"
 #include "game/towersmanager.h"
 #include "game/world/path.h"
 #include "game/world/world.h"
 #include "math/random.h"
+#include "tower_drag.h"
 
 namespace Play {
 
 namespace {
 
-constexpr Float kDragOffsetY = -48.0f;  // floating_tower_delta_ipad of game/towers.xml
 constexpr Int kAirPath = 9;
 constexpr Int kBolt = 0, kMortar = 1, kLantern = 2, kHarpoon = 3;
 // The ground rotation; fliers add harpoons (nextType).
@@ -140,8 +139,7 @@ Bool cReferencePlayer::build(cGame& battle, Int type) {
   if (!bestSpot(battle, type, spot)) return false;
   cTowersManager* towers = battle.getTowers();
   const Int before = towers->getTowerCount();
-  const Float zoom = battle.getPanZoom()->getZoom();
-  const Vector2 pointer = spot - Vector2(0.0f, kDragOffsetY / zoom);
+  const Vector2 pointer = BattleTest::heldPointer(battle, spot);
   towers->startDrag(type, kDragNewTower);
   towers->build(true, pointer, 0.0f);
   towers->build(false, pointer, 0.0f);

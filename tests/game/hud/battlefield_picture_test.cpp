@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "../tower_drag.h"
 #include "app/modemachine.h"
 #include "common/appmode.h"
 #include "common/gamestate.h"
@@ -19,7 +20,6 @@
 #include "game/enemymanager.h"
 #include "game/game.h"
 #include "game/hud/collectherotowers.h"
-#include "game/panzoom.h"
 #include "game/towersmanager.h"
 #include "game/world/path.h"
 #include "game/world/world.h"
@@ -30,23 +30,13 @@
 
 namespace {
 
-constexpr Float kDragOffsetY = -48.0f;  // floating_tower_delta_ipad of towers.xml
 constexpr UInt kScaledWidth = 256;
 
 class BattlefieldPicture : public ::testing::Test {
  protected:
   // A new tower of the type dropped on the cell centre through the pointer.
   void dragTower(cGame& battle, Int type, const Vector2& centre) {
-    const Float zoom = battle.getPanZoom()->getZoom();
-    Vector2 screen = centre - Vector2(0.0f, kDragOffsetY / zoom);
-    battle.getPanZoom()->worldToScreen(screen);
-    m_game.pointerDown(screen + Vector2(4.0f, 4.0f));
-    m_game.frames(1);
-    battle.getTowers()->startDrag(type, kDragNewTower);
-    m_game.pointerMove(screen);
-    m_game.frames(2);
-    m_game.pointerUp(screen);
-    m_game.frames(2);
+    BattleTest::dropNewTower(m_game, battle, type, centre);
   }
 
   // The two buildable cell centres nearest the road's middle.

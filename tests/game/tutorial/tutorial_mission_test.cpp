@@ -43,12 +43,12 @@
 #include "math/random.h"
 #include "system/gui/guibutton.h"
 #include "widget_finder.h"
+#include "tower_drag.h"
 
 namespace {
 
 using Harness::cGameHarness;
 
-constexpr Float kDragOffsetY = -48.0f;  // floating_tower_delta_ipad of towers.xml
 constexpr Float kTipTimeout = 0.8f;  // required_timeout of common/tooltip.xml
 
 cTutorialManager* tutorial() {
@@ -59,8 +59,6 @@ Int stepState(Int type) {
   const cTutorial* step = tutorial() ? tutorial()->findStep(type) : nullptr;
   return step ? step->getState() : -1;
 }
-
-Vector2 centre(const Rect& rect) { return Vector2((rect.left + rect.right) * 0.5f, (rect.top + rect.bottom) * 0.5f); }
 
 // The middle of the points around its icon position where the slot takes
 // the pointer; nothing when it takes none.
@@ -132,26 +130,14 @@ class TutorialMission : public ::testing::Test {
     ASSERT_TRUE(m_game->waitFor([bar] { return bar->isIdle(); }, 300)) << "the bar is back in place";
     const std::optional<Rect> button = Harness::widgetRect(battle.getTowersBar()->getTowerSlot(0));
     ASSERT_TRUE(button.has_value());
-    dragTo(battle, centre(*button), cell);
-  }
-
-  void dragTo(cGame& battle, const Vector2& from, const Vector2& cell) {
-    const Vector2 to = toScreen(battle, cell - Vector2(0.0f, kDragOffsetY / battle.getPanZoom()->getZoom()));
-    m_game->pointerDown(from);
-    m_game->frames(1);
-    m_game->pointerMove(from + Vector2(0.0f, 12.0f));
-    m_game->frames(1);
-    m_game->pointerMove(to);
-    m_game->frames(2);
-    m_game->pointerUp(to);
-    m_game->frames(2);
+    BattleTest::dragTo(*m_game, battle, button->getCenter(), cell);
   }
 
   // Hero slot 1's tower dragged onto the tutorial's cell.
   void placeHero(cGame& battle, UInt level) {
     const std::optional<Vector2> slot = slotCentre(battle.getTowersBar()->getHeroSlots()->getSlot(1));
     ASSERT_TRUE(slot.has_value()) << "an occupied slot shows in battle";
-    dragTo(battle, *slot, Vector2(416.0f, 352.0f));
+    BattleTest::dragTo(*m_game, battle, *slot, Vector2(416.0f, 352.0f));
     ASSERT_EQ(battle.getTowers()->getTowerCount(), 1);
     EXPECT_EQ(battle.getTowers()->getTowers().front()->getLevel(), level);
     EXPECT_EQ(g_game_state->getHeroSlot(1).m_type, -1) << "placed, the slot is empty";

@@ -24,6 +24,7 @@
 #include "game/tutorial/tutorialmanager.h"
 #include "game/world/world.h"
 #include "game_harness.h"
+#include "tower_drag.h"
 
 namespace {
 
@@ -36,8 +37,6 @@ const char* const kTutorialFile =
     "<towers_management timeout=\"0\" target_delta=\"0 10\">"
     "<pointer sprite=\"ui.pointer\" fps=\"12\" mode=\"1\"/></towers_management>"
     "</tutorial>";
-
-constexpr Float kDragOffsetY = -48.0f;  // floating_tower_delta_ipad of towers.xml
 
 // The centres of the first buildable cells of the mission, row by row.
 std::vector<Vector2> freeCells(const cWorld& world, std::size_t count) {
@@ -75,16 +74,7 @@ class TutorialDemonstration : public ::testing::Test {
   // A new tower of type 0 dragged onto the cell (the towers bar's press
   // stood in for by the drag it starts), its experience set.
   cTowerBase* standTower(cGame& battle, const Vector2& cell, Float experience) {
-    const Float zoom = battle.getPanZoom()->getZoom();
-    Vector2 screen = cell - Vector2(0.0f, kDragOffsetY / zoom);
-    battle.getPanZoom()->worldToScreen(screen);
-    m_game->pointerDown(screen + Vector2(4.0f, 4.0f));
-    m_game->frames(1);
-    battle.getTowers()->startDrag(0, kDragNewTower);
-    m_game->pointerMove(screen);
-    m_game->frames(2);
-    m_game->pointerUp(screen);
-    m_game->frames(2);
+    BattleTest::dropNewTower(*m_game, battle, 0, cell);
     const std::vector<cTowerBase*> towers = battle.getTowers()->getTowers();
     EXPECT_FALSE(towers.empty());
     if (towers.empty()) return nullptr;
