@@ -20,17 +20,17 @@
 
 namespace Harness {
 
-namespace {
-
-cSelectionManager* selection() {
+cSelectionManager* selectionScreen() {
   auto* screen = dynamic_cast<cSelectionScreen*>(getScreen(kModeSelection));
   return screen ? &screen->selection() : nullptr;
 }
 
-cShop* shop() {
+cShop* shopScreen() {
   auto* screen = dynamic_cast<cShopScreen*>(getScreen(kModeShop));
   return screen ? &screen->shop() : nullptr;
 }
+
+namespace {
 
 Rect iconRect(gfxSprite& sprite, const Vector2& at) {
   Rect out;
@@ -39,12 +39,12 @@ Rect iconRect(gfxSprite& sprite, const Vector2& at) {
 }
 
 std::optional<Rect> findOnScreens(const std::string& query) {
-  if (getAppMode() == kModeShop && shop()) {
-    if (query == "buy" && shop()->page()) return widgetRect(shop()->page()->buyButton());
-    if (query == "close") return widgetRect(shop()->findWidget(cShop::kClose));
+  if (getAppMode() == kModeShop && shopScreen()) {
+    if (query == "buy" && shopScreen()->page()) return widgetRect(shopScreen()->page()->buyButton());
+    if (query == "close") return widgetRect(shopScreen()->findWidget(cShop::kClose));
     return std::nullopt;
   }
-  cSelectionManager* screen = selection();
+  cSelectionManager* screen = selectionScreen();
   if (getAppMode() != kModeSelection || !screen) return std::nullopt;
   if (query == "btnshop") return widgetRect(screen->widgets()->findById(cSelectionManager::kShop));
   const auto colon = query.find(':');

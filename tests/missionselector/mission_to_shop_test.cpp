@@ -47,16 +47,6 @@ namespace {
 
 using Harness::cGameHarness;
 
-cSelectionManager* selection() {
-  auto* screen = dynamic_cast<cSelectionScreen*>(getScreen(kModeSelection));
-  return screen ? &screen->selection() : nullptr;
-}
-
-cShop* shop() {
-  auto* screen = dynamic_cast<cShopScreen*>(getScreen(kModeShop));
-  return screen ? &screen->shop() : nullptr;
-}
-
 void openSelection(Int sub_screen) {
   ModeEntry entry;
   entry.m_sub_screen = sub_screen;
@@ -111,7 +101,7 @@ TEST_F(MissionToShop, TheFirstWinShowsOnTheGridAndItsStarsBuyAnUpgradeKeptAfterA
   m_game = std::make_unique<cGameHarness>();
   m_game->setFps(60.0f);
   toWorlds();
-  ASSERT_EQ(selection()->getSubScreen(), cSelectionManager::kWorlds);
+  ASSERT_EQ(Harness::selectionScreen()->getSubScreen(), cSelectionManager::kWorlds);
   randomSeed(20261214);
   m_game->tap("world:0");
   m_game->frames(1);
@@ -129,8 +119,8 @@ TEST_F(MissionToShop, TheFirstWinShowsOnTheGridAndItsStarsBuyAnUpgradeKeptAfterA
   openSelection(kMissionSelector);
   m_game->frames(2);
   ASSERT_EQ(getAppMode(), kModeSelection);
-  ASSERT_EQ(selection()->getSubScreen(), cSelectionManager::kMissions);
-  guiManager* icons = selection()->missionSelector()->icons();
+  ASSERT_EQ(Harness::selectionScreen()->getSubScreen(), cSelectionManager::kMissions);
+  guiManager* icons = Harness::selectionScreen()->missionSelector()->icons();
   EXPECT_EQ(dynamic_cast<cMissionButton*>(icons->findById(1))->getState(), grade);
   EXPECT_EQ(dynamic_cast<cMissionButton*>(icons->findById(2))->getState(), cMissionButton::kOpen);
   EXPECT_EQ(dynamic_cast<cMissionButton*>(icons->findById(3))->getState(), cMissionButton::kLocked);
@@ -139,15 +129,15 @@ TEST_F(MissionToShop, TheFirstWinShowsOnTheGridAndItsStarsBuyAnUpgradeKeptAfterA
   m_game->tap("btnshop");
   m_game->frames(2);
   ASSERT_EQ(getAppMode(), kModeShop);
-  ASSERT_TRUE(shop()->isVisible());
-  EXPECT_EQ(shop()->page()->buyButton()->getPrice(), 4);
+  ASSERT_TRUE(Harness::shopScreen()->isVisible());
+  EXPECT_EQ(Harness::shopScreen()->page()->buyButton()->getPrice(), 4);
   m_game->tap("buy");
   EXPECT_EQ(g_game_state->m_stars, stars - 4);
   EXPECT_EQ(g_towers_hierarchy->getTower(0)->getMaxSublevel(), 2);
   m_game->tap("close");
   m_game->frames(1);
   EXPECT_EQ(getAppMode(), kModeSelection);
-  EXPECT_EQ(selection()->getSubScreen(), cSelectionManager::kMissions);  // not loaded again
+  EXPECT_EQ(Harness::selectionScreen()->getSubScreen(), cSelectionManager::kMissions);  // not loaded again
   for (const std::string& line : log.faults()) ADD_FAILURE() << "logged: " << line;
   m_game.reset();
 

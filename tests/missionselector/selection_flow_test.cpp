@@ -21,6 +21,7 @@
 #include "missionselector/missionselector.h"
 #include "missionselector/worldicon.h"
 #include "missionselector/worldselector.h"
+#include "selection_finder.h"
 #include "system/gfxanimation2.h"
 #include "system/gfxsprite.h"
 #include "system/gui/guimanager.h"
@@ -30,15 +31,10 @@ namespace {
 
 using Harness::cGameHarness;
 
-cSelectionManager* selection() {
-  auto* screen = dynamic_cast<cSelectionScreen*>(getScreen(kModeSelection));
-  return screen ? &screen->selection() : nullptr;
-}
-
 // "world:<n>", "mission:<n>", "btnback" and "btnshop" of the selection
 // screen while it is current.
 std::optional<Rect> findOnSelection(const std::string& query) {
-  cSelectionManager* screen = selection();
+  cSelectionManager* screen = Harness::selectionScreen();
   if (!screen || getAppMode() != kModeSelection) return std::nullopt;
   if (query == "btnback" || query == "btnshop")
     return Harness::widgetRect(screen->widgets()->findById(query == "btnback" ? 1 : 2));
@@ -91,20 +87,20 @@ TEST(SelectionFlow, ANewPlayerTapsTheFirstWorldAndItsFirstMissionAndTheBattlefie
   game.frames(2);
   ASSERT_EQ(getAppMode(), kModeSelection);
   ASSERT_EQ(getAppState(), kStateRunning);
-  ASSERT_EQ(selection()->getSubScreen(), cSelectionManager::kWorlds);
-  ASSERT_EQ(selection()->worldSelector()->icons().size(), 2u);
-  EXPECT_EQ(selection()->worldSelector()->icons()[1]->m_state, cWorldIcon::kLocked);
+  ASSERT_EQ(Harness::selectionScreen()->getSubScreen(), cSelectionManager::kWorlds);
+  ASSERT_EQ(Harness::selectionScreen()->worldSelector()->icons().size(), 2u);
+  EXPECT_EQ(Harness::selectionScreen()->worldSelector()->icons()[1]->m_state, cWorldIcon::kLocked);
 
   const std::optional<Rect> locked = game.find("world:1");
   ASSERT_TRUE(locked.has_value());
   game.tap(*locked);
-  EXPECT_EQ(selection()->getSubScreen(), cSelectionManager::kWorlds);
+  EXPECT_EQ(Harness::selectionScreen()->getSubScreen(), cSelectionManager::kWorlds);
 
   const std::optional<Rect> world = game.find("world:0");
   ASSERT_TRUE(world.has_value());
   game.tap(*world);
-  ASSERT_EQ(selection()->getSubScreen(), cSelectionManager::kMissions);
-  EXPECT_EQ(selection()->missionSelector()->getWorld(), 0);
+  ASSERT_EQ(Harness::selectionScreen()->getSubScreen(), cSelectionManager::kMissions);
+  EXPECT_EQ(Harness::selectionScreen()->missionSelector()->getWorld(), 0);
   game.frames(1);
   expectCleanLog(log);
 
@@ -125,11 +121,11 @@ TEST(SelectionFlow, BackFromTheGridShowsTheStripAndBackFromTheStripTheMainMenu) 
   game.frames(3);
   openSelection(kMissionSelector);
   game.frames(2);
-  ASSERT_EQ(selection()->getSubScreen(), cSelectionManager::kMissions);
+  ASSERT_EQ(Harness::selectionScreen()->getSubScreen(), cSelectionManager::kMissions);
   const std::optional<Rect> back = game.find("btnback");
   ASSERT_TRUE(back.has_value());
   game.tap(*back);
-  EXPECT_EQ(selection()->getSubScreen(), cSelectionManager::kWorlds);
+  EXPECT_EQ(Harness::selectionScreen()->getSubScreen(), cSelectionManager::kWorlds);
   game.tap(*game.find("btnback"));
   game.frames(1);
   EXPECT_EQ(getAppMode(), kModeMainMenu);
@@ -179,7 +175,7 @@ class SelectionFlowFromBattle : public ::testing::Test {
       ASSERT_EQ(g_game_state->m_mission, 0) << after << ", frame " << frame;
     }
     EXPECT_EQ(cGame::instance(), nullptr) << after;
-    EXPECT_EQ(selection()->getSubScreen(), cSelectionManager::kMissions) << after;
+    EXPECT_EQ(Harness::selectionScreen()->getSubScreen(), cSelectionManager::kMissions) << after;
   }
 
   cGameHarness m_game;
@@ -191,7 +187,7 @@ class SelectionFlowFromBattle : public ::testing::Test {
 TEST_F(SelectionFlowFromBattle, TheTapThatAnswersChoosesNoMissionAndOnlyATapOnAnOpenOneStartsIt) {
   m_game.tap(m_yes);
   expectStillOnTheGrid("the answer");
-  auto* locked = dynamic_cast<cMissionButton*>(selection()->missionSelector()->icons()->findById(3));
+  auto* locked = dynamic_cast<cMissionButton*>(Harness::selectionScreen()->missionSelector()->icons()->findById(3));
   ASSERT_NE(locked, nullptr);
   ASSERT_EQ(locked->getState(), cMissionButton::kLocked);
   m_game.tap(m_missions[2]);

@@ -24,13 +24,9 @@ namespace {
 
 constexpr Int kMissions = 12;
 
-cSelectionManager* selection() {
-  auto* screen = dynamic_cast<cSelectionScreen*>(getScreen(kModeSelection));
-  return screen ? &screen->selection() : nullptr;
-}
-
 Int missionState(Int index) {
-  auto* button = dynamic_cast<cMissionButton*>(selection()->missionSelector()->icons()->findById(index + 1));
+  auto* button =
+      dynamic_cast<cMissionButton*>(Harness::selectionScreen()->missionSelector()->icons()->findById(index + 1));
   return button ? button->getState() : -1;
 }
 
@@ -65,7 +61,7 @@ TEST(WorldUnlock, WinningTheFirstWorldsLastMissionOpensTheSecondWorld) {
   switchMode(kModeSelection, true);
   game.frames(3);
   ASSERT_EQ(getAppMode(), kModeSelection);
-  const auto& icons = selection()->worldSelector()->icons();
+  const auto& icons = Harness::selectionScreen()->worldSelector()->icons();
   ASSERT_GE(icons.size(), 2u);
   EXPECT_EQ(icons[0]->m_state, cWorldIcon::kOpen);
   EXPECT_EQ(icons[1]->m_state, cWorldIcon::kOpen) << "world 1 shows bright";
@@ -73,7 +69,7 @@ TEST(WorldUnlock, WinningTheFirstWorldsLastMissionOpensTheSecondWorld) {
   ASSERT_TRUE(world.has_value());
   game.tap(*world);
   game.frames(2);
-  ASSERT_EQ(selection()->getSubScreen(), cSelectionManager::kMissions);
+  ASSERT_EQ(Harness::selectionScreen()->getSubScreen(), cSelectionManager::kMissions);
   EXPECT_EQ(missionState(0), cMissionButton::kOpen);
   EXPECT_EQ(missionState(1), cMissionButton::kLocked);
 }
