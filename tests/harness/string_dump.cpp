@@ -72,10 +72,9 @@ std::vector<std::string> tableTranslations() {
   return translations;
 }
 
-bool builtFromTable(const std::string& text, const std::vector<std::string>& translations,
-                    const std::vector<std::string>& names) {
-  std::string unmarked = text;
-  replaceAll(unmarked, kMark, "");
+std::vector<std::string> notFromTable(const std::vector<std::string>& texts,
+                                      const std::vector<std::string>& translations,
+                                      const std::vector<std::string>& names) {
   std::string name_pattern;
   for (const std::string& name : names) name_pattern += (name_pattern.empty() ? "" : "|") + regexLiteral(name);
   if (name_pattern.empty()) name_pattern = "(?!)";
@@ -85,7 +84,14 @@ bool builtFromTable(const std::string& text, const std::vector<std::string>& tra
             [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
   std::string alternatives = std::string(kNumber) + "|" + name_pattern;
   for (const std::string& translation : sorted) alternatives += "|" + piece(translation, name_pattern);
-  return std::regex_match(unmarked, std::regex("(?:" + alternatives + ")+"));
+  const std::regex built("(?:" + alternatives + ")+");
+  std::vector<std::string> left;
+  for (const std::string& text : texts) {
+    std::string unmarked = text;
+    replaceAll(unmarked, kMark, "");
+    if (!std::regex_match(unmarked, built)) left.push_back(text);
+  }
+  return left;
 }
 
 }  // namespace Harness

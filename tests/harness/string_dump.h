@@ -17,12 +17,13 @@ std::optional<std::vector<std::string>> dumpedStrings(const std::string& writabl
 // engine's reader.
 std::vector<std::string> tableTranslations();
 
-// True when the text, its dump marks taken out, is made only of numbers
+// The texts that are not, their dump marks taken out, made only of numbers
 // ("12", "3/5", "+15"), the names and the translations with their printf
 // fields filled (a number for "%d", a name for "%s"). The game translates a
 // text again after joining or formatting translated parts, so such a text
 // reaches the dump although nothing in it lacks a translation.
-bool builtFromTable(const std::string& text, const std::vector<std::string>& translations,
-                    const std::vector<std::string>& names);
+std::vector<std::string> notFromTable(const std::vector<std::string>& texts,
+                                      const std::vector<std::string>& translations,
+                                      const std::vector<std::string>& names);
 
 }  // namespace Harness

@@ -166,8 +166,8 @@ TEST_F(NewPlayer, PlaysFromTheStartThroughTheFirstWinAndTheShopIntoTheSecondMiss
   m_game.reset();
   const auto dumped = Harness::dumpedStrings(folder);
   ASSERT_TRUE(dumped.has_value()) << "the game ends by writing the dump";
-  for (const std::string& text : *dumped)
-    EXPECT_TRUE(Harness::builtFromTable(text, translations, {"Tester"})) << "untranslated: \"" << text << '"';
+  for (const std::string& text : Harness::notFromTable(*dumped, translations, {"Tester"}))
+    ADD_FAILURE() << "untranslated: \"" << text << '"';
 }
 
 }  // namespace
