@@ -17,10 +17,11 @@
 #include "../support/ratio_reporter.h"
 #include "common/gamestate.h"
 #include "common/towershierarchy.h"
-#include "game/bulletsmanager.h"
+#include "game/combat/bulletsmanager.h"
 #include "game/combat/enemybase.h"
-#include "game/enemymanager.h"
-#include "game/towersmanager.h"
+#include "game/combat/enemymanager.h"
+#include "game/combat/towersmanager.h"
+#include "game/controls/towerinfo.h"
 #include "game/world/gamerandom.h"
 #include "game/world/world.h"
 #include "game_services.h"
@@ -78,6 +79,8 @@ class cBattle {
     m_state->m_lives = 20;
     m_bullets = std::make_unique<cBulletsManager>();
     m_towers = std::make_unique<cTowersManager>(m_world.get(), nullptr);
+    // The panel the battlefield gives it, which each step asks for a click.
+    m_towers->setPanel(std::make_unique<cTowerInfo>(m_world.get(), nullptr));
     m_enemies = std::make_unique<cEnemyManager>(m_world.get(), nullptr);
     // Every type spread along the roads, walking on the spot, too tough to
     // die and firing harmless shells, so that the fight stays the same

@@ -11,7 +11,7 @@
 #include "common/gui/tooltip.h"
 #include "common/perks.h"
 #include "common/towershierarchy.h"
-#include "game/dialogs/rateme.h"
+#include "game/controls/dialogs/rateme.h"
 #include "system/gui/widgeteffect.h"
 
 namespace {

@@ -10,20 +10,22 @@
 #include "common/towershierarchy.h"
 #include "common/tutorialmanager.h"
 #include "core/platform.h"
-#include "game/bulletsmanager.h"
+#include "game/combat/bulletsmanager.h"
 #include "game/combat/enemybase.h"
-#include "game/dialogs/gameover.h"
-#include "game/dialogs/ingamemenu.h"
-#include "game/dialogs/nextmission.h"
-#include "game/enemymanager.h"
-#include "game/hud/collectherotowers.h"
-#include "game/hud/entrypointmarkers.h"
-#include "game/hud/nextattack.h"
-#include "game/hud/statistic.h"
-#include "game/hud/waveinfoeffect.h"
-#include "game/panzoom.h"
-#include "game/towersbar.h"
-#include "game/towersmanager.h"
+#include "game/combat/enemymanager.h"
+#include "game/combat/towersmanager.h"
+#include "game/controls/bar/heroslots.h"
+#include "game/controls/dialogs/gameover.h"
+#include "game/controls/dialogs/ingamemenu.h"
+#include "game/controls/dialogs/nextmission.h"
+#include "game/controls/hud/collectherotowers.h"
+#include "game/controls/hud/entrypointmarkers.h"
+#include "game/controls/hud/nextattack.h"
+#include "game/controls/hud/statistic.h"
+#include "game/controls/hud/waveinfoeffect.h"
+#include "game/controls/panzoom.h"
+#include "game/controls/towerinfo.h"
+#include "game/controls/towersbar.h"
 #include "game/wavesnapshot.h"
 #include "game/world/world.h"
 #include "math/convert.h"
@@ -62,12 +64,18 @@ constexpr Float kFastDevice = 3.2f;
 
 cGameState& state() { return *g_game_state; }
 
+// The screen's own pointer and the one its controls reach go together.
+void setLoaded(cGame* game) {
+  g_battlefield = game;
+  setBattlefield(game);
+}
+
 }  // namespace
 
 cGame::cGame() = default;
 
 cGame::~cGame() {
-  if (g_battlefield == this) g_battlefield = nullptr;
+  if (g_battlefield == this) setLoaded(nullptr);
 }
 
 cGame* cGame::instance() { return g_battlefield; }
@@ -92,7 +100,7 @@ Bool cGame::load() {
   createManagers(zoom_in_factor, zoom_initial);
   registerDialogActions();
 
-  g_battlefield = this;
+  setLoaded(this);
   startWorldMission(state().m_world, state().m_mission);
   if (state().m_world == 0 && state().m_mission == 0) {
     if (iTutorialManager* tutorial = getTutorialManager()) {
@@ -140,6 +148,8 @@ void cGame::createManagers(Float zoom_in_factor, Float zoom_initial) {
   m_next_attack = std::make_unique<cNextAttack>(m_world.get());
   m_entry_markers = std::make_unique<cEntryPointMarkers>(m_world.get(), m_pan_zoom.get());
   m_towers = std::make_unique<cTowersManager>(m_world.get(), m_pan_zoom.get());
+  m_towers->setPanel(std::make_unique<cTowerInfo>(m_world.get(), m_pan_zoom.get()));
+  m_towers->setEvents(this);
   m_enemies = std::make_unique<cEnemyManager>(m_world.get(), m_pan_zoom.get());
   m_enemies->setMarks(m_dissolvings.get());
   m_enemies->setFloatingText(m_floating.get());
@@ -147,7 +157,7 @@ void cGame::createManagers(Float zoom_in_factor, Float zoom_initial) {
 }
 
 void cGame::purge() {
-  if (g_battlefield == this) g_battlefield = nullptr;
+  if (g_battlefield == this) setLoaded(nullptr);
   cResourceLoader::purge();
   deleteManagers();
   if (g_game_state) state().saveProfile();
@@ -253,6 +263,22 @@ void cGame::clearEntryMarkers() {
 
 void cGame::spawnEffect(const char* name, const Vector2& at) {
   if (cExplodingManager* effects = cExplodingManager::instance()) effects->spawnEffect(name, &at);
+}
+
+cHeroSlots* cGame::heroSlots() const { return m_towers_bar ? m_towers_bar->getHeroSlots() : nullptr; }
+
+Bool cGame::highlightHeroSlot(const cTowerBase* tower, const Vector2& screen) {
+  cHeroSlots* slots = heroSlots();
+  return slots && slots->highlightDropTarget(tower, screen);
+}
+
+Bool cGame::placeInHeroSlot(cTowerBase* tower, const Vector2& screen) {
+  cHeroSlots* slots = heroSlots();
+  return slots && slots->placeTower(tower, screen);
+}
+
+void cGame::rebuildHeroSlots() {
+  if (cHeroSlots* slots = heroSlots()) slots->rebuild();
 }
 
 cEnemyManager* getEnemyManager() { return cGame::instance() ? cGame::instance()->getEnemies() : nullptr; }

@@ -16,11 +16,14 @@
 // dialog. update returns a BattlefieldResult (common/appmode.h) or 0.
 //
 // It is the waves' battle events: spawns go to the enemy manager, markers
-// to the entry markers.
+// to the entry markers. It is the towers manager's events (hero slots, the
+// sale's question) and the battlefield its controls see.
 #include <memory>
 
 #include "common/resourceloader.h"
 #include "core/types.h"
+#include "game/combat/towerevents.h"
+#include "game/controls/battlefield.h"
 #include "game/world/battleevents.h"
 
 class Vector2;
@@ -35,12 +38,14 @@ class cFloatingText;
 class cCollectHeroTowers;
 class cEnemyManager;
 class cEntryPointMarkers;
+class cHeroSlots;
 class cGameOver;
 class cInGameMenu;
 class cNextAttack;
 class cNextMission;
 class cPanZoom;
 class cStatistic;
+class cTowerBase;
 class cTowersBar;
 class cTowersManager;
 class cWaveInfoEffect;
@@ -69,7 +74,7 @@ enum HudWidget : Int {
 constexpr Int kBattleWon = 3;
 constexpr Int kBattleLost = 6;
 
-class cGame : public cResourceLoader, public iBattleEvents {
+class cGame : public cResourceLoader, public iBattleEvents, public iTowerEvents, public iBattlefield {
  public:
   cGame();
   ~cGame() override;
@@ -85,9 +90,9 @@ class cGame : public cResourceLoader, public iBattleEvents {
   Int update(Float dt);
 
   // A dialog or the towers bar keeps the pointer from the battlefield.
-  Bool isInputBlocked() const;
+  Bool isInputBlocked() const override;
   // The pause toggle's glow; on also queues tool tip 0 at the toggle.
-  void highlightPauseButton(Bool on);
+  void highlightPauseButton(Bool on) override;
   // The towers bar writes its hero-slot records into the progress.
   void storeHeroSlots();
   // The window lost its activation.
@@ -100,7 +105,7 @@ class cGame : public cResourceLoader, public iBattleEvents {
   void endBattle(Int result);
   void goToNextMission();
   void finishAfterBattle();
-  void setPaused(Bool on);
+  void setPaused(Bool on) override;
   // Takes the pause toggle's state; returns it.
   Bool applyPause();
   void setSpeedUp(Bool on);
@@ -110,7 +115,7 @@ class cGame : public cResourceLoader, public iBattleEvents {
   // alone while it is open (one at a time; a new one replaces it). A layout
   // without buttons could never be answered: its question is then taken as
   // answered yes, and logged.
-  void showSellConfirmation();
+  void showSellConfirmation() override;
   void showExitConfirmation();
   void showExitToSelectionConfirmation();
   void showRestartConfirmation();
@@ -134,12 +139,12 @@ class cGame : public cResourceLoader, public iBattleEvents {
   void setSpeedUpChecked(Bool on) { setSpeedUpToggle(on); }
 
   cWorld* getWorld() const { return m_world.get(); }
-  cPanZoom* getPanZoom() const { return m_pan_zoom.get(); }
+  cPanZoom* getPanZoom() const override { return m_pan_zoom.get(); }
   cEnemyManager* getEnemies() const { return m_enemies.get(); }
-  cTowersManager* getTowers() const { return m_towers.get(); }
+  cTowersManager* getTowers() const override { return m_towers.get(); }
   cBulletsManager* getBullets() const { return m_bullets.get(); }
   cEntryPointMarkers* getMarkers() const { return m_entry_markers.get(); }
-  cTowersBar* getTowersBar() const { return m_towers_bar.get(); }
+  cTowersBar* getTowersBar() const override { return m_towers_bar.get(); }
   cStatistic* getStatistic() const { return m_statistic.get(); }
   cWaveInfoEffect* getWaveEffect() const { return m_wave_effect.get(); }
   cNextMission* getNextMission() const { return m_next_mission.get(); }
@@ -162,6 +167,11 @@ class cGame : public cResourceLoader, public iBattleEvents {
   void clearEntryMarkers() override;
   void spawnEffect(const char* name, const Vector2& at) override;
 
+  // iTowerEvents.
+  Bool highlightHeroSlot(const cTowerBase* tower, const Vector2& screen) override;
+  Bool placeInHeroSlot(cTowerBase* tower, const Vector2& screen) override;
+  void rebuildHeroSlots() override;
+
  private:
   void readLayout(Float& zoom_in_factor, Float& zoom_initial);
   void updateHud(Float dt);
@@ -182,6 +192,7 @@ class cGame : public cResourceLoader, public iBattleEvents {
   Bool spawnedEffectsAlive() const;
   void drawOverlay();
   void setSpeedUpOff();
+  cHeroSlots* heroSlots() const;
 
   Int m_phase = kPhasePlaying;
   Int m_screen_result = 0;

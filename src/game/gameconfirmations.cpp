@@ -2,10 +2,10 @@
 // management) and the notice that every mission is done.
 #include "common/appmode.h"
 #include "common/gui/dialog.h"
+#include "game/combat/towersmanager.h"
+#include "game/controls/hud/collectherotowers.h"
+#include "game/controls/towersbar.h"
 #include "game/game.h"
-#include "game/hud/collectherotowers.h"
-#include "game/towersbar.h"
-#include "game/towersmanager.h"
 #include "log/log.h"
 
 namespace {

@@ -1,9 +1,9 @@
 // What the buttons of the battlefield's own dialogs do: the next-mission
 // and game-over dialogs and the in-game menu.
 #include "common/appmode.h"
-#include "game/dialogs/gameover.h"
-#include "game/dialogs/ingamemenu.h"
-#include "game/dialogs/nextmission.h"
+#include "game/controls/dialogs/gameover.h"
+#include "game/controls/dialogs/ingamemenu.h"
+#include "game/controls/dialogs/nextmission.h"
 #include "game/game.h"
 
 namespace {

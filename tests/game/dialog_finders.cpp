@@ -4,8 +4,8 @@
 #include <string>
 
 #include "common/gui/dialog.h"
-#include "game/dialogs/gameover.h"
-#include "game/dialogs/nextmission.h"
+#include "game/controls/dialogs/gameover.h"
+#include "game/controls/dialogs/nextmission.h"
 #include "game/game.h"
 #include "game_harness.h"
 #include "widget_finder.h"

@@ -1,5 +1,5 @@
 // Cutting a frame's battle time into steps of 1/60 s.
-#include "game/fixedstep.h"
+#include "game/combat/fixedstep.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Grading a won mission into the progress keys: grades by lives, stars paid
 // by their gain only, scores, the next mission or world opened, and the
 // notifications a win earns.
-#include "game/missiongrader.h"
+#include "game/combat/missiongrader.h"
 
 #include <gtest/gtest.h>
 

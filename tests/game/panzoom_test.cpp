@@ -1,6 +1,6 @@
 // The battlefield's camera: fitted and centred on the background at several
 // screen sizes, the maximum zoom winning over the fit, and the conversions.
-#include "game/panzoom.h"
+#include "game/controls/panzoom.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "tower_drag.h"
 
+#include "game/combat/towersmanager.h"
+#include "game/controls/panzoom.h"
 #include "game/game.h"
-#include "game/panzoom.h"
-#include "game/towersmanager.h"
 #include "game_harness.h"
 
 namespace BattleTest {

@@ -2,7 +2,7 @@
 // the prices it shows against what the upgrade charges, when repair is
 // offered, the perk icons of the levels, where it stands on the screen, the
 // range circle's colour and size, and a dragged tower that leaves it.
-#include "game/towerinfo.h"
+#include "game/controls/towerinfo.h"
 
 #include <vector>
 
@@ -26,7 +26,7 @@ class TowerInfo : public cBarFixture {
     startUi();
   }
 
-  cTowerInfo& panel() { return *m_towers->getInfo(); }
+  cTowerInfo& panel() { return *cTowerInfo::instance(); }
 
   // A tower of type 0 on the cell at the point, experienced enough for any
   // level, selected.
@@ -241,10 +241,10 @@ TEST_F(TowerInfoData, ARangeWithoutADiameterIsScaledByOneAndReported) {
   cTowerBase* tower = addTower(0, Vector2(480.0f, 352.0f));
   m_towers->select(tower);
   m_towers->drawPlatforms();
-  EXPECT_FLOAT_EQ(m_towers->getInfo()->getRangeScale(), 200.0f);
+  EXPECT_FLOAT_EQ(cTowerInfo::instance()->getRangeScale(), 200.0f);
   m_towers->drawInfo();
-  EXPECT_EQ(m_towers->getInfo()->getButton(cTowerInfo::kRepair), nullptr) << "no gui, no buttons";
-  EXPECT_EQ(m_towers->getInfo()->update(0.0f, nullptr), 0);
+  EXPECT_EQ(cTowerInfo::instance()->getButton(cTowerInfo::kRepair), nullptr) << "no gui, no buttons";
+  EXPECT_EQ(cTowerInfo::instance()->update(0.0f, nullptr), 0);
 }
 
 }  // namespace

@@ -4,13 +4,13 @@
 // take no press, the management shows only the hero slots, the buy dialog
 // takes every press while it is open, and the done button ends the
 // management.
-#include "game/towersbar.h"
+#include "game/controls/towersbar.h"
 
 #include "bar_fixture.h"
 #include "common/gui/tooltipback.h"
-#include "game/bar/buyherodlg.h"
-#include "game/bar/heroslots.h"
-#include "game/bar/towerslot.h"
+#include "game/controls/bar/buyherodlg.h"
+#include "game/controls/bar/heroslots.h"
+#include "game/controls/bar/towerslot.h"
 #include "system/gui/guibutton.h"
 
 namespace BarTest {

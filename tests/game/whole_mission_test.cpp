@@ -28,16 +28,16 @@
 #include "common/profilekeys.h"
 #include "dialog_finders.h"
 #include "frontend_finder.h"
-#include "game/bar/towerslot.h"
 #include "game/combat/towerbase.h"
-#include "game/dialogs/gameover.h"
-#include "game/dialogs/nextmission.h"
+#include "game/combat/towersmanager.h"
+#include "game/controls/bar/towerslot.h"
+#include "game/controls/dialogs/gameover.h"
+#include "game/controls/dialogs/nextmission.h"
+#include "game/controls/hud/collectherotowers.h"
+#include "game/controls/panzoom.h"
+#include "game/controls/towerinfo.h"
+#include "game/controls/towersbar.h"
 #include "game/game.h"
-#include "game/hud/collectherotowers.h"
-#include "game/panzoom.h"
-#include "game/towerinfo.h"
-#include "game/towersbar.h"
-#include "game/towersmanager.h"
 #include "game/world/path.h"
 #include "game/world/world.h"
 #include "game_harness.h"
@@ -120,7 +120,7 @@ class WholeMission : public ::testing::Test {
     Vector2 at = tower.getPosition();
     battle.getPanZoom()->worldToScreen(at);
     m_game->tap(at);
-    cTowerInfo& panel = *battle.getTowers()->getInfo();
+    cTowerInfo& panel = *cTowerInfo::instance();
     EXPECT_EQ(panel.getTower(), &tower) << "the tap selects the tower";
     const std::optional<Rect> button = Harness::widgetRect(panel.getButton(cTowerInfo::kUpgradeNext));
     EXPECT_TRUE(button.has_value()) << "the panel offers the next level";

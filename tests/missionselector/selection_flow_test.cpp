@@ -12,7 +12,7 @@
 #include "common/gamestate.h"
 #include "common/gui/dialog.h"
 #include "common/profilekeys.h"
-#include "game/dialogs/ingamemenu.h"
+#include "game/controls/dialogs/ingamemenu.h"
 #include "game/game.h"
 #include "game/world/world.h"
 #include "game_harness.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "game/bulletsmanager.h"
+#include "game/combat/bulletsmanager.h"
 #include "game/combat/towerbase.h"
 #include "game/world/gamerandom.h"
 #include "math/convert.h"

@@ -1,4 +1,4 @@
-#include "game/enemymanager.h"
+#include "game/combat/enemymanager.h"
 
 #include <algorithm>
 
@@ -7,7 +7,7 @@
 #include "common/gui/notification.h"
 #include "common/node.h"
 #include "game/combat/enemybase.h"
-#include "game/hud/healthbar.h"
+#include "game/combat/healthbar.h"
 #include "game/world/world.h"
 #include "log/log.h"
 #include "resource/resourcemanager.h"
@@ -40,8 +40,8 @@ const UInt kSoundOrder[] = {0, 3, 4, 2, 1, 6};
 
 }  // namespace
 
-cEnemyManager::cEnemyManager(cWorld* world, cPanZoom* pan_zoom)
-    : m_world(world), m_pan_zoom(pan_zoom), m_health_bar(std::make_unique<cHealthBar>()) {
+cEnemyManager::cEnemyManager(cWorld* world, const iCamera* camera)
+    : m_world(world), m_camera(camera), m_health_bar(std::make_unique<cHealthBar>()) {
   g_enemy_manager = this;
   Engine::iResourceManager* resources = Engine::iResourceManager::instance();
   m_document = resources ? resources->getXML("game/enemies.xml") : nullptr;

@@ -27,14 +27,14 @@ class cEnemyBase;
 class cFloatingText;
 class cHealthBar;
 class cNode;
-class cPanZoom;
 class cWorld;
+class iCamera;
 
 class cEnemyManager {
  public:
   static constexpr UInt kTypeCount = 9;
 
-  cEnemyManager(cWorld* world, cPanZoom* pan_zoom);
+  cEnemyManager(cWorld* world, const iCamera* camera);
   // Writes the count of killed soldiers back to the progress.
   virtual ~cEnemyManager();
   cEnemyManager(const cEnemyManager&) = delete;
@@ -99,7 +99,7 @@ class cEnemyManager {
   };
 
   cWorld* m_world;
-  cPanZoom* m_pan_zoom;
+  const iCamera* m_camera;
   Engine::cXML* m_document = nullptr;
   Engine::iXML* m_types = nullptr;
   Int m_soldiers_killed = 0;

@@ -1,11 +1,11 @@
 #include "game/combat/floatedtower.h"
 
+#include "game/combat/camera.h"
 #include "game/combat/towerbase.h"
-#include "game/panzoom.h"
 #include "math/convert.h"
 #include "xml/xml.h"
 
-cFloatedTower::cFloatedTower(Engine::iXML* document, const cPanZoom* pan_zoom) : m_pan_zoom(pan_zoom) {
+cFloatedTower::cFloatedTower(Engine::iXML* document, const iCamera* camera) : m_camera(camera) {
   if (document) fromString(m_delta, document->getAttribute(L"floating_tower_delta_ipad"));
 }
 
@@ -14,7 +14,7 @@ cFloatedTower::~cFloatedTower() = default;
 void cFloatedTower::follow(Float dt, const Vector2& pointer) {
   m_pointer = pointer;
   if (!m_tower) return;
-  const Float zoom = m_pan_zoom && m_pan_zoom->getZoom() > 0.0f ? m_pan_zoom->getZoom() : 1.0f;
+  const Float zoom = m_camera && m_camera->getZoom() > 0.0f ? m_camera->getZoom() : 1.0f;
   m_tower->setPosition(pointer + m_delta.scaledBy(1.0f / zoom));
   m_tower->update(dt, false);
 }

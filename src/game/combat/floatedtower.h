@@ -12,13 +12,13 @@
 namespace Engine {
 class iXML;
 }
-class cPanZoom;
 class cTowerBase;
+class iCamera;
 
 class cFloatedTower {
  public:
   // Reads floating_tower_delta_ipad of the document element.
-  cFloatedTower(Engine::iXML* document, const cPanZoom* pan_zoom);
+  cFloatedTower(Engine::iXML* document, const iCamera* camera);
   virtual ~cFloatedTower();
   cFloatedTower(const cFloatedTower&) = delete;
   cFloatedTower& operator=(const cFloatedTower&) = delete;
@@ -41,7 +41,7 @@ class cFloatedTower {
   const Vector2& getDelta() const { return m_delta; }
 
  private:
-  const cPanZoom* m_pan_zoom;
+  const iCamera* m_camera;
   Int m_mode = 0;
   Bool m_visible = true;
   std::unique_ptr<cTowerBase> m_tower;

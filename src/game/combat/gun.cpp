@@ -6,7 +6,7 @@
 #include "common/emitter.h"
 #include "common/explodingmanager.h"
 #include "common/node.h"
-#include "game/bulletsmanager.h"
+#include "game/combat/bulletsmanager.h"
 #include "game/combat/enemybase.h"
 #include "game/combat/gunanimated.h"
 #include "game/world/gamerandom.h"

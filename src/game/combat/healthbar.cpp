@@ -1,4 +1,4 @@
-#include "game/hud/healthbar.h"
+#include "game/combat/healthbar.h"
 
 #include <algorithm>
 #include <cmath>

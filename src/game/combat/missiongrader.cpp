@@ -1,4 +1,4 @@
-#include "game/missiongrader.h"
+#include "game/combat/missiongrader.h"
 
 #include <algorithm>
 

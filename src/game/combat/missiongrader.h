@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/types.h"
-#include "game/missionresult.h"
+#include "game/combat/missionresult.h"
 
 class cGameState;
 

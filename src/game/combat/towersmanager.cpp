@@ -1,4 +1,4 @@
-#include "game/towersmanager.h"
+#include "game/combat/towersmanager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,15 +10,13 @@
 #include "common/node.h"
 #include "common/towershierarchy.h"
 #include "common/tutorialmanager.h"
-#include "game/bar/heroslots.h"
+#include "game/combat/camera.h"
 #include "game/combat/floatedtower.h"
+#include "game/combat/healthbar.h"
 #include "game/combat/towerbase.h"
-#include "game/game.h"
-#include "game/hud/healthbar.h"
-#include "game/panzoom.h"
-#include "game/towerinfo.h"
-#include "game/towersbar.h"
-#include "game/tutorial/tutorialtowerhint.h"
+#include "game/combat/towerevents.h"
+#include "game/combat/towerhints.h"
+#include "game/combat/towerpanel.h"
 #include "game/world/world.h"
 #include "log/log.h"
 #include "math/convert.h"
@@ -49,14 +47,9 @@ Int money() { return g_game_state ? g_game_state->m_money : 0; }
 
 Bool managing() { return g_game_state && g_game_state->m_manage_towers; }
 
-cHeroSlots* heroSlots() {
-  cGame* game = cGame::instance();
-  return game && game->getTowersBar() ? game->getTowersBar()->getHeroSlots() : nullptr;
-}
-
 }  // namespace
 
-cTowersManager::cTowersManager(cWorld* world, cPanZoom* pan_zoom) : m_world(world), m_pan_zoom(pan_zoom) {
+cTowersManager::cTowersManager(cWorld* world, const iCamera* camera) : m_world(world), m_camera(camera) {
   g_towers_manager = this;
   Engine::iResourceManager* resources = Engine::iResourceManager::instance();
   m_document = resources ? resources->getXML(kFileName) : nullptr;
@@ -64,8 +57,7 @@ cTowersManager::cTowersManager(cWorld* world, cPanZoom* pan_zoom) : m_world(worl
   Float test_radius = 35.0f;
   if (m_document) fromString(test_radius, m_document->getAttribute(L"tower_max_test_radius"));
   m_test_radius_squared = test_radius * test_radius;
-  m_floated = std::make_unique<cFloatedTower>(m_document, pan_zoom);
-  m_info = std::make_unique<cTowerInfo>(world, pan_zoom);
+  m_floated = std::make_unique<cFloatedTower>(m_document, camera);
   m_health_bar = std::make_unique<cHealthBar>();
   if (g_game_state) m_tower_c_built = g_game_state->getInt("towers_c_builded", 0);
 }
@@ -81,22 +73,24 @@ cTowersManager::~cTowersManager() {
 
 cTowersManager* cTowersManager::instance() { return g_towers_manager; }
 
+void cTowersManager::setPanel(std::unique_ptr<iTowerPanel> panel) { m_info = std::move(panel); }
+
 Bool cTowersManager::isDragging() const { return m_floated->isActive(); }
 
 void cTowersManager::select(cTowerBase* tower) {
   if (m_selected) m_selected->setHighlight(false);
   m_selected = tower;
   if (m_selected) m_selected->setHighlight(true);
-  m_info->setTower(tower);
+  if (m_info) m_info->setTower(tower);
 }
 
 void cTowersManager::update(Float dt) {
   Vector2 pointer;
   const Bool pointer_down = isPointerDown(0, &pointer);
-  if (m_pan_zoom) m_pan_zoom->screenToWorld(pointer);
+  if (m_camera) m_camera->screenToWorld(pointer);
   const Bool managing = ::managing();
   Bool panel_active = false;
-  if (!isDragging() && !managing) actOnPanel(m_info->update(dt, &panel_active), m_selected);
+  if (m_info && !isDragging() && !managing) actOnPanel(m_info->update(dt, &panel_active), m_selected);
   m_pointer_in_use = (pointer_down && panel_active) || (managing && isDragging());
   const Bool may_target = !(g_game_state && g_game_state->m_paused);
 
@@ -137,23 +131,23 @@ void cTowersManager::update(Float dt) {
 void cTowersManager::actOnPanel(Int button, cTowerBase* tower) {
   if (!tower) return;
   switch (button) {
-    case cTowerInfo::kRepair:
+    case iTowerPanel::kRepair:
       repair(tower);
       break;
-    case cTowerInfo::kSell:
-      if (cGame* game = cGame::instance()) {
-        game->showSellConfirmation();
+    case iTowerPanel::kSell:
+      if (m_events) {
+        m_events->showSellConfirmation();
       } else {
         sell();
       }
       break;
-    case cTowerInfo::kUpgradeLeft:
-    case cTowerInfo::kUpgradeLeftAlone:
-    case cTowerInfo::kUpgradeNext:
+    case iTowerPanel::kUpgradeLeft:
+    case iTowerPanel::kUpgradeLeftAlone:
+    case iTowerPanel::kUpgradeNext:
       upgrade(tower, true);
       break;
-    case cTowerInfo::kUpgradeRightAlone:
-    case cTowerInfo::kUpgradeRight:
+    case iTowerPanel::kUpgradeRightAlone:
+    case iTowerPanel::kUpgradeRight:
       upgrade(tower, false);
       break;
     default:
@@ -162,20 +156,13 @@ void cTowersManager::actOnPanel(Int button, cTowerBase* tower) {
 }
 
 void cTowersManager::offerTutorial(cTowerBase* tower) {
-  iTutorialManager* tutorial = getTutorialManager();
-  if (!tutorial) return;
-  auto point = [this, tower](cTutorial* step) {
-    auto* hint = dynamic_cast<cTutorialTowerHint*>(step);
-    if (!hint) return;
-    // The player is shown the tower where it stands, with time to act.
-    if (cGame* game = cGame::instance()) game->setPaused(true);
-    if (m_pan_zoom) m_pan_zoom->reset();
-    hint->setup(tower);
-  };
-  if (tower->getHealthPercent() < 50 && money() >= tower->getRepairCost())
-    point(tutorial->createStep(kTutorialTowerRepair));
-  if (tower->canUpgrade() && tower->getNode() && money() >= tower->getNode()->getPrice(1))
-    point(tutorial->createStep(kTutorialTowerUpgrade));
+  const Bool repair = tower->getHealthPercent() < 50 && money() >= tower->getRepairCost();
+  const Bool upgrade = tower->canUpgrade() && tower->getNode() && money() >= tower->getNode()->getPrice(1);
+  if (!repair && !upgrade) return;
+  auto* hints = dynamic_cast<iTowerHints*>(getTutorialManager());
+  if (!hints) return;
+  if (repair) hints->offerTowerHint(kTutorialTowerRepair, tower);
+  if (upgrade) hints->offerTowerHint(kTutorialTowerUpgrade, tower);
 }
 
 const cNode* cTowersManager::recordNode(const HeroSlotRecord& record) {
@@ -214,9 +201,8 @@ void cTowersManager::build(Bool pointer_down, const Vector2& pointer, Float dt) 
     if (managing()) {
       // Over a hero slot the slot previews the tower in its place.
       Vector2 screen = pointer;
-      if (m_pan_zoom) m_pan_zoom->worldToScreen(screen);
-      cHeroSlots* slots = heroSlots();
-      m_floated->setVisible(!(slots && slots->highlightDropTarget(m_floated->getTower(), screen)));
+      if (m_camera) m_camera->worldToScreen(screen);
+      m_floated->setVisible(!(m_events && m_events->highlightHeroSlot(m_floated->getTower(), screen)));
     }
     return;
   }
@@ -229,7 +215,7 @@ void cTowersManager::build(Bool pointer_down, const Vector2& pointer, Float dt) 
   }
   place(m_floated->release(), mode);
   // The dragged tower has left the panel, placed or not.
-  m_info->setTower(m_selected);
+  if (m_info) m_info->setTower(m_selected);
 }
 
 void cTowersManager::place(std::unique_ptr<cTowerBase> tower, Int mode) {
@@ -237,9 +223,8 @@ void cTowersManager::place(std::unique_ptr<cTowerBase> tower, Int mode) {
   const Int slot = g_game_state ? -g_game_state->m_hero_drag_source : 0;
   if (mode == kDragStandingTower) {
     Vector2 screen = m_floated->getPointer();
-    if (m_pan_zoom) m_pan_zoom->worldToScreen(screen);
-    cHeroSlots* slots = heroSlots();
-    if (slots && slots->placeTower(tower.get(), screen)) return;
+    if (m_camera) m_camera->worldToScreen(screen);
+    if (m_events && m_events->placeInHeroSlot(tower.get(), screen)) return;
     // Without a hero slot to take it, the tower goes back where it stood.
     tower->setPosition(m_floated->getOrigin());
     append(std::move(tower));
@@ -272,7 +257,7 @@ void cTowersManager::place(std::unique_ptr<cTowerBase> tower, Int mode) {
   }
   if (mode == kDragNewTower || !g_game_state) return;
   g_game_state->m_hero_drag_source = 0;
-  if (cHeroSlots* slots = heroSlots()) slots->rebuild();
+  if (m_events) m_events->rebuildHeroSlots();
 }
 
 Bool cTowersManager::pay(Int price) {
@@ -306,7 +291,7 @@ void cTowersManager::dropFloatedTower() {
   }
   if (mode == kDragHeroInBattle && g_game_state) g_game_state->m_hero_drag_source = 0;
   if (m_world) m_world->setGridVisible(false);
-  m_info->setTower(m_selected);
+  if (m_info) m_info->setTower(m_selected);
 }
 
 Bool cTowersManager::isFullyUpgraded(const cTowerBase& tower) {
@@ -321,7 +306,7 @@ Bool cTowersManager::upgrade(cTowerBase* tower, Bool first_child) {
   if (tower->getLevel() < 2) {
     if (!pay(node->getPrice(tower->getLevel() + 1))) return false;
     tower->setLevel(tower->getLevel() + 1);
-    if (tower == m_selected) m_info->setTower(tower);
+    if (tower == m_selected && m_info) m_info->setTower(tower);
     if (isFullyUpgraded(*tower) && ++m_fully_upgraded == kFullyUpgradedForNotice) showNotice(kFullyUpgradedNotice);
     playSound("upgrade_tower");
     return true;
@@ -454,7 +439,7 @@ void cTowersManager::drawPlatforms() {
   for (auto& tower : m_towers)
     if (tower.get() != m_selected) tower->drawPlatform(1.0f);
   if (!m_selected || isDragging()) return;
-  m_info->drawRange();
+  if (m_info) m_info->drawRange();
   m_selected->drawPlatform(1.0f);
 }
 
@@ -466,13 +451,13 @@ void cTowersManager::drawTowers() {
 
 void cTowersManager::drawFloated() {
   if (!isDragging()) return;
-  m_info->setTower(m_floated->getTower());
+  if (m_info) m_info->setTower(m_floated->getTower());
   if (!m_floated->isVisible()) return;
-  m_info->drawRange();
+  if (m_info) m_info->drawRange();
   m_floated->getTower()->drawPlatform(1.0f);
   m_floated->getTower()->draw(5, 1.0f);
 }
 
 void cTowersManager::drawInfo() {
-  if (!isDragging()) m_info->draw();
+  if (m_info && !isDragging()) m_info->draw();
 }

@@ -13,6 +13,11 @@
 // Prices are checked before paying: a payment the money does not cover
 // changes nothing. The battlefield makes one per mission load; instance()
 // reaches it.
+//
+// The controls above it come in through interfaces: the camera turns the
+// pointer into world points, the panel (which it owns once given) shows the
+// selected tower, the battlefield's events reach the hero slots and ask
+// before a sale, and the tutorial manager takes the tower hints.
 #include <memory>
 #include <vector>
 
@@ -26,10 +31,11 @@ struct HeroSlotRecord;
 class cFloatedTower;
 class cHealthBar;
 class cNode;
-class cPanZoom;
 class cTowerBase;
-class cTowerInfo;
 class cWorld;
+class iCamera;
+class iTowerEvents;
+class iTowerPanel;
 
 // How a drag started.
 enum TowerDragMode : Int {
@@ -42,7 +48,7 @@ enum TowerDragMode : Int {
 
 class cTowersManager {
  public:
-  cTowersManager(cWorld* world, cPanZoom* pan_zoom);
+  cTowersManager(cWorld* world, const iCamera* camera);
   // Writes "towers_c_builded" back to the progress.
   virtual ~cTowersManager();
   cTowersManager(const cTowersManager&) = delete;
@@ -96,8 +102,10 @@ class cTowersManager {
   Bool isDragging() const;
   const cFloatedTower& getFloated() const { return *m_floated; }
 
-  // The panel over the selected (or dragged) tower.
-  cTowerInfo* getInfo() const { return m_info.get(); }
+  // The panel over the selected (or dragged) tower; none shows nothing.
+  void setPanel(std::unique_ptr<iTowerPanel> panel);
+  // The battlefield's answers while the player handles towers; may be null.
+  void setEvents(iTowerEvents* events) { m_events = events; }
   // The root of the record's type followed down its branches (a missing
   // digit as 0) for its depth; null for an unknown type.
   static const cNode* recordNode(const HeroSlotRecord& record);
@@ -125,7 +133,8 @@ class cTowersManager {
   Bool pay(Int price);
 
   cWorld* m_world;
-  cPanZoom* m_pan_zoom;
+  const iCamera* m_camera;
+  iTowerEvents* m_events = nullptr;
   Engine::cXML* m_document = nullptr;
   Bool m_pointer_in_use = false;
   Bool m_hero_towers_changed = false;
@@ -136,6 +145,6 @@ class cTowersManager {
   std::vector<std::unique_ptr<cTowerBase>> m_towers;
   cTowerBase* m_selected = nullptr;
   std::unique_ptr<cFloatedTower> m_floated;
-  std::unique_ptr<cTowerInfo> m_info;
+  std::unique_ptr<iTowerPanel> m_info;
   std::unique_ptr<cHealthBar> m_health_bar;
 };

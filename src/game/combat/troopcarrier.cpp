@@ -1,7 +1,7 @@
 #include "game/combat/troopcarrier.h"
 
 #include "game/combat/enemybase.h"
-#include "game/enemymanager.h"
+#include "game/combat/enemymanager.h"
 #include "math/convert.h"
 #include "system/gfxanimation.h"
 #include "xml/xml.h"

@@ -1,4 +1,4 @@
-#include "game/panzoom.h"
+#include "game/controls/panzoom.h"
 
 #include <algorithm>
 

@@ -9,15 +9,16 @@
 // screen, nor rises above the maximum; where both conflict the maximum wins
 // and the view is larger than the background.
 #include "core/types.h"
+#include "game/combat/camera.h"
 
 class Vector2;
 class cWorld;
 
-class cPanZoom {
+class cPanZoom : public iCamera {
  public:
   // `world` bounds the view (not owned).
   cPanZoom(const cWorld* world, Float maximum_zoom, Float initial_zoom);
-  virtual ~cPanZoom() = default;
+  ~cPanZoom() override = default;
 
   // The renderer takes this view.
   void applyView() const;
@@ -28,13 +29,13 @@ class cPanZoom {
   // a negative offset.
   void clampOffset();
   void clampZoom();
-  void screenToWorld(Vector2& point) const;
-  void worldToScreen(Vector2& point) const;
+  void screenToWorld(Vector2& point) const override;
+  void worldToScreen(Vector2& point) const override;
   void update(Float dt) { (void)dt; }
   void setActive(Bool active) { m_active = active; }
   Bool isActive() const { return m_active; }
 
-  Float getZoom() const { return m_zoom; }
+  Float getZoom() const override { return m_zoom; }
   Float getMinimumZoom() const { return m_minimum_zoom; }
   Float getMaximumZoom() const { return m_maximum_zoom; }
   Float getOffsetX() const { return m_offset_x; }

@@ -1,4 +1,4 @@
-#include "game/towerinfo.h"
+#include "game/controls/towerinfo.h"
 
 #include <algorithm>
 
@@ -7,8 +7,8 @@
 #include "common/node.h"
 #include "common/perks.h"
 #include "game/combat/towerbase.h"
-#include "game/panzoom.h"
-#include "game/towersmanager.h"
+#include "game/combat/towersmanager.h"
+#include "game/controls/panzoom.h"
 #include "game/world/world.h"
 #include "log/log.h"
 #include "math/color.h"
@@ -20,6 +20,8 @@
 #include "xml/xml.h"
 
 namespace {
+
+cTowerInfo* g_tower_info = nullptr;
 
 const char* const kFileName = "game/towerinfo.xml";
 
@@ -53,6 +55,7 @@ UInt readColour(Engine::iXML& element, const wchar_t* name) {
 
 cTowerInfo::cTowerInfo(const cWorld* world, const cPanZoom* pan_zoom)
     : m_world(world), m_pan_zoom(pan_zoom), m_manager(std::make_unique<guiManager>()) {
+  g_tower_info = this;
   Engine::iResourceManager* resources = Engine::iResourceManager::instance();
   Engine::cXML* document = resources ? resources->getXML(kFileName) : nullptr;
   if (!document) return;
@@ -84,7 +87,11 @@ cTowerInfo::cTowerInfo(const cWorld* world, const cPanZoom* pan_zoom)
   document->release();
 }
 
-cTowerInfo::~cTowerInfo() = default;
+cTowerInfo::~cTowerInfo() {
+  if (g_tower_info == this) g_tower_info = nullptr;
+}
+
+cTowerInfo* cTowerInfo::instance() { return g_tower_info; }
 
 cPriceButton* cTowerInfo::getButton(Int id) const { return dynamic_cast<cPriceButton*>(m_manager->findById(id)); }
 

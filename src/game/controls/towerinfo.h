@@ -3,8 +3,9 @@
 // next level's perk icon and price, the repair button with its cost and
 // the sell button with the tower's value; and the range circle of the
 // selected or dragged tower, green where it may stand, red where not. The
-// towers manager owns it, tells it the tower (selection or drag), acts on
-// the button it reports and calls its draws.
+// battlefield makes it and hands it to the towers manager, which owns it,
+// tells it the tower (selection or drag), acts on the button it reports and
+// calls its draws; instance() reaches it while it exists.
 //
 // Reported ids: 1 repair, 2 sell, 3, 4, 5 upgrade towards child 0 or the
 // next sublevel, 6, 7 upgrade towards child 1. An upgrade button shows the
@@ -20,6 +21,7 @@
 
 #include "common/array.h"
 #include "core/types.h"
+#include "game/combat/towerpanel.h"
 #include "math/vector2.h"
 
 class gfxSprite;
@@ -31,7 +33,7 @@ class cTowerBase;
 class cUpgradeButton;
 class cWorld;
 
-class cTowerInfo {
+class cTowerInfo : public iTowerPanel {
  public:
   // Upgrade choices, as bits.
   enum Choice : UInt {
@@ -41,32 +43,26 @@ class cTowerInfo {
     kRightOfTwo = 8,      // button 7: child 1 beside child 0
     kRightAlone = 16,     // button 6
   };
-  enum ButtonId : Int {
-    kRepair = 1,
-    kSell = 2,
-    kUpgradeLeft = 3,
-    kUpgradeLeftAlone = 4,
-    kUpgradeNext = 5,
-    kUpgradeRightAlone = 6,
-    kUpgradeRight = 7,
-  };
 
   // Neither is owned; both may be null (no build test, no screen position).
   cTowerInfo(const cWorld* world, const cPanZoom* pan_zoom);
-  virtual ~cTowerInfo();
+  ~cTowerInfo() override;
   cTowerInfo(const cTowerInfo&) = delete;
   cTowerInfo& operator=(const cTowerInfo&) = delete;
 
+  // The latest panel made, while it exists.
+  static cTowerInfo* instance();
+
   // Opens the panel over the tower (null closes it) and works out its
   // upgrade choices.
-  void setTower(cTowerBase* tower);
+  void setTower(cTowerBase* tower) override;
   cTowerBase* getTower() const { return m_tower; }
   // The id clicked this frame (0 none); `active` tells whether a button
   // holds the pointer.
-  Int update(Float dt, Bool* active);
-  void draw();
+  Int update(Float dt, Bool* active) override;
+  void draw() override;
   // Under the battlefield's view.
-  void drawRange();
+  void drawRange() override;
   void setUpgradeGlow(Bool on);
   void setRepairGlow(Bool on);
 

@@ -1,4 +1,4 @@
-#include "game/towersbar.h"
+#include "game/controls/towersbar.h"
 
 #include <algorithm>
 
@@ -7,8 +7,8 @@
 #include "common/gui/tooltipback.h"
 #include "common/node.h"
 #include "common/towershierarchy.h"
-#include "game/bar/heroslots.h"
-#include "game/bar/towerslot.h"
+#include "game/controls/bar/heroslots.h"
+#include "game/controls/bar/towerslot.h"
 #include "log/log.h"
 #include "math/convert.h"
 #include "resource/resourcemanager.h"

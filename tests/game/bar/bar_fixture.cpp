@@ -3,6 +3,7 @@
 #include "common/appservices.h"
 #include "common/pointermap.h"
 #include "common/profilekeys.h"
+#include "game/controls/towerinfo.h"
 #include "system/gfxrenderer.h"
 
 namespace BarTest {
@@ -92,6 +93,7 @@ void cBarFixture::TearDown() {
 
 void cBarFixture::startUi() {
   start();
+  m_towers->setPanel(std::make_unique<cTowerInfo>(m_world.get(), nullptr));
   m_perks = std::make_unique<cPerks>();
   g_perks = m_perks.get();
   m_pointer = std::make_unique<SystemTest::cTestPointer>();

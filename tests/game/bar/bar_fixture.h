@@ -29,7 +29,8 @@ class cBarFixture : public CombatTest::cCombatFixture {
  protected:
   void SetUp() override;
   void TearDown() override;
-  // The combat fixture's start, then the perks and the pointer.
+  // The combat fixture's start, then the towers manager's panel, the perks
+  // and the pointer.
   void startUi();
 
   // One frame of the application's pointer services.

@@ -2,17 +2,17 @@
 // another with stars, the buy dialog's texts, the pick against the hero
 // price, storing a tower with the swap, the preview, and the records kept
 // around a mission.
-#include "game/bar/heroslots.h"
+#include "game/controls/bar/heroslots.h"
 
 #include <memory>
 
 #include "bar_fixture.h"
 #include "common/node.h"
-#include "game/bar/buyherodlg.h"
-#include "game/bar/towerheroslot.h"
-#include "game/bar/towerheroslotpublic.h"
 #include "game/combat/towerbase.h"
-#include "game/towersbar.h"
+#include "game/controls/bar/buyherodlg.h"
+#include "game/controls/bar/towerheroslot.h"
+#include "game/controls/bar/towerheroslotpublic.h"
+#include "game/controls/towersbar.h"
 #include "log_capture.h"
 #include "system/gui/guibutton.h"
 #include "system/gui/guitext.h"

@@ -5,9 +5,9 @@
 
 #include "combat_fixture.h"
 #include "common/node.h"
-#include "game/bulletsmanager.h"
 #include "game/combat/bulletbase.h"
 #include "game/combat/bulletfireball.h"
+#include "game/combat/bulletsmanager.h"
 #include "game/combat/enemybase.h"
 #include "game/combat/towerbase.h"
 #include "log_capture.h"

@@ -12,9 +12,9 @@
 
 #include "common/gamestate.h"
 #include "common/towershierarchy.h"
-#include "game/bulletsmanager.h"
-#include "game/enemymanager.h"
-#include "game/towersmanager.h"
+#include "game/combat/bulletsmanager.h"
+#include "game/combat/enemymanager.h"
+#include "game/combat/towersmanager.h"
 #include "game/world/world.h"
 #include "game_services.h"
 

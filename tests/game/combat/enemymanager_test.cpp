@@ -1,6 +1,6 @@
 // Which enemy a tower's gun takes: range, the least remaining path, ties to
 // the earliest spawned, immune types and the units earlier guns took.
-#include "game/enemymanager.h"
+#include "game/combat/enemymanager.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 // The towers manager: the five drag modes and their prices, free cells,
 // the nearest tower for the enemies' cannons, upgrades that check the money
 // first, repairs, sales, towers on places at zero lives, and paused towers.
-#include "game/towersmanager.h"
+#include "game/combat/towersmanager.h"
 
 #include <cmath>
 

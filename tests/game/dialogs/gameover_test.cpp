@@ -1,6 +1,6 @@
 // The game-over dialog: the mission number it shows, its actions, and the
 // shop's button after which it stays open.
-#include "game/dialogs/gameover.h"
+#include "game/controls/dialogs/gameover.h"
 
 #include "common_fixture.h"
 #include "system/gui/guitext.h"

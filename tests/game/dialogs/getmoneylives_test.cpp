@@ -1,7 +1,7 @@
 // The offer of lives and money for stars: what each offer pays and costs,
 // an offer the stars do not cover, the counters, the captions, missing and
 // negative offers, and the close button.
-#include "game/dialogs/getmoneylives.h"
+#include "game/controls/dialogs/getmoneylives.h"
 
 #include "common_fixture.h"
 #include "system/gui/animatedtext.h"

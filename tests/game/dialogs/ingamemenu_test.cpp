@@ -1,6 +1,6 @@
 // The pause menu: the world and mission it names, the actions its buttons
 // call, and the buttons after which it stays open (shop and options).
-#include "game/dialogs/ingamemenu.h"
+#include "game/controls/dialogs/ingamemenu.h"
 
 #include "common_fixture.h"
 #include "system/gui/guitext.h"

@@ -2,7 +2,7 @@
 // the other, a held pointer running them all at once, the ways on once the
 // counts are done, the share buttons that never act, and a new result that
 // starts the counting again.
-#include "game/dialogs/nextmission.h"
+#include "game/controls/dialogs/nextmission.h"
 
 #include "common_fixture.h"
 #include "system/gui/animatedtext.h"

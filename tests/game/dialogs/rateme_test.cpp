@@ -1,7 +1,7 @@
 // The rate-me reminder: laid out anew at each showing with its never
 // button, each answer's progress value, the stars a rating pays, and the
 // widgets dropped when it hides.
-#include "game/dialogs/rateme.h"
+#include "game/controls/dialogs/rateme.h"
 
 #include "common_fixture.h"
 #include "test_pointer.h"

@@ -2,9 +2,9 @@
 // management), the fades as the banners' colour, a tap that ends the
 // current banner and drops the next, a tap during a fade-out, a lost
 // battle, and banners without their file.
-#include "game/hud/collectherotowers.h"
+#include "game/controls/hud/collectherotowers.h"
 
-#include "game/hud/banner.h"
+#include "game/controls/hud/banner.h"
 #include "hud_fixture.h"
 #include "system/gfxfont.h"
 #include "system/gui/guimanager.h"

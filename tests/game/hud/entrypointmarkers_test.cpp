@@ -2,11 +2,11 @@
 // path's start leaves the frame, the turned arrow and its exclamation mark
 // at the border, the order of several markers, a path that starts inside
 // the frame, and the markers cleared.
-#include "game/hud/entrypointmarkers.h"
+#include "game/controls/hud/entrypointmarkers.h"
 
 #include <cmath>
 
-#include "game/panzoom.h"
+#include "game/controls/panzoom.h"
 #include "game/world/world.h"
 #include "hud_fixture.h"
 

@@ -2,7 +2,7 @@
 // cropped from the right and centred on whole pixels; a tower's upgrade
 // icon, health bar and experience bar by mode and selection; the full
 // experience bar at the last level of a leaf; the experience fraction.
-#include "game/hud/healthbar.h"
+#include "game/combat/healthbar.h"
 
 #include "common/node.h"
 #include "common/perks.h"

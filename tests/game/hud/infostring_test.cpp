@@ -1,7 +1,7 @@
 // The info string: the characters it finds in its font, its flight in,
 // hold and flight out, the dots it draws on their wave, its end once it
 // has left the screen, and a mask of the wrong size.
-#include "game/hud/infostring.h"
+#include "game/controls/hud/infostring.h"
 
 #include <cmath>
 

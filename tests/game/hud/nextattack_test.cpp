@@ -1,6 +1,6 @@
 // The next attack's icons: a centred row of the kinds the next wave brings,
 // in the order troopers, vehicles, aircraft; nothing after the last wave.
-#include "game/hud/nextattack.h"
+#include "game/controls/hud/nextattack.h"
 
 #include "game/world/battleevents.h"
 #include "game/world/enemyfactors.h"

@@ -2,10 +2,10 @@
 // thresholds, the wave counter and its place in the last wave, the offer
 // opened by the buttons (which holds the battle), and a panel without its
 // offer or without its file.
-#include "game/hud/statistic.h"
+#include "game/controls/hud/statistic.h"
 
-#include "game/dialogs/getmoneylives.h"
-#include "game/hud/waveinfo.h"
+#include "game/controls/dialogs/getmoneylives.h"
+#include "game/controls/hud/waveinfo.h"
 #include "hud_fixture.h"
 #include "system/gui/animatedtext.h"
 #include "system/gui/guimanager.h"

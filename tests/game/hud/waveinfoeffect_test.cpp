@@ -1,7 +1,7 @@
 // The wave number: its stages and easing, the digits side by side at the
 // current scale and centred, the digit pictures' slots, and a new size of
 // the screen.
-#include "game/hud/waveinfoeffect.h"
+#include "game/controls/hud/waveinfoeffect.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 // release, the deployment never shows (nor ends) when a tower stood before
 // it was made, without its element it shows nothing yet ends, and the management's hand imitates the later of two
 // equally experienced towers, moving at the deployment's default speed when its own element names none.
-#include "game/tutorial/tutorialdemonstration.h"
+#include "game/controls/tutorial/tutorialdemonstration.h"
 
 #include <gtest/gtest.h>
 
@@ -15,13 +15,13 @@
 #include "common/appmode.h"
 #include "common/gamestate.h"
 #include "common/towershierarchy.h"
-#include "game/bar/heroslots.h"
 #include "game/combat/towerbase.h"
+#include "game/combat/towersmanager.h"
+#include "game/controls/bar/heroslots.h"
+#include "game/controls/panzoom.h"
+#include "game/controls/towersbar.h"
+#include "game/controls/tutorial/tutorialmanager.h"
 #include "game/game.h"
-#include "game/panzoom.h"
-#include "game/towersbar.h"
-#include "game/towersmanager.h"
-#include "game/tutorial/tutorialmanager.h"
 #include "game/world/world.h"
 #include "game_harness.h"
 #include "tower_drag.h"

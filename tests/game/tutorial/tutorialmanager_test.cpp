@@ -3,14 +3,14 @@
 // behind, and the done mask it keeps in the player's profile across a
 // restart. Without a battlefield the steps wait, so only the shop's steps
 // (3 and 4) finish on their own.
-#include "game/tutorial/tutorialmanager.h"
+#include "game/controls/tutorial/tutorialmanager.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "common/gamestate.h"
-#include "game/tutorial/tutorial.h"
+#include "game/controls/tutorial/tutorial.h"
 #include "game_services.h"
 #include "logic/profile.h"
 #include "logic/properties.h"

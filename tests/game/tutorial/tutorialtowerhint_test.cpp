@@ -4,13 +4,13 @@
 // then the panel's button glows until the player has upgraded or repaired
 // it; the step is then done and never offered again. A step dropped on the
 // way puts out whatever it had lit.
-#include "game/tutorial/tutorialtowerhint.h"
+#include "game/controls/tutorial/tutorialtowerhint.h"
 
 #include "bar_fixture.h"
 #include "common/gui/pricebutton.h"
 #include "game/combat/towerbase.h"
-#include "game/towerinfo.h"
-#include "game/tutorial/tutorialmanager.h"
+#include "game/controls/towerinfo.h"
+#include "game/controls/tutorial/tutorialmanager.h"
 #include "system/glow.h"
 
 namespace BarTest {
@@ -45,7 +45,7 @@ class TutorialTowerHint : public cBarFixture {
   }
 
   cTutorialManager& tutorial() { return *dynamic_cast<cTutorialManager*>(m_state->getTutorialManager()); }
-  cTowerInfo& panel() { return *m_towers->getInfo(); }
+  cTowerInfo& panel() { return *cTowerInfo::instance(); }
   Bool glows(Int button) { return panel().getButton(button)->glow().isOn(); }
 
   // A tower that qualifies for the case's hint, with money at hand; one

@@ -1,4 +1,4 @@
-#include "game/bar/buyherodlg.h"
+#include "game/controls/bar/buyherodlg.h"
 
 #include "common/gamestate.h"
 #include "system/gui/guibutton.h"

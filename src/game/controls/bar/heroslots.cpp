@@ -1,13 +1,13 @@
-#include "game/bar/heroslots.h"
+#include "game/controls/bar/heroslots.h"
 
 #include <algorithm>
 
 #include "common/gamestate.h"
 #include "common/towershierarchy.h"
-#include "game/bar/buyherodlg.h"
-#include "game/bar/towerheroslot.h"
 #include "game/combat/towerbase.h"
-#include "game/towersmanager.h"
+#include "game/combat/towersmanager.h"
+#include "game/controls/bar/buyherodlg.h"
+#include "game/controls/bar/towerheroslot.h"
 #include "log/log.h"
 #include "math/convert.h"
 #include "system/gfxsprite.h"

@@ -1,10 +1,10 @@
-#include "game/bar/towerheroslot.h"
+#include "game/controls/bar/towerheroslot.h"
 
 #include "common/node.h"
 #include "common/perks.h"
 #include "common/towershierarchy.h"
-#include "game/bar/towerheroslotpublic.h"
-#include "game/towersmanager.h"
+#include "game/combat/towersmanager.h"
+#include "game/controls/bar/towerheroslotpublic.h"
 #include "system/gfxanimation2.h"
 #include "system/gfxsprite.h"
 #include "xml/xml.h"

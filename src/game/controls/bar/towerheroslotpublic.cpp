@@ -1,4 +1,4 @@
-#include "game/bar/towerheroslotpublic.h"
+#include "game/controls/bar/towerheroslotpublic.h"
 
 void cTowerHeroSlotPublic::setPosition(const Vector2& position) {
   if (m_current_sprite) m_current_sprite->setPosition(position);

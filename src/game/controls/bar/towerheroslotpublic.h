@@ -2,7 +2,7 @@
 // The tower a hero slot shows: a tower button (with the hero-tower price)
 // whose position moves only the sprite it shows now, because the slot
 // places it anew at each draw.
-#include "game/bar/towerslot.h"
+#include "game/controls/bar/towerslot.h"
 
 class cTowerHeroSlotPublic : public cTowerSlot {
  public:

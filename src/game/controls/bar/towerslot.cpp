@@ -1,4 +1,4 @@
-#include "game/bar/towerslot.h"
+#include "game/controls/bar/towerslot.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "game/dialogs/gameover.h"
+#include "game/controls/dialogs/gameover.h"
 
 #include <string>
 

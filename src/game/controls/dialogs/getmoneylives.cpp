@@ -1,4 +1,4 @@
-#include "game/dialogs/getmoneylives.h"
+#include "game/controls/dialogs/getmoneylives.h"
 
 #include <algorithm>
 #include <climits>

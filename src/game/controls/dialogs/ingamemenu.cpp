@@ -1,4 +1,4 @@
-#include "game/dialogs/ingamemenu.h"
+#include "game/controls/dialogs/ingamemenu.h"
 
 #include <string>
 

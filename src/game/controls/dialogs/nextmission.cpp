@@ -1,4 +1,4 @@
-#include "game/dialogs/nextmission.h"
+#include "game/controls/dialogs/nextmission.h"
 
 #include "common/appservices.h"
 #include "common/emitter.h"

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "common/gui/dialog.h"
-#include "game/missionresult.h"
+#include "game/combat/missionresult.h"
 
 class cEmitter;
 

@@ -1,4 +1,4 @@
-#include "game/dialogs/rateme.h"
+#include "game/controls/dialogs/rateme.h"
 
 #include "common/gamestate.h"
 #include "core/engine.h"

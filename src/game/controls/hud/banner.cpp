@@ -1,4 +1,4 @@
-#include "game/hud/banner.h"
+#include "game/controls/hud/banner.h"
 
 #include "common/emitter.h"
 #include "common/explodingmanager.h"

@@ -1,7 +1,7 @@
-#include "game/hud/collectherotowers.h"
+#include "game/controls/hud/collectherotowers.h"
 
 #include "common/appservices.h"
-#include "game/hud/banner.h"
+#include "game/controls/hud/banner.h"
 #include "math/convert.h"
 #include "resource/resourcemanager.h"
 #include "system/gui/guimanager.h"

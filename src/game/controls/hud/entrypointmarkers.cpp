@@ -1,8 +1,8 @@
-#include "game/hud/entrypointmarkers.h"
+#include "game/controls/hud/entrypointmarkers.h"
 
 #include <cmath>
 
-#include "game/panzoom.h"
+#include "game/controls/panzoom.h"
 #include "game/world/path.h"
 #include "game/world/world.h"
 #include "log/log.h"

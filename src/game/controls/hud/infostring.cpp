@@ -1,4 +1,4 @@
-#include "game/hud/infostring.h"
+#include "game/controls/hud/infostring.h"
 
 #include <algorithm>
 #include <cmath>

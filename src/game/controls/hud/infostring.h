@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "core/types.h"
-#include "game/hud/symbol.h"
+#include "game/controls/hud/symbol.h"
 
 namespace Engine {
 class iXML;

@@ -1,4 +1,4 @@
-#include "game/hud/nextattack.h"
+#include "game/controls/hud/nextattack.h"
 
 #include "game/world/world.h"
 #include "math/convert.h"

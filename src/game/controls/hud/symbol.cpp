@@ -1,6 +1,6 @@
-#include "game/hud/symbol.h"
+#include "game/controls/hud/symbol.h"
 
-#include "game/hud/infostring.h"
+#include "game/controls/hud/infostring.h"
 
 void cSymbol::drawColumn(Int column, Float x, Float y_top) const {
   const Int height = m_owner->getHeight();

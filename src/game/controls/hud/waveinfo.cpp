@@ -1,4 +1,4 @@
-#include "game/hud/waveinfo.h"
+#include "game/controls/hud/waveinfo.h"
 
 #include <string>
 

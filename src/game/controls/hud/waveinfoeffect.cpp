@@ -1,4 +1,4 @@
-#include "game/hud/waveinfoeffect.h"
+#include "game/controls/hud/waveinfoeffect.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,11 +1,11 @@
-#include "game/tutorial/tutorialdemonstration.h"
+#include "game/controls/tutorial/tutorialdemonstration.h"
 
 #include <cmath>
 
 #include "common/appservices.h"
 #include "game/combat/towerbase.h"
-#include "game/game.h"
-#include "game/panzoom.h"
+#include "game/controls/battlefield.h"
+#include "game/controls/panzoom.h"
 #include "math/convert.h"
 #include "system/gfxanimation2.h"
 #include "xml/xml.h"
@@ -42,14 +42,14 @@ void cTutorialDemonstration::startPointer(UInt mode) {
   m_pointer->setPlaying(true);
 }
 
-void cTutorialDemonstration::onRestart(cGame& game) {
+void cTutorialDemonstration::onRestart(iBattlefield& game) {
   (void)game;
   m_position = m_source;
 }
 
 void cTutorialDemonstration::update(Float dt) {
   if (m_state == kFinished) return;
-  cGame* game = cGame::instance();
+  iBattlefield* game = getBattlefield();
   if (!game || game->isInputBlocked()) return;
   if (m_state == kStarted) {
     if (!begin(*game)) return;
@@ -62,7 +62,7 @@ void cTutorialDemonstration::update(Float dt) {
   if (isDone(*game)) m_state = kFinished;
 }
 
-void cTutorialDemonstration::step(cGame& game, Float dt) {
+void cTutorialDemonstration::step(iBattlefield& game, Float dt) {
   const Bool stopped = !m_pointer || !m_pointer->isPlaying();
   switch (m_phase) {
     case kPress:
@@ -114,7 +114,7 @@ void cTutorialDemonstration::step(cGame& game, Float dt) {
   }
 }
 
-void cTutorialDemonstration::drawDemonstration(cGame& game, Int first_tower_phase, Int last_tower_phase) const {
+void cTutorialDemonstration::drawDemonstration(iBattlefield& game, Int first_tower_phase, Int last_tower_phase) const {
   if (!m_pointer) return;
   if (m_tower && m_phase >= first_tower_phase && m_phase <= last_tower_phase) {
     const Float zoom = game.getPanZoom() ? game.getPanZoom()->getZoom() : 1.0f;

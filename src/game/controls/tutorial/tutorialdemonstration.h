@@ -15,7 +15,7 @@
 // pointer the step shows nothing but still ends when the player acts.
 #include <memory>
 
-#include "game/tutorial/tutorial.h"
+#include "game/controls/tutorial/tutorial.h"
 #include "math/vector2.h"
 #include "system/countdown.h"
 
@@ -24,8 +24,8 @@ class iXML;
 }
 
 class gfxAnimation2;
-class cGame;
 class cTowerBase;
+class iBattlefield;
 
 class cTutorialDemonstration : public cTutorial {
  public:
@@ -54,16 +54,16 @@ class cTutorialDemonstration : public cTutorial {
   static Engine::iXML* findElement(Engine::iXML* document, const char* tag);
   // Sets source, pointer position, target and tower when the demonstration
   // can start; false to wait.
-  virtual Bool begin(cGame& game) = 0;
+  virtual Bool begin(iBattlefield& game) = 0;
   // Where the move goes, in screen units.
-  virtual Vector2 goal(cGame& game) const = 0;
-  virtual void onArrival(cGame& game) { (void)game; }
+  virtual Vector2 goal(iBattlefield& game) const = 0;
+  virtual void onArrival(iBattlefield& game) { (void)game; }
   // Back at the source; by default the source as it was found.
-  virtual void onRestart(cGame& game);
-  virtual Bool isDone(cGame& game) const = 0;
+  virtual void onRestart(iBattlefield& game);
+  virtual Bool isDone(iBattlefield& game) const = 0;
   // The pointer strip and the tower at the pointer, in the phases given;
   // the tower scaled by the battlefield's zoom.
-  void drawDemonstration(cGame& game, Int first_tower_phase, Int last_tower_phase) const;
+  void drawDemonstration(iBattlefield& game, Int first_tower_phase, Int last_tower_phase) const;
   // Starts the strip in that mode (1 press, 3 release).
   void startPointer(UInt mode);
 
@@ -73,7 +73,7 @@ class cTutorialDemonstration : public cTutorial {
   std::unique_ptr<cTowerBase> m_tower;
 
  private:
-  void step(cGame& game, Float dt);
+  void step(iBattlefield& game, Float dt);
 
   Float m_speed;
   std::unique_ptr<gfxAnimation2> m_pointer;

@@ -1,15 +1,18 @@
-#include "game/tutorial/tutorialmanager.h"
+#include "game/controls/tutorial/tutorialmanager.h"
 
 #include <algorithm>
 
-#include "game/tutorial/tutorial.h"
-#include "game/tutorial/tutorialshopbutton.h"
-#include "game/tutorial/tutorialshopbuyupgrade.h"
-#include "game/tutorial/tutorialtowerdeployment.h"
-#include "game/tutorial/tutorialtowerrepair.h"
-#include "game/tutorial/tutorialtowersmanagement.h"
-#include "game/tutorial/tutorialtowerupgrade.h"
-#include "game/tutorial/tutorialunpausegame.h"
+#include "game/controls/battlefield.h"
+#include "game/controls/panzoom.h"
+#include "game/controls/tutorial/tutorial.h"
+#include "game/controls/tutorial/tutorialshopbutton.h"
+#include "game/controls/tutorial/tutorialshopbuyupgrade.h"
+#include "game/controls/tutorial/tutorialtowerdeployment.h"
+#include "game/controls/tutorial/tutorialtowerhint.h"
+#include "game/controls/tutorial/tutorialtowerrepair.h"
+#include "game/controls/tutorial/tutorialtowersmanagement.h"
+#include "game/controls/tutorial/tutorialtowerupgrade.h"
+#include "game/controls/tutorial/tutorialunpausegame.h"
 #include "logic/properties.h"
 #include "resource/resourcemanager.h"
 #include "system/gfxrenderer.h"
@@ -75,6 +78,16 @@ cTutorial* cTutorialManager::createStep(UInt type) {
   if (!step) return nullptr;
   m_steps.push_back(std::move(step));
   return m_steps.back().get();
+}
+
+void cTutorialManager::offerTowerHint(UInt type, cTowerBase* tower) {
+  auto* hint = dynamic_cast<cTutorialTowerHint*>(createStep(type));
+  if (!hint) return;
+  if (iBattlefield* battlefield = getBattlefield()) {
+    battlefield->setPaused(true);
+    if (cPanZoom* view = battlefield->getPanZoom()) view->reset();
+  }
+  hint->setup(tower);
 }
 
 void cTutorialManager::update(Float dt) {

@@ -9,12 +9,15 @@
 // A finished step marks its type done; a removed step frees its type at
 // once. A change of the screen size drops every running step without
 // marking it done: its type stays blocked until the masks are reloaded.
+//
+// It also takes the towers manager's hints on a standing tower.
 #include <memory>
 #include <vector>
 
 #include "common/tutorialmanager.h"
+#include "game/combat/towerhints.h"
 
-class cTutorialManager : public iTutorialManager {
+class cTutorialManager : public iTutorialManager, public iTowerHints {
  public:
   // Masks 0, no steps. The demonstrations (steps 0 and 2) read
   // "help/tutorial.xml" when they are made; without it they show nothing.
@@ -30,6 +33,9 @@ class cTutorialManager : public iTutorialManager {
   Bool isStepDone(Int type) const override;
   void loadDoneMask() override;
   void saveDoneMask() override;
+  // The battle pauses and the camera resets, so the player is shown the
+  // tower where it stands, with time to act.
+  void offerTowerHint(UInt type, cTowerBase* tower) override;
 
   UInt getDoneMask() const { return m_done; }
   UInt getActiveMask() const { return m_active; }

@@ -1,4 +1,4 @@
-#include "game/tutorial/tutorialshopbutton.h"
+#include "game/controls/tutorial/tutorialshopbutton.h"
 
 #include "common/tutorialmanager.h"
 

@@ -1,4 +1,4 @@
-#include "game/tutorial/tutorialshopbuyupgrade.h"
+#include "game/controls/tutorial/tutorialshopbuyupgrade.h"
 
 #include "common/tutorialmanager.h"
 

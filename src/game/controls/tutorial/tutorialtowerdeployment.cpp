@@ -1,14 +1,14 @@
-#include "game/tutorial/tutorialtowerdeployment.h"
+#include "game/controls/tutorial/tutorialtowerdeployment.h"
 
 #include "common/appmode.h"
 #include "common/appservices.h"
 #include "common/towershierarchy.h"
 #include "common/tutorialmanager.h"
 #include "game/combat/towerbase.h"
-#include "game/game.h"
-#include "game/panzoom.h"
-#include "game/towersbar.h"
-#include "game/towersmanager.h"
+#include "game/combat/towersmanager.h"
+#include "game/controls/battlefield.h"
+#include "game/controls/panzoom.h"
+#include "game/controls/towersbar.h"
 #include "math/convert.h"
 #include "xml/xml.h"
 
@@ -18,7 +18,7 @@ const char* const kTag = "tower_deployment";
 constexpr Float kDefaultSpeed = 50.0f;
 constexpr UInt kDemonstratedType = 0;
 
-Bool towerStands(const cGame& game) { return game.getTowers() && game.getTowers()->getTowerCount() > 0; }
+Bool towerStands(const iBattlefield& game) { return game.getTowers() && game.getTowers()->getTowerCount() > 0; }
 
 }  // namespace
 
@@ -30,7 +30,7 @@ cTutorialTowerDeployment::cTutorialTowerDeployment(Engine::iXML* document)
   fromString(m_world_target, element->getAttribute(L"target"));
 }
 
-Bool cTutorialTowerDeployment::begin(cGame& game) {
+Bool cTutorialTowerDeployment::begin(iBattlefield& game) {
   cTowersManager* towers = game.getTowers();
   if (!towers || towerStands(game) || !g_towers_hierarchy) return false;
   Vector2 icon;
@@ -41,16 +41,16 @@ Bool cTutorialTowerDeployment::begin(cGame& game) {
   return true;
 }
 
-Vector2 cTutorialTowerDeployment::goal(cGame& game) const {
+Vector2 cTutorialTowerDeployment::goal(iBattlefield& game) const {
   Vector2 to = m_world_target;
   if (game.getPanZoom()) game.getPanZoom()->worldToScreen(to);
   return to;
 }
 
-Bool cTutorialTowerDeployment::isDone(cGame& game) const { return towerStands(game); }
+Bool cTutorialTowerDeployment::isDone(iBattlefield& game) const { return towerStands(game); }
 
 void cTutorialTowerDeployment::draw() {
-  cGame* game = cGame::instance();
+  iBattlefield* game = getBattlefield();
   if (m_state != kShowing || !game || game->isInputBlocked() || !isVisible()) return;
   if (getCurrentAppMode() != kModeBattlefield) return;
   drawDemonstration(*game, kMove, kRestart);

@@ -5,7 +5,7 @@
 //
 // Element tower_deployment: speed (50), timeout, source_delta (added to the
 // button's icon position), target (a battlefield point), pointer.
-#include "game/tutorial/tutorialdemonstration.h"
+#include "game/controls/tutorial/tutorialdemonstration.h"
 
 class cTutorialTowerDeployment : public cTutorialDemonstration {
  public:
@@ -17,9 +17,9 @@ class cTutorialTowerDeployment : public cTutorialDemonstration {
   const Vector2& getBattlefieldTarget() const { return m_world_target; }
 
  protected:
-  Bool begin(cGame& game) override;
-  Vector2 goal(cGame& game) const override;
-  Bool isDone(cGame& game) const override;
+  Bool begin(iBattlefield& game) override;
+  Vector2 goal(iBattlefield& game) const override;
+  Bool isDone(iBattlefield& game) const override;
 
  private:
   Vector2 m_source_delta;

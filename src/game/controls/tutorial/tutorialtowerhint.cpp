@@ -1,11 +1,11 @@
-#include "game/tutorial/tutorialtowerhint.h"
+#include "game/controls/tutorial/tutorialtowerhint.h"
 
 #include "common/gui/tooltip.h"
 #include "game/combat/towerbase.h"
-#include "game/game.h"
-#include "game/panzoom.h"
-#include "game/towerinfo.h"
-#include "game/towersmanager.h"
+#include "game/combat/towersmanager.h"
+#include "game/controls/battlefield.h"
+#include "game/controls/panzoom.h"
+#include "game/controls/towerinfo.h"
 
 namespace {
 
@@ -19,10 +19,7 @@ cTowerBase* findTower(UInt id) {
 
 }  // namespace
 
-cTowerInfo* battleTowerInfo() {
-  cTowersManager* towers = cTowersManager::instance();
-  return towers ? towers->getInfo() : nullptr;
-}
+cTowerInfo* battleTowerInfo() { return cTowerInfo::instance(); }
 
 cTutorialTowerHint::cTutorialTowerHint(Int type, UInt tip, Glow glow)
     : cTutorial(type), m_tip(tip), m_glow(glow) {}
@@ -41,7 +38,8 @@ void cTutorialTowerHint::setup(cTowerBase* tower) {
   m_tower_id = tower->getId();
   tower->setHighlight(true);
   Vector2 point = tower->getPosition();
-  if (cPanZoom* view = getBattlePanZoom()) view->worldToScreen(point);
+  iBattlefield* battlefield = getBattlefield();
+  if (cPanZoom* view = battlefield ? battlefield->getPanZoom() : nullptr) view->worldToScreen(point);
   if (g_tool_tip) g_tool_tip->queueTip(m_tip, point, false);
 }
 

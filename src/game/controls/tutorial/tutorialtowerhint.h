@@ -1,13 +1,13 @@
 #pragma once
 // What the upgrade and repair steps (5 and 6) share: the towers manager
-// points the step at one tower, which glows while a hint (a tool tip, not
+// offers the step on one tower and the tutorial manager points it there, which glows while a hint (a tool tip, not
 // blocking) points at it; once the player selects that tower, the glow
 // moves to the panel's buttons of the step, and the step ends when the
 // player has done what they offer.
 //
 // The tower is remembered by id and the panel is the towers manager's of
 // the moment, so the step outlives both safely.
-#include "game/tutorial/tutorial.h"
+#include "game/controls/tutorial/tutorial.h"
 
 class cTowerBase;
 class cTowerInfo;

@@ -1,8 +1,8 @@
-#include "game/tutorial/tutorialtowerrepair.h"
+#include "game/controls/tutorial/tutorialtowerrepair.h"
 
 #include "common/tutorialmanager.h"
 #include "game/combat/towerbase.h"
-#include "game/towerinfo.h"
+#include "game/controls/towerinfo.h"
 
 namespace {
 

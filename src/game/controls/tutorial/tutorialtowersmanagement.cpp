@@ -1,15 +1,15 @@
-#include "game/tutorial/tutorialtowersmanagement.h"
+#include "game/controls/tutorial/tutorialtowersmanagement.h"
 
 #include "common/gamestate.h"
 #include "common/gui/tooltip.h"
 #include "common/towershierarchy.h"
 #include "common/tutorialmanager.h"
-#include "game/bar/heroslots.h"
 #include "game/combat/towerbase.h"
-#include "game/game.h"
-#include "game/panzoom.h"
-#include "game/towersbar.h"
-#include "game/towersmanager.h"
+#include "game/combat/towersmanager.h"
+#include "game/controls/bar/heroslots.h"
+#include "game/controls/battlefield.h"
+#include "game/controls/panzoom.h"
+#include "game/controls/towersbar.h"
 #include "math/convert.h"
 #include "xml/xml.h"
 
@@ -21,7 +21,7 @@ constexpr Float kDefaultSpeed = 50.0f;
 const char* const kTag = "towers_management";
 constexpr UInt kTipHeroSlot = 5;
 
-cHeroSlots* heroSlots(const cGame& game) {
+cHeroSlots* heroSlots(const iBattlefield& game) {
   return game.getTowersBar() ? game.getTowersBar()->getHeroSlots() : nullptr;
 }
 
@@ -34,11 +34,11 @@ cTutorialTowersManagement::cTutorialTowersManagement(Engine::iXML* document)
 }
 
 cTutorialTowersManagement::~cTutorialTowersManagement() {
-  cGame* game = cGame::instance();
+  iBattlefield* game = getBattlefield();
   if (cHeroSlots* slots = game ? heroSlots(*game) : nullptr) slots->highlightDropTarget(nullptr, Vector2(-100.0f, -100.0f));
 }
 
-Bool cTutorialTowersManagement::begin(cGame& game) {
+Bool cTutorialTowersManagement::begin(iBattlefield& game) {
   cTowersManager* towers = game.getTowers();
   cHeroSlots* slots = heroSlots(game);
   if (!g_game_state || !g_game_state->m_manage_towers || !towers || !slots || !g_towers_hierarchy) return false;
@@ -58,28 +58,28 @@ Bool cTutorialTowersManagement::begin(cGame& game) {
   return true;
 }
 
-Vector2 cTutorialTowersManagement::goal(cGame& game) const {
+Vector2 cTutorialTowersManagement::goal(iBattlefield& game) const {
   (void)game;
   return m_target;
 }
 
-void cTutorialTowersManagement::onArrival(cGame& game) {
+void cTutorialTowersManagement::onArrival(iBattlefield& game) {
   if (cHeroSlots* slots = heroSlots(game)) slots->highlightDropTarget(m_tower.get(), m_position);
 }
 
-void cTutorialTowersManagement::onRestart(cGame& game) {
+void cTutorialTowersManagement::onRestart(iBattlefield& game) {
   m_position = m_world_source;
   if (game.getPanZoom()) game.getPanZoom()->worldToScreen(m_position);
   if (cHeroSlots* slots = heroSlots(game)) slots->highlightDropTarget(m_tower.get(), m_position);
 }
 
-Bool cTutorialTowersManagement::isDone(cGame& game) const {
+Bool cTutorialTowersManagement::isDone(iBattlefield& game) const {
   const cHeroSlots* slots = heroSlots(game);
   return slots && slots->wasTowerStored();
 }
 
 void cTutorialTowersManagement::draw() {
-  cGame* game = cGame::instance();
+  iBattlefield* game = getBattlefield();
   if (m_state != kShowing || !game || game->isInputBlocked() || !isVisible() || getPhase() == kRestart) return;
   drawDemonstration(*game, kPress, kRelease);
 }

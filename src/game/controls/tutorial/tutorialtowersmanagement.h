@@ -7,7 +7,7 @@
 //
 // Element towers_management: speed (50 when absent), target_delta (added
 // to the slot's icon position), timeout, pointer.
-#include "game/tutorial/tutorialdemonstration.h"
+#include "game/controls/tutorial/tutorialdemonstration.h"
 
 class cTutorialTowersManagement : public cTutorialDemonstration {
  public:
@@ -20,11 +20,11 @@ class cTutorialTowersManagement : public cTutorialDemonstration {
   const Vector2& getBattlefieldSource() const { return m_world_source; }
 
  protected:
-  Bool begin(cGame& game) override;
-  Vector2 goal(cGame& game) const override;
-  void onArrival(cGame& game) override;
-  void onRestart(cGame& game) override;
-  Bool isDone(cGame& game) const override;
+  Bool begin(iBattlefield& game) override;
+  Vector2 goal(iBattlefield& game) const override;
+  void onArrival(iBattlefield& game) override;
+  void onRestart(iBattlefield& game) override;
+  Bool isDone(iBattlefield& game) const override;
 
  private:
   Vector2 m_target_delta;

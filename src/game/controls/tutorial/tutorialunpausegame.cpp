@@ -1,16 +1,16 @@
-#include "game/tutorial/tutorialunpausegame.h"
+#include "game/controls/tutorial/tutorialunpausegame.h"
 
 #include "common/gamestate.h"
 #include "common/tutorialmanager.h"
-#include "game/game.h"
-#include "game/towersmanager.h"
+#include "game/combat/towersmanager.h"
+#include "game/controls/battlefield.h"
 
 cTutorialUnpauseGame::cTutorialUnpauseGame() : cTutorial(kTutorialUnpause) {}
 
 void cTutorialUnpauseGame::update(Float dt) {
   (void)dt;
   if (!g_game_state) return;
-  cGame* game = cGame::instance();
+  iBattlefield* game = getBattlefield();
   if (m_state == kStarted) {
     if (!game || !game->getTowers() || game->getTowers()->getTowerCount() == 0) return;
     m_paused = g_game_state->m_paused;

@@ -2,7 +2,7 @@
 // Step 1: once a tower stands on a paused battlefield, the pause toggle
 // glows and the pause hint points at it; the step ends when the player
 // switches the pause.
-#include "game/tutorial/tutorial.h"
+#include "game/controls/tutorial/tutorial.h"
 
 class cTutorialUnpauseGame : public cTutorial {
  public:
