@@ -23,7 +23,10 @@ screens='mainmenu/|missionselector/|shop/|app/'
 bad=$(
   upward system "common/|game/|$screens"
   upward common "game/|$screens"
-  upward game/world "game/[a-z_]+\.h|$screens"
+  # The battlefield's floors: world/ <- combat/ <- controls/ <- the screen.
+  upward game/world "game/[a-z_]+\.h|game/combat/|game/controls/|$screens"
+  upward game/combat "game/[a-z_]+\.h|game/controls/|$screens"
+  upward game/controls "game/[a-z_]+\.h|$screens"
   grep -rnE '^\s*#\s*include\s*"(mainmenu/|missionselector/|shop/|app/)' "$src/game" 2>/dev/null || true
   upward mainmenu "game/[a-z_]+\.h|missionselector/|shop/|app/"
   upward missionselector "game/[a-z_]+\.h|mainmenu/|shop/|app/"
