@@ -156,13 +156,13 @@ void cTowersManager::actOnPanel(Int button, cTowerBase* tower) {
 }
 
 void cTowersManager::offerTutorial(cTowerBase* tower) {
-  const Bool repair = tower->getHealthPercent() < 50 && money() >= tower->getRepairCost();
-  const Bool upgrade = tower->canUpgrade() && tower->getNode() && money() >= tower->getNode()->getPrice(1);
-  if (!repair && !upgrade) return;
+  const Bool repairable = tower->getHealthPercent() < 50 && money() >= tower->getRepairCost();
+  const Bool upgradable = tower->canUpgrade() && tower->getNode() && money() >= tower->getNode()->getPrice(1);
+  if (!repairable && !upgradable) return;
   auto* hints = dynamic_cast<iTowerHints*>(getTutorialManager());
   if (!hints) return;
-  if (repair) hints->offerTowerHint(kTutorialTowerRepair, tower);
-  if (upgrade) hints->offerTowerHint(kTutorialTowerUpgrade, tower);
+  if (repairable) hints->offerTowerHint(kTutorialTowerRepair, tower);
+  if (upgradable) hints->offerTowerHint(kTutorialTowerUpgrade, tower);
 }
 
 const cNode* cTowersManager::recordNode(const HeroSlotRecord& record) {
