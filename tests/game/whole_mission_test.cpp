@@ -209,7 +209,7 @@ TEST_F(WholeMission, ThreeBoltTowersWinTheFirstMissionAndItsGradeIsFoundAfterARe
   m_game->frames(3);
   cGameState& state = *g_game_state;
   EXPECT_EQ(state.getInt(formatProfileKey(kKeyMissionState, 0, 0), 0), grade);
-  const Int stars = grade == 4 ? 5 : grade == 3 ? 3 : 2;
+  const Int stars = grade == 4 ? 6 : grade == 3 ? 4 : 2;
   EXPECT_EQ(state.getInt(formatProfileKey(kKeyMissionStars, 0, 0), 0), stars);
   EXPECT_EQ(state.getInt(formatProfileKey(kKeyWorldStars, 0), 0), stars);
   EXPECT_EQ(state.getInt("shop_money", 0), stars);

@@ -1,63 +1,153 @@
-// The balance run: the reference player plays every mission of both worlds
-// on easy and on hard, and the table of lives left per mission is printed
-// for tuning. The targets: on easy every mission is won, the first with
-// grade 4, and a player who keeps grade 4 can afford the first root
-// upgrade of every tower type once world 0 mission 3 is won; on hard every mission is won too,
-// and the end of each world is where the player starts losing lives.
+// The balance run: two reference players, a greedy one and a modest one,
+// play every mission of both worlds on easy and on hard, and the table of
+// lives left, towers built and coins unspent per mission is printed for
+// tuning. The difficulty is a curve:
+// - on easy the greedy player wins every mission, the first with grade 4,
+//   and the modest one wins every mission of world 0; a player who keeps
+//   grade 4 can afford the first root upgrade of every tower type by world
+//   0 mission 3;
+// - on hard the greedy player wins every mission and loses lives in each of
+//   a world's last three, while the modest one loses at least two missions
+//   of each world;
+// - within a world the greedy player's lives lost on hard never drop by more
+//   than 3 from one mission to the next, and world 1 starts at least as hard
+//   as world 0 ends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
+#include <memory>
+#include <string>
 
+#include "common/node.h"
+#include "common/towershierarchy.h"
+#include "game/combat/cannon.h"
+#include "game/combat/enemybase.h"
+#include "game/enemymanager.h"
+#include "game/game.h"
 #include "reference_player.h"
 
 namespace {
 
 constexpr Int kWorlds = 2;
 constexpr Int kMissions = 12;
-// The end of a world: its last missions.
+// The end of a world: its last missions, where every one costs lives on hard.
 constexpr Int kWorldEnd = 3;
 constexpr Int kTowerTypes = 4;
-// The mission after which a player who kept grade 4 has the stars for every
-// root's first upgrade (the shop before the next mission buys the last).
-constexpr Int kRootsUpgradedAfter = 3;
+// The mission by which a player who kept grade 4 has bought every root's
+// first upgrade (the shop before it buys the last).
+constexpr Int kRootsUpgradedBy = 3;
+// Missions of each world the modest player loses on hard, at least.
+constexpr Int kModestLossesOnHard = 2;
+// The most the greedy player's lives lost on hard may fall from one mission
+// to the next.
+constexpr Int kLargestDrop = 3;
 
-std::vector<Play::MissionOutcome> playAll(Int difficulty) {
-  Play::cReferencePlayer player(difficulty);
-  std::vector<Play::MissionOutcome> outcomes;
+using Outcomes = std::vector<Play::MissionOutcome>;
+
+Outcomes playAll(Int difficulty, Play::Style style) {
+  Play::cReferencePlayer player(difficulty, style);
+  Outcomes outcomes;
   for (Int world = 0; world < kWorlds; ++world)
-    for (Int mission = 0; mission < kMissions; ++mission) {
-      const Play::MissionOutcome o = player.play(world, mission);
-      std::printf("%s w%d m%02d: %s lives %2d/%d, grade %d, towers %2d, upgrades %2d, stars %3d, roots %d\n",
-                  difficulty ? "hard" : "easy", world, mission, o.won ? "won, " : "LOST,", o.lives, o.lives_start,
-                  o.grade, o.towers, o.upgrades, o.stars, o.roots_upgraded);
-      std::fflush(stdout);
-      outcomes.push_back(o);
-    }
+    for (Int mission = 0; mission < kMissions; ++mission) outcomes.push_back(player.play(world, mission));
   return outcomes;
 }
 
-TEST(Balance, OnEasyTheReferencePlayerWinsEveryMissionTheFirstWithGradeFourAndHasEveryRootUpgradedEarly) {
-  const auto outcomes = playAll(0);
-  ASSERT_EQ(outcomes.size(), static_cast<std::size_t>(kWorlds * kMissions));
-  for (const auto& o : outcomes) EXPECT_TRUE(o.won) << "world " << o.world << " mission " << o.mission;
-  EXPECT_EQ(outcomes.front().grade, 4);
-  EXPECT_EQ(outcomes.front().lives, outcomes.front().lives_start);
-  for (Int mission = 0; mission <= kRootsUpgradedAfter; ++mission)
-    ASSERT_EQ(outcomes[static_cast<std::size_t>(mission)].grade, 4) << "mission " << mission;
-  EXPECT_EQ(outcomes[kRootsUpgradedAfter + 1].roots_upgraded, kTowerTypes);
+std::string cell(const Play::MissionOutcome& o) {
+  char text[64];
+  std::snprintf(text, sizeof(text), "%s %2d/%d %2d %4d %d", o.won ? "won " : "LOST", o.lives, o.lives_start, o.towers,
+                o.coins, o.roots_upgraded);
+  return text;
 }
 
-TEST(Balance, OnHardTheReferencePlayerWinsEveryMissionAndLosesLivesAtTheEndOfEachWorld) {
-  const auto outcomes = playAll(1);
-  ASSERT_EQ(outcomes.size(), static_cast<std::size_t>(kWorlds * kMissions));
-  for (const auto& o : outcomes) EXPECT_TRUE(o.won) << "world " << o.world << " mission " << o.mission;
+// One line a mission: won or lost, lives left, towers built, coins unspent
+// and roots upgraded in the shop, for each player.
+void printTable(const char* difficulty, const Outcomes& greedy, const Outcomes& modest) {
+  std::printf("%-11s %-23s %s\n", difficulty, "greedy: lives tw coins r", "modest: lives tw coins r");
+  for (std::size_t i = 0; i < greedy.size() && i < modest.size(); ++i)
+    std::printf("%-4s w%d m%02d  %-23s %s\n", difficulty, greedy[i].world, greedy[i].mission, cell(greedy[i]).c_str(),
+                cell(modest[i]).c_str());
+  std::fflush(stdout);
+}
+
+struct Players {
+  Outcomes greedy, modest;
+};
+
+// Both players through every mission on the difficulty, the table printed.
+Players playBoth(Int difficulty, const char* name) {
+  Players p{playAll(difficulty, Play::Style::Greedy), playAll(difficulty, Play::Style::Modest)};
+  printTable(name, p.greedy, p.modest);
+  EXPECT_EQ(p.greedy.size(), static_cast<std::size_t>(kWorlds * kMissions));
+  EXPECT_EQ(p.modest.size(), p.greedy.size());
+  return p;
+}
+
+const Play::MissionOutcome& at(const Outcomes& outcomes, Int world, Int mission) {
+  return outcomes[static_cast<std::size_t>(world * kMissions + mission)];
+}
+
+Int livesLost(const Play::MissionOutcome& o) { return o.lives_start - o.lives; }
+
+TEST(Balance, OnEasyTheGreedyPlayerWinsEverythingAndTheModestOneTheFirstWorld) {
+  const auto [greedy, modest] = playBoth(0, "easy");
+  ASSERT_FALSE(HasFailure());
+  for (const auto& o : greedy) EXPECT_TRUE(o.won) << "greedy: world " << o.world << " mission " << o.mission;
+  for (Int mission = 0; mission < kMissions; ++mission)
+    EXPECT_TRUE(at(modest, 0, mission).won) << "modest: world 0 mission " << mission;
+  EXPECT_EQ(greedy.front().grade, 4);
+  EXPECT_EQ(greedy.front().lives, greedy.front().lives_start);
+  for (Int mission = 0; mission < kRootsUpgradedBy; ++mission)
+    ASSERT_EQ(at(greedy, 0, mission).grade, 4) << "mission " << mission;
+  EXPECT_EQ(at(greedy, 0, kRootsUpgradedBy).roots_upgraded, kTowerTypes);
+}
+
+TEST(Balance, OnHardTheGreedyPlayerWinsEverythingOnARisingCurveAndTheModestOneLosesSome) {
+  const auto [greedy, modest] = playBoth(1, "hard");
+  ASSERT_FALSE(HasFailure());
+  for (const auto& o : greedy) EXPECT_TRUE(o.won) << "greedy: world " << o.world << " mission " << o.mission;
   for (Int world = 0; world < kWorlds; ++world) {
-    Bool lives_lost = false;
-    for (Int mission = kMissions - kWorldEnd; mission < kMissions; ++mission) {
-      const auto& o = outcomes[static_cast<std::size_t>(world * kMissions + mission)];
-      lives_lost = lives_lost || o.lives < o.lives_start;
+    for (Int mission = kMissions - kWorldEnd; mission < kMissions; ++mission)
+      EXPECT_GT(livesLost(at(greedy, world, mission)), 0) << "greedy: world " << world << " mission " << mission;
+    for (Int mission = 1; mission < kMissions; ++mission)
+      EXPECT_GE(livesLost(at(greedy, world, mission)), livesLost(at(greedy, world, mission - 1)) - kLargestDrop)
+          << "greedy: world " << world << " mission " << mission << " is a valley after a spike";
+    const auto lost = std::count_if(modest.begin() + world * kMissions, modest.begin() + (world + 1) * kMissions,
+                                    [](const Play::MissionOutcome& o) { return !o.won; });
+    EXPECT_GE(lost, kModestLossesOnHard) << "modest: world " << world;
+  }
+  EXPECT_GE(livesLost(at(greedy, 1, 0)), livesLost(at(greedy, 0, kMissions - 1))) << "world 1 starts easier";
+}
+
+// An enemy whose gun outreaches every tower that can hurt it stands still and
+// shoots for ever. The Bastion is the one enemy made to outrange towers (the
+// Bolt Tower and the Frost Lantern); every other gun is outreached by the
+// first level of each tower type that hurts it, the Bastion by at least one.
+TEST(Balance, NoEnemyOutrangesEveryTowerTypeThatHurtsIt) {
+  Play::cReferencePlayer player(0, Play::Style::Greedy);
+  cGame* battle = cGame::instance();
+  ASSERT_NE(battle, nullptr);
+  ASSERT_NE(g_towers_hierarchy, nullptr);
+  constexpr UInt kBastion = 4;
+  for (UInt type = 0; type < cEnemyManager::kTypeCount; ++type) {
+    std::unique_ptr<cEnemyBase> enemy = battle->getEnemies()->createEnemy(type);
+    ASSERT_TRUE(enemy && enemy->load(0xFFFFFFFFu)) << "enemy type " << type;
+    Float reach = 0.0f;
+    for (const auto& cannon : enemy->getCannons()) reach = std::max(reach, cannon->getAttackRadius());
+    Float longest = 0.0f;
+    std::vector<Int> outranged;
+    for (Int tower = 0; tower < kTowerTypes; ++tower) {
+      const cNode* root = g_towers_hierarchy->getTower(static_cast<UInt>(tower));
+      ASSERT_NE(root, nullptr);
+      if (root->getHitCoefficient(type) <= 0.0f) continue;
+      longest = std::max(longest, root->getAttackRadius(0));
+      if (root->getAttackRadius(0) < reach) outranged.push_back(tower);
     }
-    EXPECT_TRUE(lives_lost) << "world " << world << " ends without a loss of lives";
+    EXPECT_LE(reach, longest) << "enemy type " << type << " outranges every tower type that hurts it";
+    if (type != kBastion) {
+      EXPECT_TRUE(outranged.empty()) << "enemy type " << type << " outranges a tower type";
+    }
   }
 }
 

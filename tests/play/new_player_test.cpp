@@ -45,7 +45,7 @@ namespace {
 using Harness::cGameHarness;
 
 constexpr Int kBolt = 0;
-constexpr Int kFirstMissionStars = 5;  // grade 4 of world 0 mission 0
+constexpr Int kFirstMissionStars = 6;  // grade 4 of world 0 mission 0
 constexpr Int kSecondSublevelPrice = 4;
 
 class NewPlayer : public ::testing::Test {

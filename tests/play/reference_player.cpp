@@ -31,6 +31,10 @@ constexpr std::array<Int, 6> kRotation = {kBolt, kMortar, kBolt, kLantern, kMort
 // A tower out-ranged by an enemy's cannon would be repaired for ever while
 // the enemy stands and shoots; the player gives up on it after this many.
 constexpr Int kRepairsPerTower = 2;
+// The coins the modest player keeps in hand, and the share of the waves from
+// which it upgrades.
+constexpr Int kModestCushion = 60;
+constexpr Float kModestUpgradesFrom = 0.5f;
 // Each update is this much time, six times faster with the speed-up.
 constexpr Float kUpdateTime = 0.1f;
 // 900 s of battle: far longer than any mission.
@@ -59,7 +63,7 @@ Bool ended(Int phase) { return phase != kPhasePlaying && phase != kPhaseWaveFini
 
 }  // namespace
 
-cReferencePlayer::cReferencePlayer(Int difficulty) : m_difficulty(difficulty) {
+cReferencePlayer::cReferencePlayer(Int difficulty, Style style) : m_difficulty(difficulty), m_style(style) {
   m_game = std::make_unique<Harness::cGameHarness>();
   m_game->setFps(60.0f);
   m_game->frames(3);
@@ -148,7 +152,7 @@ Bool cReferencePlayer::build(cGame& battle, Int type) {
   return true;
 }
 
-void cReferencePlayer::act(cGame& battle) {
+void cReferencePlayer::repair(cGame& battle) {
   cTowersManager* towers = battle.getTowers();
   for (cTowerBase* tower : towers->getTowers()) {
     Int& repairs = m_repairs[tower->getId()];
@@ -158,6 +162,10 @@ void cReferencePlayer::act(cGame& battle) {
       ++repairs;
     }
   }
+}
+
+Bool cReferencePlayer::upgrade(cGame& battle, Int reserve) {
+  cTowersManager* towers = battle.getTowers();
   for (cTowerBase* tower : towers->getTowers()) {
     if (!tower->canUpgrade()) continue;
     const cNode* node = tower->getNode();
@@ -165,14 +173,42 @@ void cReferencePlayer::act(cGame& battle) {
     const Bool first_child = !first || first->getMaxSublevel() >= 1;
     const cNode* branch = node->getChild(first_child ? 0 : 1);
     const Int price = tower->getLevel() < 2 ? node->getPrice(tower->getLevel() + 1) : branch->getPrice(0);
-    if (g_game_state->m_money >= price && towers->upgrade(tower, first_child)) {
+    if (g_game_state->m_money >= price + reserve && towers->upgrade(tower, first_child)) {
       ++m_upgrades;
-      return;  // one purchase an update
+      return true;
     }
   }
+  return false;
+}
+
+void cReferencePlayer::act(cGame& battle) {
+  if (m_style == Style::Modest)
+    actModest(battle);
+  else
+    actGreedy(battle);
+}
+
+// One purchase an update.
+void cReferencePlayer::actGreedy(cGame& battle) {
+  repair(battle);
+  if (upgrade(battle, 0)) return;
   const Int type = nextType(battle);
   const cNode* node = nodeOf(type, 0);
   if (node && g_game_state->m_money >= node->getPrice(0)) build(battle, type);
+}
+
+void cReferencePlayer::actModest(cGame& battle) {
+  const cWorld& world = *battle.getWorld();
+  const Int wave = world.getCurrentWave();
+  if (m_in_battle && wave == m_bought_in_wave) return;
+  const Bool late = static_cast<Float>(wave) >= kModestUpgradesFrom * static_cast<Float>(world.getWaveCount());
+  Bool bought = m_in_battle && late && upgrade(battle, kModestCushion);
+  if (!bought) {
+    const Int type = nextType(battle);
+    const cNode* node = nodeOf(type, 0);
+    bought = node && g_game_state->m_money >= node->getPrice(0) + kModestCushion && build(battle, type);
+  }
+  if (bought && m_in_battle) m_bought_in_wave = wave;
 }
 
 MissionOutcome cReferencePlayer::play(Int world, Int mission) {
@@ -194,6 +230,8 @@ MissionOutcome cReferencePlayer::play(Int world, Int mission) {
   m_built_types.clear();
   m_repairs.clear();
   m_upgrades = 0;
+  m_in_battle = false;
+  m_bought_in_wave = -1;
   outcome.lives_start = g_game_state->m_lives;
   // While paused: the starting money spent.
   for (Int i = 0; i < 30; ++i) {
@@ -201,6 +239,7 @@ MissionOutcome cReferencePlayer::play(Int world, Int mission) {
     act(battle);
     if (m_built_types.size() == built) break;
   }
+  m_in_battle = true;
   battle.setPaused(false);
   battle.setSpeedUpChecked(true);
   battle.setSpeedUp(true);
@@ -221,6 +260,7 @@ MissionOutcome cReferencePlayer::play(Int world, Int mission) {
   outcome.lives = g_game_state->m_lives;
   outcome.grade = g_game_state->getInt(formatProfileKey(kKeyMissionState, world, mission), 0);
   outcome.towers = static_cast<Int>(m_built_types.size());
+  outcome.coins = g_game_state->m_money;
   outcome.upgrades = m_upgrades;
   outcome.stars = g_game_state->m_stars;
 

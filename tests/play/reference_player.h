@@ -1,11 +1,15 @@
 #pragma once
-// The reference player of the balance run: it plays the missions of the
-// data set on one battlefield as a steady, unremarkable player would.
-// Before the battle and whenever the money allows it builds the next tower
-// of a fixed rotation (a Sky Harpoon first while fliers are coming and it
-// has few) on the free spot that sees most of the roads the tower can shoot
-// at; it upgrades towers that are ready to, repairs towers below half
-// health, and between missions buys shop levels in a fixed order.
+// The reference players of the balance run: they play the missions of the
+// data set on one battlefield. The greedy one, a steady player, builds the
+// next tower of a fixed rotation (a Sky Harpoon first while fliers are
+// coming and it has few) whenever the money allows, on the free spot that
+// sees most of the roads the tower can shoot at; it upgrades towers that
+// are ready to and repairs towers below half health. The modest one, a
+// cautious beginner, spends its starting money on towers but for a cushion
+// of coins, then makes one purchase a wave with the cushion kept: a tower
+// in the first half of the waves, an upgrade (or a tower when none is
+// ready) in the second; it never repairs. Both buy shop levels in a fixed
+// order between missions.
 //
 // The battle runs through the battlefield's own update at six times the
 // speed, without drawing: each update is 0.6 s of battle in steps of
@@ -22,6 +26,8 @@ class cGame;
 
 namespace Play {
 
+enum class Style { Greedy, Modest };
+
 struct MissionOutcome {
   Int world = 0;
   Int mission = 0;
@@ -30,6 +36,7 @@ struct MissionOutcome {
   Int lives_start = 0;
   Int grade = 0;  // the mission's state in the progress (2..4 won, else 0 or 1)
   Int towers = 0;  // built
+  Int coins = 0;  // unspent at the end
   Int upgrades = 0;
   Int stars = 0;  // the player's stars after the mission
   Int roots_upgraded = 0;  // tower types whose root reached level 2 before the battle
@@ -39,7 +46,7 @@ class cReferencePlayer {
  public:
   // A fresh game (its own profile) on the difficulty (0 easy, 1 hard), with
   // the battlefield loaded.
-  explicit cReferencePlayer(Int difficulty);
+  cReferencePlayer(Int difficulty, Style style);
   ~cReferencePlayer();
 
   // Buys what the stars allow, then plays the mission until it is won or
@@ -53,16 +60,24 @@ class cReferencePlayer {
  private:
   void act(cGame& battle);
   Bool build(cGame& battle, Int type);
+  void repair(cGame& battle);
+  // One upgrade of a tower that is ready and affordable; false when none.
+  Bool upgrade(cGame& battle, Int reserve);
+  void actGreedy(cGame& battle);
+  void actModest(cGame& battle);
   // The free spot (cell centre or extra place) that sees most road samples
   // of the roads the type shoots at; false when none sees any.
   Bool bestSpot(cGame& battle, Int type, Vector2& out) const;
   Int nextType(cGame& battle) const;
 
   Int m_difficulty;
+  Style m_style;
   std::unique_ptr<Harness::cGameHarness> m_game;
   std::vector<Int> m_built_types;
   std::map<UInt, Int> m_repairs;  // by tower id
   Int m_upgrades = 0;
+  Bool m_in_battle = false;
+  Int m_bought_in_wave = -1;  // the modest player's last purchase
 };
 
 }  // namespace Play

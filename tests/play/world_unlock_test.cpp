@@ -33,7 +33,7 @@ Int missionState(Int index) {
 TEST(WorldUnlock, WinningTheFirstWorldsLastMissionOpensTheSecondWorld) {
   BattleTest::addDialogFinders();
   Harness::addSelectionFinders();
-  Play::cReferencePlayer player(0);
+  Play::cReferencePlayer player(0, Play::Style::Greedy);
   Harness::cGameHarness& game = player.game();
   cGameState& state = *g_game_state;
   for (Int mission = 0; mission < kMissions; ++mission) {

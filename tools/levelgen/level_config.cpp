@@ -188,6 +188,13 @@ WorldConfig readWorld(const Reader& r, const cXmlElement& e) {
   w.money_start = r.integer(e, "money_start", w.money_start);
   w.money_step = r.integer(e, "money_step", w.money_step);
   w.stars = r.integer(e, "stars", w.stars);
+  if (e.has("strength")) {
+    const auto values = DataKit::parseNumbers(e.get("strength"));
+    if (!values) r.fail(e, "'strength' is not a list of numbers");
+    for (double value : *values)
+      if (!(value > 0.0)) r.fail(e, "'strength' holds a factor that is not above 0");
+    w.strength = *values;
+  }
   w.family_offset = r.integer(e, "family_offset", 0);
   w.mirrored = r.integer(e, "mirrored", 0) != 0;
   r.colourPair(e, "ground", w.ground);

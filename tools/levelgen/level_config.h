@@ -96,6 +96,9 @@ struct WorldConfig {
   int money_start = 200;
   int money_step = 15;
   int stars = 5;
+  // Per mission, the factor on its units' health: the world's difficulty
+  // curve (1 for a mission the list does not reach).
+  std::vector<double> strength;
   int family_offset = 0;
   bool mirrored = false;
   std::uint32_t ground[2] = {0xFF808080u, 0xFF606060u};

@@ -151,7 +151,8 @@ MissionPlan planMission(const LevelConfig& config, const WorldConfig& world, int
       if (blockedByRules(config, plan, column, row)) plan.mask[static_cast<std::size_t>(column + row * plan.columns)] = 0;
   placeScenery(config, world, plan);
 
-  plan.waves = makeWaves(config.waves, plan.g, has_support_path);
+  const auto m = static_cast<std::size_t>(mission);
+  plan.waves = makeWaves(config.waves, plan.g, has_support_path, m < world.strength.size() ? world.strength[m] : 1.0);
   plan.money_start = world.money_start + world.money_step * mission;
   plan.lives = world.lives;
   plan.stars[0] = world.stars + mission / 3;

@@ -34,7 +34,7 @@ const EnemyType* bossType(const WaveRules& rules, const std::vector<const EnemyT
 
 }  // namespace
 
-std::vector<Wave> makeWaves(const WaveRules& rules, int g, bool has_support_path) {
+std::vector<Wave> makeWaves(const WaveRules& rules, int g, bool has_support_path, double strength) {
   std::vector<const EnemyType*> roster;
   const EnemyType* unlocked_now = nullptr;
   for (const EnemyType& type : rules.roster) {
@@ -73,6 +73,7 @@ std::vector<Wave> makeWaves(const WaveRules& rules, int g, bool has_support_path
       e.color = rules.boss_color;
       wave.push_back(e);
     }
+    for (WaveEntry& e : wave) e.factor_health *= strength;
     waves.push_back(wave);
   }
   return waves;

@@ -28,7 +28,10 @@ struct WaveEntry {
 
 using Wave = std::vector<WaveEntry>;
 
-// `has_support_path`: the map has the second ground road.
-std::vector<Wave> makeWaves(const WaveRules& rules, int g, bool has_support_path);
+// `has_support_path`: the map has the second ground road; `strength`
+// toughens every unit of the mission (its place on its world's curve): a
+// factor on health rather than on the count, so a strong mission does not
+// last longer.
+std::vector<Wave> makeWaves(const WaveRules& rules, int g, bool has_support_path, double strength = 1.0);
 
 }  // namespace LevelGen

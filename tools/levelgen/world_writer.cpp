@@ -128,11 +128,9 @@ void writeWaves(cXmlElement& mission, const MissionPlan& plan) {
       e.set("path_id", std::to_string(entry.path_id));
       e.set("start_time", number(entry.start_time));
       e.set("delta_time", number(entry.delta_time));
-      if (entry.boss) {
-        e.set("boss", "1");
-        e.set("factor_health", number(entry.factor_health));
-        e.set("color", entry.color);
-      }
+      if (entry.boss) e.set("boss", "1");
+      if (entry.boss || entry.factor_health != 1.0) e.set("factor_health", number(entry.factor_health));
+      if (entry.boss) e.set("color", entry.color);
     }
     close(enemies, 4);
     close(w, 3);

@@ -12,8 +12,8 @@ using Samples = std::vector<float>;
 
 // Equal temperament from A4 = 440 Hz; n counts semitones from A4.
 float tone(int n);
-// Normalises to the peak and fades the edges (3 ms).
-Samples finish(cMixer& mix, float peak = 0.8f);
+// Fades the edges (3 ms); the catalogue levels the sound by its kind.
+Samples finish(cMixer& mix);
 
 // Interface: clicks, picks, fanfares, shop.
 Samples click(std::uint32_t rate);

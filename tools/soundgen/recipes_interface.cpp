@@ -6,8 +6,7 @@ namespace SoundGen {
 
 float tone(int n) { return 440.0f * std::pow(2.0f, float(n) / 12.0f); }
 
-Samples finish(cMixer& mix, float peak) {
-  mix.normalise(peak);
+Samples finish(cMixer& mix) {
   mix.fadeEdges(0.003f);
   return mix.samples();
 }
@@ -16,14 +15,14 @@ Samples click(std::uint32_t rate) {
   cMixer mix(rate, 0.05f);
   mix.add({Wave::Sine, 0.0f, 0.05f, 1800.0f, 900.0f, 0.6f, 0.001f, 0.010f});
   mix.add({Wave::Noise, 0.0f, 0.01f, 1.0f, 1.0f, 0.2f, 0.0005f, 0.003f});
-  return finish(mix, 0.6f);
+  return finish(mix);
 }
 
 Samples select(std::uint32_t rate) {
   cMixer mix(rate, 0.16f);
   mix.add({Wave::Triangle, 0.0f, 0.07f, tone(7), tone(7), 0.5f, 0.002f, 0.03f});
   mix.add({Wave::Triangle, 0.06f, 0.1f, tone(14), tone(14), 0.5f, 0.002f, 0.04f});
-  return finish(mix, 0.6f);
+  return finish(mix);
 }
 
 namespace {
@@ -56,7 +55,7 @@ Samples shopStar(std::uint32_t rate) {
   const int notes[] = {15, 19, 22, 27};
   for (int i = 0; i < 4; ++i)
     mix.add({Wave::Sine, 0.04f * float(i), 0.3f, tone(notes[i]), tone(notes[i]), 0.4f, 0.002f, 0.1f});
-  return finish(mix, 0.6f);
+  return finish(mix);
 }
 
 Samples shopUnlock(std::uint32_t rate) {
@@ -73,7 +72,7 @@ Samples countTick(std::uint32_t rate) {
   cMixer mix(rate, 0.06f);
   mix.add({Wave::Square, 0.0f, 0.04f, tone(19), tone(19), 0.3f, 0.001f, 0.012f});
   mix.lowPass(6000.0f);
-  return finish(mix, 0.5f);
+  return finish(mix);
 }
 
 Samples countDone(std::uint32_t rate) {

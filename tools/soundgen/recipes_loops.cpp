@@ -58,13 +58,7 @@ class cLoop {
     m_samples = out;
   }
 
-  Samples finish(float peak) {
-    float top = 0.0f;
-    for (float s : m_samples) top = std::max(top, std::fabs(s));
-    if (top > 0.0f)
-      for (float& s : m_samples) s *= peak / top;
-    return m_samples;
-  }
+  const Samples& samples() const { return m_samples; }
 
  private:
   double shape(Wave wave, double phase, std::size_t i) const {
@@ -91,7 +85,7 @@ Samples loopMarch(std::uint32_t rate) {
   loop.pulses(4.0, 0.5, 0.02, 0.0, 0.45f);
   loop.pulses(8.0, 0.25, 0.01, 1800.0, 0.15f);  // clockwork ticks
   loop.lowPass(2500.0);
-  return loop.finish(0.6f);
+  return loop.samples();
 }
 
 Samples loopSkitter(std::uint32_t rate) {
@@ -100,7 +94,7 @@ Samples loopSkitter(std::uint32_t rate) {
   loop.tone(Wave::Square, 90.0, 0.2f);
   loop.pulses(24.0, 0.0, 0.008, 0.0, 0.2f);
   loop.lowPass(1800.0);
-  return loop.finish(0.55f);
+  return loop.samples();
 }
 
 Samples loopHauler(std::uint32_t rate) {
@@ -109,7 +103,7 @@ Samples loopHauler(std::uint32_t rate) {
   loop.tone(Wave::Sine, 35.0, 0.4f);
   loop.pulses(8.0, 0.0, 0.03, 0.0, 0.15f);
   loop.lowPass(900.0);
-  return loop.finish(0.6f);
+  return loop.samples();
 }
 
 Samples loopCrawler(std::uint32_t rate) {
@@ -118,7 +112,7 @@ Samples loopCrawler(std::uint32_t rate) {
   loop.pulses(12.0, 0.0, 0.015, 0.0, 0.35f);  // tread links
   loop.pulses(12.0, 0.5, 0.01, 700.0, 0.1f);
   loop.lowPass(1200.0);
-  return loop.finish(0.6f);
+  return loop.samples();
 }
 
 Samples loopBastion(std::uint32_t rate) {
@@ -128,7 +122,7 @@ Samples loopBastion(std::uint32_t rate) {
   loop.pulses(7.0, 0.0, 0.03, 0.0, 0.4f);
   loop.pulses(7.0, 0.5, 0.012, 500.0, 0.12f);
   loop.lowPass(700.0);
-  return loop.finish(0.65f);
+  return loop.samples();
 }
 
 Samples loopPropeller(std::uint32_t rate) {
@@ -136,7 +130,7 @@ Samples loopPropeller(std::uint32_t rate) {
   loop.pulses(30.0, 0.0, 0.012, 0.0, 0.6f);   // blade beats
   loop.tone(Wave::Triangle, 120.0, 0.25f, 2.0, 0.3f);
   loop.lowPass(1500.0);
-  return loop.finish(0.55f);
+  return loop.samples();
 }
 
 }  // namespace SoundGen

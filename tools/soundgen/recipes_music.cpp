@@ -24,7 +24,6 @@ Samples musicLoop(std::uint32_t rate, float beat, const std::vector<int>& roots,
     }
   }
   mix.lowPass(3500.0f);
-  mix.normalise(0.7f);
   return mix.samples();
 }
 

@@ -10,7 +10,7 @@ Samples twang(std::uint32_t rate, float length, float from_hz, float to_hz, floa
   mix.add({Wave::Noise, 0.0f, length * 0.6f, 1.0f, 1.0f, noise, 0.002f, length * 0.2f});
   mix.add({Wave::Triangle, 0.0f, length, from_hz, to_hz, 0.5f, 0.001f, length * 0.3f});
   mix.lowPass(5000.0f);
-  return finish(mix, 0.6f);
+  return finish(mix);
 }
 
 // A gun's report: a low thump under a noise burst.
@@ -19,7 +19,7 @@ Samples boom(std::uint32_t rate, float length, float from_hz, float to_hz, float
   mix.add({Wave::Sine, 0.0f, length, from_hz, to_hz, 1.0f, 0.001f, length * 0.25f});
   mix.add({Wave::Noise, 0.0f, length * 0.7f, 1.0f, 1.0f, 0.6f, 0.001f, length * 0.12f});
   mix.lowPass(cutoff);
-  return finish(mix, 0.85f);
+  return finish(mix);
 }
 
 }  // namespace
@@ -38,7 +38,7 @@ Samples rustBlast(std::uint32_t rate) {
   mix.add({Wave::Sine, 0.0f, 0.5f, 110.0f, 45.0f, 1.0f, 0.001f, 0.12f});
   mix.add({Wave::Noise, 0.05f, 0.6f, 1.0f, 1.0f, 0.35f, 0.05f, 0.2f});
   mix.lowPass(3000.0f);
-  return finish(mix, 0.85f);
+  return finish(mix);
 }
 
 Samples frostFire(std::uint32_t rate) {
@@ -46,7 +46,7 @@ Samples frostFire(std::uint32_t rate) {
   mix.add({Wave::Sine, 0.0f, 0.35f, 1400.0f, 2600.0f, 0.4f, 0.004f, 0.12f});
   mix.add({Wave::Sine, 0.02f, 0.3f, 2100.0f, 3300.0f, 0.2f, 0.004f, 0.08f});
   mix.add({Wave::Noise, 0.0f, 0.1f, 1.0f, 1.0f, 0.1f, 0.002f, 0.03f});
-  return finish(mix, 0.55f);
+  return finish(mix);
 }
 
 Samples emberFire(std::uint32_t rate) {
@@ -54,7 +54,7 @@ Samples emberFire(std::uint32_t rate) {
   mix.add({Wave::Noise, 0.0f, 0.5f, 1.0f, 1.0f, 0.8f, 0.08f, 0.2f});
   mix.add({Wave::Sine, 0.0f, 0.45f, 90.0f, 70.0f, 0.3f, 0.06f, 0.2f});
   mix.lowPass(1400.0f);
-  return finish(mix, 0.7f);
+  return finish(mix);
 }
 
 Samples harpoonFire(std::uint32_t rate) {
@@ -64,7 +64,7 @@ Samples harpoonFire(std::uint32_t rate) {
   whir.vibrato_hz = 30.0f;
   mix.add(whir);
   mix.lowPass(3500.0f);
-  return finish(mix, 0.65f);
+  return finish(mix);
 }
 
 Samples flakFire(std::uint32_t rate) {
@@ -74,7 +74,7 @@ Samples flakFire(std::uint32_t rate) {
     mix.add({Wave::Sine, 0.12f * float(i), 0.15f, 260.0f, 120.0f, 0.6f, 0.001f, 0.04f});
   }
   mix.lowPass(2800.0f);
-  return finish(mix, 0.7f);
+  return finish(mix);
 }
 
 Samples stormFire(std::uint32_t rate) {
@@ -84,14 +84,14 @@ Samples stormFire(std::uint32_t rate) {
   mix.add(zap);
   mix.add({Wave::Noise, 0.0f, 0.3f, 1.0f, 1.0f, 0.4f, 0.001f, 0.06f});
   mix.lowPass(4500.0f);
-  return finish(mix, 0.65f);
+  return finish(mix);
 }
 
 Samples dartFire(std::uint32_t rate) {
   cMixer mix(rate, 0.14f);
   mix.add({Wave::Square, 0.0f, 0.14f, 1500.0f, 500.0f, 0.3f, 0.001f, 0.05f});
   mix.lowPass(4000.0f);
-  return finish(mix, 0.5f);
+  return finish(mix);
 }
 
 Samples bombBlast(std::uint32_t rate) {
@@ -100,7 +100,7 @@ Samples bombBlast(std::uint32_t rate) {
   mix.add({Wave::Sine, 0.35f, 0.65f, 90.0f, 35.0f, 1.0f, 0.001f, 0.2f});
   mix.add({Wave::Noise, 0.35f, 0.6f, 1.0f, 1.0f, 0.7f, 0.001f, 0.12f});
   mix.lowPass(1500.0f);
-  return finish(mix, 0.85f);
+  return finish(mix);
 }
 
 }  // namespace SoundGen

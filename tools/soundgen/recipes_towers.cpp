@@ -26,18 +26,18 @@ Samples sellTower(std::uint32_t rate) {
   mix.add({Wave::Square, 0.0f, 0.08f, tone(14), tone(14), 0.3f, 0.002f, 0.0f});
   mix.add({Wave::Square, 0.08f, 0.27f, tone(19), tone(19), 0.3f, 0.002f, 0.08f});
   mix.lowPass(5000.0f);
-  return finish(mix, 0.6f);
+  return finish(mix);
 }
 
 Samples repairTower(std::uint32_t rate) {
   cMixer mix(rate, 0.55f);
   for (int i = 0; i < 5; ++i) {
     const float at = 0.1f * float(i);
-    mix.add({Wave::Noise, at, 0.03f, 1.0f, 1.0f, 0.4f, 0.0005f, 0.008f});
-    mix.add({Wave::Square, at, 0.04f, 900.0f + 120.0f * float(i), 800.0f + 120.0f * float(i), 0.15f, 0.001f, 0.01f});
+    mix.add({Wave::Noise, at, 0.03f, 1.0f, 1.0f, 0.4f, 0.0005f, 0.015f});
+    mix.add({Wave::Square, at, 0.04f, 900.0f + 120.0f * float(i), 800.0f + 120.0f * float(i), 0.15f, 0.001f, 0.02f});
   }
   mix.lowPass(5000.0f);
-  return finish(mix, 0.6f);
+  return finish(mix);
 }
 
 Samples explodeTower(std::uint32_t rate) {
@@ -46,7 +46,7 @@ Samples explodeTower(std::uint32_t rate) {
   mix.add({Wave::Sine, 0.0f, 0.9f, 80.0f, 30.0f, 1.0f, 0.002f, 0.3f});
   mix.add({Wave::Noise, 0.25f, 0.4f, 1.0f, 1.0f, 0.4f, 0.002f, 0.08f});
   mix.lowPass(1000.0f);
-  return finish(mix, 0.9f);
+  return finish(mix);
 }
 
 Samples readyToUpgrade(std::uint32_t rate) {
@@ -54,7 +54,7 @@ Samples readyToUpgrade(std::uint32_t rate) {
   const int notes[] = {10, 15, 22};
   for (int i = 0; i < 3; ++i)
     mix.add({Wave::Sine, 0.07f * float(i), 0.35f, tone(notes[i]), tone(notes[i]), 0.4f, 0.002f, 0.12f});
-  return finish(mix, 0.55f);
+  return finish(mix);
 }
 
 Samples lostLife(std::uint32_t rate) {
@@ -103,7 +103,7 @@ Samples airSiren(std::uint32_t rate) {
   mix.add({Wave::Sine, 0.0f, 0.7f, 400.0f, 900.0f, 0.5f, 0.05f, 0.0f});
   mix.add({Wave::Sine, 0.7f, 0.7f, 900.0f, 400.0f, 0.5f, 0.0f, 0.0f});
   mix.add({Wave::Triangle, 0.0f, 1.4f, 200.0f, 200.0f, 0.1f, 0.05f, 0.0f});
-  return finish(mix, 0.7f);
+  return finish(mix);
 }
 
 }  // namespace SoundGen

@@ -10,7 +10,7 @@ Samples ping(std::uint32_t rate, float hz, float length) {
   mix.add({Wave::Sine, 0.0f, length, hz, hz * 0.97f, 0.6f, 0.001f, length * 0.3f});
   mix.add({Wave::Sine, 0.0f, length, hz * 2.4f, hz * 2.3f, 0.25f, 0.001f, length * 0.15f});
   mix.add({Wave::Noise, 0.0f, 0.02f, 1.0f, 1.0f, 0.4f, 0.0005f, 0.006f});
-  return finish(mix, 0.6f);
+  return finish(mix);
 }
 
 Samples explosion(std::uint32_t rate, float length, float low_hz, float cutoff) {
@@ -18,7 +18,7 @@ Samples explosion(std::uint32_t rate, float length, float low_hz, float cutoff) 
   mix.add({Wave::Noise, 0.0f, length, 1.0f, 1.0f, 0.8f, 0.002f, length * 0.22f});
   mix.add({Wave::Sine, 0.0f, length * 0.6f, low_hz, low_hz * 0.45f, 0.9f, 0.002f, length * 0.2f});
   mix.lowPass(cutoff);
-  return finish(mix, 0.9f);
+  return finish(mix);
 }
 
 }  // namespace
@@ -35,7 +35,7 @@ Samples cogScatter(std::uint32_t rate) {
     mix.add({Wave::Sine, at, 0.15f, pitches[i], pitches[i], 0.4f, 0.001f, 0.05f});
     mix.add({Wave::Noise, at, 0.02f, 1.0f, 1.0f, 0.2f, 0.0005f, 0.006f});
   }
-  return finish(mix, 0.6f);
+  return finish(mix);
 }
 
 Samples explodeGround1(std::uint32_t rate) { return explosion(rate, 0.8f, 90.0f, 1200.0f); }
@@ -46,7 +46,7 @@ Samples metalClang(std::uint32_t rate) {
   const float partials[] = {310.0f, 527.0f, 861.0f, 1243.0f};
   for (int i = 0; i < 4; ++i) mix.add({Wave::Sine, 0.0f, 0.9f, partials[i], partials[i], 0.4f / float(i + 1), 0.001f, 0.35f});
   mix.add({Wave::Noise, 0.0f, 0.05f, 1.0f, 1.0f, 0.5f, 0.0005f, 0.01f});
-  return finish(mix, 0.7f);
+  return finish(mix);
 }
 
 Samples explodeAir(std::uint32_t rate) {
@@ -54,7 +54,7 @@ Samples explodeAir(std::uint32_t rate) {
   mix.add({Wave::Noise, 0.0f, 0.9f, 1.0f, 1.0f, 0.7f, 0.002f, 0.2f});
   mix.add({Wave::Sine, 0.0f, 0.5f, 900.0f, 200.0f, 0.3f, 0.002f, 0.2f});
   mix.lowPass(2000.0f);
-  return finish(mix, 0.85f);
+  return finish(mix);
 }
 
 }  // namespace SoundGen

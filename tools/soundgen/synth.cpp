@@ -61,13 +61,6 @@ void cMixer::lowPass(float cutoff_hz) {
   }
 }
 
-void cMixer::normalise(float peak) {
-  float top = 0.0f;
-  for (float s : m_samples) top = std::max(top, std::fabs(s));
-  if (top <= 0.0f) return;
-  for (float& s : m_samples) s *= peak / top;
-}
-
 void cMixer::fadeEdges(float seconds) {
   const std::size_t n = std::min(m_samples.size() / 2, std::size_t(seconds * float(m_rate)));
   for (std::size_t i = 0; i < n; ++i) {

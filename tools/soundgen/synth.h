@@ -30,8 +30,6 @@ class cMixer {
   void add(const Note& note);
   // A one-pole low-pass over the whole mix (cut-off in Hz).
   void lowPass(float cutoff_hz);
-  // Scales the mix so its peak is `peak`; silence stays silent.
-  void normalise(float peak);
   // Short fades at both ends so the sound starts and stops without a click.
   void fadeEdges(float seconds);
   const std::vector<float>& samples() const { return m_samples; }

@@ -98,6 +98,36 @@ TEST(LevelWaves, EntriesTakeTheirPathsTimesAndBossLook) {
   EXPECT_DOUBLE_EQ(boss.start_time, 2.0 + 10 * 1.1 + 3.0);
 }
 
+// A mission's strength toughens its units and keeps their number, so a hard
+// mission does not last longer; the boss keeps its own factor on top.
+TEST(LevelWaves, StrengthMultipliesEveryUnitsHealthNotTheCount) {
+  const std::vector<Wave> plain = makeWaves(goldenRules(), 11, true);
+  const std::vector<Wave> strong = makeWaves(goldenRules(), 11, true, 1.5);
+  ASSERT_EQ(plain.size(), strong.size());
+  for (std::size_t k = 0; k < plain.size(); ++k) {
+    ASSERT_EQ(plain[k].size(), strong[k].size());
+    for (std::size_t i = 0; i < plain[k].size(); ++i) {
+      EXPECT_EQ(strong[k][i].count, plain[k][i].count);
+      EXPECT_DOUBLE_EQ(strong[k][i].factor_health, 1.5 * plain[k][i].factor_health);
+    }
+  }
+  EXPECT_DOUBLE_EQ(strong.back().back().factor_health, 1.5 * (2.0 + 0.1 * 11));
+}
+
+TEST(LevelWaves, EachMissionTakesItsWorldsStrength) {
+  for (const WorldConfig& world : config().worlds) {
+    ASSERT_EQ(world.strength.size(), static_cast<std::size_t>(config().missions));
+    for (int m = 0; m < config().missions; ++m) {
+      const MissionPlan plan = planMission(config(), world, m);
+      const WaveEntry& first = plan.waves.front().front();
+      EXPECT_DOUBLE_EQ(first.factor_health, world.strength[static_cast<std::size_t>(m)]) << world.index << "/" << m;
+    }
+  }
+  WorldConfig unlisted = config().worlds.at(0);
+  unlisted.strength.clear();
+  EXPECT_DOUBLE_EQ(planMission(config(), unlisted, 4).waves.front().front().factor_health, 1.0);
+}
+
 TEST(LevelWaves, EveryEnemyTypeAppearsAcrossTheWorlds) {
   std::set<int> types;
   for (int g = 0; g < 24; ++g)
@@ -138,13 +168,15 @@ TEST_F(LevelMaps, MoneyLivesAndStarsFollowTheMission) {
   const MissionPlan first = planMission(config(), config().worlds.at(0), 0);
   EXPECT_EQ(first.money_start, 200);
   EXPECT_EQ(first.lives, 20);
-  EXPECT_EQ((std::vector<int>{first.stars[0], first.stars[1], first.stars[2]}), (std::vector<int>{5, 3, 2}));
+  // Six stars a mission in world 0, so that grade 4 in missions 0 to 2 buys
+  // every root's first upgrade (4 stars each) before mission 3.
+  EXPECT_EQ((std::vector<int>{first.stars[0], first.stars[1], first.stars[2]}), (std::vector<int>{6, 4, 2}));
   const MissionPlan mid = planMission(config(), config().worlds.at(1), 4);
   EXPECT_EQ(mid.money_start, 480 + 4 * 25);
   EXPECT_EQ((std::vector<int>{mid.stars[0], mid.stars[1], mid.stars[2]}), (std::vector<int>{10, 6, 3}));
   int stars = 0;
   for (const MissionPlan& plan : allPlans()) stars += plan.stars[0];
-  EXPECT_EQ(stars, 78 + 126);
+  EXPECT_EQ(stars, 90 + 126);
 }
 
 TEST_F(LevelMaps, RoadsStayNearThePictureStartOutsideItAndEndAtTheBase) {
@@ -240,7 +272,7 @@ TEST(LevelWorldFile, OneMissionTagPerMissionWithItsMapWavesAndBase) {
   for (const DataKit::cXmlElement* mission : missions) EXPECT_EQ(mission->tag(), "mission");
   EXPECT_EQ(document.root->get("sound"), "sounds/world_intro_0.wav");
   const DataKit::cXmlElement& first = *missions.front();
-  EXPECT_EQ(first.get("money_finish"), "5 3 2");
+  EXPECT_EQ(first.get("money_finish"), "6 4 2");
   const DataKit::cXmlElement* background = first.child("background");
   ASSERT_NE(background, nullptr);
   EXPECT_EQ(background->get("mask"), "game/maps/w0_m00.mask");
@@ -256,6 +288,25 @@ TEST(LevelWorldFile, AnUnknownSpriteStopsTheRun) {
   const WorldConfig& world = config().worlds.at(1);
   const std::vector<MissionPlan> plans{planMission(config(), world, 0)};
   EXPECT_THROW(writeWorld(config(), world, plans, DataKit::cSpriteList()), std::runtime_error);
+}
+
+TEST(LevelConfigFile, AStrengthThatIsNotAPositiveNumberIsNamed) {
+  const std::string levels = DataKit::readFile(TestSupport::sourceDir() + "/data/levels/levels.xml");
+  const std::string enemies = DataKit::readFile(TestSupport::sourceDir() + "/data/layouts/game/enemies.xml");
+  for (const char* strength : {"1 0 1", "1 x", "-1"}) {
+    std::string bad = levels;
+    const std::size_t at = bad.find("strength=\"");
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t end = bad.find('"', at + 10);
+    bad.replace(at, end - at + 1, std::string("strength=\"") + strength + "\"");
+    try {
+      readConfig(bad, "levels.xml", enemies, "enemies.xml");
+      ADD_FAILURE() << strength << ": no error";
+    } catch (const DataKit::cXmlError& e) {
+      EXPECT_NE(std::string(e.what()).find("levels.xml:"), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find("'strength'"), std::string::npos) << e.what();
+    }
+  }
 }
 
 TEST(LevelConfigFile, ATypeTheEnemiesLackIsNamed) {

@@ -10,8 +10,10 @@
 #include <cstdlib>
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "catalogue.h"
+#include "levels.h"
 #include "files/file_manager.h"
 #include "math/encoding.h"
 #include "resource/pcmwave.h"
@@ -59,6 +61,18 @@ TEST(WaveWriter, WritesTheCanonicalHeader) {
   EXPECT_EQ(eight.substr(44), "\x80\xFF\x01");
 }
 
+// The samples of a decoded mono wave in -1..1.
+std::vector<float> samplesOf(const Engine::cPcmWave& wave) {
+  const Int bytes_per_sample = wave.getBits() / 8;
+  std::vector<float> samples;
+  for (Int i = 0; i + bytes_per_sample <= wave.getSize(); i += bytes_per_sample) {
+    const std::uint8_t* p = wave.getData() + i;
+    samples.push_back(bytes_per_sample == 1 ? float(p[0] - 128) / 128.0f
+                                            : float(std::int16_t(p[0] | (p[1] << 8))) / 32768.0f);
+  }
+  return samples;
+}
+
 TEST(Catalogue, EverySoundDecodesAsItsFormatAndIsAudible) {
   std::set<std::string> names;
   for (const SoundGen::SoundRecipe& recipe : SoundGen::catalogue()) {
@@ -72,17 +86,13 @@ TEST(Catalogue, EverySoundDecodesAsItsFormatAndIsAudible) {
     EXPECT_EQ(wave.getChannels(), Int(recipe.format.channels));
     EXPECT_EQ(wave.getFrequency(), Int(recipe.format.rate));
     EXPECT_EQ(wave.getBits(), Int(recipe.format.bits));
-    const Int bytes_per_sample = wave.getBits() / 8;
-    const Int frames = wave.getSize() / bytes_per_sample;
-    EXPECT_GT(frames, Int(recipe.format.rate / 50));  // at least 20 ms
-    EXPECT_LT(frames, Int(recipe.format.rate * 15));  // short enough to load whole
+    const std::vector<float> samples = samplesOf(wave);
+    const std::size_t frames = samples.size();
+    EXPECT_GT(frames, recipe.format.rate / 50);  // at least 20 ms
+    EXPECT_LT(frames, recipe.format.rate * 15);  // short enough to load whole
     double energy = 0.0;
-    for (Int i = 0; i < frames; ++i) {
-      const std::uint8_t* p = wave.getData() + i * bytes_per_sample;
-      const double s = bytes_per_sample == 1 ? (p[0] - 128) / 128.0 : std::int16_t(p[0] | (p[1] << 8)) / 32768.0;
-      energy += s * s;
-    }
-    EXPECT_GT(std::sqrt(energy / frames), 0.02);
+    for (float s : samples) energy += double(s) * s;
+    EXPECT_GT(std::sqrt(energy / double(frames)), 0.02);
   }
   EXPECT_EQ(SoundGen::findSound("sounds/none.wav"), nullptr);
 }
@@ -100,6 +110,67 @@ TEST(Catalogue, HoldsEveryFileTheGamePlays) {
   for (const char* name : names) EXPECT_NE(SoundGen::findSound(std::string("sounds/") + name + ".wav"), nullptr) << name;
   EXPECT_NE(SoundGen::findSound("music/menu.wav"), nullptr);
   EXPECT_EQ(SoundGen::catalogue().size(), std::size(names) + 1);
+}
+
+// The mix: each kind's loudness (the RMS of its loudest 50 ms, in dB of full
+// scale) lies in its band, read back from the written files. Blasts stand
+// out, shots and the interface below them, the menu music under those, and
+// the engine loops, which play under the whole battle, lowest; none clips.
+TEST(Catalogue, EveryKindOfSoundIsLevelledToItsBand) {
+  struct Band {
+    SoundGen::SoundKind kind;
+    const char* name;
+    double low_db, high_db;
+    int count;  // sounds of the kind
+  };
+  const Band bands[] = {
+      {SoundGen::SoundKind::Explosion, "explosions", -13.0, -11.0, 13},
+      {SoundGen::SoundKind::Shot, "shots", -16.0, -14.0, 12},
+      {SoundGen::SoundKind::Interface, "interface", -17.0, -15.0, 18},
+      {SoundGen::SoundKind::Music, "music", -19.0, -17.0, 1},
+      {SoundGen::SoundKind::Engine, "engines", -23.0, -21.0, 6},
+  };
+  for (const Band& band : bands) {
+    SCOPED_TRACE(band.name);
+    int count = 0;
+    for (const SoundGen::SoundRecipe& recipe : SoundGen::catalogue()) {
+      if (recipe.kind != band.kind) continue;
+      ++count;
+      const std::string bytes = SoundGen::renderSound(recipe);
+      cBytesFile file(bytes);
+      Engine::cPcmWave wave;
+      ASSERT_TRUE(wave.read(file)) << recipe.name;
+      const std::vector<float> samples = samplesOf(wave);
+      const double db = 20.0 * std::log10(SoundGen::loudness(samples, recipe.format.rate));
+      EXPECT_GE(db, band.low_db) << recipe.name;
+      EXPECT_LE(db, band.high_db) << recipe.name;
+      float peak = 0.0f;
+      for (float s : samples) peak = std::max(peak, std::fabs(s));
+      EXPECT_LT(peak, 0.99f) << recipe.name;
+    }
+    EXPECT_EQ(count, band.count);
+  }
+}
+
+TEST(Levels, LoudnessIsTheLoudestFiftyMillisecondsAndTheLevelStopsShortOfClipping) {
+  const std::uint32_t rate = 1000;  // a window of 50 samples
+  std::vector<float> quiet_then_loud(200, 0.1f);
+  std::fill(quiet_then_loud.begin() + 120, quiet_then_loud.begin() + 170, -0.5f);
+  EXPECT_NEAR(SoundGen::loudness(quiet_then_loud, rate), 0.5f, 1e-5f);
+  EXPECT_NEAR(SoundGen::loudness(std::vector<float>(20, 0.25f), rate), 0.25f, 1e-6f);  // shorter than the window
+  EXPECT_EQ(SoundGen::loudness({}, rate), 0.0f);
+
+  const float engine = SoundGen::kindLoudness(SoundGen::SoundKind::Engine);
+  EXPECT_NEAR(SoundGen::loudness(SoundGen::levelled(quiet_then_loud, rate, SoundGen::SoundKind::Engine), rate), engine,
+              1e-5f);
+  // One spike over a faint hum: its level would clip, so the spike stops at the limit.
+  std::vector<float> spike(200, 0.001f);
+  spike[100] = 0.5f;
+  const std::vector<float> limited = SoundGen::levelled(spike, rate, SoundGen::SoundKind::Explosion);
+  EXPECT_NEAR(limited[100], SoundGen::kLevelPeak, 1e-6f);
+  EXPECT_LT(SoundGen::loudness(limited, rate), SoundGen::kindLoudness(SoundGen::SoundKind::Explosion));
+  EXPECT_EQ(SoundGen::levelled(std::vector<float>(10, 0.0f), rate, SoundGen::SoundKind::Shot),
+            std::vector<float>(10, 0.0f));
 }
 
 // Looping sounds run on from their last sample into their first no harder
