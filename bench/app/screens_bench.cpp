@@ -429,10 +429,14 @@ void printSummary(const std::vector<ScreenSize>& sizes, int runs) {
     const auto shop = g_results.find("Shop/" + sizeName(size));
     const auto beneath = g_results.find("ShopDrawingBeneath/" + sizeName(size));
     if (shop != g_results.end() && beneath != g_results.end()) {
+      // The wall clock and, steadier on a busy machine, the frame time two
+      // free cores would give by the CPU times.
       const double before = median(beneath->second, &Figures::frame_ms);
-      if (before > 0.0)
-        std::printf("%-26s %9.2f (the shop's frame time / the same drawing what it hides)\n",
-                    ("Shop ratio/" + sizeName(size)).c_str(), median(shop->second, &Figures::frame_ms) / before);
+      const double free_now = median(shop->second, &Figures::free_fps);
+      if (before > 0.0 && free_now > 0.0)
+        std::printf("%-26s %9.2f (the shop's frame time / the same drawing what it hides; %.2f on two free cores)\n",
+                    ("Shop ratio/" + sizeName(size)).c_str(), median(shop->second, &Figures::frame_ms) / before,
+                    median(beneath->second, &Figures::free_fps) / free_now);
     }
   }
 }
