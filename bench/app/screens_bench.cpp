@@ -15,7 +15,11 @@
 // a frame in all threads and in the main thread; "free_fps", the figure two
 // free cores would give by those CPU times (see timeFrames); "shaded" and
 // "written", the fragments of one more frame that the rasteriser shaded and
-// that reached the frame, in screens' worth of pixels.
+// that reached the frame, in screens' worth of pixels (the summary's
+// "filled" is the first). Each screen runs at every size of --sizes;
+// "ShopDrawingBeneath" is the shop drawn over the screen its backdrop hides,
+// the way it was drawn before that was left out. A filter that matches no
+// screen, a bad size or a run count below 1 is refused.
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -24,14 +28,18 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "../support/ratio_reporter.h"
@@ -58,6 +66,11 @@ using Harness::cGameHarness;
 constexpr Float kFrame = 1.0f / 60.0f;
 constexpr int kFrames = 120;
 constexpr int kRuns = 3;
+
+struct ScreenSize {
+  int width = 1024;
+  int height = 768;
+};
 // The busiest field of the data set: the last wave of the second world's
 // last mission, where the most units walk at once (about 20 at its peak).
 constexpr Int kBusyWorld = 1;
@@ -68,7 +81,9 @@ constexpr std::size_t kBusyUnits = 18;
 
 class cScreens {
  public:
-  cScreens() : m_game(std::make_unique<cGameHarness>()) { m_game->setFps(60.0f); }
+  explicit cScreens(const ScreenSize& size) : m_game(std::make_unique<cGameHarness>(options(size))) {
+    m_game->setFps(60.0f);
+  }
 
   Bool waitFor(const std::function<Bool()>& condition, int limit = 3000) {
     for (int i = 0; i < limit; ++i) {
@@ -210,6 +225,15 @@ class cScreens {
   }
 
  private:
+  // A window of the size, as the player's settings ask for it.
+  static cGameHarness::Options options(const ScreenSize& size) {
+    cGameHarness::Options options;
+    options.files.emplace_back("sys/settings.xml", "<main><graphics width=\"" + std::to_string(size.width) +
+                                                       "\" height=\"" + std::to_string(size.height) +
+                                                       "\" fullscreen=\"0\"/></main>");
+    return options;
+  }
+
   Bool tap(const std::string& query) {
     const std::optional<Rect> at = m_game->find(query);
     if (!at) return false;
@@ -251,11 +275,22 @@ double cpuSeconds(clockid_t clock) {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
+// One run's figures of a screen; the summary takes each figure's median.
+struct Figures {
+  double frame_ms = 0.0;
+  double worst_fps = 0.0;
+  double free_fps = 0.0;
+  double shaded = 0.0;
+  double written = 0.0;
+};
+
+std::map<std::string, std::vector<Figures>> g_results;
+
 // Times `frame` once per iteration (wall clock) and sets the counters.
 // The CPU times tell a crowded machine from a slow frame: the rasteriser's
 // threads work while the main thread waits in glFinish, so on two free
 // cores a frame would take about main + (process - main) / 2.
-void timeFrames(benchmark::State& state, const std::function<void()>& frame) {
+Figures timeFrames(benchmark::State& state, const std::function<void()>& frame) {
   double total = 0.0;
   double worst = 0.0;
   const double process_start = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
@@ -268,84 +303,143 @@ void timeFrames(benchmark::State& state, const std::function<void()>& frame) {
     total += seconds;
     worst = std::max(worst, seconds);
   }
+  Figures figures;
   const double frames = static_cast<double>(state.iterations());
+  if (frames <= 0.0) return figures;
   const double process = (cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - process_start) / frames;
   const double main_thread = (cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - main_start) / frames;
+  figures.frame_ms = total / frames * 1000.0;
   if (total > 0.0) state.counters["fps"] = frames / total;
-  if (worst > 0.0) state.counters["worst_fps"] = 1.0 / worst;
+  if (worst > 0.0) figures.worst_fps = state.counters["worst_fps"] = 1.0 / worst;
   state.counters["cpu_ms"] = process * 1000.0;
   state.counters["main_ms"] = main_thread * 1000.0;
   const double free_frame = main_thread + (process - main_thread) / 2.0;
-  if (free_frame > 0.0) state.counters["free_fps"] = 1.0 / free_frame;
+  if (free_frame > 0.0) figures.free_fps = state.counters["free_fps"] = 1.0 / free_frame;
+  return figures;
 }
 
-void timeScreen(benchmark::State& state, const std::function<Bool(cScreens&)>& reach) {
-  cScreens screens;
+using Reach = std::function<Bool(cScreens&)>;
+
+void timeScreen(benchmark::State& state, const std::string& name, const ScreenSize& size, const Reach& reach) {
+  cScreens screens(size);
   if (!reach(screens)) {
     state.SkipWithError("the screen was not reached");
     return;
   }
   // The frames that reached the screen are not this screen's.
   glFinish();
-  timeFrames(state, [&screens] { screens.frame(); });
-  const auto [shaded, written] = screens.layers();
-  state.counters["shaded"] = shaded;
-  state.counters["written"] = written;
+  Figures figures = timeFrames(state, [&screens] { screens.frame(); });
+  std::tie(figures.shaded, figures.written) = screens.layers();
+  state.counters["shaded"] = figures.shaded;
+  state.counters["written"] = figures.written;
+  g_results[name].push_back(figures);
 }
 
 // The same window cleared and presented, nothing drawn.
-void BM_BareFrame(benchmark::State& state) {
-  cScreens screens;
+void bareFrame(benchmark::State& state, const std::string& name, const ScreenSize& size) {
+  cScreens screens(size);
   if (!screens.toSplash()) {
     state.SkipWithError("the game did not start");
     return;
   }
   SDL_Window* window = SDL_GL_GetCurrentWindow();
-  timeFrames(state, [window] {
+  g_results[name].push_back(timeFrames(state, [window] {
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     SDL_GL_SwapWindow(window);
     glFinish();
-  });
+  }));
 }
 
-void BM_Splash(benchmark::State& state) {
-  timeScreen(state, [](cScreens& s) { return s.toSplash(); });
-}
-void BM_MainMenu(benchmark::State& state) {
-  timeScreen(state, [](cScreens& s) { return s.toMenu(); });
-}
-void BM_Options(benchmark::State& state) {
-  timeScreen(state, [](cScreens& s) { return s.toOptions(); });
-}
-void BM_WorldSelection(benchmark::State& state) {
-  timeScreen(state, [](cScreens& s) { return s.toSelection(kWorldSelector); });
-}
-void BM_MissionSelection(benchmark::State& state) {
-  timeScreen(state, [](cScreens& s) { return s.toSelection(kMissionSelector); });
-}
-void BM_Shop(benchmark::State& state) {
-  timeScreen(state, [](cScreens& s) { return s.toShop(); });
-}
-void BM_Battlefield(benchmark::State& state) {
-  timeScreen(state, [](cScreens& s) { return s.toBattle(false); });
-}
-void BM_BattlefieldSpeedUp(benchmark::State& state) {
-  timeScreen(state, [](cScreens& s) { return s.toBattle(true); });
+// The shop as it was drawn before it left out what its backdrop hides.
+Bool shopOverEverything(cScreens& screens) {
+  setSkipHiddenScreens(false);
+  return screens.toShop();
 }
 
-#define SCREEN_BENCHMARK(name) \
-  BENCHMARK(name)->Iterations(kFrames)->Repetitions(kRuns)->UseManualTime()->Unit(benchmark::kMillisecond)
+struct Screen {
+  const char* name;
+  Reach reach;
+};
 
-SCREEN_BENCHMARK(BM_BareFrame);
-SCREEN_BENCHMARK(BM_Splash);
-SCREEN_BENCHMARK(BM_MainMenu);
-SCREEN_BENCHMARK(BM_Options);
-SCREEN_BENCHMARK(BM_WorldSelection);
-SCREEN_BENCHMARK(BM_MissionSelection);
-SCREEN_BENCHMARK(BM_Shop);
-SCREEN_BENCHMARK(BM_Battlefield);
-SCREEN_BENCHMARK(BM_BattlefieldSpeedUp);
+const std::vector<Screen>& screenList() {
+  static const std::vector<Screen> list = {
+      {"Splash", [](cScreens& s) { return s.toSplash(); }},
+      {"MainMenu", [](cScreens& s) { return s.toMenu(); }},
+      {"Options", [](cScreens& s) { return s.toOptions(); }},
+      {"WorldSelection", [](cScreens& s) { return s.toSelection(kWorldSelector); }},
+      {"MissionSelection", [](cScreens& s) { return s.toSelection(kMissionSelector); }},
+      {"Shop", [](cScreens& s) { return s.toShop(); }},
+      {"ShopDrawingBeneath", &shopOverEverything},
+      {"Battlefield", [](cScreens& s) { return s.toBattle(false); }},
+      {"BattlefieldSpeedUp", [](cScreens& s) { return s.toBattle(true); }},
+  };
+  return list;
+}
+
+std::string sizeName(const ScreenSize& size) { return std::to_string(size.width) + "x" + std::to_string(size.height); }
+
+void registerScreens(const std::vector<ScreenSize>& sizes, int runs) {
+  const auto tune = [runs](benchmark::internal::Benchmark* b) {
+    b->Iterations(kFrames)->Repetitions(runs)->UseManualTime()->Unit(benchmark::kMillisecond);
+  };
+  for (const ScreenSize& size : sizes) {
+    const std::string bare = "BareFrame/" + sizeName(size);
+    tune(benchmark::RegisterBenchmark(bare.c_str(), [bare, size](benchmark::State& state) {
+      bareFrame(state, bare, size);
+    }));
+    for (const Screen& screen : screenList()) {
+      const std::string name = std::string(screen.name) + "/" + sizeName(size);
+      const Reach reach = screen.reach;
+      tune(benchmark::RegisterBenchmark(name.c_str(), [name, size, reach](benchmark::State& state) {
+        timeScreen(state, name, size, reach);
+        setSkipHiddenScreens(true);
+      }));
+    }
+  }
+}
+
+double median(const std::vector<Figures>& runs, double Figures::*figure) {
+  std::vector<double> values;
+  for (const Figures& run : runs) values.push_back(run.*figure);
+  std::sort(values.begin(), values.end());
+  if (values.empty()) return 0.0;
+  const std::size_t half = values.size() / 2;
+  return values.size() % 2 ? values[half] : (values[half - 1] + values[half]) / 2.0;
+}
+
+void printSummary(const std::vector<ScreenSize>& sizes, int runs) {
+  std::printf("\nThe median of %d runs; the fps floor is 20; filled: the fragments the rasteriser shaded in\n"
+              "one frame, in screens' worth of pixels (written: those that reached the frame):\n",
+              runs);
+  std::printf("%-26s %9s %8s %8s %9s %7s %8s\n", "screen", "frame ms", "fps", "slowest", "two cores", "filled",
+              "written");
+  for (const ScreenSize& size : sizes) {
+    std::vector<std::string> names = {"BareFrame/" + sizeName(size)};
+    for (const Screen& screen : screenList()) names.push_back(std::string(screen.name) + "/" + sizeName(size));
+    for (const std::string& name : names) {
+      const auto found = g_results.find(name);
+      if (found == g_results.end()) continue;
+      const double frame_ms = median(found->second, &Figures::frame_ms);
+      std::printf("%-26s %9.2f %8.1f %8.1f %9.1f %7.2f %8.2f\n", name.c_str(), frame_ms,
+                  frame_ms > 0.0 ? 1000.0 / frame_ms : 0.0, median(found->second, &Figures::worst_fps),
+                  median(found->second, &Figures::free_fps), median(found->second, &Figures::shaded),
+                  median(found->second, &Figures::written));
+    }
+    const auto shop = g_results.find("Shop/" + sizeName(size));
+    const auto beneath = g_results.find("ShopDrawingBeneath/" + sizeName(size));
+    if (shop != g_results.end() && beneath != g_results.end()) {
+      // The wall clock and, steadier on a busy machine, the frame time two
+      // free cores would give by the CPU times.
+      const double before = median(beneath->second, &Figures::frame_ms);
+      const double free_now = median(shop->second, &Figures::free_fps);
+      if (before > 0.0 && free_now > 0.0)
+        std::printf("%-26s %9.2f (the shop's frame time / the same drawing what it hides; %.2f on two free cores)\n",
+                    ("Shop ratio/" + sizeName(size)).c_str(), median(shop->second, &Figures::frame_ms) / before,
+                    median(beneath->second, &Figures::free_fps) / free_now);
+    }
+  }
+}
 
 // A private writable folder, the offscreen driver, silent sound and two
 // rasteriser threads unless the caller chose otherwise; the data set beside
@@ -365,28 +459,73 @@ void prepareEnvironment() {
   if (chdir(ORV_BENCH_DIR) != 0) std::perror(ORV_BENCH_DIR);
 }
 
+// A whole number from all of the text, nothing otherwise.
+std::optional<int> wholeNumber(const std::string& text) {
+  int value = 0;
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+// "WxH[,WxH...]", each side 320 to 4096.
+std::optional<std::vector<ScreenSize>> parseSizes(const std::string& text) {
+  std::vector<ScreenSize> sizes;
+  std::size_t begin = 0;
+  while (begin <= text.size()) {
+    const std::size_t end = std::min(text.find(',', begin), text.size());
+    const std::string item = text.substr(begin, end - begin);
+    const std::size_t x = item.find('x');
+    if (x == std::string::npos) return std::nullopt;
+    const std::optional<int> w = wholeNumber(item.substr(0, x)), h = wholeNumber(item.substr(x + 1));
+    if (!w || !h || *w < 320 || *h < 320 || *w > 4096 || *h > 4096) return std::nullopt;
+    sizes.push_back({*w, *h});
+    begin = end + 1;
+  }
+  return sizes;
+}
+
 }  // namespace
 
+// Own options: --sizes=WxH[,WxH...] (default 1024x768); Google Benchmark's
+// --benchmark_repetitions sets the runs of each screen (default 3).
 int main(int argc, char** argv) {
-  prepareEnvironment();
-  std::printf("video driver %s, LP_NUM_THREADS=%s, %d frames of 1/60 s per run\n", std::getenv("SDL_VIDEODRIVER"),
-              std::getenv("LP_NUM_THREADS"), kFrames);
-  Bench::cRatioReporter reporter;
-  Bench::runBenchmarks(argc, argv, reporter);
-  const auto run = [](const char* name) {
-    return std::string(name) + "/iterations:" + std::to_string(kFrames) + "/repeats:" + std::to_string(kRuns) +
-           "/manual_time";
-  };
-  const double bare = reporter.counter(run("BM_BareFrame"), "fps");
-  std::printf("\nFrames per second, the median of %d runs (the floor is 20):\n", kRuns);
-  for (const char* name : {"BM_BareFrame", "BM_Splash", "BM_MainMenu", "BM_Options", "BM_WorldSelection",
-                           "BM_MissionSelection", "BM_Shop", "BM_Battlefield", "BM_BattlefieldSpeedUp"}) {
-    const double fps = reporter.counter(run(name), "fps");
-    std::printf("%-20s %6.1f fps, slowest frame %5.1f, on two free cores %6.1f, shaded %3.1f screens", name + 3, fps,
-                reporter.counter(run(name), "worst_fps"), reporter.counter(run(name), "free_fps"),
-                reporter.counter(run(name), "shaded"));
-    if (bare > 0.0 && fps > 0.0) std::printf(", %5.1f bare frames", bare / fps);
-    std::printf("\n");
+  std::vector<ScreenSize> sizes = {ScreenSize()};
+  int runs = kRuns;
+  std::vector<char*> args;
+  for (int i = 0; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const std::string sizes_flag = "--sizes=", runs_flag = "--benchmark_repetitions=";
+    if (arg.rfind(sizes_flag, 0) == 0) {
+      const auto parsed = parseSizes(arg.substr(sizes_flag.size()));
+      if (!parsed) {
+        std::fprintf(stderr, "bench_screens: %s: sizes are WxH, separated by commas, each side 320 to 4096\n",
+                     arg.c_str());
+        return 2;
+      }
+      sizes = *parsed;
+      continue;
+    }
+    if (arg.rfind(runs_flag, 0) == 0) {
+      const std::optional<int> parsed = wholeNumber(arg.substr(runs_flag.size()));
+      if (!parsed || *parsed < 1) {
+        std::fprintf(stderr, "bench_screens: %s: the runs of each screen are a whole number, at least 1\n",
+                     arg.c_str());
+        return 2;
+      }
+      runs = *parsed;
+    }
+    args.push_back(argv[i]);
   }
+  prepareEnvironment();
+  registerScreens(sizes, runs);
+  std::printf("video driver %s, LP_NUM_THREADS=%s, %d frames of 1/60 s per run, %d runs\n",
+              std::getenv("SDL_VIDEODRIVER"), std::getenv("LP_NUM_THREADS"), kFrames, runs);
+  Bench::cRatioReporter reporter;
+  int count = static_cast<int>(args.size());
+  if (Bench::runBenchmarks(count, args.data(), reporter) == 0) {
+    std::fprintf(stderr, "bench_screens: no screen matches the filter\n");
+    return 2;
+  }
+  printSummary(sizes, runs);
   return 0;
 }

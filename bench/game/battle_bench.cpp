@@ -1,6 +1,8 @@
-// One 1/60 s step of a big fight: 500 living enemies on four roads and 100
-// towers of the four types with their guns firing, on the data set's
-// enemies, bullets and towers (the goal is at most 0.25 ms on one core, so
+// One 1/60 s step of a big fight on the data set's enemies, bullets, towers
+// and particle effects: 500 units walking four roads at their own speeds,
+// 100 towers of the four types shooting them with real damage (the units'
+// shells do none, so the towers stand), the dead exploding and leaving the
+// field, and a new wave of 50 entering whenever the field has room for it (the goal is at most 0.25 ms on one core, so
 // that six steps a frame at speed-up stay under a tenth of a 60 FPS frame);
 // against a bare loop doing the least such a step must: moving 500 points
 // and, for each of the 100 towers' guns, scanning 500 points for the
@@ -8,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -15,6 +18,7 @@
 #include <vector>
 
 #include "../support/ratio_reporter.h"
+#include "common/explodingmanager.h"
 #include "common/gamestate.h"
 #include "common/towershierarchy.h"
 #include "game/combat/bulletsmanager.h"
@@ -22,9 +26,11 @@
 #include "game/combat/enemymanager.h"
 #include "game/combat/towersmanager.h"
 #include "game/controls/towerinfo.h"
+#include "game/world/enemyfactors.h"
 #include "game/world/gamerandom.h"
 #include "game/world/world.h"
 #include "game_services.h"
+#include "system/gfxrenderer.h"
 
 namespace {
 
@@ -32,6 +38,7 @@ constexpr Float kStep = 1.0f / 60.0f;
 constexpr Int kEnemies = 500;
 constexpr Int kTowers = 100;
 constexpr Int kRoads = 4;
+constexpr Int kWave = 50;
 
 std::string readStaged(const std::string& name) {
   std::ifstream in(std::string(ORV_STAGE_GAME_DIR) + "/" + name, std::ios::binary);
@@ -65,6 +72,10 @@ class cBattle {
     m_services.writeData("game/maps/all.mask", std::string(192, '\1'));
     for (const char* name : {"enemies.xml", "bullets.xml", "towers.xml", "towers_hierarchy.xml", "complexity.xml"})
       m_services.writeData(std::string("game/") + name, readStaged(name));
+    // The data set's effects, so that shots, hits and deaths make theirs.
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(ORV_STAGE_GAME_DIR) + "/../particles"))
+      m_services.writeData("particles/" + entry.path().filename().string(),
+                           readStaged("../particles/" + entry.path().filename().string()));
     m_services.start();
     m_state = std::make_unique<cGameState>();
     g_game_state = m_state.get();
@@ -76,27 +87,13 @@ class cBattle {
     m_world->loadMission(0);
     gameRandom().seed(1);
     m_state->m_money = 1000000;
-    m_state->m_lives = 20;
+    // Enough lives that the units who get through never end the fight.
+    m_state->m_lives = 1000000;
     m_bullets = std::make_unique<cBulletsManager>();
     m_towers = std::make_unique<cTowersManager>(m_world.get(), nullptr);
     // The panel the battlefield gives it, which each step asks for a click.
     m_towers->setPanel(std::make_unique<cTowerInfo>(m_world.get(), nullptr));
     m_enemies = std::make_unique<cEnemyManager>(m_world.get(), nullptr);
-    // Every type spread along the roads, walking on the spot, too tough to
-    // die and firing harmless shells, so that the fight stays the same
-    // however many steps the benchmark takes. They come before the towers:
-    // a unit that appears beside a tower fires at once, before its factors
-    // apply.
-    const UInt types[] = {0, 1, 2, 3, 4, 5, 6, 7, 8};
-    EnemyFactors factors;
-    factors.m_speed_move = 0.0f;
-    factors.m_health = 1.0e6f;
-    factors.m_hit_power = 0.0f;
-    for (Int i = 0; i < kEnemies; ++i) {
-      cEnemyBase* unit =
-          m_enemies->spawn(types[i % 9], 0xFFFFFFFFu, i % kRoads, static_cast<Float>(40 + (i * 7) % 1400));
-      if (unit) unit->applyWaveFactors(factors);
-    }
     // Towers on rows of cells beside the roads, the types in turn.
     const Float rows[] = {96.0f, 224.0f, 352.0f, 416.0f, 544.0f, 672.0f, 736.0f};
     for (Int i = 0; i < kTowers; ++i) {
@@ -105,6 +102,12 @@ class cBattle {
       m_towers->build(true, at, 0.0f);
       m_towers->build(false, at, 0.0f);
     }
+    // Effects are made only while the frame rate allows them.
+    gfxRenderer::instance()->setFps(60.0f);
+    m_effects = std::make_unique<cExplodingManager>();
+    g_exploding_manager = m_effects.get();
+    // The field filled along the roads' whole length to start with.
+    for (Int i = 0; i < kEnemies; ++i) spawn(static_cast<UInt>(i % 9), i % kRoads, static_cast<Float>((i * 7) % 1100));
   }
 
   ~cBattle() {
@@ -112,6 +115,8 @@ class cBattle {
     m_towers.reset();
     m_bullets.reset();
     m_world.reset();
+    g_exploding_manager = nullptr;
+    m_effects.reset();
     g_towers_hierarchy = nullptr;
     g_game_state = nullptr;
   }
@@ -120,20 +125,39 @@ class cBattle {
     m_towers->update(kStep);
     m_enemies->update(kStep);
     m_bullets->update(kStep);
+    m_effects->updateAll(kStep);
+    // A new wave enters the roads' starts as soon as there is room for it.
+    if (enemies() <= kEnemies - kWave) {
+      for (Int i = 0; i < kWave; ++i)
+        spawn(static_cast<UInt>((m_waves + i) % 9), i % kRoads, static_cast<Float>(i / kRoads * 12));
+      ++m_waves;
+    }
   }
 
   Int towers() const { return m_towers->getTowerCount(); }
   Int enemies() const { return static_cast<Int>(m_enemies->getEnemies().size()); }
   Int bullets() const { return static_cast<Int>(m_bullets->getBullets().size()); }
+  Int waves() const { return m_waves; }
+  Int effects() const { return static_cast<Int>(m_effects->getSpawnedCount()); }
 
  private:
+  // The units shoot back with harmless shells, so that the same 100 towers
+  // stand however many steps the benchmark takes.
+  void spawn(UInt type, Int road, Float distance) {
+    EnemyFactors factors;
+    factors.m_hit_power = 0.0f;
+    if (cEnemyBase* unit = m_enemies->spawn(type, 0xFFFFFFFFu, road, distance)) unit->applyWaveFactors(factors);
+  }
+
   Harness::cGameServices m_services;
   std::unique_ptr<cGameState> m_state;
   std::unique_ptr<cTowersHierarchy> m_hierarchy;
+  std::unique_ptr<cExplodingManager> m_effects;
   std::unique_ptr<cWorld> m_world;
   std::unique_ptr<cBulletsManager> m_bullets;
   std::unique_ptr<cTowersManager> m_towers;
   std::unique_ptr<cEnemyManager> m_enemies;
+  Int m_waves = 0;
 };
 
 void BM_BattleStep(benchmark::State& state) {
@@ -143,6 +167,8 @@ void BM_BattleStep(benchmark::State& state) {
   state.counters["towers"] = battle.towers();
   state.counters["enemies"] = battle.enemies();
   state.counters["bullets"] = battle.bullets();
+  state.counters["waves"] = battle.waves();
+  state.counters["effects"] = battle.effects();
 }
 
 // The floor: 500 points moved and 100 x 1.2 scans for the nearest of them.

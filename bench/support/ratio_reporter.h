@@ -51,8 +51,9 @@ class cRatioReporter : public benchmark::ConsoleReporter {
 };
 
 // Runs the registered benchmarks (nine shuffled repetitions, medians kept,
-// unless the command line says otherwise), reporting to `reporter`.
-inline void runBenchmarks(int argc, char** argv, cRatioReporter& reporter) {
+// unless the command line says otherwise), reporting to `reporter`; answers
+// how many matched the filter.
+inline std::size_t runBenchmarks(int argc, char** argv, cRatioReporter& reporter) {
   std::vector<char*> args(argv, argv + argc);
   bool repetitions_given = false;
   for (int i = 1; i < argc; ++i)
@@ -67,8 +68,9 @@ inline void runBenchmarks(int argc, char** argv, cRatioReporter& reporter) {
   }
   int count = static_cast<int>(args.size());
   benchmark::Initialize(&count, args.data());
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const std::size_t ran = benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
+  return ran;
 }
 
 }  // namespace Bench

@@ -27,6 +27,7 @@ ModeEntry g_entries[kModeCount];
 Int g_mode = kModeNone;
 Int g_state = kStateNotStarted;
 std::unique_ptr<iModalDialog> g_modal;
+Bool g_skip_hidden = true;
 
 Bool isMode(Int mode) { return mode >= 0 && mode < kModeCount; }
 
@@ -176,11 +177,15 @@ Bool loadModeStep() {
 void drawMode() {
   // The splash's pictures do not cover a screen wider than they are.
   if (g_mode == kModeSplash) gfxRenderer::instance()->clear(0.0f, 0.0f, 0.0f, 1.0f);
+  iModeScreen* screen = getScreen(g_mode);
   if (g_mode == kModeShop || g_mode == kModeOptions) {
-    if (iModeScreen* below = getScreen(g_entries[g_mode].m_return_mode)) below->draw();
+    iModeScreen* below = getScreen(g_entries[g_mode].m_return_mode);
+    if (below && !(g_skip_hidden && screen && screen->hidesBelow())) below->draw();
   }
-  if (iModeScreen* screen = getScreen(g_mode)) screen->draw();
+  if (screen) screen->draw();
 }
+
+void setSkipHiddenScreens(Bool skip) { g_skip_hidden = skip; }
 
 void updateMode(Float dt) {
   if (!isMode(g_mode)) return;

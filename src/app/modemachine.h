@@ -37,7 +37,12 @@ void switchMode(Int mode, Bool purge_old);
 void purgeMode(Int mode);
 // One loading step of the current screen; true when it is loaded.
 Bool loadModeStep();
+// The current screen; under the shop or the options first the screen they
+// were opened from, unless they hide it all.
 void drawMode();
+// False draws the screen beneath even where it is hidden (to measure what
+// leaving it out saves); true unless set.
+void setSkipHiddenScreens(Bool skip);
 // The current screen's update and the transition its result asks for.
 void updateMode(Float dt);
 

@@ -24,6 +24,10 @@ class iModeScreen {
   virtual cResourceLoader& loader() = 0;
   virtual void draw() = 0;
   virtual Int update(Float dt) = 0;
+  // Drawn over the screen it was opened from (the shop, the options):
+  // whether its own layout leaves nothing of that screen visible, so that
+  // drawing it would be wasted.
+  virtual Bool hidesBelow() const { return false; }
   // The values a transition writes into the screen before switching to it.
   virtual void enter(const ModeEntry& entry) { (void)entry; }
   // The window lost its activation while this screen is current.

@@ -11,6 +11,7 @@ class cShopScreen : public iModeScreen {
  public:
   cResourceLoader& loader() override { return m_shop; }
   void draw() override { m_shop.draw(); }
+  Bool hidesBelow() const override { return m_shop.hidesScreen(); }
   Int update(Float dt) override;
   void enter(const ModeEntry& entry) override;
 

@@ -112,6 +112,8 @@ void cShop::draw() {
   if (m_free_stars && m_free_stars->isVisible()) m_free_stars->draw();
 }
 
+Bool cShop::hidesScreen() const { return isVisible() && m_background && m_background->coversScreen(); }
+
 void cShop::purge() {
   cResourceLoader::purge();
   m_manager = std::make_unique<guiManager>();

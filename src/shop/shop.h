@@ -36,6 +36,8 @@ class cShop : public cDialog, public cResourceLoader {
   Bool load() override;
 
   void draw() override;
+  // Shown with a backdrop that covers the whole screen opaquely.
+  Bool hidesScreen() const;
   // True when the shop is to close.
   Bool update(Float dt) override;
   // Shows the upgrades of that tower type and remembers it.

@@ -55,4 +55,5 @@ void gfxAnimation2::setFrame(Int index) {
     y = m_base.top + static_cast<Float>((j / per_row + 1) * h);
   }
   setRect(Rect(x, y, static_cast<Float>(w), static_cast<Float>(h)));
+  m_shown_cell = i;
 }

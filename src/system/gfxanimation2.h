@@ -19,6 +19,12 @@ class gfxAnimation2 : public gfxAnimationBase {
   // Wraps around the frame count, both ways.
   void setFrame(Int index) override;
 
+ protected:
+  // The strip's frames are the picture's.
+  Int clearFrame() const override { return m_shown_cell; }
+
  private:
   Rect m_base;
+  // The frame whose cell the rect shows (a picture too narrow keeps the first).
+  Int m_shown_cell = 0;
 };

@@ -32,6 +32,8 @@ class gfxAnimationBase : public gfxSprite {
   gfxAnimationBase(Engine::iXML* parent, const String& tag) : gfxSprite(parent, tag) {}
   // The "fps" and "mode" attributes; an fps of 0 or below never steps.
   void readTiming(Engine::iXML* element);
+  // The frames come from elements of their own unless a strip says so.
+  Int clearFrame() const override { return -1; }
 
   Bool m_playing = false;
   UInt m_mode = 0;

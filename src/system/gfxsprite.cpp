@@ -47,6 +47,11 @@ void gfxSprite::load(Engine::iXML* element) {
   Bool filter = false;
   fromString(filter, element->getAttribute(L"use_filter"));
   setFilter(filter);
+  m_opaque = false;
+  fromString(m_opaque, element->getAttribute(L"opaque"));
+  m_clear_w = rect.right;
+  m_clear_h = rect.bottom;
+  m_clear = parseClearBands(element->getAttribute(L"clear"), m_clear_w, m_clear_h);
 }
 
 void gfxSprite::setAlpha(Float alpha) {
@@ -93,6 +98,7 @@ void gfxSprite::drawTransformed(Float x, Float y, Float angle, Float scale, Floa
   if (getWidth() == 0 || getHeight() == 0) return;
   if (m_anchor != kAnchorTopLeft) applyAnchor(x, y);
   if (scaleY == 0.0f) scaleY = scale;
+  if (angle == 0.0f && drawAroundClear(x, y, scale, scaleY)) return;
   const Float hx = static_cast<Float>(m_hotspot.x), hy = static_cast<Float>(m_hotspot.y);
   const Float w = m_rect.right, h = m_rect.bottom;
   // The half-pixel shift puts texel centres on pixel centres.
@@ -113,6 +119,58 @@ void gfxSprite::drawTransformed(Float x, Float y, Float angle, Float scale, Floa
     }
   }
   gfxRenderer::instance()->addQuad(m_quad);
+}
+
+Bool gfxSprite::drawAroundClear(Float x, Float y, Float scale, Float scaleY) {
+  if (m_clear.empty() || m_flip_h || m_flip_v || m_rect.right != m_clear_w || m_rect.bottom != m_clear_h) return false;
+  const gfxVertex* v = m_quad.vertices;
+  if (v[1].colour != v[0].colour || v[2].colour != v[0].colour || v[3].colour != v[0].colour) return false;
+  // A clear texel adds nothing only when its alpha or itself weighs it.
+  const Bool source = m_quad.srcBlend == Platform::Gfx::Blend::SrcAlpha || m_quad.srcBlend == Platform::Gfx::Blend::One;
+  const Bool destination =
+      m_quad.dstBlend == Platform::Gfx::Blend::InvSrcAlpha || m_quad.dstBlend == Platform::Gfx::Blend::One;
+  if (!source || !destination) return false;
+  const std::vector<Rect> pieces = framePieces(m_clear, clearFrame(), m_clear_w, m_clear_h);
+  if (pieces.empty()) return false;
+  const Float hx = static_cast<Float>(m_hotspot.x), hy = static_cast<Float>(m_hotspot.y);
+  // The pieces' corners and texture coordinates lie on the lines of the
+  // whole quad, so each pixel gets the colour the whole quad gives it.
+  const Float u0 = v[0].u, v0 = v[0].v, du = v[3].u - u0, dv = v[3].v - v0;
+  gfxQuad piece = m_quad;
+  for (const Rect& p : pieces) {
+    const Float xs[2] = {x + (p.left - hx) * scale - 0.5f, x + (p.right - hx) * scale - 0.5f};
+    const Float ys[2] = {y + (p.top - hy) * scaleY - 0.5f, y + (p.bottom - hy) * scaleY - 0.5f};
+    const Float us[2] = {u0 + du * (p.left / m_clear_w), u0 + du * (p.right / m_clear_w)};
+    const Float vs[2] = {v0 + dv * (p.top / m_clear_h), v0 + dv * (p.bottom / m_clear_h)};
+    for (Int i = 0; i < 4; ++i) {
+      piece.vertices[i].x = xs[i & 1];
+      piece.vertices[i].y = ys[i >> 1];
+      piece.vertices[i].u = us[i & 1];
+      piece.vertices[i].v = vs[i >> 1];
+    }
+    gfxRenderer::instance()->addQuad(piece);
+  }
+  return true;
+}
+
+Bool gfxSprite::coversScreen() const {
+  if (!m_opaque || !isLoaded() || m_alpha < 1.0f || (m_quad.vertices[0].colour >> 24) != 0xFFu) return false;
+  if (m_quad.srcBlend != Platform::Gfx::Blend::SrcAlpha && m_quad.srcBlend != Platform::Gfx::Blend::One) return false;
+  if (m_quad.dstBlend != Platform::Gfx::Blend::InvSrcAlpha && m_quad.dstBlend != Platform::Gfx::Blend::Zero)
+    return false;
+  Vector2 at = m_position;
+  if (m_anchor != kAnchorTopLeft) {
+    // On the screen, whatever view the renderer holds.
+    applyAnchor(at.x, at.y);
+    Float offset_x = 0.0f, offset_y = 0.0f;
+    gfxRenderer::instance()->getViewOffset(offset_x, offset_y);
+    at -= Vector2(offset_x, offset_y);
+  }
+  Rect drawn;
+  getCorners(at, drawn);
+  // Drawn half a pixel up and left, onto pixel centres at whole numbers.
+  return drawn.left <= 0.0f && drawn.top <= 0.0f && drawn.right >= static_cast<Float>(g_screen_width) &&
+         drawn.bottom >= static_cast<Float>(g_screen_height);
 }
 
 void gfxSprite::getCorners(const Vector2& at, Rect& out) const {

@@ -5,11 +5,15 @@
 //
 // Layout attributes: position, hotspot (the pivot, pixels from the rect's
 // top-left), anchor, alpha, color (hex; six digits keep the alpha), texture,
-// flip_v, flip_h, rect ("x y width height" in texture pixels), use_filter.
+// flip_v, flip_h, rect ("x y width height" in texture pixels), use_filter;
+// from the data tools: opaque (1: every pixel of the picture is), clear (the
+// bands of its frames' transparent middle, see clearbands.h).
 #include <memory>
+#include <vector>
 
 #include "math/point.h"
 #include "math/rect.h"
+#include "system/clearbands.h"
 #include "system/gfxobject.h"
 #include "system/gfxquad.h"
 #include "system/textureref.h"
@@ -59,6 +63,11 @@ class gfxSprite : public gfxObject {
   virtual void setBlend(Int source, Int destination);
   virtual void load(Engine::iXML* element);
 
+  // Whether draw() leaves nothing of the virtual screen visible beneath:
+  // an opaque picture drawn at full alpha with the usual blend over the
+  // whole screen.
+  Bool coversScreen() const;
+
   std::unique_ptr<gfxSprite> clone() const { return std::make_unique<gfxSprite>(*this); }
   // A texture with a picture.
   Bool isLoaded() const { return m_texture.device() != nullptr; }
@@ -66,9 +75,25 @@ class gfxSprite : public gfxObject {
   const gfxQuad& getQuad() const { return m_quad; }
 
  protected:
+  // The frame whose clear bands apply to the rect shown; -1 when the frames
+  // are not the picture's own (each read from an element of its own).
+  virtual Int clearFrame() const { return 0; }
+
   cTextureRef m_texture;
   gfxQuad m_quad;
   Rect m_rect;
   Vector2 m_position;
   Point m_hotspot;
+
+ private:
+  // The pieces around the clear bands, each a quad of its own; false when
+  // the sprite must be drawn whole (turned, flipped, cropped, tinted by
+  // corner, or blended so that a clear pixel changes the screen).
+  Bool drawAroundClear(Float x, Float y, Float scale, Float scaleY);
+
+  Bool m_opaque = false;
+  std::vector<gfxClearBand> m_clear;
+  // The frame size the bands were found in.
+  Float m_clear_w = 0.0f;
+  Float m_clear_h = 0.0f;
 };

@@ -8,5 +8,6 @@ std::vector<std::string>& calls() {
 }
 
 Int g_results[kModeCount] = {};
+Bool g_hides[kModeCount] = {};
 
 }  // namespace AppTest

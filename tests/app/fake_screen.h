@@ -15,6 +15,8 @@ namespace AppTest {
 std::vector<std::string>& calls();
 // The result each mode's screen gives at its next update (then 0).
 extern Int g_results[kModeCount];
+// Whether each mode's screen says it hides the screen beneath it.
+extern Bool g_hides[kModeCount];
 
 class cFakeScreen : public iModeScreen, public cResourceLoader {
  public:
@@ -28,6 +30,7 @@ class cFakeScreen : public iModeScreen, public cResourceLoader {
     return true;
   }
   void draw() override { record("draw"); }
+  Bool hidesBelow() const override { return g_hides[m_mode]; }
   Int update(Float) override {
     record("update");
     const Int result = g_results[m_mode];

@@ -33,6 +33,8 @@ class ModeMachine : public ::testing::Test {
   }
 
   void TearDown() override {
+    std::fill(std::begin(AppTest::g_hides), std::end(AppTest::g_hides), false);
+    setSkipHiddenScreens(true);
     resetModeMachine();
     AppTest::useNoScreens();
     Engine::clearAllProperties();
@@ -189,6 +191,35 @@ TEST_F(ModeMachine, OptionsOverABattleDrawTheBattleBelowAndOnlyTheOptionsUpdate)
   EXPECT_EQ(calls(), (std::vector<std::string>{"draw 3", "draw 5", "update 5"}));
   EXPECT_EQ(getModeEntry(kModeOptions).m_return_mode, kModeBattlefield);
   EXPECT_TRUE(getModeEntry(kModeOptions).m_from_battlefield);
+}
+
+TEST_F(ModeMachine, AnOverlayThatHidesItsScreenIsDrawnAlone) {
+  struct Case {
+    Int mode;
+    Bool hides;
+    Bool skip;
+    std::vector<std::string> drawn;
+  };
+  const Case cases[] = {
+      {kModeShop, true, true, {"draw 4"}},
+      {kModeShop, false, true, {"draw 3", "draw 4"}},
+      {kModeShop, true, false, {"draw 3", "draw 4"}},
+      {kModeOptions, true, true, {"draw 5"}},
+      {kModeOptions, false, true, {"draw 3", "draw 5"}},
+      // Only an overlay's word counts: a battle that says so still shows.
+      {kModeBattlefield, true, true, {"draw 3"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.mode) + " hides " + std::to_string(c.hides) + " skip " + std::to_string(c.skip));
+    resetModeMachine();
+    createScreens();
+    AppTest::g_hides[c.mode] = c.hides;
+    setSkipHiddenScreens(c.skip);
+    runIn(c.mode);
+    drawMode();
+    EXPECT_EQ(calls(), c.drawn);
+    AppTest::g_hides[c.mode] = false;
+  }
 }
 
 TEST_F(ModeMachine, AMissingScreenLoadsAtOnceAndOnlyAMissingSplashMovesOn) {

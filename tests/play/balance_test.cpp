@@ -24,7 +24,7 @@
 #include "common/towershierarchy.h"
 #include "game/combat/cannon.h"
 #include "game/combat/enemybase.h"
-#include "game/enemymanager.h"
+#include "game/combat/enemymanager.h"
 #include "game/game.h"
 #include "reference_player.h"
 

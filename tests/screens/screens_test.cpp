@@ -76,6 +76,7 @@ TEST_F(Screens, EachScreenLooksAsStored) {
   tap("btnoptions");
   ASSERT_TRUE(m_game.waitFor([] { return running(kModeOptions); }, 300));
   shot("options");
+  EXPECT_FALSE(getScreen(kModeOptions)->hidesBelow()) << "the menu shows around the options";
   tap("btnleft");
   ASSERT_TRUE(m_game.waitFor([] { return running(kModeMainMenu); }, 300));
 
@@ -96,6 +97,7 @@ TEST_F(Screens, EachScreenLooksAsStored) {
   tap("btnshop");
   ASSERT_TRUE(m_game.waitFor([] { return running(kModeShop); }, 300));
   shot("shop");
+  EXPECT_TRUE(getScreen(kModeShop)->hidesBelow()) << "the shop's backdrop hides the mission grid";
   for (const std::string& line : m_log.faults()) ADD_FAILURE() << "logged: " << line;
 }
 

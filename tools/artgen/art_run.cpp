@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "atlas.h"
+#include "clear_bands.h"
 #include "files.h"
 #include "numbers.h"
 #include "painter.h"
@@ -146,6 +147,13 @@ class cArtBuilder {
     info.hotspot_x = item.hx;
     info.hotspot_y = item.hy;
     info.frames = static_cast<int>(item.frames.size());
+    info.opaque = !item.frames.empty();
+    for (std::size_t f = 0; f < item.frames.size(); ++f) {
+      const std::vector<std::uint8_t> pixels = item.frames[f]->rgba();
+      info.opaque = info.opaque && isOpaque(pixels);
+      const auto bands = findClearBands(pixels, item.w, item.h, static_cast<int>(f));
+      info.clear.insert(info.clear.end(), bands.begin(), bands.end());
+    }
     m_sprites.add(item.name, info);
   }
 

@@ -53,7 +53,11 @@ void cBaker::expandSprite(DataKit::cXmlElement& element, const std::string& wher
                                    std::to_string(sprite->w) + " " + std::to_string(sprite->h));
   if (!element.has("hotspot"))
     element.insert(at++, "hotspot", DataKit::formatNumber(sprite->hotspot_x) + " " + DataKit::formatNumber(sprite->hotspot_y));
-  if (sprite->frames > 1 && !element.has("frames")) element.insert(at, "frames", std::to_string(sprite->frames));
+  if (sprite->frames > 1 && !element.has("frames")) element.insert(at++, "frames", std::to_string(sprite->frames));
+  // What the game may leave undrawn: the picture hides all beneath it, or
+  // its middle is clear.
+  if (sprite->opaque) element.insert(at++, "opaque", "1");
+  if (!sprite->clear.empty()) element.insert(at, "clear", DataKit::formatClearBands(sprite->clear));
 }
 
 void cBaker::expandFace(DataKit::cXmlElement& element, const std::string& where) const {

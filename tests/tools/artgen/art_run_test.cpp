@@ -22,6 +22,7 @@ const char* const kRecipe = R"(<art>
     </sprite>
   </sheet>
   <picture file="gfx/pic.png" name="pic" w="20" h="10"><rect x="0" y="0" w="20" h="10" fill="ff0000ff"/></picture>
+  <picture file="gfx/ring.png" name="ring" w="40" h="40"><ring cx="20" cy="20" r1="20" r2="16" fill="ff00ff00"/></picture>
   <atlas file="particles/t.pba" width="32" height="32">
     <shape name="dot" w="8" h="8"><use def="dot" x="4" y="4"/></shape>
   </atlas>
@@ -42,7 +43,7 @@ TEST_F(ArtRun, DrawsSheetsPicturesAndTheAtlasAndListsThem) {
   TestSupport::writeFile(m_dir + "recipes/a.xml", kRecipe);
   std::string error;
   ASSERT_TRUE(ArtGen::runArt(run(), error)) << error;
-  EXPECT_EQ(TestSupport::readFile(m_dir + "m.txt"), "gfx/pic.png\ngfx/t.png\nparticles/t.pba\n");
+  EXPECT_EQ(TestSupport::readFile(m_dir + "m.txt"), "gfx/pic.png\ngfx/ring.png\ngfx/t.png\nparticles/t.pba\n");
   const DataKit::cSpriteList sprites =
       DataKit::cSpriteList::fromXml(TestSupport::readFile(m_dir + "gen/sprites.xml"), "sprites.xml");
   const DataKit::SpriteInfo* blink = sprites.find("t.blink");
@@ -56,6 +57,15 @@ TEST_F(ArtRun, DrawsSheetsPicturesAndTheAtlasAndListsThem) {
   EXPECT_EQ(sprites.find("t.box_grey")->hotspot_x, 0.0);
   EXPECT_EQ(sprites.find("pic")->texture, "gfx/pic.png");
   EXPECT_EQ(sprites.find("pic")->w, 20);
+  // Opaque pictures and clear middles are read from the pixels.
+  EXPECT_TRUE(sprites.find("pic")->opaque);
+  EXPECT_TRUE(box->opaque);
+  EXPECT_FALSE(blink->opaque);
+  const DataKit::SpriteInfo* ring = sprites.find("ring");
+  ASSERT_NE(ring, nullptr);
+  EXPECT_FALSE(ring->opaque);
+  ASSERT_FALSE(ring->clear.empty());
+  EXPECT_TRUE(box->clear.empty());
   const std::string atlas = TestSupport::readFile(m_dir + "stage/particles/t.pba");
   EXPECT_EQ(atlas.size(), 4u + 12u + 4u + 16u + 8u + 32u * 32u * 4u);
 

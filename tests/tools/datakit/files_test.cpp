@@ -30,7 +30,8 @@ TEST(Outputs, WritesFilesAndASortedManifest) {
 TEST(SpriteList, RoundTripsThroughItsXml) {
   DataKit::cSpriteList list;
   list.add("ui.b", {"gfx/ui.png", 2, 4, 40, 20, 20, 10.5, 3});
-  list.add("ui.a", {"gfx/ui.png", 0, 0, 8, 8, 0, 0, 1});
+  list.add("ui.a", {"gfx/ui.png", 0, 0, 8, 8, 0, 0, 1, true, {}});
+  list.add("ui.r", {"gfx/ui.png", 0, 9, 16, 12, 0, 0, 2, false, {{1, 4, 4, 8, 3}, {1, 5, 7, 6, 2}}});
   const std::string xml = list.toXml();
   EXPECT_LT(xml.find("ui.a"), xml.find("ui.b"));
   EXPECT_NE(xml.find("rect=\"2 4 40 20\" hotspot=\"20 10.5\" frames=\"3\""), std::string::npos);
@@ -39,6 +40,15 @@ TEST(SpriteList, RoundTripsThroughItsXml) {
   EXPECT_EQ(back.find("ui.b")->frames, 3);
   EXPECT_EQ(back.find("ui.b")->hotspot_y, 10.5);
   EXPECT_EQ(back.find("ui.c"), nullptr);
+  EXPECT_TRUE(back.find("ui.a")->opaque);
+  EXPECT_FALSE(back.find("ui.b")->opaque);
+  ASSERT_EQ(back.find("ui.r")->clear.size(), 2u);
+  EXPECT_EQ(back.find("ui.r")->clear[1].frame, 1);
+  EXPECT_EQ(back.find("ui.r")->clear[1].y, 7);
+  EXPECT_EQ(back.find("ui.r")->clear[1].h, 2);
+  EXPECT_THROW(DataKit::cSpriteList::fromXml("<sprites><s name=\"x\" rect=\"1 2 3 4\" clear=\"0 1 2\"/></sprites>",
+                                             "s.xml"),
+               DataKit::cXmlError);
   EXPECT_THROW(DataKit::cSpriteList::fromXml("<sprites><s name=\"x\" rect=\"1 2\"/></sprites>", "s.xml"),
                DataKit::cXmlError);
 }

@@ -25,6 +25,8 @@ class BakerFixture : public ::testing::Test {
     m_sprites.add("ui.pressed", {"gfx/ui.png", 0, 62, 240, 60, 120, 30, 1});
     m_sprites.add("ui.on", {"gfx/ui.png", 0, 124, 48, 48, 24, 24, 1});
     m_sprites.add("ui.dots", {"gfx/ui.png", 0, 200, 20, 20, 0, 0, 2});
+    m_sprites.add("ui.wall", {"gfx/wall.png", 0, 0, 64, 32, 32, 16, 1, true, {}});
+    m_sprites.add("ui.ring", {"gfx/ui.png", 0, 300, 16, 12, 0, 0, 2, false, {{1, 4, 4, 8, 3}, {1, 5, 7, 6, 2}}});
   }
 
   std::string bake(const std::string& text) const {
@@ -45,6 +47,10 @@ TEST_F(Baker, ExpandsEachMacroInPlaceAndKeepsTheRest) {
   } cases[] = {
       {"<r><logo sprite=\"ui.out\" anchor=\"5\"/></r>",
        "<r><logo texture=\"gfx/ui.png\" rect=\"0 0 240 60\" hotspot=\"120 30\" anchor=\"5\"/></r>"},
+      {"<r><back sprite=\"ui.wall\" anchor=\"4\"/></r>",
+       "<r><back texture=\"gfx/wall.png\" rect=\"0 0 64 32\" hotspot=\"32 16\" opaque=\"1\" anchor=\"4\"/></r>"},
+      {"<r><cell sprite=\"ui.ring\"/></r>",
+       "<r><cell texture=\"gfx/ui.png\" rect=\"0 300 16 12\" hotspot=\"0 0\" frames=\"2\" clear=\"1 4 4 8 3 1 5 7 6 2\"/></r>"},
       {"<r><row sprite=\"ui.out\" hotspot=\"0 0\"/></r>",
        "<r><row texture=\"gfx/ui.png\" rect=\"0 0 240 60\" hotspot=\"0 0\"/></r>"},
       {"<r><marker sprite=\"ui.dots\" fps=\"2\"/></r>",
