@@ -5,8 +5,10 @@
 // outside.
 #include <cstddef>
 #include <sstream>
+#include <type_traits>
 
 #include "core/types.h"
+#include "math/mathutil.h"
 
 template <typename T, std::size_t N>
 class cArray {
@@ -40,9 +42,15 @@ class cArray {
     for (T& v : m_values) v = value;
   }
   // Each value times the factor, truncated toward zero; the product stays a
-  // Float, as the prices derived from it expect.
+  // Float, as the prices derived from it expect. Int values saturate.
   void scale(Float factor) {
-    for (T& v : m_values) v = static_cast<T>(static_cast<Float>(v) * factor);
+    for (T& v : m_values) {
+      const Float product = static_cast<Float>(v) * factor;
+      if constexpr (std::is_same_v<T, Int>)
+        v = saturateToInt(product);
+      else
+        v = static_cast<T>(product);
+    }
   }
 
   static constexpr std::size_t size() { return N; }

@@ -7,6 +7,7 @@
 #include "core/platform.h"
 #include "log/log.h"
 #include "math/convert.h"
+#include "math/mathutil.h"
 #include "resource/image.h"
 #include "resource/resourcemanager.h"
 #include "system/gfxparticle_d3d8.h"
@@ -142,7 +143,7 @@ std::unique_ptr<cEmitter> cExplodingManager::makeEmitter(cParticleEffect& effect
   if (!prototype) return nullptr;
   auto emitter = std::make_unique<cEmitter>(effect.file->CreateEmitter(prototype->GetName()),
                                             position ? position : &effect.position, !managerOwned);
-  emitter->setRuns(effect.loop, static_cast<Int>(effect.period), effect.random);
+  emitter->setRuns(effect.loop, saturateToInt(effect.period), effect.random);
   emitter->getKitEmitter()->SetOffset(effect.offset.x, effect.offset.y, 0.0f);
   return emitter;
 }

@@ -25,10 +25,6 @@ namespace {
 
 using Engine::ePropertyType;
 
-// Counts read from a profile file bound the loops and the memory they
-// need; a real profile stays far below.
-constexpr Int kMaxStoredCount = 256;
-
 // Coming soon (1) by release level, variant and world.
 constexpr Bool kComingSoon[3][2][4] = {
     {{0, 0, 1, 1}, {0, 0, 1, 1}},
@@ -43,11 +39,6 @@ Float clampVolume(Float volume) {
   return std::clamp(volume, 0.0f, 1.0f);
 }
 
-Int boundedCount(Int count, const char* key) {
-  if (count >= 0 && count <= kMaxStoredCount) return count;
-  Engine::logMessage("(WW) Profile value '%s' = %d is out of range.", key, count);
-  return std::clamp(count, 0, kMaxStoredCount);
-}
 
 void readFactors(const Engine::iXML& element, DifficultyFactors& factors) {
   fromString(factors.m_health, element.getAttribute(L"factor_health"));
@@ -91,6 +82,16 @@ Int cGameState::getInt(const char* name, Int value) const {
 }
 
 void cGameState::setInt(const char* name, Int value) { Engine::setProperty<ePropertyType::Int>(name, value); }
+
+Int cGameState::getClampedInt(const char* name, Int value, Int low, Int high) {
+  Int stored = 0;
+  if (!Engine::findProperty<ePropertyType::Int>(name, stored)) return value;
+  if (stored >= low && stored <= high) return stored;
+  const Int clamped = std::clamp(stored, low, high);
+  Engine::logMessage("(WW) Profile value '%s' = %d is out of range.", name, stored);
+  setInt(name, clamped);
+  return clamped;
+}
 
 Float cGameState::getFloat(const char* name, Float value) const {
   Engine::findProperty<ePropertyType::Float>(name, value);
@@ -201,17 +202,17 @@ void cGameState::loadProfile() {
   Engine::cProfile* profile = getEngineProfile();
   ENGINE_ASSERT(profile);
   applyVolumes(getFloat("Sound", 1.0f), getFloat("Music", 1.0f));
-  m_stars = getInt("shop_money", 0);
-  m_world = getInt("last_world", 0);
-  m_mission = getInt("last_mission", 0);
-  m_difficulty = getInt("complexity", 0);
+  m_stars = getClampedInt("shop_money", 0, 0, kMaxStars);
+  m_world = getClampedInt("last_world", 0, 0, kMaxStoredCount - 1);
+  m_mission = getClampedInt("last_mission", 0, 0, kMaxStoredCount - 1);
+  m_difficulty = getClampedInt("complexity", 0, 0, 1);
 
   m_world_scores.clear();
-  const Int scores = boundedCount(getInt("worlds_score_count", 0), "worlds_score_count");
+  const Int scores = getClampedInt("worlds_score_count", 0, 0, kMaxStoredCount);
   for (Int i = 0; i < scores; ++i) m_world_scores.push_back(getInt(formatProfileKey(kKeyWorldScore, i), 0));
 
   m_hero_slots.clear();
-  const Int records = boundedCount(getInt("hero_towers_count", 0), "hero_towers_count");
+  const Int records = getClampedInt("hero_towers_count", 0, 0, kMaxStoredCount);
   for (Int i = 0; i < records; ++i) {
     const char* text = getString(formatProfileKey(kKeyHeroSlotRecord, i), nullptr);
     const HeroSlotRecord record = text ? HeroSlotRecord::fromText(text) : HeroSlotRecord();

@@ -36,6 +36,10 @@ class cGameState {
   // not created.
   Int getInt(const char* name, Int value) const;
   void setInt(const char* name, Int value);
+  // getInt held within [low, high]: a stored value outside is logged with
+  // its key, clamped and stored clamped, so the next save mends the file.
+  // An absent key gives the default as it is.
+  Int getClampedInt(const char* name, Int value, Int low, Int high);
   Float getFloat(const char* name, Float value) const;
   void setFloat(const char* name, Float value);
   // A copy valid until the next call.
@@ -59,6 +63,11 @@ class cGameState {
   // True before the first profile list was written.
   static Bool isFirstRun();
   static Int getPlayableWorldsCount() { return 2; }
+  // Counts and indices read from a profile bound the loops and the memory
+  // they need; a real profile stays far below.
+  static constexpr Int kMaxStoredCount = 256;
+  // Stars a profile may hold: far below Int's end, so that sums stay in it.
+  static constexpr Int kMaxStars = 999999999;
   Bool isWorldComingSoon(Int world) const;
 
   void resetProfile();

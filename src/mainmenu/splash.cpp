@@ -5,7 +5,7 @@
 #include "common/appservices.h"
 #include "core/platform.h"
 #include "log/log.h"
-#include "math/convert.h"
+#include "system/datavalue.h"
 #include "resource/resourcemanager.h"
 #include "resource/texture.h"
 #include "system/gfxsprite.h"
@@ -16,6 +16,11 @@ namespace {
 const char* const kLayoutFile = "splash/splash.xml";
 // Above this figure a screen loads in one step, without the loading bar.
 constexpr Float kFastDevice = 3.2f;
+// Alpha per second of a fade (a hundred seconds at the slowest) and the
+// longest hold of a picture in seconds.
+constexpr Float kMinSpeed = 0.01f;
+constexpr Float kMaxSpeed = 1000.0f;
+constexpr Float kMaxTimeout = 600.0f;
 
 }  // namespace
 
@@ -43,10 +48,12 @@ Bool cSplash::load() {
   return loaded;
 }
 
+// A speed of 0 or less, or a timeout that is no number, would hold a
+// picture for ever: such a value keeps the one before it.
 void cSplash::readTiming(const Engine::iXML& element) {
-  fromString(m_speed_normal, element.getAttribute(L"speed_normal"));
-  fromString(m_speed_high, element.getAttribute(L"speed_hi"));
-  fromString(m_timeout, element.getAttribute(L"timeout"));
+  readInRange(element, L"speed_normal", m_speed_normal, kMinSpeed, kMaxSpeed, kLayoutFile);
+  readInRange(element, L"speed_hi", m_speed_high, kMinSpeed, kMaxSpeed, kLayoutFile);
+  readInRange(element, L"timeout", m_timeout, 0.0f, kMaxTimeout, kLayoutFile);
 }
 
 // Pictures whose texture does not load are passed over; without a picture

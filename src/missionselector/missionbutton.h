@@ -16,7 +16,7 @@ class gfxFont;
 
 class cMissionButton : public guiObject {
  public:
-  enum State : Int { kLocked = 0, kOpen = 1 };
+  enum State : Int { kLocked = 0, kOpen = 1, kBestGrade = 4 };
 
   // The icon is the selector's and is shared by every button.
   cMissionButton(Int id, gfxAnimation2* icon, Int state);

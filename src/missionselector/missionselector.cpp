@@ -1,5 +1,6 @@
 #include "missionselector/missionselector.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/appservices.h"
@@ -14,6 +15,7 @@
 #include "missionselector/missionbutton.h"
 #include "missionselector/worldsummary.h"
 #include "system/gfxanimation2.h"
+#include "system/datavalue.h"
 #include "system/gfxrenderer.h"
 #include "system/gui/guimanager.h"
 #include "system/gui/guitext.h"
@@ -23,8 +25,15 @@
 namespace {
 
 const char* const kLayoutFile = "missionselector/selectionmanager.xml";
+// Columns or rows of a page, and the largest distance between icons.
+constexpr Int kMaxSchemeSide = 100;
+constexpr Float kMaxStep = 10000.0f;
 
-Int progressInt(const char* key, Int value) { return g_game_state ? g_game_state->getInt(key, value) : value; }
+// A stored value outside [low, high] is clamped (and logged): a damaged
+// profile must still leave a mission to start.
+Int progressInt(const char* key, Int value, Int low, Int high) {
+  return g_game_state ? g_game_state->getClampedInt(key, value, low, high) : value;
+}
 
 // A text whose own text is the pattern the numbers go into.
 guiText* formattedText(Engine::iXML& selector, const char* tag, std::initializer_list<Int> numbers) {
@@ -42,12 +51,7 @@ cMissionSelector::~cMissionSelector() { leave(); }
 void cMissionSelector::readSettings(Engine::iXML& selector) {
   m_page_marker = std::make_unique<cPageMarker>(&selector);
   m_slide_page = std::make_unique<cSlidePage>();
-  Float speed = 3000.0f;
-  Float threshold = 100.0f;
-  fromString(speed, selector.getAttribute(L"slider_speed"));
-  fromString(threshold, selector.getAttribute(L"slider_threshold"));
-  m_slide_page->m_speed = speed;
-  m_slide_page->m_threshold = threshold;
+  m_slide_page->readSettings(selector, kLayoutFile);
   m_slide_page->m_page_width = g_screen_width;
 
   m_scheme = Point(4, 3);
@@ -58,10 +62,24 @@ void cMissionSelector::readSettings(Engine::iXML& selector) {
     if (m_scheme.x < 1) m_scheme.x = 1;
     if (m_scheme.y < 1) m_scheme.y = 1;
   }
+  if (m_scheme.x > kMaxSchemeSide || m_scheme.y > kMaxSchemeSide) {
+    Engine::logMessage("(WW) '%s': mission_selector icons_scheme %d %d has a number above %d; %d is used.",
+                       kLayoutFile, m_scheme.x, m_scheme.y, kMaxSchemeSide, kMaxSchemeSide);
+    m_scheme.x = std::min(m_scheme.x, kMaxSchemeSide);
+    m_scheme.y = std::min(m_scheme.y, kMaxSchemeSide);
+  }
   m_step = Vector2();
   m_delta = Vector2();
   fromString(m_step, selector.getAttribute(L"icons_padding"));
   fromString(m_delta, selector.getAttribute(L"icons_delta"));
+  // Icons a step of 0 or less (or no number) puts on one another hide every
+  // mission but one: such a step spreads the grid over the screen instead.
+  checkInRange(m_step.x, 1.0f, kMaxStep, static_cast<Float>(g_screen_width) / static_cast<Float>(m_scheme.x + 1),
+               kLayoutFile, "icons_padding");
+  checkInRange(m_step.y, 1.0f, kMaxStep, static_cast<Float>(g_screen_height) / static_cast<Float>(m_scheme.y + 1),
+               kLayoutFile, "icons_padding");
+  checkInRange(m_delta.x, -kMaxStep, kMaxStep, 0.0f, kLayoutFile, "icons_delta");
+  checkInRange(m_delta.y, -kMaxStep, kMaxStep, 0.0f, kLayoutFile, "icons_delta");
   m_icon = std::make_unique<gfxAnimation2>(&selector, "icons");
 }
 
@@ -69,7 +87,7 @@ void cMissionSelector::addTexts(Engine::iXML& selector, const WString& title, In
   auto* world_title = new guiText(0, &selector, "world_title");
   world_title->setText(title);
   m_texts->add(world_title);
-  const Int earned = progressInt(formatProfileKey(kKeyWorldStars, m_world), 0);
+  const Int earned = progressInt(formatProfileKey(kKeyWorldStars, m_world), 0, 0, cGameState::kMaxStars);
   m_texts->add(formattedText(selector, "info_stars", {earned, total_stars}));
   const Int score = g_game_state ? g_game_state->getWorldScore(static_cast<UInt>(m_world)) : 0;
   m_texts->add(formattedText(selector, "info_score", {score}));
@@ -93,7 +111,7 @@ void cMissionSelector::placeIcons(Engine::iXML& selector, Int mission_count) {
   const Int current_world = g_game_state ? g_game_state->m_world : 0;
   // A world the strip shows open always has its first mission to play, even
   // when it was reached by starting a mission rather than finishing the last.
-  const Bool reached = m_world == 0 || m_world < progressInt("unlocked_worlds", 1);
+  const Bool reached = m_world == 0 || m_world < progressInt("unlocked_worlds", 1, 1, cGameState::kMaxStoredCount);
   const Float width = static_cast<Float>(g_screen_width);
   const Float height = static_cast<Float>(g_screen_height);
   Int index = 0;
@@ -105,7 +123,8 @@ void cMissionSelector::placeIcons(Engine::iXML& selector, Int mission_count) {
     for (Int row = 0; row < page_rows; ++row) {
       const Int row_columns = std::min(columns, remaining);
       for (Int column = 0; column < row_columns; ++column) {
-        Int state = progressInt(formatProfileKey(kKeyMissionState, m_world, index), 0);
+        Int state = progressInt(formatProfileKey(kKeyMissionState, m_world, index), 0, cMissionButton::kLocked,
+                                cMissionButton::kBestGrade);
         if (reached && index == 0 && state == cMissionButton::kLocked) state = cMissionButton::kOpen;
         auto* button = new cMissionButton(index + 1, m_icon.get(), state);
         button->loadNumber(index, &selector);

@@ -48,15 +48,10 @@ void cWorldSelector::readSettings(Engine::iXML& selector) {
   fromString(m_zero_scale, selector.getAttribute(L"icon_zero_scale"));
   fromString(m_icons_per_page, selector.getAttribute(L"icons_per_page"));
   m_icons_per_page = atLeastOne(m_icons_per_page, "icons_per_page");
-  Float speed = 3000.0f;
-  fromString(speed, selector.getAttribute(L"slider_speed"));
-  m_slide_page->m_speed = speed;
+  m_slide_page->readSettings(selector, kLayoutFile);
   fromString(m_icon_spacing, selector.getAttribute(L"icons_delta"));
   m_icon_spacing = atLeastOne(m_icon_spacing, "icons_delta");
   m_slide_page->m_page_width = static_cast<Int>(static_cast<Float>(m_icons_per_page) * m_icon_spacing);
-  Float threshold = 100.0f;
-  fromString(threshold, selector.getAttribute(L"slider_threshold"));
-  m_slide_page->m_threshold = threshold;
 }
 
 void cWorldSelector::addWorlds(Engine::iXML* selector) {
@@ -65,7 +60,8 @@ void cWorldSelector::addWorlds(Engine::iXML* selector) {
   if (!document) return;
   Engine::iXML* worlds = nullptr;
   if (document->getChild("worlds", worlds) && worlds) {
-    const Int unlocked = progressInt("unlocked_worlds", 0);
+    const Int unlocked =
+        g_game_state ? g_game_state->getClampedInt("unlocked_worlds", 0, 1, cGameState::kMaxStoredCount) : 0;
     const Int count =
         std::min(static_cast<Int>(worlds->getChildCount()), cGameState::getPlayableWorldsCount());
     const Int pages = (count + m_icons_per_page - 1) / m_icons_per_page;

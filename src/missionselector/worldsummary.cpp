@@ -4,11 +4,14 @@
 #include <climits>
 
 #include "common/array.h"
+#include "log/log.h"
 #include "math/convert.h"
 #include "resource/resourcemanager.h"
 #include "xml/xml.h"
 
 namespace {
+
+const char* const kWorldsFile = "game/worlds.xml";
 
 Engine::cXML* loadDocument(const String& name) {
   Engine::iResourceManager* resources = Engine::iResourceManager::instance();
@@ -26,8 +29,12 @@ String cWorldSummary::pathOf(const Engine::iXML& world) {
 cWorldSummary cWorldSummary::readFile(const String& path) {
   cWorldSummary summary;
   Engine::cXML* document = loadDocument(path);
+  const UInt count = document ? document->getChildCount() : 0;
+  // The path comes from the world list: a world without missions (a path
+  // damaged there, or a world file cut short) is named with both files.
+  if (count == 0)
+    Engine::logMessage("(EE) File '%s': the world file '%s' holds no missions.", kWorldsFile, path.c_str());
   if (!document) return summary;
-  const UInt count = document->getChildCount();
   summary.m_mission_count = static_cast<Int>(count);
   // Summed wide and clamped: the rewards are the data's numbers.
   LongLong total = 0;
@@ -45,7 +52,7 @@ cWorldSummary cWorldSummary::readFile(const String& path) {
 
 cWorldSummary cWorldSummary::read(Int world) {
   cWorldSummary summary;
-  Engine::cXML* worlds_document = loadDocument("game/worlds.xml");
+  Engine::cXML* worlds_document = loadDocument(kWorldsFile);
   if (!worlds_document) return summary;
   Engine::iXML* worlds = nullptr;
   Engine::iXML* element = nullptr;

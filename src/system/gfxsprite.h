@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "math/mathutil.h"
 #include "math/point.h"
 #include "math/rect.h"
 #include "system/clearbands.h"
@@ -50,8 +51,8 @@ class gfxSprite : public gfxObject {
   virtual void drawTransformed(Float x, Float y, Float angle, Float scale, Float scaleY);
   virtual void setHotspot(const Point& hotspot) { m_hotspot = hotspot; }
   virtual Point getHotspot() const { return m_hotspot; }
-  virtual Int getWidth() const { return static_cast<Int>(m_rect.right); }
-  virtual Int getHeight() const { return static_cast<Int>(m_rect.bottom); }
+  virtual Int getWidth() const { return saturateToInt(m_rect.right); }
+  virtual Int getHeight() const { return saturateToInt(m_rect.bottom); }
   // x, y, width, height in texture pixels (stored in left, top, right, bottom).
   virtual void setRect(const Rect& rect);
   virtual Rect getRect() const { return m_rect; }

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
+
 namespace {
 
 TEST(Array, AnyOneCharacterSeparatesTheValues) {
@@ -44,6 +47,18 @@ TEST(Array, ScalingTruncatesTheFloatProduct) {
   EXPECT_EQ(values[0], 70);
   EXPECT_EQ(values[1], 42);
   EXPECT_EQ(values[2], 112);
+}
+
+TEST(Array, AScaledIntSaturates) {
+  cArray<Int, 3> values;
+  values.parse(L"2147483647 -2147483647 -1");
+  values.scale(2.0f);
+  EXPECT_EQ(values[0], INT_MAX);
+  EXPECT_EQ(values[1], INT_MIN);
+  EXPECT_EQ(values[2], -2);
+  values.parse(L"1000000000 1 1");
+  values.scale(NAN);
+  EXPECT_EQ(values[0], 0);
 }
 
 }  // namespace

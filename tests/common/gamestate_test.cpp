@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
+#include <string>
 
 #include "common/tutorialmanager.h"
 #include "game_services.h"
@@ -189,6 +191,37 @@ TEST_F(GameState, DamagedCountsInAProfileAreBounded) {
   EXPECT_TRUE(log.saw("(WW) Profile value 'hero_towers_count' = -3 is out of range."));
   EXPECT_LE(state.m_world_scores.size(), 256u);
   EXPECT_TRUE(state.m_hero_slots.empty());
+}
+
+TEST_F(GameState, ProgressValuesOutOfRangeAreClampedLoggedAndStoredClamped) {
+  struct Case {
+    const char* key;
+    Int stored;
+    Int expected;
+  };
+  const Case cases[] = {
+      {"shop_money", INT_MAX, cGameState::kMaxStars}, {"shop_money", INT_MIN, 0},  {"shop_money", -1, 0},
+      {"last_world", -1, 0},                          {"last_world", 1000000000, 255}, {"last_mission", INT_MIN, 0},
+      {"last_mission", INT_MAX, 255},                 {"complexity", -1, 0},       {"complexity", 1000000000, 1},
+  };
+  for (const Case& c : cases) {
+    createPlayer();
+    Engine::setProperty<Engine::ePropertyType::Int>(c.key, c.stored);
+    Engine::cProfile::instance()->save();
+    m_services.restart();
+    {
+      Harness::cLogCapture log;
+      cGameState state;
+      const Int read[] = {state.m_stars, state.m_world, state.m_mission, state.m_difficulty};
+      const std::string key = c.key;
+      const Int got = read[key == "shop_money" ? 0 : key == "last_world" ? 1 : key == "last_mission" ? 2 : 3];
+      EXPECT_EQ(got, c.expected) << c.key << " " << c.stored;
+      EXPECT_TRUE(log.saw("(WW) Profile value '" + key + "' = " + std::to_string(c.stored) + " is out of range."))
+          << c.key;
+      EXPECT_EQ(state.getInt(c.key, 0), c.expected) << c.key;
+    }
+    m_services.restart();
+  }
 }
 
 TEST_F(GameState, OnlyTheLastWorldIsComingSoonAfterAReset) {

@@ -108,6 +108,42 @@ TEST_F(Splash, TheSplashIsDoneOneFrameAfterItsLastPictureHasGone) {
   EXPECT_TRUE(frame(0.1f));
 }
 
+// A damaged speed or timeout keeps the default and is logged with the file
+// and the key; the splash still ends on its own.
+struct DamagedTiming {
+  const char* attributes;
+  const char* warning;
+};
+
+class SplashWithDamagedTiming : public Splash, public ::testing::WithParamInterface<DamagedTiming> {};
+
+TEST_P(SplashWithDamagedTiming, KeepsTheDefaultsAndEnds) {
+  cSplash& splash = open(std::string("<splash ") + GetParam().attributes + R"(><p texture="a.png"/></splash>)");
+  EXPECT_TRUE(logged(GetParam().warning));
+  Int frames = 0;
+  while (splash.getPhase() != cSplash::kFinished && frames < 200) {
+    splash.update(0.1f);
+    ++frames;
+  }
+  EXPECT_EQ(splash.getPhase(), cSplash::kFinished);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, SplashWithDamagedTiming,
+    ::testing::Values(
+        DamagedTiming{R"(speed_normal="0")",
+                      "(WW) File 'splash/splash.xml': 'speed_normal' = '0' is out of range [0.01, 1000]."},
+        DamagedTiming{R"(speed_normal="-1")",
+                      "(WW) File 'splash/splash.xml': 'speed_normal' = '-1' is out of range [0.01, 1000]."},
+        DamagedTiming{R"(speed_normal="NaN")",
+                      "(WW) File 'splash/splash.xml': 'speed_normal' = 'NaN' is out of range [0.01, 1000]."},
+        DamagedTiming{R"(speed_hi="-2147483649")",
+                      "(WW) File 'splash/splash.xml': 'speed_hi' = '-2147483649' is out of range [0.01, 1000]."},
+        DamagedTiming{R"(timeout="NaN")", "(WW) File 'splash/splash.xml': 'timeout' = 'NaN' is out of range [0, 600]."},
+        DamagedTiming{R"(timeout="1e9")", "(WW) File 'splash/splash.xml': 'timeout' = '1e9' is out of range [0, 600]."},
+        DamagedTiming{R"(timeout="2147483647")",
+                      "(WW) File 'splash/splash.xml': 'timeout' = '2147483647' is out of range [0, 600]."}));
+
 class SplashHurried : public Splash {
  protected:
   void SetUp() override {

@@ -4,6 +4,9 @@
 // screen size changes.
 #include "missionselector/missionselector.h"
 
+#include <climits>
+#include <string>
+
 #include "common/gui/pagemarker.h"
 #include "common/gui/slidepage.h"
 #include "log_capture.h"
@@ -119,6 +122,36 @@ TEST_F(cMissionSelector, TheFirstMissionOfAWorldReachedIsOpenEvenWithoutItsOwnSt
   }
 }
 
+TEST_F(cMissionSelector, DamagedProgressIsClampedLoggedAndLeavesTheFirstMissionOpen) {
+  struct Case {
+    const char* key;
+    Int stored;
+    Int first;
+  };
+  const Case cases[] = {
+      {"world_1_mission_0_state", -1, cMissionButton::kOpen},
+      {"world_1_mission_0_state", INT_MIN, cMissionButton::kOpen},
+      {"world_1_mission_0_state", INT_MAX, cMissionButton::kBestGrade},
+      {"world_1_mission_0_state", 1000000000, cMissionButton::kBestGrade},
+  };
+  start();
+  g_game_state->setInt("unlocked_worlds", 2);
+  for (const Case& c : cases) {
+    g_game_state->setInt(c.key, c.stored);
+    Harness::cLogCapture log;
+    make(1);
+    EXPECT_EQ(button(0)->getState(), c.first) << c.stored;
+    EXPECT_TRUE(log.saw("(WW) Profile value '" + std::string(c.key) + "' = " + std::to_string(c.stored) +
+                        " is out of range."))
+        << c.stored;
+  }
+  g_game_state->setInt("unlocked_worlds", -3);
+  Harness::cLogCapture log;
+  make(1);
+  EXPECT_TRUE(log.saw("(WW) Profile value 'unlocked_worlds' = -3 is out of range."));
+  EXPECT_EQ(g_game_state->getInt("unlocked_worlds", 0), 1);
+}
+
 TEST_F(cMissionSelector, AClickChoosesAnOpenOrWonMissionAndLockedOnesIgnoreIt) {
   start();
   g_game_state->setInt("world_0_mission_1_state", 3);
@@ -201,6 +234,26 @@ TEST_F(cMissionSelector, AColumnOrRowCountBelowOneBecomesOne) {
   EXPECT_TRUE(log.saw("(WW) 'missionselector/selectionmanager.xml': mission_selector icons_scheme 0 -2 has a number "
                       "below 1; 1 is used."));
 }
+
+class cMissionSelectorDamagedStep : public cMissionSelector, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(cMissionSelectorDamagedStep, SpreadsTheGridOverTheScreen) {
+  LayoutOptions options;
+  options.icons_padding = GetParam();
+  start(options);
+  Harness::cLogCapture log;
+  make(0);
+  // Four columns over 1024 pixels, three rows over 768.
+  EXPECT_NEAR(onScreen(1).x - onScreen(0).x, 1024.0f / 5.0f, 1.0f);
+  EXPECT_NEAR(onScreen(4).y - onScreen(0).y, 768.0f / 4.0f, 1.0f);
+  Bool named = false;
+  for (const std::string& line : log.faults())
+    named = named || line.find("(WW) File 'missionselector/selectionmanager.xml': 'icons_padding'") == 0;
+  EXPECT_TRUE(named);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, cMissionSelectorDamagedStep,
+                         ::testing::Values("NaN NaN", "-1 -1", "0 0", "1e9 1e9", "-2147483649 2147483648"));
 
 TEST_F(cMissionSelector, WithoutItsElementTheGridIsSkipped) {
   LayoutOptions options;

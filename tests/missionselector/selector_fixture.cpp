@@ -46,7 +46,7 @@ std::string selectionLayout(const LayoutOptions& options) {
             kPageMarker + "</world_selector>";
   if (options.mission_selector)
     text += "<mission_selector icons_scheme=\"" + options.icons_scheme +
-            "\" icons_padding=\"170 160\" icons_delta=\"0 40\" slider_speed=\"3000\" slider_threshold=\"100\">"
+            "\" icons_padding=\"" + options.icons_padding + "\" icons_delta=\"0 40\" slider_speed=\"3000\" slider_threshold=\"100\">"
             "<icons rect=\"0 0 96 96\" hotspot=\"48 48\" frames=\"5\"/>"
             "<world_title localized=\"0\"/>"
             "<info_stars string=\"Stars: %d/%d\" localized=\"0\"/>"

@@ -26,6 +26,7 @@ struct LayoutOptions {
   std::string icons_delta = "600";
   std::string icon_zero_scale = "200";
   std::string icons_scheme = "4 3";
+  std::string icons_padding = "170 160";
   Bool world_selector = true;
   Bool mission_selector = true;
   // Whether the layout is written into the data at all.

@@ -3,6 +3,7 @@
 // the pages, and what a tap, a tap on nothing and a swipe pick.
 #include "missionselector/worldselector.h"
 
+#include <climits>
 #include <cmath>
 
 #include "common/gui/pagemarker.h"
@@ -45,6 +46,16 @@ TEST_F(cWorldSelector, ShowsTheStarsEarnedAndOpensTheWorldsReached) {
   ::cWorldSelector& strip = make();
   EXPECT_EQ(strip.icons()[1]->m_state, cWorldIcon::kOpen);
   EXPECT_EQ(strip.icons()[0]->stars().getText(), L"31/70");
+}
+
+TEST_F(cWorldSelector, UnlockedWorldsBelowOneStillOpenTheFirstWorld) {
+  start();
+  for (const Int stored : {-3, -1, INT_MIN}) {
+    g_game_state->setInt("unlocked_worlds", stored);
+    ::cWorldSelector& strip = make();
+    EXPECT_EQ(strip.icons()[0]->m_state, cWorldIcon::kOpen) << stored;
+    EXPECT_EQ(strip.icons()[1]->m_state, cWorldIcon::kLocked) << stored;
+  }
 }
 
 TEST_F(cWorldSelector, AWorldComingSoonIsShownSoEvenWhenReachedButNeverTheFirst) {

@@ -1,6 +1,7 @@
 // Sprites: reading, anchors, corners, texture coordinates, colours, hit tests
 // and texture references; drawn against a recording device and, for the
 // pixels, on the offscreen driver.
+#include <climits>
 #include <cmath>
 
 #include "resource/resourcemanager.h"
@@ -257,6 +258,20 @@ TEST_F(gfxSprite, TexelsLandOnPixelsWithoutBlurAndAClipRectangleCutsThem) {
     }
   EXPECT_EQ(pixel(9, 5), 0u);
   EXPECT_EQ(pixel(14, 5), 0u);
+}
+
+TEST_F(gfxSprite, ASizeBeyondIntsRangeSaturates) {
+  struct Case {
+    Float size;
+    Int expected;
+  };
+  const Case cases[] = {{2147483648.0f, INT_MAX}, {-2147483649.0f, INT_MIN}, {1e9f, 1000000000}, {NAN, 0}, {-1.0f, -1}};
+  for (const Case& c : cases) {
+    ::gfxSprite sprite;
+    sprite.setRect(Rect(0.0f, 0.0f, c.size, c.size));
+    EXPECT_EQ(sprite.getWidth(), c.expected) << c.size;
+    EXPECT_EQ(sprite.getHeight(), c.expected) << c.size;
+  }
 }
 
 }  // namespace

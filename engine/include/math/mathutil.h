@@ -10,6 +10,10 @@ constexpr Float mathDegToRad = 0.017453292f;
 
 // x + 0.5 truncated toward zero: 2.5 gives 3, -0.4 and -1.2 give 0.
 Int roundToInt(const Float& x);
+// x truncated toward zero and held within Int's range; 0 for a value that is
+// not a number. Numbers from data and profiles reach ints only through this,
+// since a plain cast of one beyond the range is undefined.
+Int saturateToInt(Double x);
 Int signInt(Int a);
 // 0 also for a value that is not a number.
 Float signFloat(Float x);

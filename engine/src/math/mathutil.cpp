@@ -1,8 +1,16 @@
 #include "math/mathutil.h"
 
 #include <cmath>
+#include <limits>
 
-Int roundToInt(const Float& x) { return static_cast<Int>(x + 0.5f); }
+Int roundToInt(const Float& x) { return saturateToInt(x + 0.5f); }
+
+Int saturateToInt(Double x) {
+  if (std::isnan(x)) return 0;
+  if (x >= static_cast<Double>(std::numeric_limits<Int>::max())) return std::numeric_limits<Int>::max();
+  if (x <= static_cast<Double>(std::numeric_limits<Int>::min())) return std::numeric_limits<Int>::min();
+  return static_cast<Int>(x);
+}
 
 Int signInt(Int a) { return a > 0 ? 1 : (a < 0 ? -1 : 0); }
 

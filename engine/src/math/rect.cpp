@@ -16,8 +16,9 @@ Rect& Rect::operator=(const Rect& o) {
 Rect& Rect::fromOriginSize(const Point& origin, Int width, Int height) {
   left = static_cast<Float>(origin.x);
   top = static_cast<Float>(origin.y);
-  right = static_cast<Float>(origin.x + width);
-  bottom = static_cast<Float>(origin.y + height);
+  // Summed as Floats: an Int sum of two large sizes overflows.
+  right = static_cast<Float>(origin.x) + static_cast<Float>(width);
+  bottom = static_cast<Float>(origin.y) + static_cast<Float>(height);
   empty = false;
   return *this;
 }

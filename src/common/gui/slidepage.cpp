@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/appservices.h"
+#include "system/datavalue.h"
 
 namespace {
 
@@ -88,4 +89,13 @@ void cSlidePage::slide(Float step, Bool released) {
 Bool cSlidePage::wasTapped(Vector2* pos) const {
   if (pos) *pos = m_pointer;
   return m_tapped;
+}
+
+void cSlidePage::readSettings(const Engine::iXML& element, const char* file) {
+  m_speed = 3000.0f;
+  m_threshold = 100.0f;
+  // A speed of 0 or less never turns a page; a threshold that is no number
+  // never lets a drag end.
+  readInRange(element, L"slider_speed", m_speed, 1.0f, 1000000.0f, file);
+  readInRange(element, L"slider_threshold", m_threshold, 0.0f, 100000.0f, file);
 }

@@ -8,6 +8,10 @@
 #include "core/types.h"
 #include "math/vector2.h"
 
+namespace Engine {
+class iXML;
+}
+
 class cSlidePage {
  public:
   enum Slide : Int { kNone = 0, kToNext = 1, kToPrevious = 2 };
@@ -22,6 +26,9 @@ class cSlidePage {
   // A tap was recognised in the last update; pos receives where the
   // pointer was last held.
   Bool wasTapped(Vector2* pos) const;
+  // A selector's slider_speed (3000 by default) and slider_threshold (100)
+  // from its element in `file`; a value out of range keeps its default.
+  void readSettings(const Engine::iXML& element, const char* file);
 
   Float m_speed = 100.0f;     // pixels per second of a slide or an ease back
   Float m_threshold = 20.0f;  // drag that turns the page on release

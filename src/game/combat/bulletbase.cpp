@@ -8,12 +8,34 @@
 #include "common/gamestate.h"
 #include "math/convert.h"
 #include "math/random.h"
+#include "system/datavalue.h"
 #include "system/gfxsprite.h"
 #include "xml/xml.h"
 
 namespace {
 
 constexpr Float kPi = 3.14159265358979f;
+
+// A definition's per-level numbers and the largest sound value of each; a
+// value outside [0, high] is held at the nearer bound.
+struct LevelValue {
+  const wchar_t* key;
+  const char* name;
+  Float high;
+};
+constexpr LevelValue kBlastRadius{L"range", "range", 1000.0f};
+constexpr LevelValue kPower{L"power", "power", 100000.0f};
+constexpr LevelValue kSpeed{L"speed", "speed", 10000.0f};
+
+cArray<Float, 3> readLevels(const Engine::iXML& definition, const LevelValue& value) {
+  cArray<Float, 3> values;
+  values.parse(definition.getAttribute(value.key));
+  return values;
+}
+
+Float levelValue(const Engine::iXML& definition, const LevelValue& value, UInt level) {
+  return std::clamp(readLevels(definition, value)[level], 0.0f, value.high);
+}
 
 void playSound(const String& name) {
   if (g_game_sounds && !name.empty()) g_game_sounds->play(name.c_str());
@@ -35,21 +57,27 @@ cBulletBase::cBulletBase(Engine::iXML* definition, const Vector2& from, const Ve
 
 cBulletBase::~cBulletBase() = default;
 
+void cBulletBase::checkDefinitions(const Engine::iXML& document, const char* file) {
+  for (UInt i = 0; i < document.getChildCount(); ++i) {
+    Engine::iXML* definition = nullptr;
+    if (!document.getChildAt(i, definition, nullptr) || !definition) continue;
+    for (const LevelValue* value : {&kBlastRadius, &kPower, &kSpeed}) {
+      cArray<Float, 3> values = readLevels(*definition, *value);
+      for (std::size_t level = 0; level < values.size(); ++level)
+        if (!checkInRange(values[level], 0.0f, value->high, 0.0f, file, value->name, eOutOfRange::kClamp)) break;
+    }
+  }
+}
+
 void cBulletBase::load(Engine::iXML* definition, UInt level) {
   const Vector2 flight = m_aim - m_position;
   m_direction = flight.getAngle();
   m_rotation = m_direction;
   m_remaining = m_total = flight.getLength();
   if (!definition) return;
-  cArray<Float, 3> values;
-  values.parse(definition->getAttribute(L"range"));
-  m_blast_radius = values[level];
-  values.fill(0.0f);
-  values.parse(definition->getAttribute(L"power"));
-  m_power = values[level];
-  values.fill(0.0f);
-  values.parse(definition->getAttribute(L"speed"));
-  m_speed = values[level];
+  m_blast_radius = levelValue(*definition, kBlastRadius, level);
+  m_power = levelValue(*definition, kPower, level);
+  m_speed = levelValue(*definition, kSpeed, level);
 
   Engine::iXML* sound = nullptr;
   if (definition->getChild("sound", sound) && sound) {

@@ -28,6 +28,9 @@ class cBulletBase {
   cBulletBase(Engine::iXML* definition, const Vector2& from, const Vector2& aim, UInt level, const cNode* node);
   virtual ~cBulletBase();
   cBulletBase(const cBulletBase&) = delete;
+  // Logs, with the file and the key, every definition's range, power or
+  // speed that a bullet holds within its bounds when it is made.
+  static void checkDefinitions(const Engine::iXML& document, const char* file);
   cBulletBase& operator=(const cBulletBase&) = delete;
 
   // The enemy aimed at, by its id (0: none).

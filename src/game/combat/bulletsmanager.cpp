@@ -16,6 +16,8 @@ namespace {
 
 cBulletsManager* g_bullets_manager = nullptr;
 
+const char* const kFile = "game/bullets.xml";
+
 Engine::iXML* findDefinition(Engine::cXML* document, const String& name) {
   Engine::iXML* definition = nullptr;
   if (!document || name.empty() || !document->getChild(name, definition)) return nullptr;
@@ -38,7 +40,8 @@ Float falloff(Float d, Float reach) { return reach > 0.0f ? 1.0f - d / reach : 1
 cBulletsManager::cBulletsManager() {
   g_bullets_manager = this;
   Engine::iResourceManager* resources = Engine::iResourceManager::instance();
-  m_document = resources ? resources->getXML("game/bullets.xml") : nullptr;
+  m_document = resources ? resources->getXML(kFile) : nullptr;
+  if (m_document) cBulletBase::checkDefinitions(*m_document, kFile);
 }
 
 cBulletsManager::~cBulletsManager() {

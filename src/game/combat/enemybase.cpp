@@ -14,11 +14,14 @@
 #include "game/combat/smoke.h"
 #include "game/combat/towersmanager.h"
 #include "game/combat/troopcarrier.h"
+#include "game/world/enemykind.h"
 #include "game/world/gamerandom.h"
 #include "game/world/path.h"
 #include "log/log.h"
 #include "math/convert.h"
+#include "math/mathutil.h"
 #include "math/random.h"
+#include "system/datavalue.h"
 #include "system/floatingtext.h"
 #include "system/gfxanimation2.h"
 #include "xml/xml.h"
@@ -55,9 +58,12 @@ void playSound(const char* name) {
   if (g_game_sounds && name) g_game_sounds->play(name);
 }
 
+const char* const kFile = "game/enemies.xml";
+
+// A number outside its range keeps the default and is logged.
 template <typename T>
-void readAttribute(Engine::iXML& element, const wchar_t* name, T& value) {
-  fromString(value, element.getAttribute(name));
+void readAttribute(Engine::iXML& element, const wchar_t* name, T& value, T low, T high) {
+  readInRange(element, name, value, low, high, kFile);
 }
 
 }  // namespace
@@ -69,8 +75,8 @@ cEnemyBase::cEnemyBase(Engine::iXML* element, Int type)
       m_troop_carrier(std::make_unique<cTroopCarrier>(nullptr, 0)) {
   Float deviation = 10.0f;
   if (element) {
-    readAttribute(*element, L"kind", m_kind);
-    readAttribute(*element, L"path_deviation", deviation);
+    readAttribute(*element, L"kind", m_kind, 0u, static_cast<UInt>(kKindAircraft));
+    readAttribute(*element, L"path_deviation", deviation, 0.0f, 100.0f);
   }
   cGameRandom& random = gameRandom();
   m_deviation.x = deviation - random.randomFloat(0.0f, 2.0f * deviation);
@@ -82,26 +88,25 @@ cEnemyBase::~cEnemyBase() = default;
 Bool cEnemyBase::load(UInt colour) {
   if (!m_element) return false;
   Engine::iXML& element = *m_element;
-  readAttribute(element, L"money", m_money);
-  readAttribute(element, L"speed", m_speed);
-  readAttribute(element, L"health", m_health);
+  readAttribute(element, L"money", m_money, 0u, 100000u);
+  readAttribute(element, L"speed", m_speed, 0.01f, 1000.0f);
+  readAttribute(element, L"health", m_health, 0.01f, 1000000.0f);
   m_max_health = m_health;
   Float stop_time = 0.0f;
-  readAttribute(element, L"time_stop_before_shoot", stop_time);
-  readAttribute(element, L"health_delta", m_health_bar_offset);
-  readAttribute(element, L"track_delta", m_track_delta);
+  readAttribute(element, L"time_stop_before_shoot", stop_time, 0.0f, 60.0f);
+  fromString(m_health_bar_offset, element.getAttribute(L"health_delta"));
+  readAttribute(element, L"track_delta", m_track_delta, 0.0f, 1000.0f);
   m_track_name = wideToUtf8(element.getAttribute(L"track_name"));
   m_wreck_name = wideToUtf8(element.getAttribute(L"wreck_name"));
 
   m_base = std::make_unique<gfxAnimation2>(m_element, "base");
   m_base->setColor(colour);
   m_base->setPlaying(true);
-  m_radius = static_cast<Float>(m_base->getWidth() + m_base->getHeight()) * 0.5f * 0.5f;
-  readAttribute(element, L"self_radius", m_radius);
+  m_radius = (static_cast<Float>(m_base->getWidth()) + static_cast<Float>(m_base->getHeight())) * 0.5f * 0.5f;
+  readAttribute(element, L"self_radius", m_radius, 0.0f, 1000.0f);
 
   UInt shoot_period = 1;
-  readAttribute(element, L"shoot_period", shoot_period);
-  if (shoot_period < 1) shoot_period = 1;
+  readAttribute(element, L"shoot_period", shoot_period, 1u, 1000u);
   Int& counter = cEnemyManager::shotCounter(static_cast<UInt>(m_type));
   const Bool may_shoot = static_cast<UInt>(counter) % shoot_period == 0;
   ++counter;
@@ -230,7 +235,7 @@ Vector2 cEnemyBase::getPositionAhead(Float distance) const {
 
 Int cEnemyBase::getHealthPercent() const {
   if (m_max_health <= 0.0f) return 0;
-  return static_cast<Int>(std::ceil(100.0f * m_health / m_max_health));
+  return saturateToInt(std::ceil(100.0f * m_health / m_max_health));
 }
 
 void cEnemyBase::applySlow(Float factor, Float duration) {
@@ -299,8 +304,8 @@ UInt cEnemyBase::getRemainingPath() const {
 void cEnemyBase::applyWaveFactors(const EnemyFactors& factors) {
   m_speed *= factors.m_speed_move;
   m_health = m_max_health = m_health * factors.m_health;
-  const Int scaled = static_cast<Int>(static_cast<Float>(m_money) * factors.m_health + 0.5f);
-  if (scaled > static_cast<Int>(m_money)) m_money = static_cast<UInt>(scaled);
+  const Int scaled = saturateToInt(static_cast<Float>(m_money) * factors.m_health + 0.5f);
+  if (static_cast<LongLong>(scaled) > static_cast<LongLong>(m_money)) m_money = static_cast<UInt>(scaled);
   m_troop_carrier->setFactors(factors);
   for (auto& cannon : m_cannons) cannon->applyFactors(factors);
 }

@@ -51,7 +51,9 @@ cEnemyManager::cEnemyManager(cWorld* world, const iCamera* camera)
   }
   for (UInt type = 0; type < kTypeCount; ++type)
     if (auto unit = createEnemy(type)) m_kinds[type] = static_cast<Int>(unit->getKind());
-  if (g_game_state) m_soldiers_killed = g_game_state->getInt("enemy_soldiers_died", 0);
+  // Counted only up to the notice, so a damaged profile cannot overflow it.
+  if (g_game_state)
+    m_soldiers_killed = g_game_state->getClampedInt("enemy_soldiers_died", 0, 0, kSoldiersForNotice);
 }
 
 cEnemyManager::~cEnemyManager() {
@@ -96,7 +98,8 @@ void cEnemyManager::update(Float dt) {
       continue;
     }
     if (result == cEnemyBase::kGotThrough && m_world) m_world->onLifeLost();
-    if (result == cEnemyBase::kFinished && unit.getType() == kTypeSoldier && ++m_soldiers_killed == kSoldiersForNotice)
+    if (result == cEnemyBase::kFinished && unit.getType() == kTypeSoldier && m_soldiers_killed < kSoldiersForNotice &&
+        ++m_soldiers_killed == kSoldiersForNotice)
       if (cNotification* notice = g_game_state ? g_game_state->getNotification() : nullptr)
         notice->show(kSoldiersNotice);
     m_units[i].reset();

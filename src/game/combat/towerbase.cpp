@@ -50,7 +50,8 @@ cTowerBase::cTowerBase(Engine::iXML* document, Int type, const cNode* node)
     Engine::iXML* child = nullptr;
     if (art->getChild("platform", child) && child) m_platform = std::make_unique<gfxSprite>(child);
     if (art->getChild("head", child) && child) m_head = std::make_unique<gfxSprite>(child);
-    if (m_platform) m_radius = static_cast<Float>(m_platform->getWidth() + m_platform->getHeight()) * 0.5f * 0.5f;
+    if (m_platform)
+      m_radius = (static_cast<Float>(m_platform->getWidth()) + static_cast<Float>(m_platform->getHeight())) * 0.5f * 0.5f;
     fromString(m_radius, art->getAttribute(L"self_radius"));
     Engine::iXML* guns = nullptr;
     if (art->getChild("guns", guns) && guns) {

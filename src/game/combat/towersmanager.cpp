@@ -21,6 +21,7 @@
 #include "log/log.h"
 #include "math/convert.h"
 #include "resource/resourcemanager.h"
+#include "system/datavalue.h"
 #include "xml/xml.h"
 
 namespace {
@@ -53,9 +54,12 @@ cTowersManager::cTowersManager(cWorld* world, const iCamera* camera) : m_world(w
   g_towers_manager = this;
   Engine::iResourceManager* resources = Engine::iResourceManager::instance();
   m_document = resources ? resources->getXML(kFileName) : nullptr;
-  if (!m_document || m_document->getChildCount() == 0) Engine::logMessage("(EE) File '%s' not found.", kFileName);
+  if (!m_document)
+    Engine::logMessage("(EE) File '%s' not found.", kFileName);
+  else if (m_document->getChildCount() == 0)
+    Engine::logMessage("(EE) File '%s' holds no elements.", kFileName);
   Float test_radius = 35.0f;
-  if (m_document) fromString(test_radius, m_document->getAttribute(L"tower_max_test_radius"));
+  if (m_document) readInRange(*m_document, L"tower_max_test_radius", test_radius, 1.0f, 1000.0f, kFileName);
   m_test_radius_squared = test_radius * test_radius;
   m_floated = std::make_unique<cFloatedTower>(m_document, camera);
   m_health_bar = std::make_unique<cHealthBar>();

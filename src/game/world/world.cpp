@@ -69,6 +69,7 @@ void cWorld::readWorldList() {
   Engine::iXML* worlds = nullptr;
   if (m_worlds_document->getChild("worlds", worlds))
     m_world_count = std::min(static_cast<Int>(worlds->getChildCount()), cGameState::getPlayableWorldsCount());
+  if (m_world_count == 0) Engine::logMessage("(EE) File '%s' lists no worlds.", kWorldsFile);
 
   Engine::iXML* cell = nullptr;
   if (m_worlds_document->getChild("cell", cell)) {
@@ -100,6 +101,10 @@ Bool cWorld::selectWorld(Int index) {
   }
   fromString(m_world_file, world->getAttribute(L"path"));
   m_world_document = loadDocument(m_world_file);
+  // The path comes from the world list: a world without missions (a path
+  // damaged there, or a world file cut short) is named with both files.
+  if (!m_world_document || m_world_document->getChildCount() == 0)
+    Engine::logMessage("(EE) File '%s': the world file '%s' holds no missions.", kWorldsFile, m_world_file.c_str());
   if (m_world_document) {
     fromString(m_missions_to_open_next_world, m_world_document->getAttribute(L"missions_to_open_next_world"));
     fromString(m_world_sound, m_world_document->getAttribute(L"sound"));
@@ -171,8 +176,8 @@ void cWorld::loadBackground(Engine::iXML& background) {
   const Int height = getBackgroundHeight();
   m_play_width = m_setting_width == 1024 ? 1024 : width;
   m_play_height = m_setting_height == 768 ? 768 : height;
-  m_play_offset = Vector2(static_cast<Float>(width - m_play_width) * 0.5f,
-                          static_cast<Float>(height - m_play_height) * 0.5f);
+  m_play_offset = Vector2((static_cast<Float>(width) - static_cast<Float>(m_play_width)) * 0.5f,
+                          (static_cast<Float>(height) - static_cast<Float>(m_play_height)) * 0.5f);
 }
 
 void cWorld::readExtraPlaces(Engine::iXML& background) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "math/convert.h"
+#include "math/mathutil.h"
 #include "xml/xml.h"
 
 namespace {
@@ -50,10 +51,10 @@ void cAnimatedText::update(Float dt) {
   show();
 }
 
-Bool cAnimatedText::isFinished() { return static_cast<Int>(m_current) == m_target; }
+Bool cAnimatedText::isFinished() { return saturateToInt(m_current) == m_target; }
 
 void cAnimatedText::show() {
-  const String digits = std::to_string(static_cast<Int>(std::ceil(m_current)));
+  const String digits = std::to_string(saturateToInt(std::ceil(m_current)));
   setText(WString(digits.begin(), digits.end()));
 }
 

@@ -96,6 +96,32 @@ TEST_F(ProfileListTest, ADamagedListLoadsItsBackup) {
   }
 }
 
+TEST_F(ProfileListTest, ACurrentUserTheListDoesNotHoldGivesTheFirstListedPlayer) {
+  for (const char* current : {"carol", ""}) {
+    SCOPED_TRACE(current);
+    makeTwoPlayers();
+    std::string list = readProfileFile("profiles.xml");
+    const std::size_t at = list.find("CurrentUser=\"anna\"");
+    ASSERT_NE(at, std::string::npos);
+    list.replace(at, std::string("CurrentUser=\"anna\"").size(), std::string("CurrentUser=\"") + current + "\"");
+    TestSupport::writeFile(profileFile("profiles.xml"), list);
+    const std::string anna_file = readProfileFile("00000001.xml");
+    rerun();
+    String user;
+    Bool has_file = false;
+    cProfile::getCurrentUser(user, &has_file);
+    EXPECT_EQ(user, "anna");
+    EXPECT_TRUE(has_file);
+    {
+      cProfile anna(user.c_str());
+      EXPECT_EQ(properties<K::Int>().at("score"), 7);
+      EXPECT_EQ(namesOf(anna), (std::list<String>{"anna", "bob"}));
+    }
+    EXPECT_EQ(readProfileFile("00000001.xml").find("score"), anna_file.find("score"));
+    rerun();
+  }
+}
+
 TEST_F(ProfileListTest, AListLostWithItsBackupIsRebuiltFromThePlayersFiles) {
   makeTwoPlayers();
   TestSupport::writeFile(profileFile("profiles.xml"), "");

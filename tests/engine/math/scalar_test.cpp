@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <set>
 
@@ -213,6 +214,16 @@ TEST(Geometry, BSpline) {
   bSplinePoint(out, bent, 1);
   EXPECT_FLOAT_EQ(out.x, (6 + 4 * 6 + 0) / 6.0f);
   EXPECT_FLOAT_EQ(out.y, (0 + 4 * 6 + 6) / 6.0f);
+}
+
+TEST(Scalar, SaturatingToIntHoldsEveryNumberWithinIntsRange) {
+  const std::pair<Double, Int> cases[] = {
+      {2147483647.0, INT_MAX}, {-2147483649.0, INT_MIN}, {1e9, 1000000000},     {NAN, 0},
+      {-1.0, -1},              {1e30, INT_MAX},          {-INFINITY, INT_MIN}, {-1.9, -1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(saturateToInt(c.first), c.second) << c.first;
+  EXPECT_EQ(roundToInt(3e9f), INT_MAX);
+  EXPECT_EQ(roundToInt(NAN), 0);
 }
 
 }  // namespace

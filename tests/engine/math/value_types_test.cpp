@@ -1,3 +1,4 @@
+#include <climits>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -132,6 +133,13 @@ TEST(Vector2, Angles) {
   // (Their unit vectors' product rounds to 1.00000012.)
   const Vector2 slanted(0.05f, 0.335f);
   EXPECT_EQ(slanted.scaledBy(2).getAngle(&slanted), 0.0f);
+}
+
+TEST(Rect, AnOriginAndASizeBeyondIntsRangeAddUpAsFloats) {
+  Rect r;
+  r.fromOriginSize(Point(INT_MAX, INT_MIN), INT_MAX, -1);
+  EXPECT_FLOAT_EQ(r.right, 2.0f * 2147483648.0f);
+  EXPECT_FLOAT_EQ(r.bottom, -2147483648.0f);
 }
 
 }  // namespace

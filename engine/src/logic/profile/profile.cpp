@@ -257,20 +257,26 @@ void cProfile::getCurrentUser(String& out, Bool* has_file) {
     return;
   }
   out = wholeAttributeUtf8(*doc, L"CurrentUser");
-  if (has_file) {
-    *has_file = false;
-    const UInt count = doc->getChildrenCount();
-    for (UInt i = 0; i < count; ++i) {
-      iXML* child = nullptr;
-      if (!doc->getChildAt(i, child, nullptr)) break;
-      if (wholeAttributeUtf8(*child, L"Name") != out) continue;
-      UInt id = 0;
-      fromString(id, child->getAttribute(WString(L"ID")));
-      *has_file = ProfileFiles::exists(getProfileFolder() + formatProfileId(id) + ".xml");
-      break;
-    }
+  // A current user the list does not hold would become a new, empty player:
+  // the first listed player in ascending order is taken instead.
+  std::map<String, UInt> listed;
+  const UInt count = doc->getChildrenCount();
+  for (UInt i = 0; i < count; ++i) {
+    iXML* child = nullptr;
+    if (!doc->getChildAt(i, child, nullptr)) break;
+    UInt id = 0;
+    fromString(id, child->getAttribute(WString(L"ID")));
+    listed.emplace(wholeAttributeUtf8(*child, L"Name"), id);
   }
   ProfileFiles::dropDocument(path, doc);
+  auto found = listed.find(out);
+  if (found == listed.end() && !listed.empty()) {
+    found = listed.begin();
+    logMessage("(WW) Profile list '%s': current user '%s' is not listed; '%s' is used.", path.c_str(), out.c_str(),
+               found->first.c_str());
+    out = found->first;
+  }
+  if (has_file) *has_file = found != listed.end() && ProfileFiles::exists(folder + formatProfileId(found->second) + ".xml");
 }
 
 String cProfile::getProfileFolder() {

@@ -1,0 +1,137 @@
+// The game's readers on damaged copies of the data set's files: each copy is
+// laid into the writable folder, where it wins over the pack, and a new
+// player walks from the splash through the player's creation and the world
+// strip into the first mission and on to the shop. Nothing crashes, the
+// damage is logged with the file's name, and the walk still gets through
+// (a world list whose world files no longer load stops at the grid).
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+
+#include "app/modemachine.h"
+#include "common/appmode.h"
+#include "frontend_finder.h"
+#include "game/game.h"
+#include "game_harness.h"
+#include "log_capture.h"
+#include "selection_finder.h"
+#include "test_support.h"
+
+namespace {
+
+using Harness::cGameHarness;
+
+// The staged (unpacked) copy of a data file, as the pack holds it.
+std::string staged(const std::string& name) { return TestSupport::readFile(std::string(STAGE_DIR) + "/" + name); }
+
+// Every number inside an attribute value replaced by `value` (the XML
+// declaration's version and encoding kept).
+std::string everyNumber(const std::string& text, const std::string& value) {
+  static const std::regex attribute("=\"([^\"]*)\"");
+  static const std::regex number("-?[0-9]+(\\.[0-9]+)?([eE][-+]?[0-9]+)?");
+  const std::size_t prolog = text.compare(0, 5, "<?xml") == 0 ? text.find("?>") + 2 : 0;
+  std::string out = text.substr(0, prolog);
+  auto last = text.cbegin() + static_cast<std::ptrdiff_t>(prolog);
+  for (std::sregex_iterator it(last, text.cend(), attribute), end; it != end; ++it) {
+    out.append(last, (*it)[1].first);
+    out += std::regex_replace((*it)[1].str(), number, value);
+    last = (*it)[1].second;
+  }
+  out.append(last, text.cend());
+  return out;
+}
+
+// The top element alone, its attributes kept: every child cut away.
+std::string cutToRoot(const std::string& text) {
+  const std::size_t open = text.find('<', text.find("?>") + 2);
+  std::size_t at = open;
+  while (text.compare(at, 4, "<!--") == 0) at = text.find('<', text.find("-->", at) + 3);
+  const std::size_t close = text.find('>', at);
+  std::string root = text.substr(at, close - at);
+  if (root.back() == '/') root.pop_back();
+  return root + "/>";
+}
+
+struct Damage {
+  const char* name;  // for the test's name
+  const char* file;
+  std::string (*damage)(const std::string&);
+  // A line of the log that names the file.
+  const char* logged;
+  // False: the grid shows no mission to start.
+  Bool reaches_battle;
+};
+
+void PrintTo(const Damage& damage, std::ostream* out) { *out << damage.name; }
+
+class DamagedData : public ::testing::TestWithParam<Damage> {
+ protected:
+  void SetUp() override {
+    Harness::addFrontEndFinders();
+    Harness::addSelectionFinders();
+  }
+};
+
+TEST_P(DamagedData, IsLoggedWithItsFileAndTheGameStillPlays) {
+  const Damage& c = GetParam();
+  cGameHarness::Options options;
+  options.files.emplace_back(c.file, c.damage(staged(c.file)));
+  Harness::cLogCapture log;
+  cGameHarness game(options);
+  game.setFps(60.0f);
+  game.frames(3);
+  ASSERT_TRUE(game.toMainMenu());
+  game.createPlayer("Mender");
+  game.tap("btnplay");
+  ASSERT_TRUE(game.waitFor([] { return getAppMode() == kModeSelection && getAppState() == kStateRunning; }));
+  game.frames(1);
+  game.tap("world:0");
+  game.frames(1);
+  if (c.reaches_battle) {
+    game.tap("mission:0");
+    game.frames(2);
+    ASSERT_EQ(getAppMode(), kModeBattlefield);
+    ASSERT_NE(cGame::instance(), nullptr);
+    game.frames(30);
+    ModeEntry entry;
+    entry.m_sub_screen = kMissionSelector;
+    getScreen(kModeSelection)->enter(entry);
+    switchMode(kModeSelection, true);
+    game.frames(2);
+  }
+  ASSERT_EQ(getAppMode(), kModeSelection);
+  game.tap("btnshop");
+  game.frames(2);
+  EXPECT_EQ(getAppMode(), kModeShop);
+  std::string faults;
+  for (const std::string& line : log.faults()) faults += line + "\n";
+  EXPECT_NE(faults.find(c.logged), std::string::npos) << "no line holds: " << c.logged << "\nlogged:\n" << faults;
+}
+
+std::string negative(const std::string& text) { return everyNumber(text, "-1"); }
+std::string notANumber(const std::string& text) { return everyNumber(text, "NaN"); }
+std::string zero(const std::string& text) { return everyNumber(text, "0"); }
+std::string huge(const std::string& text) { return everyNumber(text, "1e9"); }
+// The mission grid's own numbers (not its pictures') no number.
+std::string gridNotANumber(const std::string& text) {
+  static const std::regex grid("(icons_scheme|icons_padding|icons_delta|slider_speed|slider_threshold)=\"[^\"]*\"");
+  return std::regex_replace(text, grid, "$1=\"NaN NaN\"");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Readers, DamagedData,
+    ::testing::Values(
+        Damage{"SplashSpeedsZero", "splash/splash.xml", zero, "'splash/splash.xml': 'speed_normal'", true},
+        Damage{"SplashNaN", "splash/splash.xml", notANumber, "'splash/splash.xml': 'timeout'", true},
+        Damage{"EnemiesNegative", "game/enemies.xml", negative, "'game/enemies.xml': 'kind' = '-1'", true},
+        Damage{"EnemiesNaN", "game/enemies.xml", notANumber, "'game/enemies.xml': 'path_deviation' = 'NaN'", true},
+        Damage{"BulletsHuge", "game/bullets.xml", huge, "'game/bullets.xml': 'power'", true},
+        Damage{"TowersCut", "game/towers.xml", cutToRoot, "File 'game/towers.xml' holds no elements.", true},
+        Damage{"TowersNaN", "game/towers.xml", notANumber, "'game/towers.xml': 'tower_max_test_radius'", true},
+        Damage{"SelectionStepNaN", "missionselector/selectionmanager.xml", gridNotANumber,
+               "'missionselector/selectionmanager.xml': 'icons_padding'", true},
+        Damage{"WorldsNegative", "game/worlds.xml", negative, "(EE) File 'game/worlds.xml': the world file 'game/world_-1.xml' holds no missions.", false}),
+    [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
+
+}  // namespace
