@@ -157,11 +157,15 @@ TEST_F(BattlefieldPlay, EveryButtonOfATowersPanelIsOnTheScreenWhereverTheTowerSt
   g_towers_hierarchy->refreshMaxSublevels();
   for (const Vector2& cell : extremes) {
     SCOPED_TRACE(std::to_string(cell.x) + "," + std::to_string(cell.y));
-    BattleTest::dropNewTower(m_game, *battle, 0, cell);
+    // Built where the mouse reaches, then standing on the cell (a cell under
+    // the towers bar takes no drop).
+    const Vector2 reachable = BattleTest::bestCells(world, 1).at(0);
+    BattleTest::dropNewTower(m_game, *battle, 0, reachable);
     cTowerBase* tower = nullptr;
     for (cTowerBase* t : battle->getTowers()->getTowers())
-      if (t->getPosition().x == cell.x && t->getPosition().y == cell.y) tower = t;
+      if (t->getPosition().x == reachable.x && t->getPosition().y == reachable.y) tower = t;
     ASSERT_NE(tower, nullptr);
+    tower->setPosition(cell);
     // Able to upgrade and damaged: the upgrade and the repair show too.
     tower->setRecord(HeroSlotRecord{0, 1000.0f, 0, 0, ""});
     tower->hit(10.0f, cell);
