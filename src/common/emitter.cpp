@@ -97,6 +97,8 @@ void cEmitter::setTranslation(const Vector2& position) {
   applyTransform();
 }
 
+Vector2 cEmitter::getTranslation() const { return Vector2(m_transform->get(0, 3), m_transform->get(1, 3)); }
+
 void cEmitter::setAngle(Float radians) {
   m_transform->setAngle(radians);
   applyTransform();

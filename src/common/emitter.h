@@ -45,6 +45,7 @@ class cEmitter {
   void setTranslation(const Vector2& position);
   // The transform's rotation about (0, 0, 1), handed to the kit emitter.
   void setAngle(Float radians);
+  Vector2 getTranslation() const;
   // An angle added to the direction of emission.
   void setDirection(Float radians);
   // Factors the particles' colours are multiplied by (a banner fading out).

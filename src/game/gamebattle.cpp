@@ -308,6 +308,8 @@ void cGame::endBattle(Int result) {
   m_bullets->clear();
   m_enemies->clear();
   m_towers->dropFloatedTower();
+  // The panel is no longer updated: the last reward's count ends here.
+  m_statistic->finishCounts();
   if (m_phase == kPhaseManagement) {
     m_towers_bar->setManagement(true);
     m_towers->reapplyRecords();

@@ -1,11 +1,13 @@
 // The built art as the layouts see it: every sprite of the sprite list lies
-// inside its picture with all its cells on one row, and every sprite the
-// button styles name exists.
+// inside its picture with all its cells on one row, every sprite the
+// button styles name exists, and the comics page frames the inset picture
+// where the game draws it.
 #include <gtest/gtest.h>
 #include <png.h>
 
 #include <cstring>
 #include <map>
+#include <vector>
 
 #include "files.h"
 #include "sprite_list.h"
@@ -26,6 +28,30 @@ Size pictureSize(const std::string& path) {
   if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return {};
   png_image_free(&image);
   return {static_cast<int>(image.width), static_cast<int>(image.height)};
+}
+
+struct Rgba {
+  int w = 0, h = 0;
+  std::vector<unsigned char> pixels;
+  const unsigned char* at(int x, int y) const { return &pixels[static_cast<std::size_t>((y * w + x) * 4)]; }
+};
+
+Rgba decode(const std::string& path) {
+  const std::string bytes = DataKit::readFile(path);
+  png_image image;
+  std::memset(&image, 0, sizeof(image));
+  image.version = PNG_IMAGE_VERSION;
+  Rgba out;
+  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return out;
+  image.format = PNG_FORMAT_RGBA;
+  out.pixels.resize(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, out.pixels.data(), 0, nullptr)) {
+    png_image_free(&image);
+    return {};
+  }
+  out.w = static_cast<int>(image.width);
+  out.h = static_cast<int>(image.height);
+  return out;
 }
 
 DataKit::cSpriteList sprites() {
@@ -61,6 +87,22 @@ TEST(ArtList, ButtonStylesNameSpritesThatExist) {
       if (attribute.first == "name" || attribute.first == "state") continue;
       EXPECT_NE(list.find(attribute.second), nullptr) << style->get("name") << " " << attribute.first << ": " << attribute.second;
     }
+  }
+}
+
+TEST(ArtList, TheComicsPageFramesTheInsetWhereTheGameDrawsIt) {
+  const Rgba page = decode(std::string(STAGE_DIR) + "/comics/page.png");
+  ASSERT_EQ(page.w, 1366);
+  // Points 3 px outside the inset's edges (its corners are fixed in the
+  // comics screen: (1070,485) (1366,474) (1015,682) (1366,684)), and its
+  // right corners on the page's last column: all on the dark mat.
+  const struct {
+    int x, y;
+  } around[] = {{1039, 583}, {1218, 476}, {1190, 686}, {1070, 481}, {1012, 684}, {1365, 471}, {1365, 687}};
+  for (const auto& p : around) {
+    const unsigned char* rgba = page.at(p.x, p.y);
+    EXPECT_TRUE(rgba[0] < 0x40 && rgba[1] < 0x40 && rgba[2] < 0x40)
+        << p.x << "," << p.y << " is " << int(rgba[0]) << " " << int(rgba[1]) << " " << int(rgba[2]);
   }
 }
 

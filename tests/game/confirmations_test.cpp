@@ -50,11 +50,12 @@ class Confirmations : public ::testing::Test {
     ASSERT_GT(battle().getWorld()->getMissionManager()->getWaveTime(), 0.0f);
   }
 
-  // A Bolt Tower dragged onto the first buildable cell.
+  // A Bolt Tower dragged onto the first buildable cell below the towers bar
+  // (a mouse's drop on a cell under it lands on the bar).
   cTowerBase* buildTower() {
     const cWorld& world = *battle().getWorld();
     const Float cell = static_cast<Float>(world.getCellSize());
-    for (Int row = 0; row < world.getRows(); ++row)
+    for (Int row = 2; row < world.getRows(); ++row)
       for (Int column = 0; column < world.getColumns(); ++column) {
         const Vector2 centre = world.getGridOrigin() + Vector2((static_cast<Float>(column) + 0.5f) * cell,
                                                                (static_cast<Float>(row) + 0.5f) * cell);

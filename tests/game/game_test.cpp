@@ -10,6 +10,7 @@
 #include <memory>
 #include <set>
 
+#include "combat_fixture.h"
 #include "common/appmode.h"
 #include "common/explodingmanager.h"
 #include "common/gamesoundmanager.h"
@@ -18,16 +19,16 @@
 #include "game/combat/enemymanager.h"
 #include "game/controls/dialogs/gameover.h"
 #include "game/controls/dialogs/nextmission.h"
+#include "game/controls/hud/statistic.h"
 #include "game/controls/hud/waveinfoeffect.h"
 #include "game/controls/panzoom.h"
 #include "game/world/missionmanager.h"
 #include "game/world/world.h"
 #include "game_services.h"
 #include "log_capture.h"
-#include "platform/particles/pyro_format.h"
-#include "platform/particles/pyro_semantics.h"
 #include "system/gfxrenderer.h"
 #include "system/gfxsprite.h"
+#include "system/gui/animatedtext.h"
 
 namespace {
 
@@ -284,6 +285,24 @@ TEST_F(Game, ClosingTheManagementViewOpensTheNextMissionDialog) {
   EXPECT_EQ(cFakeTutorial::s_removed, std::set<Int>{2});
 }
 
+TEST_F(Game, TheMoneyCountEndsWithTheBattleForEitherResult) {
+  writeData("game/statistic.xml",
+            "<statistic><money position=\"0 0\" speed=\"0.4\"/><lives position=\"0 40\" speed=\"0.4\"/></statistic>");
+  for (const Int result : {kBattleWon, kBattleLost}) {
+    load(0, 0);
+    m_game.setPaused(false);
+    m_game.update(1.0f / 60.0f);
+    // The last kill's reward starts its count, then the battle ends.
+    m_state->m_money += 37;
+    m_game.update(1.0f / 60.0f);
+    m_game.endBattle(result);
+    const cAnimatedText* money = m_game.getStatistic()->getMoneyText();
+    ASSERT_NE(money, nullptr);
+    EXPECT_EQ(money->getText(), std::to_wstring(m_state->m_money)) << result;
+    m_game.purge();
+  }
+}
+
 TEST_F(Game, ALostBattleStopsTheFramesStepsAndPlaysGameOverOnce) {
   load(0, 0);
   m_game.setPaused(false);
@@ -302,23 +321,6 @@ TEST_F(Game, ALostBattleStopsTheFramesStepsAndPlaysGameOverOnce) {
   EXPECT_EQ(m_state->getInt("world_0_mission_0_state", -1), -1);
 }
 
-// A one-run effect: a burst of particles living `life` seconds.
-std::string effectFile(Float life) {
-  using namespace PyroParticles;
-  LayerRecord layer = makeLayerRecord("layer");
-  layer.values[kLayerBurst] = 4;
-  layer.curves[kLayerLife] = Curve::constant(life);
-  layer.curves[kLayerRate] = Curve::constant(0.0f);
-  layer.curves[kLayerSize] = Curve::constant(8.0f);
-  EmitterRecord emitter = makeEmitterRecord("fx");
-  emitter.values[kEmitterRunTime] = floatToRaw(0.1f);
-  emitter.layers.push_back(layer);
-  EffectFileContent content;
-  content.emitters.push_back(emitter);
-  const std::vector<std::uint8_t> bytes = writeEffectFile(content);
-  return std::string(bytes.begin(), bytes.end());
-}
-
 class GameWithEffects : public Game {
  protected:
   void SetUp() override {
@@ -327,7 +329,7 @@ class GameWithEffects : public Game {
                          "<effect name=\"box_exploding\" filename=\"particles/boom.pyro\"/>"
                          "<effect name=\"exhaust\" filename=\"particles/boom.pyro\" loop=\"-1\"/>"
                          "</particles></effects>");
-    m_services.writeData("particles/boom.pyro", effectFile(1.0f));
+    m_services.writeData("particles/boom.pyro", CombatTest::effectFile(1.0f));
     Game::SetUp();
     m_effects = std::make_unique<cExplodingManager>();
     g_exploding_manager = m_effects.get();

@@ -1,5 +1,6 @@
 #include "tower_drag.h"
 
+#include "game/combat/floatedtower.h"
 #include "game/combat/towersmanager.h"
 #include "game/controls/panzoom.h"
 #include "game/game.h"
@@ -8,8 +9,6 @@
 namespace BattleTest {
 
 namespace {
-
-constexpr Float kDragOffsetY = -48.0f;  // floating_tower_delta_ipad of game/towers.xml
 
 void moveAndRelease(Harness::cGameHarness& game, const Vector2& to) {
   game.pointerMove(to);
@@ -21,7 +20,7 @@ void moveAndRelease(Harness::cGameHarness& game, const Vector2& to) {
 }  // namespace
 
 Vector2 heldPointer(cGame& battle, const Vector2& cell) {
-  return cell - Vector2(0.0f, kDragOffsetY / battle.getPanZoom()->getZoom());
+  return cell - battle.getTowers()->getFloated().getDelta().scaledBy(1.0f / battle.getPanZoom()->getZoom());
 }
 
 Vector2 dropPoint(cGame& battle, const Vector2& cell) {

@@ -1,7 +1,7 @@
 #pragma once
 // How a test player puts a tower on a cell through the pointer. The dragged
-// tower stands above the held pointer (the drag offset of game/towers.xml),
-// so the pointer is held that far below the cell, in screen units.
+// tower stands off the held pointer by the drag offset of game/towers.xml
+// (screen units), so the pointer is held that far the other way.
 #include "core/types.h"
 #include "math/vector2.h"
 

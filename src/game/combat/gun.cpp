@@ -50,7 +50,14 @@ void cGun::setLevel(UInt level, Float attack_speed) {
 
 void cGun::setPosition(const Vector2& position) {
   m_world_position = position;
-  if (m_second_emitter) m_second_emitter->setTranslation(position);
+  m_muzzle = muzzlePoint();
+  if (m_second_emitter) m_second_emitter->setTranslation(m_muzzle);
+}
+
+Vector2 cGun::muzzlePoint() const {
+  const Float c = std::cos(m_angle), s = std::sin(m_angle);
+  return Vector2(m_world_position.x + c * m_offset.x - s * m_offset.y,
+                 m_world_position.y + s * m_offset.x + c * m_offset.y);
 }
 
 void cGun::setTarget(cEnemyBase* enemy) {
@@ -74,9 +81,7 @@ Float cGun::update(Float dt) {
     m_reload_remaining = std::max(m_reload_remaining - dt, 0.0f);
   }
   const Bool aimed = turnAngleTowards(dt, m_aim_angle, kFiveDegrees, m_rotation_speed * kPi / 180.0f, m_angle);
-  const Float c = std::cos(m_angle), s = std::sin(m_angle);
-  m_muzzle = Vector2(m_world_position.x + c * m_offset.x - s * m_offset.y,
-                     m_world_position.y + s * m_offset.x + c * m_offset.y);
+  m_muzzle = muzzlePoint();
   Float power = 0.0f;
   if (aimed && target && ready) {
     m_reload_remaining = m_reload_period;
@@ -106,7 +111,11 @@ Float cGun::update(Float dt) {
     }
     m_muzzle_emitter->update(dt);
   }
-  if (m_second_emitter) m_second_emitter->setAngle(m_angle);
+  // The second effect sits at the muzzle too and turns with the gun.
+  if (m_second_emitter) {
+    m_second_emitter->setTranslation(m_muzzle);
+    m_second_emitter->setAngle(m_angle);
+  }
   return power;
 }
 

@@ -47,8 +47,12 @@ class cGun {
   Float getReloadRemaining() const { return m_reload_remaining; }
   const Vector2& getMuzzle() const { return m_muzzle; }
   const cGunAnimated& getHead() const { return *m_head; }
+  const cEmitter* getSecondEffect() const { return m_second_emitter.get(); }
 
  private:
+  // The muzzle in the world: the offset turned by the gun's angle.
+  Vector2 muzzlePoint() const;
+
   const cNode* m_node;
   UInt m_level = 0;
   Float m_angle = 0.0f;

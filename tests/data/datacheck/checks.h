@@ -14,6 +14,8 @@ void checkTowers(const cDataSet& data, cFindings& findings);   // C7, C8
 void checkWorlds(const cDataSet& data, cFindings& findings);   // C2, C11, C12, C13
 void checkLayouts(const cDataSet& data, cFindings& findings);  // C9, C10, C14, C16, C17
 void checkEffects(const cDataSet& data, cFindings& findings);  // C4, C15
+// The HUD and the base's picture against cells, places, objects, road mouths.
+void checkClearance(const cDataSet& data, cFindings& findings);  // C18
 
 // Shared helpers of the rules.
 std::string describe(const std::vector<double>& values);

@@ -37,6 +37,19 @@ void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
 std::string worlds() { return "<w><worlds><world path=\"game/world_0.xml\"/></worlds><cell cell_size=\"64\"/></w>"; }
 
+// A HUD button covering 0..32 x 384..416 of the screen, where road 0 of
+// kWorldOk comes in.
+const char* const kHud =
+    "<game><zoom zoom_in_factor=\"2\"/><btnback><button><out texture=\"gfx/a.png\" rect=\"0 0 32 32\" "
+    "hotspot=\"16 16\" position=\"16 400\"/></button></btnback></game>";
+
+// The mask with only the cell at column, row buildable.
+std::string maskWith(int column, int row) {
+  std::string mask(192, '\0');
+  mask[static_cast<std::size_t>(row * 16 + column)] = '\1';
+  return mask;
+}
+
 std::string replaced(std::string text, const std::string& from, const std::string& to) {
   text.replace(text.find(from), from.size(), to);
   return text;
@@ -103,6 +116,47 @@ INSTANTIATE_TEST_SUITE_P(
              "C13",
              "game/world_0.xml",
              "mission[0]"},
+        Case{"BuildableCellUnderTheHud",
+             {{"game/worlds.xml", worlds()},
+              {"game/world_0.xml", kWorldOk},
+              {"game/game.xml", kHud},
+              {"game/maps/m.mask", maskWith(0, 6)}},
+             DataCheck::checkClearance,
+             "C18",
+             "game/world_0.xml",
+             "cell 0,6"},
+        Case{"BuildableCellOnTheBase",
+             {{"game/worlds.xml", worlds()}, {"game/world_0.xml", kWorldOk}, {"game/maps/m.mask", maskWith(14, 6)}},
+             DataCheck::checkClearance,
+             "C18",
+             "game/world_0.xml",
+             "cell 14,6"},
+        Case{"ExtraPlaceOnTheBase",
+             {{"game/worlds.xml", worlds()},
+              {"game/world_0.xml",
+               replaced(kWorldOk, "<pathes>",
+                        "<extra_tower_places><place position=\"930 380\"/></extra_tower_places><pathes>")}},
+             DataCheck::checkClearance,
+             "C18",
+             "game/world_0.xml",
+             "place[0]"},
+        Case{"MapObjectUnderTheHud",
+             {{"game/worlds.xml", worlds()},
+              {"game/world_0.xml",
+               replaced(kWorldOk, "<pathes>",
+                        "<objectslist><proto texture=\"gfx/a.png\" rect=\"0 0 16 16\" hotspot=\"8 8\"/></objectslist>"
+                        "<objects><o id=\"0\" position=\"24 380\"/></objects><pathes>")},
+              {"game/game.xml", kHud}},
+             DataCheck::checkClearance,
+             "C18",
+             "game/world_0.xml",
+             "o[0]"},
+        Case{"RoadComingIntoSightUnderTheHud",
+             {{"game/worlds.xml", worlds()}, {"game/world_0.xml", kWorldOk}, {"game/game.xml", kHud}},
+             DataCheck::checkClearance,
+             "C18",
+             "game/world_0.xml",
+             "path[0]"},
         Case{
             "GroundUnitOnTheAirPath",
             {{"game/worlds.xml", worlds()}, {"game/world_0.xml", replaced(kWorldOk, "path_id=\"0\"", "path_id=\"9\"")}},

@@ -4,6 +4,8 @@
 #include "game/combat/enemybase.h"
 #include "game/combat/towerbase.h"
 #include "game/world/gamerandom.h"
+#include "platform/particles/pyro_format.h"
+#include "platform/particles/pyro_semantics.h"
 #include "resource/resourcemanager.h"
 #include "xml/xml.h"
 
@@ -78,6 +80,22 @@ const char* const kHierarchy =
     "</towers></hierarchy>";
 
 }  // namespace
+
+std::string effectFile(Float life) {
+  using namespace PyroParticles;
+  LayerRecord layer = makeLayerRecord("layer");
+  layer.values[kLayerBurst] = 4;
+  layer.curves[kLayerLife] = Curve::constant(life);
+  layer.curves[kLayerRate] = Curve::constant(0.0f);
+  layer.curves[kLayerSize] = Curve::constant(8.0f);
+  EmitterRecord emitter = makeEmitterRecord("fx");
+  emitter.values[kEmitterRunTime] = floatToRaw(0.1f);
+  emitter.layers.push_back(layer);
+  EffectFileContent content;
+  content.emitters.push_back(emitter);
+  const std::vector<std::uint8_t> bytes = writeEffectFile(content);
+  return std::string(bytes.begin(), bytes.end());
+}
 
 void cCombatFixture::SetUp() {
   m_services.writeData("game/complexity.xml", "<complexity><easy/><hard/></complexity>");

@@ -25,6 +25,9 @@ class iXML;
 
 namespace CombatTest {
 
+// A one-run effect file: a burst of particles living `life` seconds.
+std::string effectFile(Float life);
+
 class cCombatFixture : public ::testing::Test {
  protected:
   // Lays out the files; `extra` replaces files by name before the start.

@@ -6,9 +6,12 @@
 #include <memory>
 
 #include "combat_fixture.h"
+#include "common/emitter.h"
+#include "common/explodingmanager.h"
 #include "common/node.h"
 #include "game/combat/enemybase.h"
 #include "game/combat/gunanimated.h"
+#include "system/gfxrenderer.h"
 #include "xml/xml.h"
 
 namespace CombatTest {
@@ -41,6 +44,47 @@ class Gun : public cCombatFixture {
 
   std::vector<std::unique_ptr<Engine::cXML>> m_elements;
 };
+
+// Guns whose effects exist: a glow that always runs.
+class GunWithEffects : public Gun {
+ protected:
+  void SetUp() override {
+    cCombatFixture::SetUp();
+    m_services.writeData("particles/particles.xml",
+                         "<effects><particles max_particles=\"100\">"
+                         "<effect name=\"glow\" filename=\"particles/glow.pyro\" loop=\"-1\"/>"
+                         "</particles></effects>");
+    m_services.writeData("particles/glow.pyro", effectFile(1.0f));
+    start();
+    gfxRenderer::instance()->setFps(60.0f);
+    m_effects = std::make_unique<cExplodingManager>();
+    g_exploding_manager = m_effects.get();
+  }
+  void TearDown() override {
+    m_elements.clear();
+    g_exploding_manager = nullptr;
+    m_effects.reset();
+    Gun::TearDown();
+  }
+
+  std::unique_ptr<cExplodingManager> m_effects;
+};
+
+TEST_F(GunWithEffects, TheSecondEffectStaysAtTheMuzzleAsTheGunTurns) {
+  cEnemyBase* soldier = spawn(0, 500.0f);
+  const Vector2 at = soldier->getPosition() + Vector2(0.0f, -100.0f);
+  cGun gun(element("<gun position=\"20 0\" bullet_name=\"bolt\" rotation_speed=\"90\" fire_name2=\"glow\"/>"),
+           m_hierarchy->getTower(0));
+  gun.setLevel(0, 1.0f);
+  ASSERT_NE(gun.getSecondEffect(), nullptr);
+  gun.setPosition(at);
+  EXPECT_NEAR((gun.getSecondEffect()->getTranslation() - (at + Vector2(20.0f, 0.0f))).getLength(), 0.0f, 0.01f);
+  // Turned down toward the soldier below: the offset points down too.
+  shots(gun, at, soldier, 60);
+  ASSERT_NEAR(gun.getAngle(), 3.14159265f / 2.0f, 0.01f);
+  EXPECT_NEAR((gun.getSecondEffect()->getTranslation() - (at + Vector2(0.0f, 20.0f))).getLength(), 0.0f, 0.5f);
+  EXPECT_NEAR((gun.getSecondEffect()->getTranslation() - gun.getMuzzle()).getLength(), 0.0f, 0.01f);
+}
 
 TEST_F(Gun, AGunIsReadyOneStepAfterItsReloadRanOut) {
   cEnemyBase* soldier = spawn(0, 500.0f);

@@ -219,8 +219,7 @@ TEST_F(TutorialMission, ANewPlayerIsGuidedThroughTheFirstMissionOnceAndTheHeroKe
   ASSERT_EQ(battle.getPhase(), kPhaseManagement);
 
   // The management, once the result banners are gone: the hand carries the
-  // most experienced tower to the first hero slot behind the hint that
-  // holds the screen until tapped.
+  // most experienced tower to the first hero slot, under the slot's hint.
   EXPECT_TRUE(battle.getBanners()->isShowing());
   ASSERT_TRUE(m_game->waitFor(
       [&battle] {
@@ -241,11 +240,9 @@ TEST_F(TutorialMission, ANewPlayerIsGuidedThroughTheFirstMissionOnceAndTheHeroKe
   ASSERT_TRUE(slot.has_value());
   letTheHintStand();
   EXPECT_TRUE(g_tool_tip->isShowing());
-  m_game->tap(*slot);
-  m_game->frames(2);
-  EXPECT_FALSE(g_tool_tip->isShowing());
   ASSERT_TRUE(m_game->waitFor([keeper] { return keeper->getPhase() == cTutorialDemonstration::kRelease; }, 600));
   EXPECT_EQ(keeper->getPointerPosition(), keeper->getTarget());
+  EXPECT_NE(slots->getSlot(1)->getPreview(), nullptr) << "the slot previews the carried tower";
 
   cTowerBase* hero = nullptr;
   for (cTowerBase* tower : battle.getTowers()->getTowers())
@@ -254,8 +251,12 @@ TEST_F(TutorialMission, ANewPlayerIsGuidedThroughTheFirstMissionOnceAndTheHeroKe
   const HeroSlotRecord record = hero->getRecord();
   const UInt hero_level = hero->getLevel();
   const Vector2 from = toScreen(battle, hero->getPosition());
+  // The player's first drag, with the hint still up, does what it shows;
+  // the press takes the hand's preview away with the hand.
   m_game->pointerDown(from);
   m_game->frames(1);
+  EXPECT_FALSE(keeper->isVisible());
+  EXPECT_EQ(slots->getSlot(1)->getPreview(), nullptr) << "nothing looks stored while the tower stands";
   m_game->pointerMove(from + Vector2(0.0f, 12.0f));
   m_game->frames(1);
   m_game->pointerMove(*slot);

@@ -38,11 +38,12 @@ const char* const kTutorialFile =
     "<pointer sprite=\"ui.pointer\" fps=\"12\" mode=\"1\"/></towers_management>"
     "</tutorial>";
 
-// The centres of the first buildable cells of the mission, row by row.
+// The centres of the first buildable cells of the mission, row by row,
+// below the towers bar (a mouse's drop on a cell under it lands on the bar).
 std::vector<Vector2> freeCells(const cWorld& world, std::size_t count) {
   std::vector<Vector2> cells;
   const Float cell = static_cast<Float>(world.getCellSize());
-  for (Int row = 0; row < world.getRows(); ++row) {
+  for (Int row = 2; row < world.getRows(); ++row) {
     for (Int column = 0; column < world.getColumns() && cells.size() < count; column += 2) {
       const Vector2 at = world.getGridOrigin() +
                          Vector2((static_cast<Float>(column) + 0.5f) * cell, (static_cast<Float>(row) + 0.5f) * cell);

@@ -48,10 +48,15 @@ cStatistic::~cStatistic() = default;
 
 void cStatistic::reset() {
   if (!m_money || !m_lives || !g_game_state) return;
-  m_money->setValue(g_game_state->m_money, true);
-  m_lives->setValue(g_game_state->m_lives, true);
+  finishCounts();
   m_money->setStringAfter(WString());
   m_lives->setStringAfter(WString());
+}
+
+void cStatistic::finishCounts() {
+  if (!m_money || !m_lives || !g_game_state) return;
+  m_money->setValue(g_game_state->m_money, true);
+  m_lives->setValue(g_game_state->m_lives, true);
 }
 
 void cStatistic::setWave(Int current, Int total) {

@@ -35,6 +35,9 @@ class cStatistic {
   void setWave(Int current, Int total);
   // With the frame's unscaled time.
   void update(Float dt);
+  // Money and lives jump to the progress's values, keeping their marks: a
+  // battle that ended shows what its result dialog will say.
+  void finishCounts();
   // Screen space: the panel, then the offer.
   void draw();
   Bool isDialogVisible() const;

@@ -108,6 +108,7 @@ void cTutorialDemonstration::step(iBattlefield& game, Float dt) {
     m_tower->update(dt, false);
   }
   if (isPointerPressed() > 0) {
+    if (m_visible) onHide(game);
     m_visible = false;
     m_wait.restart();
     m_phase = kWait;

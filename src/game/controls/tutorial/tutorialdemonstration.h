@@ -60,6 +60,8 @@ class cTutorialDemonstration : public cTutorial {
   virtual void onArrival(iBattlefield& game) { (void)game; }
   // Back at the source; by default the source as it was found.
   virtual void onRestart(iBattlefield& game);
+  // The player pressed: the demonstration hides and leaves nothing shown.
+  virtual void onHide(iBattlefield& game) { (void)game; }
   virtual Bool isDone(iBattlefield& game) const = 0;
   // The pointer strip and the tower at the pointer, in the phases given;
   // the tower scaled by the battlefield's zoom.

@@ -20,6 +20,8 @@ namespace {
 constexpr Float kDefaultSpeed = 50.0f;
 const char* const kTag = "towers_management";
 constexpr UInt kTipHeroSlot = 5;
+// A point over no slot: the preview there clears every slot's.
+const Vector2 kNowhere(-100.0f, -100.0f);
 
 cHeroSlots* heroSlots(const iBattlefield& game) {
   return game.getTowersBar() ? game.getTowersBar()->getHeroSlots() : nullptr;
@@ -35,7 +37,7 @@ cTutorialTowersManagement::cTutorialTowersManagement(Engine::iXML* document)
 
 cTutorialTowersManagement::~cTutorialTowersManagement() {
   iBattlefield* game = getBattlefield();
-  if (cHeroSlots* slots = game ? heroSlots(*game) : nullptr) slots->highlightDropTarget(nullptr, Vector2(-100.0f, -100.0f));
+  if (cHeroSlots* slots = game ? heroSlots(*game) : nullptr) slots->highlightDropTarget(nullptr, kNowhere);
 }
 
 Bool cTutorialTowersManagement::begin(iBattlefield& game) {
@@ -53,7 +55,9 @@ Bool cTutorialTowersManagement::begin(iBattlefield& game) {
   m_position = m_source;
   const UInt type = static_cast<UInt>(model->getType());
   m_tower = towers->createTower(type, g_towers_hierarchy->getTower(type), &m_position);
-  if (g_tool_tip) g_tool_tip->queueTip(kTipHeroSlot, target, true);
+  // Not blocking: a hint that holds the screen took the player's first drag
+  // to the slot for its dismissal.
+  if (g_tool_tip) g_tool_tip->queueTip(kTipHeroSlot, target, false);
   m_target = target + m_target_delta;
   return true;
 }
@@ -71,6 +75,10 @@ void cTutorialTowersManagement::onRestart(iBattlefield& game) {
   m_position = m_world_source;
   if (game.getPanZoom()) game.getPanZoom()->worldToScreen(m_position);
   if (cHeroSlots* slots = heroSlots(game)) slots->highlightDropTarget(m_tower.get(), m_position);
+}
+
+void cTutorialTowersManagement::onHide(iBattlefield& game) {
+  if (cHeroSlots* slots = heroSlots(game)) slots->highlightDropTarget(nullptr, kNowhere);
 }
 
 Bool cTutorialTowersManagement::isDone(iBattlefield& game) const {

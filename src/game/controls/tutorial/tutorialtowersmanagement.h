@@ -3,7 +3,9 @@
 // a copy of the most experienced tower on the battlefield (the last of
 // equals) from its place to the first hero slot, where the slot previews
 // it, until the player has stored a tower in a slot. The hero-slot hint
-// (tool tip 5, blocking) points at the slot when it starts.
+// (tool tip 5) points at the slot when it starts; it does not hold the
+// screen, so the player's first drag under it stores the tower. A press
+// clears the slot's preview with the demonstration.
 //
 // Element towers_management: speed (50 when absent), target_delta (added
 // to the slot's icon position), timeout, pointer.
@@ -24,6 +26,7 @@ class cTutorialTowersManagement : public cTutorialDemonstration {
   Vector2 goal(iBattlefield& game) const override;
   void onArrival(iBattlefield& game) override;
   void onRestart(iBattlefield& game) override;
+  void onHide(iBattlefield& game) override;
   Bool isDone(iBattlefield& game) const override;
 
  private:
