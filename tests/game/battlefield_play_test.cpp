@@ -173,7 +173,7 @@ TEST_F(BattlefieldPlay, EveryButtonOfATowersPanelIsOnTheScreenWhereverTheTowerSt
     m_game.frames(2);
     Int shown = 0;
     for (Int id = cTowerInfo::kRepair; id <= cTowerInfo::kUpgradeRight; ++id) {
-      const std::optional<Rect> rect = Harness::widgetRect(battle->getTowers()->getInfo()->getButton(id));
+      const std::optional<Rect> rect = Harness::widgetRect(cTowerInfo::instance()->getButton(id));
       if (!rect) continue;
       ++shown;
       EXPECT_GE(rect->left, 0.0f) << id;
