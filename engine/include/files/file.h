@@ -100,15 +100,17 @@ class cZipFile : public iFile {
 
  private:
   void open(const String& pack_path_utf8, const String& entry_name, const PackEntryPosition& position);
-  // Reads the entry whole; false (logged) when damaged.
-  Bool load();
+  // Reads the entry whole into `out` (its size), or into m_bytes when null;
+  // false (logged) when damaged.
+  Bool load(std::uint8_t* out);
 
   std::shared_ptr<cPackHandles> m_handles;
   PackEntryLayout m_layout;
   std::vector<std::uint8_t> m_bytes;
   Int m_position = 0;
   Bool m_open = false;
-  Bool m_loaded = false;
+  Bool m_loaded = false;  // m_bytes holds the entry
+  Bool m_damaged = false;
   String m_pack_path;
   String m_entry_name;
 };

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <memory>
+#include <vector>
 
 namespace Engine {
 
@@ -39,24 +40,26 @@ bool readAt(Int descriptor, std::uint64_t offset, std::uint8_t* out, std::size_t
 
 }  // namespace
 
-EntryData readEntryData(const PackData& pack, const PackEntryLayout& layout, std::vector<std::uint8_t>& bytes) {
-  if (pack.descriptor < 0 || layout.offset > pack.size || layout.packed > pack.size - layout.offset)
-    return EntryData::unreadable;
+Bool entryFits(const PackData& pack, const PackEntryLayout& layout) {
+  if (pack.descriptor < 0 || layout.offset > pack.size || layout.packed > pack.size - layout.offset) return false;
+  if (layout.method == 0) return layout.packed == layout.size;
+  return layout.method == kDeflated && layout.size <= layout.packed * kMaxDeflateRatio;
+}
+
+EntryData readEntryData(const PackData& pack, const PackEntryLayout& layout, std::uint8_t* out) {
+  if (!entryFits(pack, layout)) return EntryData::unreadable;
+  const std::size_t size = static_cast<std::size_t>(layout.size);
   if (layout.method == 0) {
-    if (layout.packed != layout.size) return EntryData::unreadable;
-    bytes.resize(static_cast<std::size_t>(layout.size));
-    if (!readAt(pack.descriptor, layout.offset, bytes.data(), bytes.size())) return EntryData::unreadable;
+    if (!readAt(pack.descriptor, layout.offset, out, size)) return EntryData::unreadable;
   } else {
-    if (layout.method != kDeflated || layout.size > layout.packed * kMaxDeflateRatio) return EntryData::unreadable;
     std::vector<std::uint8_t> input(static_cast<std::size_t>(layout.packed));
     if (!readAt(pack.descriptor, layout.offset, input.data(), input.size())) return EntryData::unreadable;
-    bytes.resize(static_cast<std::size_t>(layout.size));
     libdeflate_decompressor* inflater = decompressor();
-    if (!inflater || libdeflate_deflate_decompress(inflater, input.data(), input.size(), bytes.data(), bytes.size(),
-                                                   nullptr) != LIBDEFLATE_SUCCESS)
+    if (!inflater ||
+        libdeflate_deflate_decompress(inflater, input.data(), input.size(), out, size, nullptr) != LIBDEFLATE_SUCCESS)
       return EntryData::unreadable;
   }
-  return libdeflate_crc32(0, bytes.data(), bytes.size()) == layout.crc ? EntryData::ok : EntryData::checksum;
+  return libdeflate_crc32(0, out, size) == layout.crc ? EntryData::ok : EntryData::checksum;
 }
 
 }  // namespace Engine

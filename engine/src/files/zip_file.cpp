@@ -76,11 +76,19 @@ cZipFile::~cZipFile() { close(); }
 
 Int cZipFile::getSize() { return static_cast<Int>(m_layout.size); }
 
-Bool cZipFile::load() {
-  m_loaded = true;
-  const EntryData result = readEntryData(m_handles->data(m_pack_path), m_layout, m_bytes);
+Bool cZipFile::load(std::uint8_t* out) {
+  const PackData pack = m_handles->data(m_pack_path);
+  EntryData result = EntryData::unreadable;
+  if (out) {
+    result = readEntryData(pack, m_layout, out);
+  } else if (entryFits(pack, m_layout)) {
+    m_bytes.resize(static_cast<std::size_t>(m_layout.size));
+    result = readEntryData(pack, m_layout, m_bytes.data());
+    m_loaded = result == EntryData::ok;
+    if (!m_loaded) m_bytes = std::vector<std::uint8_t>();
+  }
   if (result == EntryData::ok) return true;
-  m_bytes = std::vector<std::uint8_t>();
+  m_damaged = true;
   lastErrorText() = result == EntryData::checksum
                         ? "CRC error in file '" + m_entry_name + "' of the '" + m_pack_path + "' pack."
                         : "Can't read file '" + m_entry_name + "' in the '" + m_pack_path + "' pack.";
@@ -102,10 +110,17 @@ Int cZipFile::seek(Int offset, Int origin) {
 Int cZipFile::read(void* buffer, Int size) {
   if (!m_open) return 0;
   const UInt start = getTimeMs();
+  const Int entry_size = static_cast<Int>(m_layout.size);
   Int got = 0;
-  if (size > 0 && (m_loaded || load()) && m_position < static_cast<Int>(m_bytes.size())) {
-    got = std::min(size, static_cast<Int>(m_bytes.size()) - m_position);
-    std::memcpy(buffer, m_bytes.data() + m_position, static_cast<std::size_t>(got));
+  if (size > 0 && m_position < entry_size && !m_damaged) {
+    if (!m_loaded && m_position == 0 && size >= entry_size) {
+      // The whole entry asked at once, as most callers do: straight into
+      // the caller's buffer, without a copy kept here.
+      if (load(static_cast<std::uint8_t*>(buffer))) got = entry_size;
+    } else if (m_loaded || load(nullptr)) {
+      got = std::min(size, entry_size - m_position);
+      std::memcpy(buffer, m_bytes.data() + m_position, static_cast<std::size_t>(got));
+    }
     m_position += got;
   }
   ++LoadProfiler::m_read_count;
