@@ -23,7 +23,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,30 +64,12 @@ class cSession {
  public:
   cSession() : m_game(std::make_unique<cGameHarness>()) { m_game->setFps(60.0f); }
 
-  Bool waitFor(const std::function<Bool()>& condition, int limit = 3000) {
-    for (int i = 0; i < limit; ++i) {
-      if (condition()) return true;
-      if (!m_game->frames(1)) return false;
-    }
-    return condition();
-  }
-
-  // Through the splash (each tap hurries it) and a new player's creation.
+  // Through the splash and a new player's creation.
   Bool toMenu() {
     m_game->frames(3);
-    const Bool menu = waitFor([this] {
-      if (running(kModeMainMenu)) return true;
-      if (getAppMode() == kModeSplash) m_game->tap(Vector2(500.0f, 300.0f));
-      return false;
-    });
-    if (!menu) return false;
-    m_game->frames(1);
-    m_game->type("Bench");
-    m_game->frames(1);
-    const std::optional<Rect> ok = m_game->find("btnok");
-    if (!ok) return false;
-    m_game->tap(*ok);
-    m_game->frames(30);
+    if (!m_game->toMainMenu()) return false;
+    m_game->createPlayer("Bench");
+    m_game->frames(29);
     return running(kModeMainMenu);
   }
 
@@ -96,7 +77,7 @@ class cSession {
     g_game_state->m_world = world;
     g_game_state->m_mission = mission;
     switchMode(kModeBattlefield, true);
-    return waitFor([] { return running(kModeBattlefield); }) && cGame::instance();
+    return m_game->waitFor([] { return running(kModeBattlefield); }, 3000) && cGame::instance();
   }
 
   // One mission won and its next-mission dialog shown.
