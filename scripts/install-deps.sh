@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri
-  libexpat1-dev libminizip-dev zlib1g-dev libmng-dev libjpeg-dev libpng-dev
+  libexpat1-dev libminizip-dev libdeflate-dev zlib1g-dev libmng-dev libjpeg-dev libpng-dev
   libopenal-dev libfreetype-dev fonts-dejavu-core libcairo2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   # Benchmark-only: SFML is a peer of the sprite benchmark (bench/graphics),

@@ -1,6 +1,6 @@
-// Loading XML through cXML against a bare expat parse, reading a pack through
-// the file manager against bare minizip, and name lookup against the number
-// of indexed names. The *Ratio benchmarks time both sides in one run and
+// Loading XML through cXML against a bare expat parse, reading a pack (a
+// made one and the shipped data set's) through the file manager against
+// bare minizip, and name lookup against the number of indexed names. The *Ratio benchmarks time both sides in one run and
 // report bare time / our time (1.0 = as fast as the bare library).
 #include <benchmark/benchmark.h>
 #include <expat.h>
@@ -212,6 +212,57 @@ void BM_PackRatio(benchmark::State& state) {
   state.counters["ratio"] = bare / ours;
 }
 BENCHMARK(BM_PackRatio)->Unit(benchmark::kMillisecond)->Iterations(15);
+
+// The shipped data set's pack, every entry of it read through a file manager
+// whose program folder is the build's bin/ against minizip's walk of it.
+struct ShippedPack {
+  std::string pack = ORV_BIN_DIR "/data/default.pack";
+  std::vector<std::string> names;
+  std::unique_ptr<cFileManager> files;
+};
+
+const ShippedPack& shippedPack() {
+  static const ShippedPack shipped = [] {
+    ShippedPack s;
+    unzFile zip = unzOpen(s.pack.c_str());
+    if (!zip) std::abort();
+    for (int more = unzGoToFirstFile(zip); more == UNZ_OK; more = unzGoToNextFile(zip)) {
+      char name[512] = {};
+      unz_file_info info;
+      unzGetCurrentFileInfo(zip, &info, name, sizeof(name) - 1, nullptr, 0, nullptr, 0);
+      if (info.uncompressed_size > 0) s.names.emplace_back(name);
+    }
+    unzClose(zip);
+    const std::string root = ORV_BIN_DIR "/";
+    s.files = std::make_unique<cFileManager>(utf8ToUtf16(root.data(), root.size()), "pack", nullptr);
+    return s;
+  }();
+  return shipped;
+}
+
+void BM_ShippedPackBareMinizip(benchmark::State& state) {
+  const ShippedPack& shipped = shippedPack();
+  for (auto _ : state) benchmark::DoNotOptimize(readAllBare(shipped.pack));
+}
+BENCHMARK(BM_ShippedPackBareMinizip)->Unit(benchmark::kMillisecond);
+
+void BM_ShippedPackThroughFileManager(benchmark::State& state) {
+  const ShippedPack& shipped = shippedPack();
+  for (auto _ : state) benchmark::DoNotOptimize(readAllThroughManager(*shipped.files, shipped.names));
+}
+BENCHMARK(BM_ShippedPackThroughFileManager)->Unit(benchmark::kMillisecond);
+
+void BM_ShippedPackRatio(benchmark::State& state) {
+  const ShippedPack& shipped = shippedPack();
+  double bare = 1e9, ours = 1e9;
+  for (auto _ : state) {
+    bare = std::min(bare, seconds([&] { benchmark::DoNotOptimize(readAllBare(shipped.pack)); }, 1));
+    ours = std::min(ours,
+                    seconds([&] { benchmark::DoNotOptimize(readAllThroughManager(*shipped.files, shipped.names)); }, 1));
+  }
+  state.counters["ratio"] = bare / ours;
+}
+BENCHMARK(BM_ShippedPackRatio)->Unit(benchmark::kMillisecond)->Iterations(15);
 
 void BM_NameLookup(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));

@@ -41,6 +41,7 @@ cDevice::~cDevice() {
     const GLuint name = m_white_texture;
     glDeleteTextures(1, &name);
   }
+  releaseFrameFence();
   releaseBackBuffer();
   SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_context));
 }
@@ -298,10 +299,32 @@ Result cDevice::present() {
     glBlitFramebuffer(0, 0, w, h, 0, 0, window_w, window_h, GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
   }
   SDL_GL_SwapWindow(m_window);
+  throttleFrames();
   m_last_used_depth = m_frame_used_depth;
   m_frame_used_depth = false;
   startFrameTarget();
   return Err::Ok;
+}
+
+void cDevice::throttleFrames() {
+  // A swap need not wait for the frame (an off-screen surface's swap does
+  // nothing), and a software rasteriser's threads then fall behind the
+  // frames the program queues: each queued frame keeps its commands, and
+  // the driver's memory grew by about 100 MB a mission. Waiting for the
+  // frame before the last keeps one frame in flight, as a GPU's swap does.
+  const GLsync frame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  glFlush();
+  releaseFrameFence();
+  m_frame_fence = frame;
+}
+
+void cDevice::releaseFrameFence() {
+  if (!m_frame_fence) return;
+  constexpr GLuint64 kWaitNs = 2'000'000'000;
+  const GLsync fence = static_cast<GLsync>(m_frame_fence);
+  glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, kWaitNs);
+  glDeleteSync(fence);
+  m_frame_fence = nullptr;
 }
 
 Result cDevice::beginScene() {

@@ -1,11 +1,14 @@
 // Makes a data pack: a zip archive of the given files, named by their paths
 // relative to the source folder, with fixed dates so that the same data
-// always give the same pack.
+// always give the same pack. An entry is deflated only when that saves a
+// worthwhile share of its bytes; the rest (PNG, compressed sounds) are
+// stored, so that the game does not inflate what barely shrinks.
 //
 // Usage: orv_packer <output.pack> <source folder> <relative name or @list>...
 // A name beginning with '@' is a list file of names, one a line (a data
 // tool's manifest). The names are packed sorted, each once.
 #include <minizip/zip.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <fstream>
@@ -22,6 +25,20 @@ bool readFile(const std::string& path, std::string& bytes) {
   if (!in) return false;
   bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   return !in.bad();
+}
+
+// Deflated entries must come to at most this share of their size: below
+// that margin the inflating costs the game more than the bytes it saves.
+constexpr double kWorthwhileShare = 0.8;
+
+bool worthDeflating(const std::string& bytes) {
+  if (bytes.empty()) return false;
+  uLongf size = compressBound(static_cast<uLong>(bytes.size()));
+  std::vector<Bytef> deflated(size);
+  if (compress2(deflated.data(), &size, reinterpret_cast<const Bytef*>(bytes.data()),
+                static_cast<uLong>(bytes.size()), Z_BEST_COMPRESSION) != Z_OK)
+    return true;
+  return static_cast<double>(size) <= kWorthwhileShare * static_cast<double>(bytes.size());
 }
 
 // A zip without entries is its end-of-directory record alone.
@@ -68,7 +85,9 @@ bool writePack(const std::string& path, const std::string& source, const std::se
     zip_fileinfo info = {};
     info.tmz_date.tm_year = 2000;
     info.tmz_date.tm_mday = 1;
-    if (zipOpenNewFileInZip(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 9) != ZIP_OK ||
+    const bool deflate = worthDeflating(bytes);
+    if (zipOpenNewFileInZip(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, deflate ? Z_DEFLATED : 0,
+                            deflate ? Z_BEST_COMPRESSION : 0) != ZIP_OK ||
         zipWriteInFileInZip(zip, bytes.data(), static_cast<unsigned>(bytes.size())) != ZIP_OK ||
         zipCloseFileInZip(zip) != ZIP_OK) {
       std::cerr << "orv_packer: cannot write " << name << " into " << path << "\n";

@@ -1,7 +1,9 @@
 #pragma once
 // Open files: one small interface over a disk file or one entry of a zip pack.
 // The owner deletes the object, which closes the file.
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "core/types.h"
 
@@ -60,6 +62,15 @@ struct PackEntryPosition {
   ULong m_file_number = 0;
 };
 
+// Where and how an entry's data lie in its pack, by its local header.
+struct PackEntryLayout {
+  std::uint64_t offset = 0;  // of the data in the pack file
+  std::uint64_t packed = 0;
+  std::uint64_t size = 0;
+  std::uint32_t crc = 0;
+  Int method = 0;  // 0 stored, 8 deflated
+};
+
 // One entry of a zip pack, read-only. A failed open sets lastErrorText() and
 // throws it as cString<String>.
 class cZipFile : public iFile {
@@ -67,7 +78,9 @@ class cZipFile : public iFile {
   cZipFile(const WString& pack_path, const String& entry_name, const PackEntryPosition& position);
   cZipFile(const String& pack_path, const String& entry_name, const PackEntryPosition& position);
   // Borrows an idle reader of the pack from `handles` (opening one when none
-  // is idle) and gives it back when closed.
+  // is idle) to find the entry and gives it back at once; the data are read
+  // through the pack's descriptor there. The other constructors use
+  // handles of their own.
   cZipFile(std::shared_ptr<cPackHandles> handles, const String& pack_path, const String& entry_name,
            const PackEntryPosition& position);
   ~cZipFile() override;
@@ -78,21 +91,26 @@ class cZipFile : public iFile {
   Int getSize() override;
   // Origin 2 counts like a disk file: size + offset.
   Int seek(Int offset, Int origin) override;
-  // 0 on a read error, and for the final piece of an entry whose checksum
-  // does not match (logged, and left in lastErrorText()).
+  // The first read takes the whole entry into memory and checks it: an
+  // entry whose data are damaged or whose checksum does not match reads as
+  // empty (logged, and left in lastErrorText()).
   Int read(void* buffer, Int size) override;
   Int write(const void* buffer, Int size) override;
   void close() override;
 
  private:
   void open(const String& pack_path_utf8, const String& entry_name, const PackEntryPosition& position);
-  Bool reopenEntry();
+  // Reads the entry whole into `out` (its size), or into m_bytes when null;
+  // false (logged) when damaged.
+  Bool load(std::uint8_t* out);
 
   std::shared_ptr<cPackHandles> m_handles;
-  void* m_zip = nullptr;
-  Int m_size = 0;
+  PackEntryLayout m_layout;
+  std::vector<std::uint8_t> m_bytes;
   Int m_position = 0;
-  Bool m_entry_open = false;
+  Bool m_open = false;
+  Bool m_loaded = false;  // m_bytes holds the entry
+  Bool m_damaged = false;
   String m_pack_path;
   String m_entry_name;
 };

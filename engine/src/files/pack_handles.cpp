@@ -1,5 +1,9 @@
 #include "pack_handles.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "pack_reader.h"
 
 namespace Engine {
@@ -7,6 +11,8 @@ namespace Engine {
 cPackHandles::~cPackHandles() {
   for (auto& pack : m_idle)
     for (void* zip : pack.second) unzClose(zip);
+  for (auto& pack : m_data)
+    if (pack.second.descriptor >= 0) ::close(pack.second.descriptor);
 }
 
 void* cPackHandles::take(const String& pack_path) {
@@ -24,6 +30,23 @@ void cPackHandles::give(const String& pack_path, void* zip) {
   std::vector<void*>& idle = m_idle[pack_path];
   if (idle.size() < kMaxIdlePerPack) idle.push_back(zip);
   else unzClose(zip);
+}
+
+PackData cPackHandles::data(const String& pack_path) {
+  const auto found = m_data.find(pack_path);
+  if (found != m_data.end()) return found->second;
+  PackData data;
+  data.descriptor = ::open(pack_path.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat status {};
+  if (data.descriptor >= 0 && ::fstat(data.descriptor, &status) == 0) {
+    data.size = static_cast<std::uint64_t>(status.st_size);
+  } else if (data.descriptor >= 0) {
+    ::close(data.descriptor);
+    data.descriptor = -1;
+  }
+  // A pack that cannot be opened is asked again next time.
+  if (data.descriptor >= 0) m_data[pack_path] = data;
+  return data;
 }
 
 }  // namespace Engine

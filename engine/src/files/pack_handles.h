@@ -1,12 +1,20 @@
 #pragma once
 // Idle zip readers of packs, kept for reuse: opening a pack costs more than
-// reading a small entry from it. Each open entry holds its own reader.
+// reading a small entry from it. Each open entry holds its own reader. The
+// entries' data are read by position from one descriptor of each pack.
+#include <cstdint>
 #include <map>
 #include <vector>
 
 #include "core/types.h"
 
 namespace Engine {
+
+// A pack's descriptor for positioned reads and its size when opened.
+struct PackData {
+  Int descriptor = -1;
+  std::uint64_t size = 0;
+};
 
 class cPackHandles {
  public:
@@ -20,10 +28,13 @@ class cPackHandles {
   void* take(const String& pack_path);
   // Keeps the reader (its entry already closed) for reuse, or closes it.
   void give(const String& pack_path, void* zip);
+  // The pack opened for reading once; descriptor -1 when it cannot be.
+  PackData data(const String& pack_path);
 
  private:
   static constexpr std::size_t kMaxIdlePerPack = 4;
   std::map<String, std::vector<void*>> m_idle;
+  std::map<String, PackData> m_data;
 };
 
 }  // namespace Engine

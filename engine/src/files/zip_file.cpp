@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "files/file.h"
 #include "log/loadprofiler.h"
 #include "log/log.h"
+#include "pack_entry_data.h"
 #include "pack_handles.h"
 #include "pack_reader.h"
 #include "path_text.h"
@@ -22,11 +24,13 @@ namespace {
 
 }  // namespace
 
-cZipFile::cZipFile(const WString& pack_path, const String& entry_name, const PackEntryPosition& position) {
+cZipFile::cZipFile(const WString& pack_path, const String& entry_name, const PackEntryPosition& position)
+    : m_handles(std::make_shared<cPackHandles>()) {
   open(pathToUtf8(pack_path), entry_name, position);
 }
 
-cZipFile::cZipFile(const String& pack_path, const String& entry_name, const PackEntryPosition& position) {
+cZipFile::cZipFile(const String& pack_path, const String& entry_name, const PackEntryPosition& position)
+    : m_handles(std::make_shared<cPackHandles>()) {
   open(pack_path, entry_name, position);
 }
 
@@ -39,89 +43,85 @@ cZipFile::cZipFile(std::shared_ptr<cPackHandles> handles, const String& pack_pat
 void cZipFile::open(const String& pack_path, const String& entry_name, const PackEntryPosition& position) {
   m_pack_path = pack_path;
   m_entry_name = entry_name;
-  if (m_handles) {
-    m_zip = m_handles->take(pack_path);
-  } else {
-    zlib_filefunc_def functions = packFileFunctions();
-    m_zip = unzOpen2(pack_path.c_str(), &functions);
-  }
-  if (!m_zip) fail("Cant't open pack file '" + pack_path + "'");
+  unzFile zip = m_handles->take(pack_path);
+  if (!zip) fail("Cant't open pack file '" + pack_path + "'");
   unz_file_pos where;
   where.pos_in_zip_directory = position.m_directory_offset;
   where.num_of_file = position.m_file_number;
   unz_file_info info;
-  if (unzGoToFilePos(m_zip, &where) != UNZ_OK ||
-      unzGetCurrentFileInfo(m_zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
+  if (unzGoToFilePos(zip, &where) != UNZ_OK ||
+      unzGetCurrentFileInfo(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
       info.uncompressed_size > kMaxPackEntrySize) {
-    unzClose(m_zip);
-    m_zip = nullptr;
+    unzClose(zip);
     fail("Cant't find file '" + entry_name + "' in the '" + pack_path + "' pack.");
   }
-  if (unzOpenCurrentFile(m_zip) != UNZ_OK) {
-    unzClose(m_zip);
-    m_zip = nullptr;
+  // Opened raw only to check the local header and learn where the data
+  // begin: load() reads them by position.
+  int method = 0, level = 0;
+  if (unzOpenCurrentFile2(zip, &method, &level, 1) != UNZ_OK) {
+    unzClose(zip);
     fail("Cant't open file '" + entry_name + "' in the '" + pack_path + "' pack.");
   }
-  m_entry_open = true;
-  m_size = static_cast<Int>(info.uncompressed_size);
+  m_layout.offset = unzGetCurrentFileZStreamPos64(zip);
+  m_layout.packed = info.compressed_size;
+  m_layout.size = info.uncompressed_size;
+  m_layout.crc = static_cast<std::uint32_t>(info.crc);
+  m_layout.method = method;
+  unzCloseCurrentFile(zip);
+  m_handles->give(pack_path, zip);
+  m_open = true;
 }
 
 cZipFile::~cZipFile() { close(); }
 
-Int cZipFile::getSize() { return m_size; }
+Int cZipFile::getSize() { return static_cast<Int>(m_layout.size); }
 
-Bool cZipFile::reopenEntry() {
-  if (m_entry_open) unzCloseCurrentFile(m_zip);
-  m_entry_open = unzOpenCurrentFile(m_zip) == UNZ_OK;
-  m_position = 0;
-  return m_entry_open;
+Bool cZipFile::load(std::uint8_t* out) {
+  const PackData pack = m_handles->data(m_pack_path);
+  EntryData result = EntryData::unreadable;
+  if (out) {
+    result = readEntryData(pack, m_layout, out);
+  } else if (entryFits(pack, m_layout)) {
+    m_bytes.resize(static_cast<std::size_t>(m_layout.size));
+    result = readEntryData(pack, m_layout, m_bytes.data());
+    m_loaded = result == EntryData::ok;
+    if (!m_loaded) m_bytes = std::vector<std::uint8_t>();
+  }
+  if (result == EntryData::ok) return true;
+  m_damaged = true;
+  lastErrorText() = result == EntryData::checksum
+                        ? "CRC error in file '" + m_entry_name + "' of the '" + m_pack_path + "' pack."
+                        : "Can't read file '" + m_entry_name + "' in the '" + m_pack_path + "' pack.";
+  logMessage("(EE) %s", lastErrorText().c_str());
+  return false;
 }
 
 Int cZipFile::seek(Int offset, Int origin) {
-  if (!m_zip) return 0;
+  if (!m_open) return 0;
+  const LongLong size = static_cast<LongLong>(m_layout.size);
   LongLong target = m_position;
   if (origin == 0) target = offset;
   else if (origin == 1) target = static_cast<LongLong>(m_position) + offset;
-  else if (origin == 2) target = static_cast<LongLong>(m_size) + offset;
-  target = std::clamp<LongLong>(target, 0, m_size);
-  if (target == m_position) return m_position;
-  // The inflater only moves forward: going back means starting again.
-  if (target < m_position || !m_entry_open) {
-    if (!reopenEntry()) return m_position;
-  }
-  std::vector<char> scratch(static_cast<std::size_t>(std::min<LongLong>(target - m_position, 65536)));
-  while (m_position < target) {
-    const Int step = static_cast<Int>(std::min<LongLong>(target - m_position, static_cast<LongLong>(scratch.size())));
-    const int got = unzReadCurrentFile(m_zip, scratch.data(), static_cast<unsigned>(step));
-    if (got <= 0) break;
-    m_position += got;
-  }
+  else if (origin == 2) target = size + offset;
+  m_position = static_cast<Int>(std::clamp<LongLong>(target, 0, size));
   return m_position;
 }
 
 Int cZipFile::read(void* buffer, Int size) {
-  if (!m_zip) return 0;
+  if (!m_open) return 0;
   const UInt start = getTimeMs();
+  const Int entry_size = static_cast<Int>(m_layout.size);
   Int got = 0;
-  if (m_entry_open && size > 0) {
-    const int result = unzReadCurrentFile(m_zip, buffer, static_cast<unsigned>(size));
-    got = result > 0 ? result : 0;
+  if (size > 0 && m_position < entry_size && !m_damaged) {
+    if (!m_loaded && m_position == 0 && size >= entry_size) {
+      // The whole entry asked at once, as most callers do: straight into
+      // the caller's buffer, without a copy kept here.
+      if (load(static_cast<std::uint8_t*>(buffer))) got = entry_size;
+    } else if (m_loaded || load(nullptr)) {
+      got = std::min(size, entry_size - m_position);
+      std::memcpy(buffer, m_bytes.data() + m_position, static_cast<std::size_t>(got));
+    }
     m_position += got;
-    if (result < 0) {
-      // Damaged compressed data: the caller gets a short read, never a
-      // silent one.
-      lastErrorText() = "Can't read file '" + m_entry_name + "' in the '" + m_pack_path + "' pack.";
-      logMessage("(EE) %s", lastErrorText().c_str());
-    }
-    if (result >= 0 && m_position >= m_size) {
-      // The whole entry has passed the inflater: now its checksum is known.
-      m_entry_open = false;
-      if (unzCloseCurrentFile(m_zip) == UNZ_CRCERROR) {
-        lastErrorText() = "CRC error in file '" + m_entry_name + "' of the '" + m_pack_path + "' pack.";
-        logMessage("(EE) %s", lastErrorText().c_str());
-        got = 0;
-      }
-    }
   }
   ++LoadProfiler::m_read_count;
   LoadProfiler::m_read_ms += getTimeMs() - start;
@@ -132,12 +132,8 @@ Int cZipFile::read(void* buffer, Int size) {
 Int cZipFile::write(const void*, Int) { return 0; }
 
 void cZipFile::close() {
-  if (!m_zip) return;
-  if (m_entry_open) unzCloseCurrentFile(m_zip);
-  if (m_handles) m_handles->give(m_pack_path, m_zip);
-  else unzClose(m_zip);
-  m_zip = nullptr;
-  m_entry_open = false;
+  m_bytes = std::vector<std::uint8_t>();
+  m_open = false;
 }
 
 }  // namespace Engine

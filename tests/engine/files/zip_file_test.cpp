@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
+
 #include "core/cstring.h"
 #include "files_fixture.h"
 #include "log/log.h"
@@ -135,6 +138,84 @@ TEST_F(PackTest, ChecksumErrorIsReported) {
   std::string data(static_cast<std::size_t>(file->getSize()), '\0');
   EXPECT_EQ(file->read(&data[0], file->getSize()), 0);
   EXPECT_NE(lastErrorText().find("CRC error in file 'x.txt'"), String::npos);
+}
+
+// Sets a 32-bit field of the one entry's local header and of its central
+// directory record alike (minizip refuses a pack where they differ).
+void setEntryField(std::string& pack, std::size_t local_offset, std::size_t central_offset, std::uint32_t value) {
+  const std::size_t central = pack.find(std::string("PK\x01\x02", 4));
+  ASSERT_EQ(pack.compare(0, 4, std::string("PK\x03\x04", 4)), 0);
+  ASSERT_NE(central, std::string::npos);
+  for (const std::size_t at : {local_offset, central + central_offset})
+    for (int i = 0; i < 4; ++i) pack[at + i] = static_cast<char>(value >> (8 * i));
+}
+
+constexpr std::size_t kLocalCrc = 14, kLocalPacked = 18, kLocalSize = 22;
+constexpr std::size_t kCentralCrc = 16, kCentralPacked = 20, kCentralSize = 24;
+
+TEST_F(PackTest, StoredAndDeflatedEntriesReadWhole) {
+  writePack(m_folders.data + "a.pack",
+            {{"deflated.txt", sample()}, {"stored.txt", sample(), true}, {"empty.txt", ""}, {"none.txt", "", true}});
+  start();
+  for (const char* name : {"deflated.txt", "stored.txt"}) EXPECT_EQ(readWhole(m_files->openFile(name)), sample());
+  for (const char* name : {"empty.txt", "none.txt"}) EXPECT_EQ(readWhole(m_files->openFile(name)), "");
+}
+
+TEST_F(PackTest, DamagedEntriesReadAsNothingAndNameTheEntry) {
+  const std::string text = sample();
+  const struct {
+    const char* what;
+    bool stored;
+    std::function<void(std::string&)> damage;
+    const char* error;
+  } cases[] = {
+      {"deflated data garbled", false,
+       [](std::string& pack) {
+         for (std::size_t i = 60; i < 90; ++i) pack[i] = static_cast<char>(0xFF);
+       },
+       "'x.txt'"},
+      {"a size deflate cannot reach", false,
+       [](std::string& pack) {
+         setEntryField(pack, kLocalSize, kCentralSize, 400u * 1024u * 1024u);
+       },
+       "Can't read file 'x.txt' in the '"},
+      {"deflated data shorter than its size", false,
+       [](std::string& pack) {
+         setEntryField(pack, kLocalSize, kCentralSize, 200000);
+       },
+       "Can't read file 'x.txt' in the '"},
+      {"compressed size beyond the file", false,
+       [](std::string& pack) {
+         setEntryField(pack, kLocalPacked, kCentralPacked, 300000000);
+       },
+       "Can't read file 'x.txt' in the '"},
+      {"stored sizes that differ", true,
+       [](std::string& pack) {
+         setEntryField(pack, kLocalPacked, kCentralPacked, 99999);
+       },
+       "Can't read file 'x.txt' in the '"},
+      {"deflated checksum wrong", false,
+       [](std::string& pack) {
+         setEntryField(pack, kLocalCrc, kCentralCrc, 12345);
+       },
+       "CRC error in file 'x.txt' of the '"},
+  };
+  for (const auto& item : cases) {
+    SCOPED_TRACE(item.what);
+    writePack(m_folders.data + "a.pack", {{"x.txt", text, item.stored}});
+    std::string bytes = TestSupport::readFile(m_folders.data + "a.pack");
+    item.damage(bytes);
+    TestSupport::writeFile(m_folders.data + "a.pack", bytes);
+    m_files.reset();
+    start();
+    lastErrorText().clear();
+    std::unique_ptr<iFile> file(m_files->openFile("x.txt"));
+    ASSERT_NE(file, nullptr);
+    std::string data(static_cast<std::size_t>(file->getSize()), '\0');
+    EXPECT_EQ(file->read(&data[0], file->getSize()), 0);
+    EXPECT_EQ(file->read(&data[0], 10), 0);
+    EXPECT_NE(lastErrorText().find(item.error), String::npos) << lastErrorText();
+  }
 }
 
 TEST_F(PackTest, VanishedPackThrowsTheOpenMessage) {

@@ -230,6 +230,9 @@ class cDevice {
   void clearDepthStencil(UInt flags, Float z, UInt stencil, UInt count, const PixelRect* rects);
   void clearRects(UInt mask, UInt count, const PixelRect* rects);
   void releaseBackBuffer();
+  // Keeps at most one presented frame waiting for the rasteriser.
+  void throttleFrames();
+  void releaseFrameFence();
   void restoreDefaultState();
   Bool creationFails(UInt pool);
   Result draw(UInt type, UInt count, const std::uint8_t* vertices, UInt stride, UInt fvf, const void* indices,
@@ -263,6 +266,8 @@ class cDevice {
   PendingClear m_pending_clear;
   UInt m_bound_target = ~0u;
   std::vector<std::uint8_t> m_quad_vertices;
+  // The fence after the last presented frame (a GLsync).
+  void* m_frame_fence = nullptr;
   UInt m_white_texture = 0;
   LossState m_loss = LossState::None;
   UInt m_failing_resets = 0;

@@ -1,0 +1,214 @@
+// A long session of the whole game and the load of its busiest mission,
+// through the test harness (tests/harness) on the shipped data set, with
+// SDL's offscreen driver and Mesa's software GL on two threads.
+//
+// BM_LongSession plays 20 missions in one process as a player would meet
+// them: each mission starts in the battlefield, its first frames are drawn
+// at the speed-up, the rest of the battle runs through the battlefield's
+// own update (enough lives that it is always won), then the end banners and
+// the next-mission dialog are drawn. Counters: resident memory after the
+// first and after the last mission (MB) and their ratio.
+//
+// BM_BusyMissionLoad times a fresh start into the busiest mission: the game
+// booted to its main menu (a new player created), then the battlefield
+// entered with that mission until its screen runs, everything read from
+// the pack on the way. Counters: the two parts. Compare it with a build of
+// an earlier tree and its pack (see docs/speed.md).
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/modemachine.h"
+#include "common/appmode.h"
+#include "common/gamestate.h"
+#include "common/gui/tooltip.h"
+#include "game/game.h"
+#include "game/towersbar.h"
+#include "game/world/world.h"
+#include "game_harness.h"
+#include "math/random.h"
+
+namespace {
+
+using Harness::cGameHarness;
+
+constexpr int kMissions = 20;
+constexpr int kMissionsPerWorld = 12;
+constexpr int kBattleFrames = 60;
+constexpr int kDialogFrames = 60;
+constexpr Float kBattleStep = 0.1f;
+constexpr int kBattleStepLimit = 3000;
+// The busiest field of the data set: the second world's last mission.
+constexpr Int kBusyWorld = 1;
+constexpr Int kBusyMission = 11;
+
+double residentMegabytes() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+Bool running(Int mode) { return getAppMode() == mode && getAppState() == kStateRunning; }
+
+class cSession {
+ public:
+  cSession() : m_game(std::make_unique<cGameHarness>()) { m_game->setFps(60.0f); }
+
+  // Through the splash and a new player's creation.
+  Bool toMenu() {
+    m_game->frames(3);
+    if (!m_game->toMainMenu()) return false;
+    m_game->createPlayer("Bench");
+    m_game->frames(29);
+    return running(kModeMainMenu);
+  }
+
+  Bool toBattlefield(Int world, Int mission) {
+    g_game_state->m_world = world;
+    g_game_state->m_mission = mission;
+    switchMode(kModeBattlefield, true);
+    return m_game->waitFor([] { return running(kModeBattlefield); }, 3000) && cGame::instance();
+  }
+
+  // One mission won and its next-mission dialog shown.
+  Bool play(Int world, Int mission) {
+    cGame& battle = *cGame::instance();
+    randomSeed(static_cast<UInt>(20261214 + kMissionsPerWorld * world + mission));
+    if (!battle.startWorldMission(world, mission)) return false;
+    g_game_state->m_lives = 100000;
+    m_game->setFrameTime(0.05f);
+    for (int i = 0; i < kBattleFrames; ++i) {
+      playOn(battle);
+      m_game->frames(1);
+    }
+    m_game->setFrameTime(1.0f / 60.0f);
+    for (int i = 0; i < kBattleStepLimit && !ended(battle.getPhase()); ++i) {
+      playOn(battle);
+      battle.update(kBattleStep);
+    }
+    if (battle.getPhase() != kPhaseManagement) return false;
+    battle.getTowersBar()->setManagement(false);
+    battle.finishAfterBattle();
+    m_game->frames(kDialogFrames);
+    return battle.getPhase() == kPhaseNextMission;
+  }
+
+ private:
+  static Bool ended(Int phase) { return phase != kPhasePlaying && phase != kPhaseWaveFinished; }
+
+  // The player answers the hints that pause the battle and plays on at the
+  // speed-up.
+  void playOn(cGame& battle) {
+    if (g_tool_tip && g_tool_tip->isShowing()) m_game->tap(Vector2(512.0f, 100.0f));
+    if (g_game_state->m_paused || !battle.isSpeedUpChecked()) {
+      battle.setPaused(false);
+      battle.setSpeedUpChecked(true);
+      battle.setSpeedUp(true);
+    }
+  }
+
+  std::unique_ptr<cGameHarness> m_game;
+};
+
+void BM_LongSession(benchmark::State& state) {
+  for (auto _ : state) {
+    cSession session;
+    if (!session.toMenu() || !session.toBattlefield(0, 0)) {
+      state.SkipWithError("the battlefield does not load");
+      return;
+    }
+    double first = 0.0, last = 0.0;
+    for (int i = 0; i < kMissions; ++i) {
+      const Int world = i / kMissionsPerWorld, mission = i % kMissionsPerWorld;
+      if (!session.play(world, mission)) {
+        state.SkipWithError(("mission " + std::to_string(mission) + " of world " + std::to_string(world) +
+                             " does not end in its dialog")
+                                .c_str());
+        return;
+      }
+      last = residentMegabytes();
+      if (i == 0) first = last;
+      std::printf("mission %2d: %7.1f MB resident\n", i + 1, last);
+    }
+    state.counters["first_mb"] = first;
+    state.counters["last_mb"] = last;
+    state.counters["last_over_first"] = last / first;
+  }
+}
+BENCHMARK(BM_LongSession)->Iterations(1)->Unit(benchmark::kSecond);
+
+void BM_BusyMissionLoad(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  const auto ms = [](Clock::time_point from) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
+  };
+  for (auto _ : state) {
+    const auto boot = Clock::now();
+    cSession session;
+    if (!session.toMenu()) {
+      state.SkipWithError("the main menu does not show");
+      return;
+    }
+    const double to_menu = ms(boot);
+    const auto start = Clock::now();
+    const Bool loaded = session.toBattlefield(kBusyWorld, kBusyMission);
+    const double to_battle = ms(start);
+    state.SetIterationTime((to_menu + to_battle) / 1000.0);
+    state.counters["menu_ms"] = to_menu;
+    state.counters["mission_ms"] = to_battle;
+    if (!loaded) {
+      state.SkipWithError("the busiest mission does not load");
+      return;
+    }
+  }
+}
+// The fastest load counts: the one least disturbed by other work on the
+// machine.
+BENCHMARK(BM_BusyMissionLoad)
+    ->Iterations(1)
+    ->Repetitions(15)
+    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+    ->ReportAggregatesOnly(true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// A private writable folder, the offscreen driver, silent sound and two
+// rasteriser threads unless the caller chose otherwise; the data set beside
+// the program, where the harness looks for it.
+std::filesystem::path prepareEnvironment() {
+  const std::filesystem::path home =
+      std::filesystem::temp_directory_path() / ("orvanta-session-bench-" + std::to_string(getpid()));
+  std::filesystem::create_directories(home / "data");
+  std::filesystem::create_directories(home / "runtime");
+  setenv("ORV_TEST_HOME", home.c_str(), 1);
+  setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+  setenv("XDG_RUNTIME_DIR", (home / "runtime").c_str(), 1);
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  setenv("ALSOFT_DRIVERS", "null", 0);
+  setenv("LP_NUM_THREADS", "2", 0);
+  if (chdir(ORV_BENCH_DIR) != 0) std::perror(ORV_BENCH_DIR);
+  return home;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::filesystem::path home = prepareEnvironment();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::error_code ignored;
+  std::filesystem::remove_all(home, ignored);
+  return 0;
+}
