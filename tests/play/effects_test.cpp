@@ -1,7 +1,8 @@
 // Every effect of the data set's list in the game's particle runtime, in
 // fixed steps of 1/60 s for 30 s: an effect of one or a few runs ends by
 // itself within 3 s of its runs (a fireball's trail within 2 s), and an
-// endless one still shows particles at the end.
+// endless one still shows particles at the end. A destroyed tower's
+// explosion stays long enough to be seen at the highest game speed.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -104,6 +105,24 @@ TEST(Effects, OneRunEffectsEndByThemselvesAndEndlessOnesKeepShowing) {
   }
   EXPECT_GT(endless, 0);
   EXPECT_GT(ending, 0);
+}
+
+// The game's highest speed and the real time its effects must stay seen at it.
+constexpr Float kHighestSpeed = 6.0f;
+constexpr Float kSeenAtHighestSpeed = 0.5f;
+
+TEST(Effects, ATowersExplosionStaysSeenAtTheHighestSpeed) {
+  Harness::cGameHarness game;
+  game.setFps(60.0f);
+  game.frames(3);
+  game.toMainMenu();
+  cExplodingManager* effects = cExplodingManager::instance();
+  ASSERT_NE(effects, nullptr);
+  const Vector2 at(512.0f, 384.0f);
+  std::unique_ptr<cEmitter> emitter = effects->createEmitter("explode_tower", &at);
+  ASSERT_NE(emitter, nullptr);
+  cExplodingManager::unregisterEmitter(emitter.get());
+  EXPECT_GE(watch(*emitter).last_particles, kSeenAtHighestSpeed * kHighestSpeed) << "game seconds shown";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
-// Draws a mission's map, 1024 x 768: the world's ground as value noise, the
+// Draws a mission's map, 1024 x 768: the world's ground as value noise with
+// small details scattered away from roads, buildable cells and the HUD, the
 // ground roads as bands along the samples the enemies walk (darker edges),
 // the base's plinth, a paving ring at every extra place and the
 // decorations. Returns the PNG's bytes.

@@ -1,14 +1,20 @@
 // The level tool on the data set's own recipe: the waves' golden rows, the
-// maps' roads, masks and money, and the world file it writes.
+// maps' roads, masks and money, the painted ground and the world file it
+// writes.
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <set>
 #include <stdexcept>
 
 #include "files.h"
 #include "level_config.h"
+#include "map_painter.h"
 #include "mission_plan.h"
+#include "painter.h"
 #include "sprite_list.h"
 #include "test_support.h"
 #include "waves.h"
@@ -316,6 +322,55 @@ TEST(LevelConfigFile, ATypeTheEnemiesLackIsNamed) {
     FAIL() << "no error";
   } catch (const DataKit::cXmlError& e) {
     EXPECT_NE(std::string(e.what()).find("names 'car', which enemies.xml lacks"), std::string::npos) << e.what();
+  }
+}
+
+
+// The painted map's open ground (off buildable cells, roads, the HUD and
+// whatever the plan puts on the map) is not flat: a share of its pixels
+// stands out from its neighbour three pixels along, as tufts, pebbles and
+// drifts do, in both worlds.
+TEST(LevelMapPicture, OpenGroundCarriesDetail) {
+  ArtGen::cPainter painter("");  // the ground pieces draw no text
+  painter.loadDefs(TestSupport::sourceDir() + "/data/art");
+  for (const WorldConfig& world : config().worlds) {
+    SCOPED_TRACE("world " + std::to_string(world.index));
+    const MissionPlan plan = planMission(config(), world, 0);
+    const std::string bytes = paintMap(config(), world, plan, painter);
+    png_image image;
+    std::memset(&image, 0, sizeof(image));
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()));
+    image.format = PNG_FORMAT_RGB;
+    std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
+    const int width = static_cast<int>(image.width), height = static_cast<int>(image.height);
+    std::vector<Vector2> placed(plan.places);
+    placed.push_back(plan.base);
+    for (const Decoration& d : plan.decorations) placed.push_back(d.at);
+    for (const PlacedObject& o : plan.objects) placed.push_back(o.at);
+    auto open = [&](int x, int y) {
+      const Vector2 at(static_cast<Float>(x), static_cast<Float>(y));
+      const int column = x / config().cell_size, row = y / config().cell_size;
+      if (y < 120 || plan.buildable(column, row) || distanceToRoads(plan, at) < 50.0) return false;
+      for (const Vector2& p : placed)
+        if (std::hypot(p.x - at.x, p.y - at.y) < 48.0) return false;
+      return true;
+    };
+    int seen = 0, standing_out = 0;
+    for (int y = 0; y < height; y += 2)
+      for (int x = 0; x + 3 < width; x += 2) {
+        if (!open(x, y)) continue;
+        ++seen;
+        const std::size_t a = (static_cast<std::size_t>(y) * width + x) * 3, b = a + 9;
+        for (int c = 0; c < 3; ++c)
+          if (std::abs(rgb[a + c] - rgb[b + c]) > 30) {
+            ++standing_out;
+            break;
+          }
+      }
+    ASSERT_GT(seen, 1000);
+    EXPECT_GT(static_cast<double>(standing_out) / seen, 0.01) << standing_out << " of " << seen;
   }
 }
 

@@ -1,0 +1,125 @@
+// The built tower art read back as a player sees it on the battlefield: a
+// type's three nodes (platform under head) differ clearly from each other,
+// and a tower's three rank marks differ clearly from one rank to the next.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "files.h"
+#include "sprite_list.h"
+
+namespace {
+
+// Mean difference per colour channel (0..255) above which two pictures are
+// told apart at a glance.
+constexpr double kClearlyApart = 24.0;
+
+struct Image {
+  int w = 0, h = 0;
+  std::vector<std::uint8_t> rgba;
+};
+
+Image decode(const std::string& path) {
+  const std::string bytes = DataKit::readFile(path);
+  png_image image;
+  std::memset(&image, 0, sizeof(image));
+  image.version = PNG_IMAGE_VERSION;
+  Image out;
+  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return out;
+  image.format = PNG_FORMAT_RGBA;
+  out.w = static_cast<int>(image.width);
+  out.h = static_cast<int>(image.height);
+  out.rgba.resize(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, out.rgba.data(), 0, nullptr)) out = Image();
+  return out;
+}
+
+class TowerArt : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string path = std::string(GEN_DIR) + "/sprites.xml";
+    m_list = DataKit::cSpriteList::fromXml(DataKit::readFile(path), path);
+  }
+
+  const Image& sheet(const std::string& texture) {
+    auto it = m_sheets.find(texture);
+    if (it == m_sheets.end()) it = m_sheets.emplace(texture, decode(std::string(STAGE_DIR) + "/" + texture)).first;
+    return it->second;
+  }
+
+  // A frame of a sprite laid over a mid grey ground (as RGB), size x size,
+  // centred; sprites smaller than the box are centred in it.
+  std::vector<double> picture(const std::vector<std::pair<std::string, int>>& layers, int size) {
+    std::vector<double> rgb(static_cast<std::size_t>(size * size * 3), 128.0);
+    for (const auto& [name, frame] : layers) {
+      const DataKit::SpriteInfo* info = m_list.find(name);
+      EXPECT_NE(info, nullptr) << name;
+      if (!info) continue;
+      const Image& image = sheet(info->texture);
+      EXPECT_GT(image.w, 0) << info->texture;
+      if (image.w == 0) continue;
+      const int ox = (size - info->w) / 2, oy = (size - info->h) / 2;
+      for (int y = 0; y < info->h; ++y)
+        for (int x = 0; x < info->w; ++x) {
+          const int tx = x + ox, ty = y + oy;
+          if (tx < 0 || ty < 0 || tx >= size || ty >= size) continue;
+          const std::size_t from =
+              (static_cast<std::size_t>(info->y + y) * image.w + info->x + frame * info->w + x) * 4;
+          const double alpha = image.rgba[from + 3] / 255.0;
+          const std::size_t to = (static_cast<std::size_t>(ty) * size + tx) * 3;
+          for (int c = 0; c < 3; ++c) rgb[to + c] = rgb[to + c] * (1.0 - alpha) + image.rgba[from + c] * alpha;
+        }
+    }
+    return rgb;
+  }
+
+  static double meanDifference(const std::vector<double>& a, const std::vector<double>& b) {
+    double sum = 0.0;
+    for (std::size_t i = 0; i < a.size(); ++i) sum += std::fabs(a[i] - b[i]);
+    return a.empty() ? 0.0 : sum / static_cast<double>(a.size());
+  }
+
+  DataKit::cSpriteList m_list;
+  std::map<std::string, Image> m_sheets;
+};
+
+// Each type's root and its two branches.
+const std::vector<std::vector<std::string>> kTypes = {
+    {"bolt", "repeater", "longshot"},
+    {"mortar", "quake", "rust"},
+    {"lantern", "freeze", "ember"},
+    {"harpoon", "flak", "storm"},
+};
+
+TEST_F(TowerArt, ATypesNodesDifferClearly) {
+  for (const auto& nodes : kTypes)
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+      for (std::size_t j = i + 1; j < nodes.size(); ++j) {
+        SCOPED_TRACE(nodes[i] + " / " + nodes[j]);
+        auto tower = [this](const std::string& node) {
+          return picture({{"towers." + node + "_platform", 0}, {"towers." + node + "_head", 0}}, 64);
+        };
+        EXPECT_GT(meanDifference(tower(nodes[i]), tower(nodes[j])), kClearlyApart);
+      }
+}
+
+TEST_F(TowerArt, ARanksMarkDiffersClearlyFromTheNext) {
+  for (const auto& nodes : kTypes)
+    for (const std::string& node : nodes)
+      for (const char* size : {"rank", "medium", "big"})
+        for (int rank = 0; rank + 1 < 3; ++rank) {
+          const std::string name = "perks.perk_" + node + "_" + size;
+          SCOPED_TRACE(name + " rank " + std::to_string(rank));
+          const int box = m_list.find(name) ? m_list.find(name)->w : 0;
+          ASSERT_GT(box, 0);
+          EXPECT_GT(meanDifference(picture({{name, rank}}, box), picture({{name, rank + 1}}, box)), kClearlyApart);
+        }
+}
+
+}  // namespace

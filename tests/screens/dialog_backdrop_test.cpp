@@ -1,0 +1,107 @@
+// Every modal dialog of the data set drawn on the offscreen driver over a
+// white and over a black screen: under its panel the pixel is the panel's
+// own, whatever lies behind (the panel is opaque), and away from the panel
+// the screen is dimmed by the dialog's backdrop.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+
+#include "common/gui/dialog.h"
+#include "game_harness.h"
+#include "resource/resourcemanager.h"
+#include "screen_picture.h"
+#include "system/gfxrenderer.h"
+#include "xml/xml.h"
+
+namespace {
+
+struct ModalLayout {
+  const char* file;
+  const char* child;  // the dialog's element inside the file ("a/b" nested); null: the root
+};
+
+constexpr ModalLayout kModalLayouts[] = {
+    {"mainmenu/credits.xml", nullptr},
+    {"mainmenu/achievements.xml", nullptr},
+    {"mainmenu/awards.xml", nullptr},
+    {"mainmenu/confirmation_exit.xml", nullptr},
+    {"mainmenu/profile_create.xml", nullptr},
+    {"mainmenu/profile_create.xml", "exists_message"},
+    {"mainmenu/profiles.xml", nullptr},
+    {"mainmenu/profiles.xml", "delete_confirmation"},
+    {"options/options.xml", nullptr},
+    {"options/confirmation.xml", nullptr},
+    {"options/fullscreen.xml", nullptr},
+    {"shop/freestars.xml", nullptr},
+    {"game/all_missions_completed.xml", nullptr},
+    {"game/confirmation_exit.xml", nullptr},
+    {"game/confirmation_hero.xml", nullptr},
+    {"game/confirmation_restart.xml", nullptr},
+    {"game/confirmation_sell.xml", nullptr},
+    {"game/game_over.xml", nullptr},
+    {"game/in_game_menu.xml", nullptr},
+    {"game/next_mission.xml", nullptr},
+    {"game/rateme.xml", nullptr},
+    {"game/statistic.xml", "dialog_get_money_lives"},
+    {"game/towers_bar.xml", "hero/confirmation_dialog"},
+};
+
+// The dialog drawn alone over a screen of one colour, read back at full size.
+Harness::cPicture drawOver(cDialog& dialog, UInt background) {
+  gfxRenderer* renderer = gfxRenderer::instance();
+  renderer->beginFrame();
+  gfxQuad screen;
+  const Float w = static_cast<Float>(g_screen_width), h = static_cast<Float>(g_screen_height);
+  const Float corners[4][2] = {{0, 0}, {w, 0}, {0, h}, {w, h}};
+  for (int k = 0; k < 4; ++k) {
+    screen.vertices[k].x = corners[k][0];
+    screen.vertices[k].y = corners[k][1];
+    screen.vertices[k].colour = background;
+  }
+  renderer->addQuad(screen);
+  dialog.draw();
+  renderer->endFrame();
+  return Harness::takePicture(1u << 20);
+}
+
+UInt pixelAt(const Harness::cPicture& picture, Float x, Float y) {
+  const Float scale = static_cast<Float>(picture.width) / static_cast<Float>(g_screen_width);
+  const std::size_t i =
+      (static_cast<std::size_t>(y * scale) * picture.width + static_cast<std::size_t>(x * scale)) * 3;
+  return static_cast<UInt>(picture.rgb[i]) << 16 | static_cast<UInt>(picture.rgb[i + 1]) << 8 | picture.rgb[i + 2];
+}
+
+UInt brightest(UInt rgb) { return std::max({rgb >> 16 & 0xFFu, rgb >> 8 & 0xFFu, rgb & 0xFFu}); }
+
+TEST(DialogBackdrop, EveryModalPanelIsOpaqueOverADimmedScreen) {
+  Harness::cGameHarness game;
+  game.frames(3);
+  Engine::iResourceManager* resources = Engine::iResourceManager::instance();
+  ASSERT_NE(resources, nullptr);
+  for (const ModalLayout& layout : kModalLayouts) {
+    SCOPED_TRACE(std::string(layout.file) + (layout.child ? std::string(" ") + layout.child : std::string()));
+    Engine::cXML* document = resources->getXML(layout.file);
+    ASSERT_NE(document, nullptr);
+    Engine::iXML* element = document;
+    if (layout.child) {
+      std::istringstream path(layout.child);
+      for (std::string tag; std::getline(path, tag, '/');) ASSERT_TRUE(element->getChild(tag, element)) << tag;
+    }
+    cDialog dialog(element);
+    document->release();
+    dialog.setVisible(true);
+    const Harness::cPicture white = drawOver(dialog, 0xFFFFFFFFu);
+    const Harness::cPicture black = drawOver(dialog, 0xFF000000u);
+    ASSERT_FALSE(white.rgb.empty());
+    // Inside the panel's left border, where no dialog puts a widget.
+    const Vector2 origin = dialog.getOrigin();
+    const Float x = origin.x + 24.0f, y = origin.y + static_cast<Float>(dialog.getBoundingBox().y) / 2.0f;
+    EXPECT_EQ(pixelAt(white, x, y), pixelAt(black, x, y)) << "the screen shows through the panel";
+    EXPECT_LT(brightest(pixelAt(white, 2.0f, 2.0f)), 0x80u) << "the screen behind is not dimmed";
+    EXPECT_GT(brightest(pixelAt(white, 2.0f, 2.0f)), 0x30u) << "the screen behind is still seen";
+  }
+}
+
+}  // namespace
