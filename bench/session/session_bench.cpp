@@ -32,7 +32,7 @@
 #include "common/gamestate.h"
 #include "common/gui/tooltip.h"
 #include "game/game.h"
-#include "game/towersbar.h"
+#include "game/controls/towersbar.h"
 #include "game/world/world.h"
 #include "game_harness.h"
 #include "math/random.h"
