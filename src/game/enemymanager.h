@@ -99,7 +99,8 @@ class cEnemyManager {
   };
 
   cWorld* m_world;
-  cPanZoom* m_pan_zoom;
+  // Handed over by the battlefield like the world; nothing here reads it yet.
+  [[maybe_unused]] cPanZoom* m_pan_zoom;
   Engine::cXML* m_document = nullptr;
   Engine::iXML* m_types = nullptr;
   Int m_soldiers_killed = 0;
