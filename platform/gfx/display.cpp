@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "x11_window.h"
+
 namespace Platform::Gfx {
 
 namespace {
@@ -13,6 +15,23 @@ namespace {
 std::optional<DisplayFacts>& overrideFacts() {
   static std::optional<DisplayFacts> facts;
   return facts;
+}
+
+// A window manager may take a moment to resize the window; without one the
+// size never changes, and this wait is the price of finding out.
+constexpr Uint32 kFullscreenWaitMs = 500;
+
+Bool reachesDisplaySize(SDL_Window* window) {
+  SDL_DisplayMode mode;
+  if (SDL_GetDesktopDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window)), &mode) != 0) return true;
+  const Uint32 start = SDL_GetTicks();
+  for (;;) {
+    int width = 0, height = 0;
+    if (!x11WindowSize(window, width, height)) SDL_GetWindowSize(window, &width, &height);
+    if (width == mode.w && height == mode.h) return true;
+    if (SDL_GetTicks() - start >= kFullscreenWaitMs) return false;
+    SDL_Delay(10);
+  }
 }
 
 }  // namespace
@@ -49,8 +68,22 @@ void overrideDisplayFacts(const DisplayFacts* facts) {
     overrideFacts().reset();
 }
 
-void setWindowFullscreen(SDL_Window* window, Bool fullscreen) {
-  if (window) SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+Bool setWindowFullscreen(SDL_Window* window, Bool fullscreen) {
+  if (!window) return true;
+  if (overrideFacts()) {
+    SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    return !fullscreen || overrideFacts()->fullscreenGranted;
+  }
+  if (!fullscreen) {
+    SDL_SetWindowFullscreen(window, 0);
+    return true;
+  }
+  // A window manager sizes a window when it maps it: a hidden one would
+  // still show its old size.
+  SDL_ShowWindow(window);
+  if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0 && reachesDisplaySize(window)) return true;
+  SDL_SetWindowFullscreen(window, 0);
+  return false;
 }
 
 void placeWindow(SDL_Window* window, Int x, Int y, Int width, Int height) {

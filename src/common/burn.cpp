@@ -15,13 +15,13 @@ cBurn::cBurn(Engine::iXML* node) {
   for (UInt i = 0; i < count; ++i) {
     Engine::iXML* child = nullptr;
     if (!node->getChildAt(i, child, nullptr) || !child) continue;
-    Level level;
+    cBurnLevel level;
     if (child->getAttributes().count(L"threshold")) fromString(level.threshold, child->getAttribute(L"threshold"));
     level.effect = wideToUtf8(child->getAttribute(L"effect"));
     m_levels.push_back(level);
   }
   std::stable_sort(m_levels.begin(), m_levels.end(),
-                   [](const Level& a, const Level& b) { return a.threshold < b.threshold; });
+                   [](const cBurnLevel& a, const cBurnLevel& b) { return a.threshold < b.threshold; });
 }
 
 cBurn::~cBurn() = default;

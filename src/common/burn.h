@@ -19,13 +19,14 @@ namespace Engine {
 class iXML;
 }
 
+// One level: below this fraction of full health, this effect.
+struct cBurnLevel {
+  Float threshold = 0.0f;
+  String effect;
+};
+
 class cBurn {
  public:
-  struct Level {
-    Float threshold = 0.0f;
-    String effect;
-  };
-
   cBurn();
   // Null: no levels.
   explicit cBurn(Engine::iXML* node);
@@ -40,7 +41,7 @@ class cBurn {
 
   Bool isActive() const { return m_active; }
   Int getLevel() const { return m_level; }
-  const std::vector<Level>& getLevels() const { return m_levels; }
+  const std::vector<cBurnLevel>& getLevels() const { return m_levels; }
   cEmitter* getEmitter() const { return m_emitter.get(); }
 
  private:
@@ -49,5 +50,5 @@ class cBurn {
   std::unique_ptr<cEmitter> m_emitter;
   Vector2 m_position;
   // By threshold, ascending.
-  std::vector<Level> m_levels;
+  std::vector<cBurnLevel> m_levels;
 };

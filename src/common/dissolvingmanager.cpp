@@ -50,7 +50,7 @@ void cDissolvingManager::add(const Vector2& position, Float angle, const String&
   if (!m_root || m_items.size() >= m_max_count) return;
   const Template* made = findTemplate(name);
   if (!made) return;
-  Item item;
+  cDissolving item;
   item.sprite = made->sprite.get();
   item.speed = made->speed;
   item.position = position;
@@ -60,7 +60,7 @@ void cDissolvingManager::add(const Vector2& position, Float angle, const String&
 
 void cDissolvingManager::update(Float dt) {
   for (std::size_t i = 0; i < m_items.size();) {
-    Item& item = m_items[i];
+    cDissolving& item = m_items[i];
     item.alpha -= dt * item.speed;
     if (item.alpha <= 0.0f) {
       // The last item takes the slot, which is looked at again.
@@ -73,7 +73,7 @@ void cDissolvingManager::update(Float dt) {
 }
 
 void cDissolvingManager::draw() {
-  for (const Item& item : m_items) {
+  for (const cDissolving& item : m_items) {
     item.sprite->setAlpha(item.alpha);
     item.sprite->drawTransformed(item.position.x, item.position.y, item.angle, 1.0f, 0.0f);
   }

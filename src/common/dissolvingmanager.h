@@ -19,6 +19,15 @@ namespace Engine {
 class cXML;
 }
 
+// One fading sprite.
+struct cDissolving {
+  Float alpha = 1.0f;
+  gfxSprite* sprite = nullptr;  // the template's; shared
+  Float speed = 0.0f;
+  Vector2 position;
+  Float angle = 0.0f;
+};
+
 class cDissolvingManager {
  public:
   static constexpr const char* kFileName = "game/dissolvings.xml";
@@ -45,19 +54,10 @@ class cDissolvingManager {
     std::unique_ptr<gfxSprite> sprite;
     Float speed = 0.0f;
   };
-  // One fading sprite.
-  struct Item {
-    Float alpha = 1.0f;
-    gfxSprite* sprite = nullptr;  // the template's; shared
-    Float speed = 0.0f;
-    Vector2 position;
-    Float angle = 0.0f;
-  };
-
   const Template* findTemplate(const String& name);
 
   Engine::cXML* m_root = nullptr;
   UInt m_max_count = kDefaultMaxCount;
   std::map<String, Template> m_templates;
-  std::vector<Item> m_items;
+  std::vector<cDissolving> m_items;
 };

@@ -2,8 +2,9 @@
 // The state of the single pointer as the screens see it within one frame:
 // whether it is held, and whether that changed since the previous frame.
 // The application refreshes it once per frame before the screens update,
-// so every question in a frame gets the same answer; a press and release
-// within one frame is not seen.
+// so every question in a frame gets the same answer. It samples the input
+// once a frame: a press and release within one frame (a tap) is seen because
+// the engine's input holds such a touch for that frame.
 #include <functional>
 #include <map>
 

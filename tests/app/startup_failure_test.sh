@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A start that fails says why where the player sees it. Without a display the
-# program prints that no display was found and ends with code 1. On a display
+# program prints that no display was found, and nothing else, and ends with
+# code 1. On a display
 # but without its data folder, a message box named "Error" names the missing
 # folder; once it is closed the program ends with code 1.
 set -uo pipefail
@@ -16,6 +17,12 @@ cp "$program" "$work/orvanta"
 "$work/orvanta" 2>"$work/no-display.txt"; rc=$?
 [ "$rc" -eq 1 ] || { echo "FAIL: without a display the exit code is $rc"; exit 1; }
 grep -q "No display found" "$work/no-display.txt" || { echo "FAIL: stderr says: $(cat "$work/no-display.txt")"; exit 1; }
+# Over plain SSH there is often no runtime folder either: still only our line,
+# no library's complaint before it.
+env -u XDG_RUNTIME_DIR "$work/orvanta" 2>"$work/bare.txt"; rc=$?
+[ "$rc" -eq 1 ] || { echo "FAIL: without a runtime folder the exit code is $rc"; exit 1; }
+[ "$(cat "$work/bare.txt")" = "Error: No display found: start the game in a graphical session." ] ||
+  { echo "FAIL: without a runtime folder stderr says: $(cat "$work/bare.txt")"; exit 1; }
 
 xvfb-run -a -n $((200 + RANDOM % 20000)) -s "-screen 0 800x600x24" bash -s "$work" <<'SCRIPT'
 set -u

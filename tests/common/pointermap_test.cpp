@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "input/cinput.h"
 #include "math/vector2.h"
+#include "test_pointer.h"
 
 namespace {
 
@@ -48,12 +50,25 @@ TEST_F(PointerMap, APressAndItsReleaseAreEachSeenForOneFrame) {
   }
 }
 
-TEST_F(PointerMap, APressAndReleaseWithinOneFrameIsNotSeen) {
-  EXPECT_FALSE(m_map.isToggled(0));
-  m_held = true;
-  m_held = false;
-  m_map.refresh();
-  EXPECT_FALSE(m_map.isToggled(0));
+// A touchpad's tap or a quick click: press and release reach the input in
+// one frame. The input holds the touch for that frame, so the screens see a
+// press in it and the release in the next.
+TEST(PointerMapOnInput, ATapWithinOneFrameIsSeenAsAPressThenARelease) {
+  SystemTest::cTestPointer pointer;
+  Engine::cInput& input = pointer.input();
+  cPointerMap map([&input](Int index, Vector2* position) { return input.getTouchPosition(index, position); });
+  EXPECT_FALSE(map.isToggled(0));
+  pointer.tap(5.0f, 6.0f);
+  map.refresh();
+  EXPECT_TRUE(map.isDown(0, nullptr));
+  EXPECT_TRUE(map.isToggled(0)) << "the press";
+  input.update();
+  map.refresh();
+  EXPECT_FALSE(map.isDown(0, nullptr));
+  EXPECT_TRUE(map.isToggled(0)) << "the release";
+  input.update();
+  map.refresh();
+  EXPECT_FALSE(map.isToggled(0));
 }
 
 TEST_F(PointerMap, AfterClearingAStillHeldPointerIsNoNewPress) {

@@ -89,7 +89,7 @@ class Game : public ::testing::Test {
     cFakeTutorial::s_removed.clear();
     setTutorialManagerFactory(&makeFakeTutorial);
     m_services.writeData("game/worlds.xml", kWorlds);
-    m_services.writeData("game/world_0.xml", worldZero());
+    m_services.writeData("game/world_0.xml", m_world_zero);
     m_services.writeData("game/world_1.xml", worldOne());
     m_services.writeData("game/game.xml",
                          "<game><zoom zoom_in_factor=\"1.75\" zoom_initial=\"1\"/>"
@@ -141,6 +141,8 @@ class Game : public ::testing::Test {
     return n;
   }
 
+  // "game/world_0.xml", written at the set-up.
+  std::string m_world_zero = worldZero();
   Harness::cGameServices m_services;
   std::unique_ptr<cGameState> m_state;
   cGameSoundManager m_sounds;
@@ -407,6 +409,25 @@ TEST_F(Game, AMissionWithoutWavesIsLoggedAndWonAtOnceWithAllLives) {
   EXPECT_EQ(m_state->getInt("world_0_mission_1_state", 0), 4);
   EXPECT_EQ(m_state->getInt("unlocked_worlds", 0), 2);
   EXPECT_EQ(m_state->getInt("world_1_mission_0_state", 0), 1);
+}
+
+// A world's missions_to_open_next_world opens the next world as soon as a
+// mission from that index on starts, before it is won.
+class GameOpeningTheNextWorld : public Game {
+ protected:
+  GameOpeningTheNextWorld() { m_world_zero.replace(0, 7, "<world missions_to_open_next_world=\"0\">"); }
+};
+
+TEST_F(GameOpeningTheNextWorld, StartingAMissionFromTheThresholdOnUnlocksTheNextWorld) {
+  load(0, 0);
+  EXPECT_EQ(m_state->getInt("unlocked_worlds", 0), 2);
+}
+
+TEST_F(Game, WithoutAThresholdStartingAMissionUnlocksNothing) {
+  const Int before = m_state->getInt("unlocked_worlds", 0);
+  load(0, 0);
+  EXPECT_EQ(m_state->getInt("unlocked_worlds", 0), before);
+  EXPECT_LT(before, 2);
 }
 
 TEST_F(Game, GoingOnStartsTheNextMissionThroughTheShop) {

@@ -222,6 +222,38 @@ TEST_F(TowerInfo, ADraggedTowerThatIsNotBuiltLeavesThePanel) {
   m_towers->drawInfo();
 }
 
+// A press on the battlefield chooses the nearest tower within 35 units of
+// it (towers_art's tower_max_test_radius); a press farther from every tower
+// chooses none, which closes an open panel.
+TEST_F(TowerInfo, APressChoosesTheNearestTowerWithinItsRadiusAndAFarPressCloses) {
+  cTowerBase* a = addTower(0, Vector2(480.0f, 352.0f));
+  cTowerBase* b = addTower(0, Vector2(608.0f, 352.0f));
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  const struct {
+    cTowerBase* open;
+    Vector2 at;
+    cTowerBase* chosen;
+  } cases[] = {
+      {nullptr, a->getPosition() + Vector2(0.0f, 30.0f), a},
+      {nullptr, b->getPosition() - Vector2(30.0f, 0.0f), b},
+      {nullptr, a->getPosition() + Vector2(0.0f, 36.0f), nullptr},
+      {a, Vector2(100.0f, 700.0f), nullptr},
+  };
+  // A frame before the first press, as in the game: the pointer map learns
+  // of the pointer when first asked, and never counts that as a press.
+  m_towers->update(0.0f);
+  frame();
+  for (const auto& c : cases) {
+    m_towers->select(c.open);
+    press(c.at);
+    m_towers->update(0.0f);
+    release();
+    m_towers->update(0.0f);
+    EXPECT_EQ(m_towers->getSelected(), c.chosen) << c.at.x << " " << c.at.y;
+  }
+}
+
 TEST_F(TowerInfo, ClosesWhenItsTowerIsSold) {
   selectedTower();
   m_state->m_money = 0;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "common/gamestate.h"
+#include "common/gui/notification.h"
 #include "game_services.h"
 #include "log_capture.h"
 #include "mainmenu/achievement.h"
@@ -97,6 +98,24 @@ TEST_F(cAchievements, TheMessagesShownAreBright) {
       EXPECT_EQ(bright(i), expected) << c.mask << " row " << i;
     }
   }
+}
+
+// The last achievement (13) is earned by earning the thirteen others, in
+// any order, without being shown on its own.
+TEST_F(cAchievements, EarningTheOtherThirteenEarnsTheLast) {
+  start();
+  cNotification* notice = g_game_state->getNotification();
+  ASSERT_NE(notice, nullptr);
+  for (Int i = 12; i >= 1; --i) notice->show(i);
+  notice->saveShownFlags();
+  m_dialog = std::make_unique<::cAchievements>();
+  m_dialog->setVisible(true);
+  EXPECT_FALSE(bright(13)) << "one is missing";
+  notice->show(0);
+  notice->saveShownFlags();
+  m_dialog = std::make_unique<::cAchievements>();
+  m_dialog->setVisible(true);
+  for (UInt i = 0; i < 14; ++i) EXPECT_TRUE(bright(i)) << i;
 }
 
 TEST_F(cAchievements, TheMessageWrapsBesideTheImageWithinTheRow) {

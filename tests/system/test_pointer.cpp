@@ -34,6 +34,13 @@ void cTestPointer::release() {
   m_input->update();
 }
 
+void cTestPointer::tap(Float x, Float y) {
+  move(x, y);
+  m_input->devices().handleEvent(SdlEvents::button(SDL_BUTTON_LEFT, true, m_x, m_y));
+  m_input->devices().handleEvent(SdlEvents::button(SDL_BUTTON_LEFT, false, m_x, m_y));
+  m_input->update();
+}
+
 void cTestPointer::type(UInt16 character) {
   m_input->pushChar(character);
   m_input->update();

@@ -23,6 +23,8 @@ class cTestPointer {
   void press(Float x, Float y);
   void move(Float x, Float y);
   void release();
+  // Press and release read in one frame (a touchpad's tap, a quick click).
+  void tap(Float x, Float y);
   // One UTF-16 unit, delivered to the character handlers.
   void type(UInt16 character);
   Engine::cInput& input() { return *m_input; }

@@ -109,6 +109,9 @@ class cGraphics : public iGraphics, public iGraphResourceCreator {
 
  private:
   void readSettings();
+  // Settings graphics/width and height, kept within what the game and the
+  // display allow; a correction is logged and stored.
+  void readWindowSize();
   void saveSettings();
   void applyDisplayMode();
   Bool findDepthFormat(UInt display_format, UInt& depth_format) const;

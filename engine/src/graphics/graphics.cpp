@@ -80,16 +80,10 @@ cGraphics::~cGraphics() {
 
 void cGraphics::readSettings() {
   if (iSettings* settings = iSettings::instance()) {
-    settings->getInt("graphics", "width", m_width);
-    settings->getInt("graphics", "height", m_height);
     settings->getBool("graphics", "fullscreen", m_fullscreen);
     settings->getUInt("graphics", "reserve_sprite_count", m_reserve_sprite_count);
   }
-  if (m_width <= 0 || m_height <= 0) {
-    logMessage("(WW) Settings graphics/width and height must be positive; using 800 x 600.");
-    m_width = 800;
-    m_height = 600;
-  }
+  readWindowSize();
   if (m_reserve_sprite_count == 0 || m_reserve_sprite_count > kMaxReservedSprites) {
     const UInt clamped = std::clamp<UInt>(m_reserve_sprite_count, 1, kMaxReservedSprites);
     logMessage("(WW) Setting graphics/reserve_sprite_count %u is out of range; using %u.", m_reserve_sprite_count,
@@ -111,6 +105,48 @@ void cGraphics::readSettings() {
     m_back_color = color.toARGB();
   }
   readLightSets();
+}
+
+void cGraphics::readWindowSize() {
+  iSettings* settings = iSettings::instance();
+  if (settings) {
+    settings->getInt("graphics", "width", m_width);
+    settings->getInt("graphics", "height", m_height);
+  }
+  if (m_width <= 0 || m_height <= 0) {
+    logMessage("(WW) Settings graphics/width and height must be positive; using 800 x 600.");
+    m_width = 800;
+    m_height = 600;
+  }
+  // No smaller than the game's layouts are made for (constants
+  // graphics/min_width and min_height) and, for a window, no larger than the
+  // display: a tiny window cuts dialogs off, one larger than the display
+  // turns into full screen at a microscopic scale. (Full screen scales any
+  // size to the display.)
+  Int min_width = 1, min_height = 1;
+  if (iConstants* constants = iConstants::instance()) {
+    constants->getInt("graphics", "min_width", min_width, min_width);
+    constants->getInt("graphics", "min_height", min_height, min_height);
+  }
+  Int max_width = m_width, max_height = m_height;
+  if (!m_fullscreen && m_display_mode.width > 0 && m_display_mode.height > 0) {
+    max_width = static_cast<Int>(m_display_mode.width);
+    max_height = static_cast<Int>(m_display_mode.height);
+  }
+  const Int width = std::max(min_width, std::min(m_width, max_width));
+  const Int height = std::max(min_height, std::min(m_height, max_height));
+  if (width == m_width && height == m_height) return;
+  logMessage("(WW) sys/settings.xml: graphics width and height %d x %d do not suit the game on a %u x %u display; "
+             "using %d x %d.",
+             m_width, m_height, m_display_mode.width, m_display_mode.height, width, height);
+  m_width = width;
+  m_height = height;
+  // Written back, so that a window turned full screen keeps this size at
+  // the next start too.
+  if (settings) {
+    settings->setInt("graphics", "width", m_width);
+    settings->setInt("graphics", "height", m_height);
+  }
 }
 
 void cGraphics::saveSettings() {
@@ -139,9 +175,16 @@ void cGraphics::applyDisplayMode() {
   m_debug_rect = Rect(0.0f, 0.0f, static_cast<Float>(m_width), static_cast<Float>(m_height));
   m_fit_scale[0] = static_cast<Float>(m_fit_size[0]) / m_width;
   m_fit_scale[1] = static_cast<Float>(m_fit_size[1]) / m_height;
-  readSettings();
 
   m_scale = 1.0f;
+  // The view and the pointer follow the window the system really gives: a
+  // full-screen request it refuses leaves a window.
+  if (m_fullscreen && !setWindowFullscreen(window, true)) {
+    logMessage("(WW) Full screen was not granted (no window manager?); staying in a %d x %d window.", m_width,
+               m_height);
+    m_fullscreen = false;
+    if (iSettings* settings = iSettings::instance()) settings->setBool("graphics", "fullscreen", false);
+  }
   PresentParameters& pp = m_present_params;
   if (m_fullscreen) {
     const Float w = static_cast<Float>(m_display_mode.width), h = static_cast<Float>(m_display_mode.height);
@@ -152,7 +195,6 @@ void cGraphics::applyDisplayMode() {
       m_scale = h / m_height;
       m_width = static_cast<Int>(w / m_scale);
     }
-    setWindowFullscreen(window, true);
     pp.backBufferWidth = m_display_mode.width;
     pp.backBufferHeight = m_display_mode.height;
     pp.backBufferFormat = m_display_mode.format;
@@ -243,9 +285,12 @@ void cGraphics::setupDeviceState() {
   setStageState(0, TextureStageState::AddressU, TexAddress::Clamp);
   setStageState(0, TextureStageState::AddressV, TexAddress::Clamp);
 
+  // Over the back buffer: the engine's own quads, meshes and letterbox are
+  // placed in its pixels (through the 4:3 fit in full screen), not in the
+  // widened virtual screen.
   Matrix projection;
-  matrixOrthoOffCenterLH(&projection, 0.0f, static_cast<Float>(m_width), static_cast<Float>(m_height), 0.0f, -8000.0f,
-                         8000.0f);
+  matrixOrthoOffCenterLH(&projection, 0.0f, static_cast<Float>(getBackBufferWidth()),
+                         static_cast<Float>(getBackBufferHeight()), 0.0f, -8000.0f, 8000.0f);
   m_projection = toMatrix4(projection);
   m_screen_transform.makeIdentity();
   if (m_fullscreen) {

@@ -25,4 +25,9 @@ class cVideo {
 // window, and the offscreen and dummy drivers only when asked for by name.
 Bool isVideoDriverUsable(const String& driver, const char* requested);
 
+// Whether the environment names a display (DISPLAY or WAYLAND_DISPLAY) or a
+// driver (SDL_VIDEODRIVER). Asked before SDL starts: SDL's Wayland attempt
+// prints a library's complaint of its own when there is none.
+Bool hasDisplay();
+
 }  // namespace Platform

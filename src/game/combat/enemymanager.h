@@ -99,7 +99,8 @@ class cEnemyManager {
   };
 
   cWorld* m_world;
-  const iCamera* m_camera;
+  // Handed over by the battlefield like the world; nothing here reads it yet.
+  [[maybe_unused]] const iCamera* m_camera;
   Engine::cXML* m_document = nullptr;
   Engine::iXML* m_types = nullptr;
   Int m_soldiers_killed = 0;

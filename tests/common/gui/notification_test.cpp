@@ -4,6 +4,7 @@
 
 #include "common_fixture.h"
 #include "log_capture.h"
+#include "system_fixture.h"
 
 namespace CommonGuiTest {
 namespace {
@@ -101,14 +102,33 @@ TEST_F(cNotification, SlidesInStaysAndSlidesOutThenShowsTheNext) {
   EXPECT_EQ(n.getPosition(), Vector2(-200, -100));
 }
 
-TEST_F(cNotification, DrawsOnlyWhileAMessageIsOnScreen) {
-  startWith(notifications(14));
-  ::cNotification n(*m_progress);
-  n.draw();
+// Drawing goes to a recording device: nothing while idle, the background's
+// three parts and the image while a message is on screen, nothing again
+// once it has slid out.
+class NotificationDrawing : public SystemTest::SystemFixture {};
+
+TEST_F(NotificationDrawing, DrawsOnlyWhileAMessageIsOnScreen) {
+  write("common/notifications.xml", notifications(14));
+  start();
+  cGameState progress;
+  SystemTest::cRecordingDevice& device = record();
+  ::cNotification n(progress);
+  const auto quadsDrawn = [&]() {
+    device.forget();
+    n.draw();
+    renderer()->flush();
+    UInt quads = 0;
+    for (const auto& draw : device.draws) quads += draw.quads();
+    return quads;
+  };
+  EXPECT_EQ(quadsDrawn(), 0u);
   n.show(0);
   n.update(0.0f);
-  EXPECT_NE(n.manager().findById(::cNotification::kTitle), nullptr);
-  n.draw();
+  ASSERT_EQ(n.getState(), ::cNotification::kSlidingIn);
+  EXPECT_GE(quadsDrawn(), 4u);
+  for (Int i = 0; i < 100000 && n.getState() != ::cNotification::kIdle; ++i) n.update(0.01f);
+  ASSERT_EQ(n.getState(), ::cNotification::kIdle);
+  EXPECT_EQ(quadsDrawn(), 0u);
 }
 
 TEST_F(cNotification, WarnsAboutTheFileAndWithoutMessagesShowsNothing) {

@@ -1,14 +1,20 @@
 // The graphics service: display geometry, mode changes, lost devices, frames.
 #include <cmath>
+#include <cstdlib>
 
 #include "../core/fake_clock.h"
 #include "graphics_fixture.h"
 #include "platform/gfx/helpers.h"
+#include "resource_fixture.h"
+#include "settings/constants.h"
 
 namespace GraphicsTest {
 namespace {
 
 using namespace Platform::Gfx;
+
+// Before main: the engine decides where its log goes at its first line.
+const bool kLogToStderr = setenv("ORVANTA_LOG", "stderr", 1) == 0;
 
 TEST_F(GraphicsFixture, FullScreenWidensTheVirtualScreenToTheDisplay) {
   display(1920, 1080, 1920, 1040);
@@ -98,6 +104,69 @@ TEST_F(GraphicsFixture, FullScreenWindowToVirtualAndBackReturnsTheInput) {
   EXPECT_FLOAT_EQ(back.y, 540.0f + client.top * 1.6875f);
 }
 
+// An X server without a window manager keeps the window's size: the view and
+// the pointer then stay those of a window, and the log says why.
+TEST_F(GraphicsFixture, FullScreenNotGrantedStaysInAWindowAndSaysSo) {
+  display(1280, 1024, 1280, 984);
+  Platform::Gfx::DisplayFacts facts = Platform::Gfx::getDisplayFacts(nullptr);
+  facts.fullscreenGranted = false;
+  Platform::Gfx::overrideDisplayFacts(&facts);
+  settings(1024, 768, true);
+  ASSERT_TRUE(kLogToStderr);
+  ::testing::internal::CaptureStderr();
+  Engine::cGraphics& g = start();
+  const std::string logged = ::testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(g.isFullscreen());
+  EXPECT_NE(logged.find("(WW) Full screen was not granted"), std::string::npos) << logged;
+  EXPECT_EQ(m_settings.values["graphics/fullscreen"], "0");
+  EXPECT_EQ(g.getBackBufferWidth(), 1024);
+  EXPECT_EQ(g.getBackBufferHeight(), 768);
+  EXPECT_EQ(g.m_device->getPresentParameters().backBufferWidth, 1024u);
+  EXPECT_FLOAT_EQ(g.getScale(), 1.0f);
+  Vector2 out;
+  g.windowToVirtual(Vector2(1000.0f, 700.0f), out);
+  EXPECT_EQ(out, Vector2(1000.0f, 700.0f));
+
+  // Asked again from the options: still a window.
+  m_settings.setBool("graphics", "fullscreen", true);
+  g.requestModeChange(true);
+  g.present();
+  EXPECT_FALSE(g.isFullscreen());
+  EXPECT_EQ(g.getWidth(), 1024);
+}
+
+// The engine's own drawing in full screen: the projection spans the back
+// buffer, where quads and the letterbox bars are placed.
+TEST_F(GraphicsFixture, FullScreenDrawingFillsTheFitBetweenBothBars) {
+  display(300, 400, 300, 380);
+  settings(200, 150, true);
+  Engine::cGraphics& g = start();
+  ASSERT_FLOAT_EQ(g.getFitOffset()[1], 87.5f);
+  const Matrix4* p = g.getProjectionMatrix();
+  EXPECT_FLOAT_EQ(p->m[0], 2.0f / 300.0f);
+  EXPECT_FLOAT_EQ(p->m[5], -2.0f / 400.0f);
+  g.beginFrame();
+  Engine::QuadDesc quad;
+  const Float corners[4][2] = {{0, 0}, {200, 0}, {0, 150}, {200, 150}};
+  for (int i = 0; i < 4; ++i) {
+    quad.corners[i].x = corners[i][0];
+    quad.corners[i].y = corners[i][1];
+  }
+  g.drawQuad(&quad, nullptr, 0);
+  g.endFrame();
+  std::vector<UInt> argb;
+  UInt w = 0, h = 0;
+  g.m_device->readBackBuffer(argb, w, h);
+  ASSERT_EQ(w, 300u);
+  ASSERT_EQ(h, 400u);
+  const struct {
+    UInt row;
+    UInt rgb;
+  } rows[] = {{2, 0}, {85, 0}, {90, 0xFFFFFF}, {200, 0xFFFFFF}, {309, 0xFFFFFF}, {315, 0}, {397, 0}};
+  for (const auto& r : rows) EXPECT_EQ(argb[r.row * w + 150] & 0xFFFFFF, r.rgb) << "row " << r.row;
+  g.present();
+}
+
 TEST_F(GraphicsFixture, BadSettingsFallBackToSafeValues) {
   display(1280, 1024, 1280, 984);
   settings(0, -5, false);
@@ -108,6 +177,53 @@ TEST_F(GraphicsFixture, BadSettingsFallBackToSafeValues) {
   EXPECT_EQ(g.getReservedSpriteCount(), Engine::cGraphics::kMaxReservedSprites);
   m_graphics.reset();
   EXPECT_EQ(m_settings.values["graphics/reserve_sprite_count"], "16383");
+}
+
+// The window size is kept between what the game's layouts need (constants)
+// and what the display can show, and the log names the file and the value.
+class WindowSizeTest : public ResourceFixture {};
+
+TEST_F(WindowSizeTest, SettingsAreKeptBetweenTheGamesLayoutsAndTheDisplay) {
+  const struct {
+    Int width, height;
+    Int expected_width, expected_height;
+    const char* warning;
+  } cases[] = {
+      {1024, 768, 1024, 768, nullptr},
+      {320, 240, 1024, 768, "(WW) sys/settings.xml: graphics width and height 320 x 240"},
+      // Still too tall for the work area: full screen, but at the display's
+      // own scale instead of 1024 / 3000 of it.
+      {4000, 3000, 1280, 1024, "(WW) sys/settings.xml: graphics width and height 4000 x 3000"},
+      {1200, 500, 1200, 768, "using 1200 x 768"},
+  };
+  for (const auto& c : cases) {
+    prepare("window_size");
+    write("sys/constants.xml", R"(<constants><game app_directory="window_size" window_title="T"/>)"
+                               R"(<graphics min_width="1024" min_height="768"/></constants>)");
+    settings(c.width, c.height, false);
+    m_files = FilesTest::makeFileManager(m_folders);
+    auto constants = std::make_unique<Engine::cConstants>("sys/constants.xml");
+    ASSERT_TRUE(kLogToStderr);
+    ::testing::internal::CaptureStderr();
+    Engine::cGraphics& g = start();
+    const std::string logged = ::testing::internal::GetCapturedStderr();
+    EXPECT_FLOAT_EQ(g.getScale(), 1.0f) << c.width;
+    if (!g.isFullscreen()) {
+      EXPECT_EQ(g.getWidth(), c.expected_width) << c.width;
+      EXPECT_EQ(g.getHeight(), c.expected_height) << c.width;
+    }
+    if (c.warning)
+      EXPECT_NE(logged.find(c.warning), std::string::npos) << logged;
+    else
+      EXPECT_EQ(logged.find("sys/settings.xml"), std::string::npos) << logged;
+    // Stored, so that the next start needs no correction.
+    EXPECT_EQ(m_settings.values["graphics/width"], std::to_string(c.expected_width));
+    EXPECT_EQ(m_settings.values["graphics/height"], std::to_string(c.expected_height));
+    m_graphics.reset();
+    m_window.reset();
+    constants.reset();
+    m_files.reset();
+  }
 }
 
 TEST_F(GraphicsFixture, ModeChangeFromFullScreenThatCannotFitIsDropped) {

@@ -10,6 +10,7 @@
 #include "common/node.h"
 #include "game/combat/towerbase.h"
 #include "game/controls/bar/buyherodlg.h"
+#include "game/controls/bar/herotowerslotadditional.h"
 #include "game/controls/bar/towerheroslot.h"
 #include "game/controls/bar/towerheroslotpublic.h"
 #include "game/controls/towersbar.h"
@@ -70,7 +71,7 @@ TEST_F(HeroSlots, ThreeInAllWithOneInUseAndOneBoughtShowTwoAndTheOfferInTheManag
   EXPECT_TRUE(slots().getSlot(1)->isVisible());
   EXPECT_TRUE(slots().getSlot(2)->isVisible());
   EXPECT_EQ(positionOf(2), kSlot1 + kDelta);
-  ASSERT_NE(slots().getWidget(cHeroSlots::kAdditionalSlotId), nullptr);
+  ASSERT_NE(dynamic_cast<cHeroTowerSlotAdditional*>(slots().getWidget(cHeroSlots::kAdditionalSlotId)), nullptr);
   EXPECT_EQ(positionOf(cHeroSlots::kAdditionalSlotId), kSlot1 + kDelta + kDelta);
   m_state->m_stars = 60;
   tap(kSlot1 + kDelta + kDelta);

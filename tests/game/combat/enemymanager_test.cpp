@@ -3,10 +3,14 @@
 #include "game/combat/enemymanager.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "combat_fixture.h"
+#include "common/gamesoundmanager.h"
 #include "common/node.h"
 #include "game/combat/enemybase.h"
+#include "log_capture.h"
 
 namespace CombatTest {
 namespace {
@@ -80,6 +84,35 @@ TEST_F(EnemyManager, KilledSoldiersAddUpOverTheProfileAndAreWrittenBackAtTheEnd)
   EXPECT_EQ(m_enemies->getSoldiersKilled(), 1000);
   m_enemies.reset();
   EXPECT_EQ(m_state->getInt("enemy_soldiers_died", 0), 1000);
+}
+
+// Each group of units on the road has one looped engine sound, asked for in
+// a fixed order whatever the order of the units: soldiers, light tanks,
+// heavy tanks, cars, trucks, aircraft. The game's sound manager without a
+// list logs each name it is asked to play.
+TEST_F(EnemyManager, EngineSoundsAreAskedForOncePerGroupInTheirOrder) {
+  const struct {
+    std::vector<UInt> types;
+    std::vector<std::string> sounds;
+  } cases[] = {
+      {{1, 6, 0, 3}, {"unit_soldier_step", "unit_tank_light_engine", "unit_machine_engine_2", "unit_aircraft_engine"}},
+      {{6, 4, 4}, {"unit_tank_heavy_engine", "unit_aircraft_engine"}},
+      {{5}, {}},
+  };
+  for (const auto& c : cases) {
+    m_enemies = std::make_unique<cEnemyManager>(m_world.get(), nullptr);
+    cGameSoundManager sounds;
+    g_game_sounds = &sounds;
+    for (UInt type : c.types) spawn(type, 100.0f);
+    Harness::cLogCapture log;
+    m_enemies->update(1.0f / 60.0f);
+    std::vector<std::string> asked;
+    const std::string before = "(WW) Sound name '", after = "' not found.";
+    for (const std::string& line : log.lines())
+      if (line.rfind(before, 0) == 0) asked.push_back(line.substr(before.size(), line.size() - before.size() - after.size()));
+    EXPECT_EQ(asked, c.sounds) << c.types.size() << " units";
+    g_game_sounds = nullptr;
+  }
 }
 
 }  // namespace

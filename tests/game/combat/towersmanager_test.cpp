@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "combat_fixture.h"
+#include "common/gui/notification.h"
 #include "common/node.h"
 #include "game/combat/enemybase.h"
 #include "game/combat/floatedtower.h"
@@ -169,6 +170,35 @@ TEST_F(TowersManager, TheFullyUpgradedCountFollowsUpgradesAndSales) {
   m_towers->select(twin);
   m_towers->sell();
   EXPECT_EQ(m_towers->getFullyUpgraded(), 0);
+}
+
+// With the fourteen notification messages in place.
+class TowersManagerNotices : public cCombatFixture {
+ protected:
+  void SetUp() override {
+    cCombatFixture::SetUp();
+    std::string items;
+    for (int i = 0; i < 14; ++i) items += "<item/>";
+    m_services.writeData("common/notifications.xml", "<notifications><items>" + items + "</items></notifications>");
+    start();
+  }
+};
+
+// The seventh tower fully upgraded in a battle queues message 12, once.
+TEST_F(TowersManagerNotices, TheSeventhFullyUpgradedTowerQueuesItsMessage) {
+  cNotification* notice = m_state->getNotification();
+  ASSERT_NE(notice, nullptr);
+  m_state->m_money = 100000;
+  for (int i = 0; i < 8; ++i) {
+    EXPECT_EQ(notice->getQueueLength(), i < 7 ? 0u : 1u) << i << " towers";
+    cTowerBase* twin = addTower(1, Vector2(96.0f + 64.0f * static_cast<Float>(i), 96.0f));
+    ASSERT_NE(twin, nullptr);
+    m_towers->upgrade(twin, true);
+    m_towers->upgrade(twin, true);
+  }
+  EXPECT_EQ(m_towers->getFullyUpgraded(), 8);
+  EXPECT_EQ(notice->getQueueLength(), 1u);
+  EXPECT_EQ(notice->getShownMask(), 1 << 12);
 }
 
 TEST_F(TowersManager, SellingPaysTheShareOfTheValueTheHealthLeaves) {

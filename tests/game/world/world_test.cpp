@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "common/gamesoundmanager.h"
 #include "common/gamestate.h"
 #include "fake_battle_events.h"
 #include "game/world/box.h"
@@ -274,16 +275,34 @@ TEST_F(World, ALostLifeHitsTheBaseByTheShareLeftAndTheLastOneExplodesIt) {
   EXPECT_EQ(m_events.m_effects, std::vector<std::string>{"box_exploding"});
 }
 
+// "wave_start_aircraft" plays when the wave after the one started holds
+// aircraft. The game's sound manager without a list logs each name asked.
 TEST_F(World, StartingAWaveAnnouncesAircraftInTheWaveAfterIt) {
   start();
+  cGameSoundManager sounds;
+  g_game_sounds = &sounds;
   cWorld world(&m_events);
   world.selectWorld(0);
   world.loadMission(0);
-  world.startWave(0);
-  EXPECT_TRUE(world.hasNextWaveKind(2));
-  EXPECT_EQ(world.getCurrentWave(), 0);
-  world.startWave(1);
-  EXPECT_FALSE(world.hasNextWaveKind(2));
+  const auto announcements = [](Harness::cLogCapture& log) {
+    Int count = 0;
+    for (const std::string& line : log.lines()) count += line == "(WW) Sound name 'wave_start_aircraft' not found.";
+    return count;
+  };
+  {
+    Harness::cLogCapture log;
+    world.startWave(0);
+    EXPECT_TRUE(world.hasNextWaveKind(2));
+    EXPECT_EQ(world.getCurrentWave(), 0);
+    EXPECT_EQ(announcements(log), 1);
+  }
+  {
+    Harness::cLogCapture log;
+    world.startWave(1);
+    EXPECT_FALSE(world.hasNextWaveKind(2));
+    EXPECT_EQ(announcements(log), 0);
+  }
+  g_game_sounds = nullptr;
 }
 
 }  // namespace

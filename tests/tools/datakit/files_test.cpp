@@ -66,8 +66,8 @@ TEST(FaceTable, ReadsFacesAndRefusesBadEntries) {
       "<fonts><face name=\"A\" source=\"f\" size=\"18\" spacewidth=\"6\"/></fonts>",
       "<fonts><face name=\"a\" source=\"f\" size=\"2\" spacewidth=\"6\"/></fonts>",
       "<fonts><face name=\"a\" source=\"f\" size=\"18\"/></fonts>",
-      "<fonts><face name=\"a\" source=\"f\" size=\"18\" spacewidth=\"6\"/><face name=\"a\" source=\"f\" size=\"18\" "
-      "spacewidth=\"6\"/></fonts>",
+      ("<fonts><face name=\"a\" source=\"f\" size=\"18\" spacewidth=\"6\"/><face name=\"a\" source=\"f\" size=\"18\" "
+       "spacewidth=\"6\"/></fonts>"),
   };
   for (const char* text : bad) EXPECT_THROW(DataKit::readFaceTable(text, "fonts.xml"), DataKit::cXmlError) << text;
 }

@@ -15,6 +15,9 @@ struct DisplayFacts {
   Int workHeight = 0;
   // Frame around the drawing area of a window (0 when the system cannot tell).
   Int frameLeft = 0, frameTop = 0, frameRight = 0, frameBottom = 0;
+  // Whether a full-screen request is granted; only an override (a test)
+  // answers with this, the real display is asked after each request.
+  Bool fullscreenGranted = true;
 };
 
 // The facts of the first display (or the override).
@@ -23,7 +26,11 @@ DisplayFacts getDisplayFacts(SDL_Window* window);
 void overrideDisplayFacts(const DisplayFacts* facts);
 
 // Full screen over the whole display (desktop mode), or back to a window.
-void setWindowFullscreen(SDL_Window* window, Bool fullscreen);
+// False when full screen was asked for and the window system did not give
+// the window the display's size (an X server without a window manager keeps
+// the window as it was, while SDL reports the display's size); the window is
+// then back in a window.
+Bool setWindowFullscreen(SDL_Window* window, Bool fullscreen);
 // Places the window's drawing area at (x, y) with that size and shows it.
 void placeWindow(SDL_Window* window, Int x, Int y, Int width, Int height);
 void showWindow(SDL_Window* window);

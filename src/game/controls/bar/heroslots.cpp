@@ -86,7 +86,7 @@ void cHeroSlots::rebuild() {
     }
   }
   if (management && m_slots_total > m_slots_in_use && m_hero) {
-    auto* offer = new guiButton(kAdditionalSlotId, m_hero, "slot_additional");
+    auto* offer = new cHeroTowerSlotAdditional(m_hero);
     offer->setPosition(at);
     m_manager->add(offer);
   }

@@ -25,6 +25,7 @@
 
 #include "common/heroslotrecord.h"
 #include "core/types.h"
+#include "game/controls/bar/herotowerslotadditional.h"
 #include "math/vector2.h"
 
 namespace Engine {
@@ -39,7 +40,7 @@ class cTowerHeroSlot;
 
 class cHeroSlots {
  public:
-  static constexpr Int kAdditionalSlotId = 100;
+  static constexpr Int kAdditionalSlotId = cHeroTowerSlotAdditional::kId;
 
   // `document` is the towers bar's root (may be null), kept by the bar.
   explicit cHeroSlots(Engine::iXML* document);
