@@ -2,6 +2,16 @@
 
 #include <malloc.h>
 
+// A sanitizer brings its own allocator, which refuses mallopt: glibc's heap
+// and its thresholds are not in use then.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define ORV_OWN_ALLOCATOR 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#define ORV_OWN_ALLOCATOR 1
+#endif
+#endif
+
 namespace Platform {
 
 namespace {
@@ -14,10 +24,14 @@ constexpr int kTrimThreshold = 128 * 1024 * 1024;
 }  // namespace
 
 bool fixMallocThresholds() {
+#ifdef ORV_OWN_ALLOCATOR
+  return true;
+#else
   // Fixed values also turn off glibc's own adjustment of both thresholds.
   const bool mmap = mallopt(M_MMAP_THRESHOLD, kMmapThreshold) == 1;
   const bool trim = mallopt(M_TRIM_THRESHOLD, kTrimThreshold) == 1;
   return mmap && trim;
+#endif
 }
 
 }  // namespace Platform

@@ -2,11 +2,41 @@
 
 #include <SDL.h>
 
+#include <csignal>
 #include <cstdio>
 
+#include "platform/messages.h"
 #include "platform/video.h"
 
 namespace Platform {
+
+namespace {
+
+// The box waits in SDL's own loop, which never looks at the flag the game's
+// handlers set: while it is up, a logout or a kill ends the program as it
+// would without them.
+class cDefaultTerminationSignals {
+ public:
+  cDefaultTerminationSignals() {
+    struct sigaction fallback {};
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset(&fallback.sa_mask);
+    sigaction(SIGTERM, &fallback, &m_term);
+    sigaction(SIGINT, &fallback, &m_int);
+  }
+  ~cDefaultTerminationSignals() {
+    sigaction(SIGTERM, &m_term, nullptr);
+    sigaction(SIGINT, &m_int, nullptr);
+  }
+  cDefaultTerminationSignals(const cDefaultTerminationSignals&) = delete;
+  cDefaultTerminationSignals& operator=(const cDefaultTerminationSignals&) = delete;
+
+ private:
+  struct sigaction m_term {};
+  struct sigaction m_int {};
+};
+
+}  // namespace
 
 void showWarningBox(const String& title, const String& text) {
   if (title == text)
@@ -18,6 +48,9 @@ void showWarningBox(const String& title, const String& text) {
   // add a library's lines after it.
   const char* requested = SDL_getenv("SDL_VIDEODRIVER");
   if ((requested && !isVideoDriverUsable(requested, nullptr)) || !hasDisplay()) return;
+  const cDefaultTerminationSignals ending;
+  // A player who already asked the program to end gets no box to click.
+  if (terminationRequested()) return;
   // SDL shows a box before its video starts too.
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title.c_str(), text.c_str(), nullptr);
 }

@@ -220,6 +220,8 @@ void quitOnTerminationSignals() {
   sigaction(SIGINT, &action, nullptr);
 }
 
+Bool terminationRequested() { return g_termination_signal != 0; }
+
 void clearMessages() { g_queue.clear(); }
 
 }  // namespace Platform

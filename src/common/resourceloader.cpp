@@ -6,6 +6,7 @@
 #include "files/file_manager.h"
 #include "math/convert.h"
 #include "resource/resourcemanager.h"
+#include "system/textureref.h"
 #include "xml/xml.h"
 
 cResourceLoader::cResourceLoader() : m_progress_bar(getProgressBar()) {}
@@ -54,7 +55,9 @@ Bool cResourceLoader::load() {
   Engine::iResourceManager* resources = Engine::iResourceManager::instance();
   while (!m_pending.empty()) {
     const String name = m_pending.back();
-    if (resources) resources->getResource(name);
+    // A broken picture is skipped as a sprite skips it: the screen opens
+    // without it instead of ending the game.
+    if (resources) loadTextureOrLog(name, [&] { resources->getResource(name); });
     m_loaded.push_back(name);
     m_pending.pop_back();
     if (m_show_progress) {

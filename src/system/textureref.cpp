@@ -6,6 +6,22 @@
 #include "resource/resourcemanager.h"
 #include "resource/texture.h"
 
+// A game reader never throws: the picture is skipped and its user draws
+// nothing in its place.
+Bool loadTextureOrLog(const String& name, const std::function<void()>& load) {
+  try {
+    load();
+    return true;
+  } catch (const char* text) {
+    Engine::logMessage("(EE) Can't load texture '%s': %s", name.c_str(), text);
+  } catch (const String& text) {
+    Engine::logMessage("(EE) Can't load texture '%s': %s", name.c_str(), text.c_str());
+  } catch (const std::exception& e) {
+    Engine::logMessage("(EE) Can't load texture '%s': %s", name.c_str(), e.what());
+  }
+  return false;
+}
+
 cTextureRef::~cTextureRef() { reset(); }
 
 cTextureRef::cTextureRef(const cTextureRef& other) : m_texture(other.m_texture) {
@@ -25,18 +41,9 @@ cTextureRef cTextureRef::fetch(const String& name) {
     Engine::logMessage("(EE) Can't load texture '%s': no resource manager.", name.c_str());
     return cTextureRef();
   }
-  // A game reader never throws: the engine reports broken pictures and names
-  // held as another kind by throwing texts.
-  try {
-    return cTextureRef(resources->getTexture(name));
-  } catch (const char* text) {
-    Engine::logMessage("(EE) Can't load texture '%s': %s", name.c_str(), text);
-  } catch (const String& text) {
-    Engine::logMessage("(EE) Can't load texture '%s': %s", name.c_str(), text.c_str());
-  } catch (const std::exception& e) {
-    Engine::logMessage("(EE) Can't load texture '%s': %s", name.c_str(), e.what());
-  }
-  return cTextureRef();
+  Engine::cTexture* texture = nullptr;
+  loadTextureOrLog(name, [&] { texture = resources->getTexture(name); });
+  return cTextureRef(texture);
 }
 
 Platform::Gfx::cDeviceTexture* cTextureRef::device() const { return m_texture ? m_texture->getTexture() : nullptr; }

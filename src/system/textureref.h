@@ -2,12 +2,19 @@
 // One counted reference on an engine texture, for the drawables: copies take
 // a reference of their own, and giving back the last one deletes the texture
 // (which makes the resource manager forget it).
+#include <functional>
+
 #include "core/types.h"
 #include "platform/gfx/device.h"
 
 namespace Engine {
 class cTexture;
 }
+
+// Runs a load of the named picture; the engine reports a broken picture or
+// a name held as another kind by throwing a text, which is logged as
+// "(EE) Can't load texture '<name>': <text>" instead. False after a throw.
+Bool loadTextureOrLog(const String& name, const std::function<void()>& load);
 
 class cTextureRef {
  public:

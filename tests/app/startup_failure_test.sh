@@ -3,7 +3,8 @@
 # program prints that no display was found, and nothing else, and ends with
 # code 1. On a display
 # but without its data folder, a message box named "Error" names the missing
-# folder; once it is closed the program ends with code 1.
+# folder; once it is closed the program ends with code 1. A SIGTERM (a logout,
+# a shutdown) ends the program while the box waits.
 set -uo pipefail
 program=$1
 work=$(mktemp -d)
@@ -27,20 +28,33 @@ env -u XDG_RUNTIME_DIR "$work/orvanta" 2>"$work/bare.txt"; rc=$?
 xvfb-run -a -n $((200 + RANDOM % 20000)) -s "-screen 0 800x600x24" bash -s "$work" <<'SCRIPT'
 set -u
 work=$1
-"$work/orvanta" 2>"$work/no-data.txt" & pid=$!
-box=""
-# A loaded machine can take long to map the box; give it half a minute.
-for _ in $(seq 300); do
-  box=$(xwininfo -root -tree 2>/dev/null | awk '/"Error"/ { print $1; exit }')
-  [ -n "$box" ] && break
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-[ -n "$box" ] || { echo "FAIL: no message box; stderr says: $(cat "$work/no-data.txt")"; kill "$pid" 2>/dev/null; exit 1; }
+# Starts the program; sets pid, and box to the box's window once it is mapped.
+start_and_find_box() {
+  "$work/orvanta" 2>"$work/no-data.txt" & pid=$!
+  box=""
+  # A loaded machine can take long to map the box; give it half a minute.
+  for _ in $(seq 300); do
+    box=$(xwininfo -root -tree 2>/dev/null | awk '/"Error"/ { print $1; exit }')
+    [ -n "$box" ] && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  [ -n "$box" ] || { echo "FAIL: no message box; stderr says: $(cat "$work/no-data.txt")"; kill "$pid" 2>/dev/null; exit 1; }
+}
+
+start_and_find_box
 grep -q "$work/data/: the data folder is missing." "$work/no-data.txt" ||
   { echo "FAIL: stderr says: $(cat "$work/no-data.txt")"; kill "$pid"; exit 1; }
 xdotool windowfocus --sync "$box" key Return
 rc=0; wait "$pid" || rc=$?
 [ "$rc" -eq 1 ] || { echo "FAIL: exit code $rc after the box"; exit 1; }
+
+start_and_find_box
+kill -TERM "$pid"
+# Ten seconds to end; a box that outlives them is killed and reported.
+( sleep 10; kill -KILL "$pid" 2>/dev/null ) & watchdog=$!
+rc=0; wait "$pid" || rc=$?
+kill "$watchdog" 2>/dev/null
+[ "$rc" -eq 143 ] || { echo "FAIL: exit code $rc after SIGTERM (137: the box outlived it)"; exit 1; }
 echo "start-up failure test: ok"
 SCRIPT

@@ -48,7 +48,10 @@ class iResourceManager : public cSingleton<iResourceManager> {
   virtual iMesh* getMesh(const String& name) = 0;
   virtual cAnimation* getAnimation(const String& name) = 0;
   virtual cXML* getXML(const String& name) = 0;
-  // Drops the name (exactly as passed) from the cache without deleting.
+  // Drops the name (exactly as passed) from the cache, so the next request
+  // loads it anew. An unreferenced resource is deleted; a referenced one is
+  // left to its holder, and the manager deletes it at its own end if the
+  // holder never does.
   virtual void removeResource(const String& name) = 0;
   // Drops every entry of the resource; called by its destructor.
   virtual void forgetResource(iResource* resource) = 0;
@@ -132,6 +135,9 @@ class cResourceManager : public iResourceManager {
   std::map<String, iResource*> m_by_name;
   std::map<iResource*, String> m_by_resource;
   std::set<iResource*> m_device_resources;
+  // Removed from the cache while referenced: not found by name any more,
+  // still owned here until deleted.
+  std::set<iResource*> m_detached;
   std::vector<String> m_atlas_names;
   std::map<String, SubTextureInfo> m_sub_textures;
 };

@@ -33,8 +33,10 @@ void checkImageSides(const void* data, UInt size) {
   std::size_t pos = 8;
   while (size - pos >= 12) {
     const std::size_t length = readBe32(bytes + pos);
-    if (length > size - pos - 12) return;
+    if (length > size - pos - 12) throw "Image chunk longer than the file.";
     const std::uint8_t* type = bytes + pos + 4;
+    // What follows the last chunk is no decoder's concern.
+    if (std::memcmp(type, "IEND", 4) == 0 || std::memcmp(type, "MEND", 4) == 0) return;
     if (claimsASide(type) && length >= 8) {
       const UInt width = readBe32(type + 4), height = readBe32(type + 8);
       if (width > kMaxImageSide || height > kMaxImageSide) throw "Image too large.";

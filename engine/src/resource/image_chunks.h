@@ -10,15 +10,17 @@ namespace Engine {
 
 // Walks the chunks of a PNG, JNG or MNG file (other bytes pass) and throws
 // "Image too large." when an IHDR, JHDR, MHDR or BASI chunk claims a side
-// above kMaxImageSide: a file of a few bytes could otherwise make a decoder
-// allocate gigabytes. A chunk cut short ends the walk; the decoder refuses
-// the file.
+// above kMaxImageSide, and "Image chunk longer than the file." when a chunk
+// claims more bytes than follow it: a file of a few bytes could otherwise
+// make a decoder allocate gigabytes. A file cut inside a chunk header ends
+// the walk; the decoder refuses it.
 void checkImageSides(const void* data, UInt size);
 
 Bool isPngImage(const void* data, UInt size);
 // Decodes a PNG into rows of B, G, R, A bytes, the stored values unchanged
 // (transparent pixels keep their colour, no gamma is applied). Throws
-// "Error mng_read." when the file is broken.
+// "PNG refused: <libpng's reason>." when the file is broken (the text lives
+// until the next refusal on the same thread).
 void decodePngImage(const void* data, UInt size, UInt& width, UInt& height, std::unique_ptr<std::uint8_t[]>& pixels);
 
 }  // namespace Engine

@@ -4,6 +4,7 @@
 #include <png.h>
 
 #include <csetjmp>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -20,14 +21,27 @@ struct PngSource {
   std::size_t position;
 };
 
+// The largest ancillary chunk (text, colour profile) libpng may allocate or
+// inflate; the pixel data is streamed and not bound by it.
+constexpr png_alloc_size_t kMaxPngChunkBytes = 8u << 20;
+
+// The reason of the last refusal: libpng's texts may be built on its stack,
+// which the long jump leaves.
+thread_local char g_png_error[160];
+
 void readFromMemory(png_structp png, png_bytep out, png_size_t count) {
   auto* source = static_cast<PngSource*>(png_get_io_ptr(png));
-  if (count > source->size - source->position) png_error(png, "cut short");
+  if (count > source->size - source->position) png_error(png, "the file ends early");
   std::memcpy(out, source->data + source->position, count);
   source->position += count;
 }
 
 void ignoreWarning(png_structp, png_const_charp) {}
+
+[[noreturn]] void keepError(png_structp png, png_const_charp text) {
+  std::snprintf(g_png_error, sizeof g_png_error, "PNG refused: %s.", text ? text : "unknown error");
+  png_longjmp(png, 1);
+}
 
 // Everything libpng allocates and everything the reading changes: the
 // session lives on the heap, so the long jump of a libpng error leaves no
@@ -44,6 +58,7 @@ struct PngSession {
 // Reads the whole image into the session's canvas; libpng errors jump out.
 void readPng(PngSession& s, UInt& w, UInt& h) {
   png_set_user_limits(s.png, kMaxImageSide, kMaxImageSide);
+  png_set_chunk_malloc_max(s.png, kMaxPngChunkBytes);
   png_set_read_fn(s.png, &s.source, readFromMemory);
   png_read_info(s.png, s.info);
   w = png_get_image_width(s.png, s.info);
@@ -77,12 +92,12 @@ Bool isPngImage(const void* data, UInt size) {
 void decodePngImage(const void* data, UInt size, UInt& width, UInt& height, std::unique_ptr<std::uint8_t[]>& pixels) {
   const std::unique_ptr<PngSession> session = std::make_unique<PngSession>();
   session->source = PngSource{static_cast<const std::uint8_t*>(data), size, 0};
-  session->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, ignoreWarning);
-  if (!session->png) throw "Error mng_read.";
+  session->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, keepError, ignoreWarning);
+  if (!session->png) throw "Can't initialize libpng.";
   session->info = png_create_info_struct(session->png);
-  if (!session->info) throw "Error mng_read.";
+  if (!session->info) throw "Can't initialize libpng.";
   UInt w = 0, h = 0;
-  if (setjmp(png_jmpbuf(session->png))) throw "Error mng_read.";
+  if (setjmp(png_jmpbuf(session->png))) throw static_cast<const char*>(g_png_error);
   readPng(*session, w, h);
   width = w;
   height = h;

@@ -23,6 +23,12 @@ cResourceManager::~cResourceManager() {
     // A resource whose destructor did not reach forgetResource.
     forgetResource(first);
   }
+  // Dropped from the cache but never deleted by their holders.
+  while (!m_detached.empty()) {
+    iResource* first = *m_detached.begin();
+    m_detached.erase(m_detached.begin());
+    delete first;
+  }
   m_by_resource.clear();
   m_device_resources.clear();
   m_atlas_names.clear();
@@ -62,12 +68,17 @@ void cResourceManager::removeResource(const String& name) {
   const auto found = m_by_name.find(name);
   if (found == m_by_name.end()) return;
   iResource* resource = found->second;
-  m_by_name.erase(found);
-  m_by_resource.erase(resource);
-  m_device_resources.erase(resource);
+  forgetResource(resource);
+  // Unreferenced, nobody could ever delete it: it goes now. A holder's
+  // resource stays the manager's until that holder deletes it.
+  if (resource->isReferenced())
+    m_detached.insert(resource);
+  else
+    delete resource;
 }
 
 void cResourceManager::forgetResource(iResource* resource) {
+  m_detached.erase(resource);
   const auto found = m_by_resource.find(resource);
   if (found == m_by_resource.end()) return;
   m_by_name.erase(found->second);
@@ -171,6 +182,8 @@ void cResourceManager::deleteUnreferenced() {
     const cResource* counted = dynamic_cast<const cResource*>(entry.second);
     if (counted && counted->getRefCount() <= 0) unreferenced.push_back(entry.second);
   }
+  for (iResource* resource : m_detached)
+    if (!resource->isReferenced()) unreferenced.push_back(resource);
   for (iResource* resource : unreferenced) {
     delete resource;
     forgetResource(resource);

@@ -7,7 +7,8 @@ namespace Platform {
 
 // Fixes glibc's mmap and trim thresholds; called once at start-up, and by
 // the benchmarks so every peer runs under the same settings. Returns false
-// when the C library refused a setting.
+// when the C library refused a setting; true without touching anything
+// under a sanitizer, whose own allocator has no such thresholds.
 bool fixMallocThresholds();
 
 }  // namespace Platform

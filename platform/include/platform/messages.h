@@ -88,6 +88,8 @@ void setPollHook(std::function<void()> hook);
 // WM_QUIT at the next peek instead of a close request. Call it before SDL
 // starts: SDL's own handlers are switched off.
 void quitOnTerminationSignals();
+// Whether SIGTERM or SIGINT has come since then.
+Bool terminationRequested();
 
 // Drops every queued message (tests).
 void clearMessages();

@@ -246,6 +246,38 @@ TEST_F(ImageTest, A4096PixelSideLoads) {
   EXPECT_EQ(reinterpret_cast<const UInt*>(out.data())[4095], 0xFF000009u);
 }
 
+// A PNG that libpng refuses says why, not in libmng's words.
+TEST_F(ImageTest, ABrokenPngIsRefusedWithLibpngsReason) {
+  const std::string png = pngOf(2, 1, {200, 100, 50, 127, 10, 20, 30, 255});
+  std::string bad_crc = png;
+  bad_crc[29] = static_cast<char>(bad_crc[29] ^ 0x01);  // the header chunk's check sum
+  const struct {
+    std::string file;
+    const char* error;
+  } cases[] = {{png.substr(0, 19), "PNG refused: the file ends early."},
+               {bad_crc, "PNG refused: IHDR: CRC error."}};
+  for (const auto& c : cases) EXPECT_EQ(decodeError(c.file), c.error);
+}
+
+// A text chunk of a small file that claims 2 GB is refused from the chunk
+// walk instead of sending the decoder to allocate them; bytes after the
+// last chunk do not count.
+TEST_F(ImageTest, AChunkLongerThanTheFileIsRefusedBeforeDecoding) {
+  const std::string png = pngOf(1, 1, {1, 2, 3, 255});
+  const std::size_t after_header = 8 + 12 + 13;
+  const std::string claim = be32(0x7FFFFFF0u) + "tEXt" + std::string("Comment\0a few bytes", 19);
+  std::string mng("\x8AMNG\r\n\x1A\n", 8);
+  appendChunk(mng, "MHDR", be32(8) + be32(8) + be32(1) + be32(0) + be32(0) + be32(0) + be32(1));
+  mng += be32(0x7FFFFFF0u) + "tEXt";
+  const struct {
+    std::string file;
+    const char* error;
+  } cases[] = {{png.substr(0, after_header) + claim + png.substr(after_header), "Image chunk longer than the file."},
+               {mng + std::string(8, 'x'), "Image chunk longer than the file."},
+               {png + be32(0x7FFFFFF0u) + "junk after the end", ""}};
+  for (const auto& c : cases) EXPECT_EQ(decodeError(c.file), c.error);
+}
+
 TEST_F(ImageTest, JngDecodesToAnOpaqueImage) {
   UInt w = 0, h = 0, format = 0;
   const auto out = decode(jngOf(16, 8, 200, 100, 50), w, h, format);

@@ -149,6 +149,65 @@ TEST_F(ResourceManagerTest, RemovedDocumentIsReadAgain) {
   EXPECT_EQ(m_resources->getResourceName(second), "x.xml");
 }
 
+// A removed resource is never lost: nobody holds an unreferenced one, so it
+// goes at once; a held one is its holder's to delete, and whatever a holder
+// only released goes when unreferenced resources are freed or the manager
+// ends.
+TEST_F(ResourceManagerTest, RemovedResourcesAreDeletedOnceAndNeverLost) {
+  enum class eThen { Nothing, HolderDeletes, FreeUnreferenced, ManagerEnds };
+  const struct {
+    const char* what;
+    Int releases;  // of the one reference the getter handed out
+    eThen then;
+    Int deleted_at_removal;
+    Int deleted_after;
+  } cases[] = {
+      {"unreferenced", 1, eThen::Nothing, 1, 1},
+      {"held and deleted by its holder", 0, eThen::HolderDeletes, 0, 1},
+      {"released after the removal, then freed", 0, eThen::FreeUnreferenced, 0, 1},
+      {"released after the removal, then the manager ends", 0, eThen::ManagerEnds, 0, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    m_resources.reset();
+    m_resources = std::make_unique<cTestResourceManager>();
+    g_deleted = 0;
+    cFakeResource* texture = m_resources->getFakeTexture("gfx/a.png");
+    for (Int i = 0; i < c.releases; ++i) texture->release();
+    m_resources->removeResource("gfx/a.png");
+    EXPECT_EQ(g_deleted, c.deleted_at_removal);
+    EXPECT_EQ(m_resources->getNameCount(), 0u);
+    EXPECT_EQ(m_resources->getDeviceResourceCount(), 0u);
+    switch (c.then) {
+      case eThen::Nothing: break;
+      case eThen::HolderDeletes: delete texture; break;
+      case eThen::FreeUnreferenced:
+        texture->release();
+        m_resources->freeUnreferenced();
+        break;
+      case eThen::ManagerEnds:
+        texture->release();
+        m_resources.reset();
+        break;
+    }
+    EXPECT_EQ(g_deleted, c.deleted_after);
+    if (m_resources) m_resources.reset();
+    EXPECT_EQ(g_deleted, c.deleted_after) << "deleted twice";
+  }
+}
+
+// A document cached while its file is moved in is read again afterwards,
+// and the one cached before is not left without an owner.
+TEST_F(ResourceManagerTest, MovingAFileInDeletesItsUnreferencedCachedDocument) {
+  m_files->saveFile("x.xml", "<r v='1'/>", 10);
+  m_resources->getXML("x.xml")->release();
+  m_files->saveFile("staged.xml", "<r v='2'/>", 10);
+  m_files->moveFile(m_folders.writable + "staged.xml", m_folders.writable + "x.xml");
+  EXPECT_EQ(m_resources->getNameCount(), 0u);
+  cXML* again = m_resources->getXML("x.xml");
+  EXPECT_EQ(again->getAttribute(L"v"), L"2");
+}
+
 TEST_F(ResourceManagerTest, BrokenDocumentIsCachedEmpty) {
   cXML* broken = m_resources->getXML("missing.xml");
   EXPECT_EQ(broken->getChildCount(), 0u);
