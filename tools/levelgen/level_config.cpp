@@ -163,6 +163,17 @@ MaskRules readMask(const Reader& r, const cXmlElement& e) {
   }
   for (const Vector2& cell : r.points(e, "cells"))
     m.cells.emplace_back(static_cast<int>(cell.x), static_cast<int>(cell.y));
+  for (const std::string& width : r.list(e, "screens", ' ')) {
+    const auto value = DataKit::parseNumber(width);
+    if (!value || *value <= 0.0) r.fail(e, "'screens' needs positive widths");
+    m.screens.push_back(*value);
+  }
+  m.zoom_max = r.number(e, "zoom_max", m.zoom_max);
+  for (const cXmlElement* h : e.children("hud")) {
+    const auto box = DataKit::parseNumbers(r.text(*h, "box"));
+    if (!box || box->size() != 4) r.fail(*h, "'box' needs left top right bottom");
+    m.hud.push_back({r.point(*h, "at"), {(*box)[0], (*box)[1], (*box)[2], (*box)[3]}});
+  }
   return m;
 }
 

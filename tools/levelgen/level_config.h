@@ -58,6 +58,19 @@ struct WaveRules {
   std::vector<std::string> boss_names;
 };
 
+// A rectangle in pixels: left, top, right, bottom.
+struct Box {
+  double left = 0.0, top = 0.0, right = 0.0, bottom = 0.0;
+  bool overlaps(const Box& b) const { return left < b.right && b.left < right && top < b.bottom && b.top < bottom; }
+};
+
+// A HUD item's rectangle on the screen, offset from a point given as shares
+// of the screen's size ("1 1": the bottom-right corner).
+struct HudBox {
+  Vector2 at;
+  Box box;
+};
+
 struct MaskRules {
   double road = 52.0;
   double base = 80.0;
@@ -65,6 +78,13 @@ struct MaskRules {
   double decor_clearance = 90.0;
   std::vector<int> rows;
   std::vector<std::pair<int, int>> cells;
+  // The screens the game is laid out for (widths at the map's height), the
+  // camera's largest zoom, and what the HUD covers on them.
+  std::vector<double> screens;
+  double zoom_max = 1.0;
+  std::vector<HudBox> hud;
+  // The base's picture around the base point (from the box sprite).
+  Box base_box;
 };
 
 struct BaseLook {

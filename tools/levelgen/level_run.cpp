@@ -16,9 +16,12 @@ namespace LevelGen {
 
 bool runLevels(const LevelRun& run, std::string& error) {
   try {
-    const LevelConfig config =
+    LevelConfig config =
         readConfig(DataKit::readFile(run.levels), run.levels, DataKit::readFile(run.enemies), run.enemies);
     const DataKit::cSpriteList sprites = DataKit::cSpriteList::fromXml(DataKit::readFile(run.sprites), run.sprites);
+    // Nothing stands on the base's picture: the box sprite gives its size.
+    if (const DataKit::SpriteInfo* box = sprites.find(config.base.box))
+      config.mask.base_box = {-box->hotspot_x, -box->hotspot_y, box->w - box->hotspot_x, box->h - box->hotspot_y};
     ArtGen::cPainter painter(run.font_dir);
     painter.loadDefs(run.art);
     DataKit::cOutputs outputs(run.out);

@@ -48,6 +48,10 @@ bool blockedByRules(const LevelConfig& config, const MissionPlan& plan, int colu
   if (std::find(m.rows.begin(), m.rows.end(), row) != m.rows.end()) return true;
   for (const auto& cell : m.cells)
     if (cell.first == column && cell.second == row) return true;
+  const double size = config.cell_size;
+  const Box cell{column * size, row * size, (column + 1) * size, (row + 1) * size};
+  for (const Box& covered : plan.covered)
+    if (cell.overlaps(covered)) return true;
   const Vector2 centre = plan.cellCentre(column, row, config.cell_size);
   if (distance(centre, plan.base) < m.base) return true;
   for (const Vector2& place : plan.places)
@@ -117,6 +121,20 @@ std::string MissionPlan::mapName(const WorldConfig& world) const {
   return world.maps + suffix;
 }
 
+std::vector<Box> hudCover(const LevelConfig& config, double screen_width) {
+  const double width = config.width, height = config.height;
+  const double zoom = std::min(std::max(screen_width / width, 1.0), std::max(config.mask.zoom_max, 1.0));
+  const double offset_x = std::max((width - screen_width / zoom) / 2.0, 0.0);
+  const double offset_y = std::max((height - height / zoom) / 2.0, 0.0);
+  std::vector<Box> out;
+  for (const HudBox& h : config.mask.hud) {
+    const double x = h.at.x * screen_width, y = h.at.y * height;
+    out.push_back({(x + h.box.left) / zoom + offset_x, (y + h.box.top) / zoom + offset_y,
+                   (x + h.box.right) / zoom + offset_x, (y + h.box.bottom) / zoom + offset_y});
+  }
+  return out;
+}
+
 double distanceToRoads(const MissionPlan& plan, const Vector2& point) {
   double best = std::numeric_limits<double>::max();
   for (const PlannedPath& path : plan.paths) {
@@ -142,6 +160,10 @@ MissionPlan planMission(const LevelConfig& config, const WorldConfig& world, int
   }
   plan.base = mirror(plan.family->base, config, plan.mirrored);
   for (const Vector2& place : plan.family->places) plan.places.push_back(mirror(place, config, plan.mirrored));
+  const Box& b = config.mask.base_box;
+  plan.covered.push_back({plan.base.x + b.left, plan.base.y + b.top, plan.base.x + b.right, plan.base.y + b.bottom});
+  for (double screen : config.mask.screens)
+    for (const Box& covered : hudCover(config, screen)) plan.covered.push_back(covered);
 
   plan.columns = config.columns();
   plan.rows = config.rows();

@@ -9,7 +9,8 @@
 // (mission >= half the missions) differs from the world's mirrored flag.
 // Decorations and objects take free cells at least the decor clearance
 // away from every ground road, in an order drawn from the mission's seed
-// (g x seed_step + seed_add).
+// (g x seed_step + seed_add). A cell that touches the base's picture or
+// what the HUD covers is blocked, so nothing is built or placed there.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -49,6 +50,9 @@ struct MissionPlan {
   std::vector<PlannedPath> paths;
   Vector2 base;
   std::vector<Vector2> places;
+  // Map parts nothing may be built on or placed in: the base's picture and
+  // what the HUD covers on each screen the game is laid out for.
+  std::vector<Box> covered;
   std::vector<Decoration> decorations;
   std::vector<PlacedObject> objects;
   int columns = 0;
@@ -65,6 +69,11 @@ struct MissionPlan {
 };
 
 MissionPlan planMission(const LevelConfig& config, const WorldConfig& world, int mission);
+
+// What the HUD covers of the map on a screen of that width and the map's
+// height: the camera fits the map to the width (up to the largest zoom) and
+// centres it.
+std::vector<Box> hudCover(const LevelConfig& config, double screen_width);
 
 // The shortest distance from a point to the samples of the ground paths.
 double distanceToRoads(const MissionPlan& plan, const Vector2& point);

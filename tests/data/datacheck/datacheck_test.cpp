@@ -70,6 +70,10 @@ TEST(DataRules, TowerTypesAndNodesMatchEverywhereWithLivableValues) { expectClea
 
 TEST(DataRules, MissionsRoadsMasksAndTheTutorialTargetHold) { expectClean(DataCheck::checkWorlds, "C"); }
 
+TEST(DataRules, NothingBuildableAndNoPropOrRoadMouthLiesUnderTheHudOrTheBase) {
+  expectClean(DataCheck::checkClearance, "C18");
+}
+
 TEST(DataRules, IndexedListsValueFormsAndBakedLayoutsHold) { expectClean(DataCheck::checkLayouts, "C"); }
 
 TEST(DataRules, EveryEffectIsListedAndBattleEffectsEnd) { expectClean(DataCheck::checkEffects, "C"); }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -233,6 +234,31 @@ TEST_F(LevelMaps, MasksBlockRoadsBaseAndPlacesAndLeaveRoomNearTheFirstRoad) {
     EXPECT_GE(near_first_road, 20) << where;
     for (const Vector2& place : plan.places)
       EXPECT_FALSE(plan.buildable(static_cast<int>(place.x) / cell, static_cast<int>(place.y) / cell)) << where;
+  }
+}
+
+TEST_F(LevelMaps, NothingIsBuildableOrPlacedWhereTheHudCoversTheMap) {
+  const double cell = config().cell_size;
+  ASSERT_EQ(config().mask.screens.size(), 4u);
+  std::vector<Box> covered;
+  for (double screen : config().mask.screens)
+    for (const Box& box : hudCover(config(), screen)) covered.push_back(box);
+  auto under = [&](const Box& b) {
+    return std::any_of(covered.begin(), covered.end(), [&](const Box& c) { return b.overlaps(c); });
+  };
+  for (const MissionPlan& plan : allPlans()) {
+    const std::string where = std::to_string(plan.world) + "/" + std::to_string(plan.mission);
+    for (int row = 0; row < plan.rows; ++row) {
+      for (int column = 0; column < plan.columns; ++column) {
+        if (!plan.buildable(column, row)) continue;
+        EXPECT_FALSE(under({column * cell, row * cell, (column + 1) * cell, (row + 1) * cell}))
+            << where << " cell " << column << "," << row;
+      }
+    }
+    for (const Decoration& d : plan.decorations)
+      EXPECT_FALSE(under({d.at.x - 1.0, d.at.y - 1.0, d.at.x + 1.0, d.at.y + 1.0})) << where << " " << d.def;
+    for (const PlacedObject& o : plan.objects)
+      EXPECT_FALSE(under({o.at.x - 1.0, o.at.y - 1.0, o.at.x + 1.0, o.at.y + 1.0})) << where << " object";
   }
 }
 
