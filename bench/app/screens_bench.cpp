@@ -42,6 +42,7 @@
 #include <tuple>
 #include <vector>
 
+#include "../support/game_environment.h"
 #include "../support/ratio_reporter.h"
 #include "app/modemachine.h"
 #include "app/selectionscreen.h"
@@ -441,24 +442,6 @@ void printSummary(const std::vector<ScreenSize>& sizes, int runs) {
   }
 }
 
-// A private writable folder, the offscreen driver, silent sound and two
-// rasteriser threads unless the caller chose otherwise; the data set beside
-// the program, where the harness looks for it.
-void prepareEnvironment() {
-  const std::filesystem::path home =
-      std::filesystem::temp_directory_path() / ("orvanta-screens-bench-" + std::to_string(getpid()));
-  std::filesystem::create_directories(home / "data");
-  std::filesystem::create_directories(home / "runtime");
-  setenv("ORV_TEST_HOME", home.c_str(), 1);
-  setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
-  setenv("XDG_RUNTIME_DIR", (home / "runtime").c_str(), 1);
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  setenv("ALSOFT_DRIVERS", "null", 0);
-  setenv("LP_NUM_THREADS", "2", 0);
-  if (chdir(ORV_BENCH_DIR) != 0) std::perror(ORV_BENCH_DIR);
-}
-
 // A whole number from all of the text, nothing otherwise.
 std::optional<int> wholeNumber(const std::string& text) {
   int value = 0;
@@ -516,7 +499,7 @@ int main(int argc, char** argv) {
     }
     args.push_back(argv[i]);
   }
-  prepareEnvironment();
+  BenchSupport::prepareGameEnvironment("screens");
   registerScreens(sizes, runs);
   std::printf("video driver %s, LP_NUM_THREADS=%s, %d frames of 1/60 s per run, %d runs\n",
               std::getenv("SDL_VIDEODRIVER"), std::getenv("LP_NUM_THREADS"), kFrames, runs);

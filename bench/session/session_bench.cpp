@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/game_environment.h"
 #include "app/modemachine.h"
 #include "common/appmode.h"
 #include "common/gamestate.h"
@@ -182,29 +183,10 @@ BENCHMARK(BM_BusyMissionLoad)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-// A private writable folder, the offscreen driver, silent sound and two
-// rasteriser threads unless the caller chose otherwise; the data set beside
-// the program, where the harness looks for it.
-std::filesystem::path prepareEnvironment() {
-  const std::filesystem::path home =
-      std::filesystem::temp_directory_path() / ("orvanta-session-bench-" + std::to_string(getpid()));
-  std::filesystem::create_directories(home / "data");
-  std::filesystem::create_directories(home / "runtime");
-  setenv("ORV_TEST_HOME", home.c_str(), 1);
-  setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
-  setenv("XDG_RUNTIME_DIR", (home / "runtime").c_str(), 1);
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  setenv("ALSOFT_DRIVERS", "null", 0);
-  setenv("LP_NUM_THREADS", "2", 0);
-  if (chdir(ORV_BENCH_DIR) != 0) std::perror(ORV_BENCH_DIR);
-  return home;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::filesystem::path home = prepareEnvironment();
+  const std::filesystem::path home = BenchSupport::prepareGameEnvironment("session");
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
