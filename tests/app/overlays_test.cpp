@@ -1,14 +1,19 @@
 // The application's overlays over the screens: the notification (not on
-// the splash) and the tool tips, whose blocking hint holds the screen.
+// the splash), the tool tips, whose blocking hint holds the screen, and the
+// rate-me reminder, which holds it too while it shows.
 #include <gtest/gtest.h>
 
 #include "app/modemachine.h"
 #include "common/appservices.h"
+#include "common/gui/dialog.h"
 #include "common/gui/notification.h"
+#include "common/gui/ratemereminder.h"
 #include "common/gui/tooltip.h"
 #include "common/loadingbar.h"
 #include "fake_screen.h"
 #include "game_harness.h"
+#include "system/gui/guimanager.h"
+#include "widget_finder.h"
 
 namespace {
 
@@ -64,6 +69,38 @@ TEST(Overlays, ABlockingHintHoldsTheScreenUntilATapDismissesIt) {
   game.tap(Vector2(500, 500));
   EXPECT_FALSE(g_tool_tip->isShowing());
   EXPECT_TRUE(g_tool_tip->isTipShown(0));
+  calls().clear();
+  game.frames(1);
+  EXPECT_EQ(calls(), (std::vector<std::string>{"draw 1", "update 1"}));
+}
+
+// Shown, the reminder is drawn and answered over the screen, which is
+// drawn but not updated; answered, it lets the screen run again.
+TEST(Overlays, TheRateMeReminderHoldsTheScreenUntilItIsAnswered) {
+  struct Case {
+    const char* what;
+    Bool shown;
+    std::vector<std::string> calls;
+  };
+  cGameHarness game(menuScreens());
+  game.frames(3);
+  g_results[kModeSplash] = kResultDone;
+  game.frames(2);
+  ASSERT_NE(g_rate_me, nullptr);
+  for (const Case& c : {Case{"shown", true, {"draw 1", "draw 1"}},
+                        Case{"hidden", false, {"draw 1", "update 1", "draw 1", "update 1"}}}) {
+    g_rate_me->setVisible(c.shown);
+    calls().clear();
+    game.frames(2);
+    EXPECT_EQ(calls(), c.calls) << c.what;
+  }
+  g_rate_me->setVisible(true);
+  game.frames(2);
+  ASSERT_NE(g_rate_me->getManager(), nullptr);
+  const std::optional<Rect> later = Harness::widgetRect(g_rate_me->getManager()->findById(kDialogRightButton));
+  ASSERT_TRUE(later.has_value());
+  game.tap(*later);
+  EXPECT_FALSE(g_rate_me->isVisible());
   calls().clear();
   game.frames(1);
   EXPECT_EQ(calls(), (std::vector<std::string>{"draw 1", "update 1"}));

@@ -95,6 +95,26 @@ TEST_F(BattlefieldPlay, TheFirstMissionStartsPausedAndTheHudAnswersThePointer) {
   EXPECT_EQ(cGame::instance(), nullptr);
 }
 
+// While the heroes are managed the HUD stands still: its buttons take no
+// press until the management view closes.
+TEST_F(BattlefieldPlay, TheHudTakesNoPressWhileTheTowersAreManaged) {
+  struct Case {
+    const char* what;
+    Bool managing;
+    Bool paused_after;
+    Int phase_after;
+  };
+  cGame* battle = cGame::instance();
+  ASSERT_NE(battle, nullptr);
+  for (const Case& c : {Case{"managing", true, true, kPhasePlaying}, Case{"fighting", false, false, kPhaseMenu}}) {
+    g_game_state->m_manage_towers = c.managing;
+    m_game.tap("hud#3");
+    EXPECT_EQ(g_game_state->m_paused, c.paused_after) << c.what;
+    m_game.tap("hud#1");
+    EXPECT_EQ(battle->getPhase(), c.phase_after) << c.what;
+  }
+}
+
 TEST_F(BattlefieldPlay, ThePauseTitleFitsAPauseInTheMiddleOfTheBattle) {
   cGame* battle = cGame::instance();
   ASSERT_NE(battle, nullptr);

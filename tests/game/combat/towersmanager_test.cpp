@@ -180,9 +180,51 @@ class TowersManagerNotices : public cCombatFixture {
     std::string items;
     for (int i = 0; i < 14; ++i) items += "<item/>";
     m_services.writeData("common/notifications.xml", "<notifications><items>" + items + "</items></notifications>");
+    // A third tower type, cheap, beside the first two.
+    m_services.writeData(
+        "game/towers.xml",
+        "<towers_art tower_max_test_radius=\"35\" floating_tower_delta_ipad=\"0 0\"><towers>"
+        "<tower_a><root self_radius=\"20\"><guns><gun bullet_name=\"bolt\" rotation_speed=\"90\"/></guns></root>"
+        "</tower_a><tower_b><twin self_radius=\"20\"><guns><gun bullet_name=\"bolt\" rotation_speed=\"90\"/>"
+        "</guns></twin></tower_b><tower_c><lamp self_radius=\"20\"><guns><gun bullet_name=\"bolt\""
+        " rotation_speed=\"90\"/></guns></lamp></tower_c></towers></towers_art>");
+    std::string hierarchy =
+        "<hierarchy><towers sell_coefficient=\"0.6\" repair_coefficient=\"0.33\" hero_tower_price_coefficient=\"1\">";
+    for (const char* tower :
+         {"tower_a tower_name=\"root\"", "tower_b tower_name=\"twin\"", "tower_c tower_name=\"lamp\""})
+      hierarchy += std::string("<") + tower +
+                   " price=\"1 1 1\" experience=\"100 200 300\" attack_speed=\"2 2 2\" attack_radius=\"100 100 100\""
+                   " health=\"100 100 100\"/>";
+    m_services.writeData("game/towers_hierarchy.xml", hierarchy + "</towers></hierarchy>");
     start();
   }
+
+  // The centre of cell `index` counted along the rows of the 16 x 12 grid.
+  static Vector2 cell(int index) {
+    return Vector2(32.0f + 64.0f * static_cast<Float>(index % 16), 32.0f + 64.0f * static_cast<Float>(index / 16));
+  }
 };
+
+// Only the towers of type 2 built in the battle count towards the fiftieth,
+// which queues message 11, once.
+TEST_F(TowersManagerNotices, TheFiftiethTowerOfTypeTwoQueuesItsMessage) {
+  struct Case {
+    const char* what;
+    UInt type;
+    int count;
+    UInt queued;
+  };
+  cNotification* notice = m_state->getNotification();
+  ASSERT_NE(notice, nullptr);
+  m_state->m_money = 100000;
+  int next = 0;
+  for (const Case& c : {Case{"other types", 0, 20, 0}, Case{"other types", 1, 20, 0}, Case{"49 of type 2", 2, 49, 0},
+                        Case{"the 50th", 2, 1, 1}, Case{"more of type 2", 2, 10, 1}}) {
+    for (int i = 0; i < c.count; ++i, ++next) ASSERT_NE(addTower(c.type, cell(next)), nullptr) << c.what << " " << i;
+    EXPECT_EQ(notice->getQueueLength(), c.queued) << c.what;
+  }
+  EXPECT_EQ(notice->getShownMask(), 1 << 11);
+}
 
 // The seventh tower fully upgraded in a battle queues message 12, once.
 TEST_F(TowersManagerNotices, TheSeventhFullyUpgradedTowerQueuesItsMessage) {
