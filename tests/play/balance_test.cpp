@@ -11,7 +11,9 @@
 //   of each world;
 // - within a world the greedy player's lives lost on hard never drop by more
 //   than 3 from one mission to the next, and world 1 starts at least as hard
-//   as world 0 ends.
+//   as world 0 ends;
+// - the wins and losses above hold with every mission's strength 5 % lower
+//   or higher, so the curve does not hang on one tuned value.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +21,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/node.h"
 #include "common/towershierarchy.h"
@@ -44,10 +47,13 @@ constexpr Int kModestLossesOnHard = 2;
 // to the next.
 constexpr Int kLargestDrop = 3;
 
+// The change of every mission's strength the win and loss targets must bear.
+constexpr Float kStrengthMargin = 0.05f;
+
 using Outcomes = std::vector<Play::MissionOutcome>;
 
-Outcomes playAll(Int difficulty, Play::Style style) {
-  Play::cReferencePlayer player(difficulty, style);
+Outcomes playAll(Int difficulty, Play::Style style, Float strength_scale) {
+  Play::cReferencePlayer player(difficulty, style, strength_scale);
   Outcomes outcomes;
   for (Int world = 0; world < kWorlds; ++world)
     for (Int mission = 0; mission < kMissions; ++mission) outcomes.push_back(player.play(world, mission));
@@ -63,11 +69,11 @@ std::string cell(const Play::MissionOutcome& o) {
 
 // One line a mission: won or lost, lives left, towers built, coins unspent
 // and roots upgraded in the shop, for each player.
-void printTable(const char* difficulty, const Outcomes& greedy, const Outcomes& modest) {
-  std::printf("%-11s %-23s %s\n", difficulty, "greedy: lives tw coins r", "modest: lives tw coins r");
+void printTable(const std::string& difficulty, const Outcomes& greedy, const Outcomes& modest) {
+  std::printf("%-11s %-23s %s\n", difficulty.c_str(), "greedy: lives tw coins r", "modest: lives tw coins r");
   for (std::size_t i = 0; i < greedy.size() && i < modest.size(); ++i)
-    std::printf("%-4s w%d m%02d  %-23s %s\n", difficulty, greedy[i].world, greedy[i].mission, cell(greedy[i]).c_str(),
-                cell(modest[i]).c_str());
+    std::printf("%-4s w%d m%02d  %-23s %s\n", difficulty.c_str(), greedy[i].world, greedy[i].mission,
+                cell(greedy[i]).c_str(), cell(modest[i]).c_str());
   std::fflush(stdout);
 }
 
@@ -75,10 +81,20 @@ struct Players {
   Outcomes greedy, modest;
 };
 
-// Both players through every mission on the difficulty, the table printed.
-Players playBoth(Int difficulty, const char* name) {
-  Players p{playAll(difficulty, Play::Style::Greedy), playAll(difficulty, Play::Style::Modest)};
-  printTable(name, p.greedy, p.modest);
+const char* difficultyName(Int difficulty) { return difficulty == 0 ? "easy" : "hard"; }
+
+// Both players through every mission on the difficulty, the table printed
+// (its label marks a changed strength).
+Players playBoth(Int difficulty, Float strength_scale = 1.0f) {
+  Players p{playAll(difficulty, Play::Style::Greedy, strength_scale),
+            playAll(difficulty, Play::Style::Modest, strength_scale)};
+  std::string label = difficultyName(difficulty);
+  if (strength_scale != 1.0f) {
+    char change[16];
+    std::snprintf(change, sizeof(change), "%+.0f%%", 100.0 * (strength_scale - 1.0f));
+    label += change;
+  }
+  printTable(label, p.greedy, p.modest);
   EXPECT_EQ(p.greedy.size(), static_cast<std::size_t>(kWorlds * kMissions));
   EXPECT_EQ(p.modest.size(), p.greedy.size());
   return p;
@@ -90,12 +106,34 @@ const Play::MissionOutcome& at(const Outcomes& outcomes, Int world, Int mission)
 
 Int livesLost(const Play::MissionOutcome& o) { return o.lives_start - o.lives; }
 
-TEST(Balance, OnEasyTheGreedyPlayerWinsEverythingAndTheModestOneTheFirstWorld) {
-  const auto [greedy, modest] = playBoth(0, "easy");
-  ASSERT_FALSE(HasFailure());
-  for (const auto& o : greedy) EXPECT_TRUE(o.won) << "greedy: world " << o.world << " mission " << o.mission;
+// Easy's wins: the greedy player's every mission, the modest one's world 0.
+void expectEasyWins(const Players& p, const std::string& label) {
+  for (const auto& o : p.greedy)
+    EXPECT_TRUE(o.won) << label << " greedy: world " << o.world << " mission " << o.mission;
   for (Int mission = 0; mission < kMissions; ++mission)
-    EXPECT_TRUE(at(modest, 0, mission).won) << "modest: world 0 mission " << mission;
+    EXPECT_TRUE(at(p.modest, 0, mission).won) << label << " modest: world 0 mission " << mission;
+}
+
+// Hard's wins and losses: the greedy player wins every mission and loses
+// lives in each of a world's last three; the modest one loses two a world.
+void expectHardWinsAndLosses(const Players& p, const std::string& label) {
+  for (const auto& o : p.greedy)
+    EXPECT_TRUE(o.won) << label << " greedy: world " << o.world << " mission " << o.mission;
+  for (Int world = 0; world < kWorlds; ++world) {
+    for (Int mission = kMissions - kWorldEnd; mission < kMissions; ++mission)
+      EXPECT_GT(livesLost(at(p.greedy, world, mission)), 0)
+          << label << " greedy: world " << world << " mission " << mission;
+    const auto lost = std::count_if(p.modest.begin() + world * kMissions, p.modest.begin() + (world + 1) * kMissions,
+                                    [](const Play::MissionOutcome& o) { return !o.won; });
+    EXPECT_GE(lost, kModestLossesOnHard) << label << " modest: world " << world;
+  }
+}
+
+TEST(Balance, OnEasyTheGreedyPlayerWinsEverythingAndTheModestOneTheFirstWorld) {
+  const Players p = playBoth(0);
+  ASSERT_FALSE(HasFailure());
+  expectEasyWins(p, "easy");
+  const Outcomes& greedy = p.greedy;
   EXPECT_EQ(greedy.front().grade, 4);
   EXPECT_EQ(greedy.front().lives, greedy.front().lives_start);
   for (Int mission = 0; mission < kRootsUpgradedBy; ++mission)
@@ -104,20 +142,27 @@ TEST(Balance, OnEasyTheGreedyPlayerWinsEverythingAndTheModestOneTheFirstWorld) {
 }
 
 TEST(Balance, OnHardTheGreedyPlayerWinsEverythingOnARisingCurveAndTheModestOneLosesSome) {
-  const auto [greedy, modest] = playBoth(1, "hard");
+  const Players p = playBoth(1);
   ASSERT_FALSE(HasFailure());
-  for (const auto& o : greedy) EXPECT_TRUE(o.won) << "greedy: world " << o.world << " mission " << o.mission;
-  for (Int world = 0; world < kWorlds; ++world) {
-    for (Int mission = kMissions - kWorldEnd; mission < kMissions; ++mission)
-      EXPECT_GT(livesLost(at(greedy, world, mission)), 0) << "greedy: world " << world << " mission " << mission;
+  expectHardWinsAndLosses(p, "hard");
+  const Outcomes& greedy = p.greedy;
+  for (Int world = 0; world < kWorlds; ++world)
     for (Int mission = 1; mission < kMissions; ++mission)
       EXPECT_GE(livesLost(at(greedy, world, mission)), livesLost(at(greedy, world, mission - 1)) - kLargestDrop)
           << "greedy: world " << world << " mission " << mission << " is a valley after a spike";
-    const auto lost = std::count_if(modest.begin() + world * kMissions, modest.begin() + (world + 1) * kMissions,
-                                    [](const Play::MissionOutcome& o) { return !o.won; });
-    EXPECT_GE(lost, kModestLossesOnHard) << "modest: world " << world;
-  }
   EXPECT_GE(livesLost(at(greedy, 1, 0)), livesLost(at(greedy, 0, kMissions - 1))) << "world 1 starts easier";
+}
+
+// The curve is not tuned on a knife edge: every mission a little weaker or
+// stronger, on both difficulties, still gives the same wins and losses.
+TEST(Balance, TheWinsAndLossesHoldWithEveryMissionSlightlyWeakerOrStronger) {
+  for (const Float scale : {1.0f - kStrengthMargin, 1.0f + kStrengthMargin}) {
+    const std::string change = scale < 1.0f ? " weaker" : " stronger";
+    const Players easy = playBoth(0, scale);
+    expectEasyWins(easy, "easy" + change);
+    const Players hard = playBoth(1, scale);
+    expectHardWinsAndLosses(hard, "hard" + change);
+  }
 }
 
 // An enemy whose gun outreaches every tower that can hurt it stands still and

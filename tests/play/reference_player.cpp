@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 
 #include "app/modemachine.h"
 #include "common/appmode.h"
@@ -17,7 +18,10 @@
 #include "game/game.h"
 #include "game/world/path.h"
 #include "game/world/world.h"
+#include "math/convert.h"
 #include "math/random.h"
+#include "resource/resourcemanager.h"
+#include "xml/xml.h"
 #include "tower_drag.h"
 
 namespace Play {
@@ -61,9 +65,26 @@ const cNode* nodeOf(Int type, Int number) {
 
 Bool ended(Int phase) { return phase != kPhasePlaying && phase != kPhaseWaveFinished; }
 
+// The mission's strength: the health factor of its first wave's first entry
+// (never a boss), as the level tool wrote it; 1 when the file lacks it.
+Float missionStrength(Int world, Int mission) {
+  Float strength = 1.0f;
+  Engine::iResourceManager* resources = Engine::iResourceManager::instance();
+  Engine::cXML* document = resources ? resources->getXML("game/world_" + std::to_string(world) + ".xml") : nullptr;
+  if (!document) return strength;
+  Engine::iXML *node = nullptr, *waves = nullptr, *wave = nullptr, *enemies = nullptr, *entry = nullptr;
+  if (document->getChildAt(static_cast<UInt>(mission), node, nullptr) && node->getChild("waves", waves) &&
+      waves->getChildAt(0, wave, nullptr) && wave->getChild("enemies", enemies) &&
+      enemies->getChildAt(0, entry, nullptr))
+    fromString(strength, entry->getAttribute(L"factor_health"));
+  document->release();
+  return strength;
+}
+
 }  // namespace
 
-cReferencePlayer::cReferencePlayer(Int difficulty, Style style) : m_difficulty(difficulty), m_style(style) {
+cReferencePlayer::cReferencePlayer(Int difficulty, Style style, Float strength_scale)
+    : m_difficulty(difficulty), m_style(style), m_strength_scale(strength_scale) {
   m_game = std::make_unique<Harness::cGameHarness>();
   m_game->setFps(60.0f);
   m_game->frames(3);
@@ -71,9 +92,20 @@ cReferencePlayer::cReferencePlayer(Int difficulty, Style style) : m_difficulty(d
   switchMode(kModeBattlefield, true);
   m_game->frames(2);
   EXPECT_NE(cGame::instance(), nullptr) << "the battlefield loads";
+  m_health_factor = g_game_state->m_factors[difficulty].m_health;
 }
 
-cReferencePlayer::~cReferencePlayer() = default;
+// The difficulty adds its factor to every entry's health factor when the
+// mission loads; moving it by the change of strength scales the mission's
+// units' (a boss's by the same amount, a smaller share of its own).
+void cReferencePlayer::scaleStrength(Int world, Int mission) {
+  const Float strength = missionStrength(world, mission) + m_health_factor;
+  g_game_state->m_factors[m_difficulty].m_health = m_health_factor + (m_strength_scale - 1.0f) * strength;
+}
+
+cReferencePlayer::~cReferencePlayer() {
+  if (g_game_state) g_game_state->m_factors[m_difficulty].m_health = m_health_factor;
+}
 
 // As the shop's level buttons buy: the next level of a node at its shop
 // price; a completed node opens its children.
@@ -222,6 +254,7 @@ MissionOutcome cReferencePlayer::play(Int world, Int mission) {
   for (Int type = 0; type < 4; ++type)
     outcome.roots_upgraded += g_game_state->getInt(formatProfileKey(kKeyTowerMaxSublevel, type, 0), 1) >= 2;
   g_game_state->m_difficulty = m_difficulty;
+  scaleStrength(world, mission);
   randomSeed(static_cast<UInt>(20261214 + 12 * world + mission));
   if (!battle.startWorldMission(world, mission)) {
     ADD_FAILURE() << "world " << world << " mission " << mission << " does not start";

@@ -14,6 +14,11 @@
 // The battle runs through the battlefield's own update at six times the
 // speed, without drawing: each update is 0.6 s of battle in steps of
 // 1/60 s. Everything is seeded, so a run gives the same table every time.
+//
+// A player can meet every mission a little weaker or stronger than the data
+// set makes it: its units' health factor (the mission's strength, on which
+// their pay depends too) scaled, to show that the curve holds with margin
+// rather than on one tuned value.
 #include <map>
 #include <memory>
 #include <vector>
@@ -45,8 +50,9 @@ struct MissionOutcome {
 class cReferencePlayer {
  public:
   // A fresh game (its own profile) on the difficulty (0 easy, 1 hard), with
-  // the battlefield loaded.
-  cReferencePlayer(Int difficulty, Style style);
+  // the battlefield loaded; every mission's strength times
+  // `strength_scale`.
+  cReferencePlayer(Int difficulty, Style style, Float strength_scale = 1.0f);
   ~cReferencePlayer();
 
   // Buys what the stars allow, then plays the mission until it is won or
@@ -69,9 +75,13 @@ class cReferencePlayer {
   // of the roads the type shoots at; false when none sees any.
   Bool bestSpot(cGame& battle, Int type, Vector2& out) const;
   Int nextType(cGame& battle) const;
+  // The difficulty's health factor for the mission, its strength scaled.
+  void scaleStrength(Int world, Int mission);
 
   Int m_difficulty;
   Style m_style;
+  Float m_strength_scale;
+  Float m_health_factor = 0.0f;  // the difficulty's own
   std::unique_ptr<Harness::cGameHarness> m_game;
   std::vector<Int> m_built_types;
   std::map<UInt, Int> m_repairs;  // by tower id
