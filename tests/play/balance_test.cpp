@@ -3,7 +3,8 @@
 // lives left, towers built and coins unspent per mission is printed for
 // tuning. The difficulty is a curve:
 // - on easy the greedy player wins every mission, the first with grade 4,
-//   and the modest one wins every mission of world 0; a player who keeps
+//   and the modest one wins every mission of world 0, though losing lives in
+//   some of the first missions after the tutorial; a player who keeps
 //   grade 4 can afford the first root upgrade of every tower type by world
 //   0 mission 3;
 // - on hard the greedy player wins every mission and loses lives in each of
@@ -41,6 +42,10 @@ constexpr Int kTowerTypes = 4;
 // The mission by which a player who kept grade 4 has bought every root's
 // first upgrade (the shop before it buys the last).
 constexpr Int kRootsUpgradedBy = 3;
+// The missions after the tutorial where spending matters: the modest player
+// loses lives on easy in at least this many of missions 1 to 4 of world 0.
+constexpr Int kEarlyMissions = 4;
+constexpr Int kEarlyMissionsCostingLives = 2;
 // Missions of each world the modest player loses on hard, at least.
 constexpr Int kModestLossesOnHard = 2;
 // The most the greedy player's lives lost on hard may fall from one mission
@@ -139,6 +144,9 @@ TEST(Balance, OnEasyTheGreedyPlayerWinsEverythingAndTheModestOneTheFirstWorld) {
   for (Int mission = 0; mission < kRootsUpgradedBy; ++mission)
     ASSERT_EQ(at(greedy, 0, mission).grade, 4) << "mission " << mission;
   EXPECT_EQ(at(greedy, 0, kRootsUpgradedBy).roots_upgraded, kTowerTypes);
+  Int costly = 0;
+  for (Int mission = 1; mission <= kEarlyMissions; ++mission) costly += livesLost(at(p.modest, 0, mission)) > 0;
+  EXPECT_GE(costly, kEarlyMissionsCostingLives) << "the first missions cost the modest player nothing";
 }
 
 TEST(Balance, OnHardTheGreedyPlayerWinsEverythingOnARisingCurveAndTheModestOneLosesSome) {

@@ -1,5 +1,6 @@
 #include "level_config.h"
 
+#include <cmath>
 #include <map>
 
 #include "numbers.h"
@@ -199,6 +200,14 @@ WorldConfig readWorld(const Reader& r, const cXmlElement& e) {
   w.money_start = r.integer(e, "money_start", w.money_start);
   w.money_step = r.integer(e, "money_step", w.money_step);
   w.stars = r.integer(e, "stars", w.stars);
+  if (e.has("money_early")) {
+    const auto values = DataKit::parseNumbers(e.get("money_early"));
+    if (!values) r.fail(e, "'money_early' is not a list of numbers");
+    for (double value : *values) {
+      if (!(value >= 0.0) || value != std::floor(value)) r.fail(e, "'money_early' holds a value that is not a whole number of coins");
+      w.money_early.push_back(static_cast<int>(value));
+    }
+  }
   if (e.has("strength")) {
     const auto values = DataKit::parseNumbers(e.get("strength"));
     if (!values) r.fail(e, "'strength' is not a list of numbers");

@@ -115,6 +115,9 @@ struct WorldConfig {
   int lives = 20;
   int money_start = 200;
   int money_step = 15;
+  // The coins of the first missions, one a mission, where they start
+  // tighter than money_start + money_step x mission; that rule after them.
+  std::vector<int> money_early;
   int stars = 5;
   // Per mission, the factor on its units' health: the world's difficulty
   // curve (1 for a mission the list does not reach).

@@ -175,7 +175,7 @@ MissionPlan planMission(const LevelConfig& config, const WorldConfig& world, int
 
   const auto m = static_cast<std::size_t>(mission);
   plan.waves = makeWaves(config.waves, plan.g, has_support_path, m < world.strength.size() ? world.strength[m] : 1.0);
-  plan.money_start = world.money_start + world.money_step * mission;
+  plan.money_start = m < world.money_early.size() ? world.money_early[m] : world.money_start + world.money_step * mission;
   plan.lives = world.lives;
   plan.stars[0] = world.stars + mission / 3;
   // ceil(0.6 x g4) and ceil(0.3 x g4) in whole numbers: 0.3 x 10 is above 3

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <set>
 #include <stdexcept>
 
@@ -180,6 +181,18 @@ TEST_F(LevelMaps, MoneyLivesAndStarsFollowTheMission) {
   EXPECT_EQ((std::vector<int>{first.stars[0], first.stars[1], first.stars[2]}), (std::vector<int>{6, 4, 2}));
   const MissionPlan mid = planMission(config(), config().worlds.at(1), 4);
   EXPECT_EQ(mid.money_start, 480 + 4 * 25);
+  // World 0's first missions start with the coins listed for them, tighter
+  // than the rule; the rule takes over where the list ends.
+  const WorldConfig& w0 = config().worlds.at(0);
+  ASSERT_EQ(w0.money_early.size(), 5u);
+  for (int m = 0; m < 7; ++m) {
+    const int coins = m < 5 ? w0.money_early[static_cast<std::size_t>(m)] : w0.money_start + w0.money_step * m;
+    EXPECT_EQ(planMission(config(), w0, m).money_start, coins) << "mission " << m;
+  }
+  EXPECT_LT(planMission(config(), w0, 4).money_start, w0.money_start + w0.money_step * 4);
+  WorldConfig unlisted = w0;
+  unlisted.money_early.clear();
+  EXPECT_EQ(planMission(config(), unlisted, 3).money_start, 200 + 3 * 15);
   EXPECT_EQ((std::vector<int>{mid.stars[0], mid.stars[1], mid.stars[2]}), (std::vector<int>{10, 6, 3}));
   int stars = 0;
   for (const MissionPlan& plan : allPlans()) stars += plan.stars[0];
@@ -322,23 +335,32 @@ TEST(LevelWorldFile, AnUnknownSpriteStopsTheRun) {
   EXPECT_THROW(writeWorld(config(), world, plans, DataKit::cSpriteList()), std::runtime_error);
 }
 
-TEST(LevelConfigFile, AStrengthThatIsNotAPositiveNumberIsNamed) {
+// The first world's attribute given each bad value makes the reader name
+// the file, its line and the attribute.
+void expectBadListNamed(const std::string& attribute, std::initializer_list<const char*> values) {
   const std::string levels = DataKit::readFile(TestSupport::sourceDir() + "/data/levels/levels.xml");
   const std::string enemies = DataKit::readFile(TestSupport::sourceDir() + "/data/layouts/game/enemies.xml");
-  for (const char* strength : {"1 0 1", "1 x", "-1"}) {
+  const std::string opening = " " + attribute + "=\"";
+  for (const char* value : values) {
     std::string bad = levels;
-    const std::size_t at = bad.find("strength=\"");
-    ASSERT_NE(at, std::string::npos);
-    const std::size_t end = bad.find('"', at + 10);
-    bad.replace(at, end - at + 1, std::string("strength=\"") + strength + "\"");
+    const std::size_t at = bad.find(opening);
+    ASSERT_NE(at, std::string::npos) << attribute;
+    const std::size_t end = bad.find('"', at + opening.size());
+    bad.replace(at, end - at + 1, opening + value + "\"");
     try {
       readConfig(bad, "levels.xml", enemies, "enemies.xml");
-      ADD_FAILURE() << strength << ": no error";
+      ADD_FAILURE() << attribute << " " << value << ": no error";
     } catch (const DataKit::cXmlError& e) {
       EXPECT_NE(std::string(e.what()).find("levels.xml:"), std::string::npos) << e.what();
-      EXPECT_NE(std::string(e.what()).find("'strength'"), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find("'" + attribute + "'"), std::string::npos) << e.what();
     }
   }
+}
+
+TEST(LevelConfigFile, AStrengthThatIsNotAPositiveNumberIsNamed) { expectBadListNamed("strength", {"1 0 1", "1 x", "-1"}); }
+
+TEST(LevelConfigFile, EarlyMoneyThatIsNotAWholeNumberOfCoinsIsNamed) {
+  expectBadListNamed("money_early", {"200 -10", "200 x", "150.5"});
 }
 
 TEST(LevelConfigFile, ATypeTheEnemiesLackIsNamed) {
