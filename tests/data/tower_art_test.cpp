@@ -2,15 +2,14 @@
 // type's three nodes (platform under head) differ clearly from each other,
 // and a tower's three rank marks differ clearly from one rank to the next.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "built_picture.h"
 #include "files.h"
 #include "sprite_list.h"
 
@@ -20,26 +19,6 @@ namespace {
 // told apart at a glance.
 constexpr double kClearlyApart = 24.0;
 
-struct Image {
-  int w = 0, h = 0;
-  std::vector<std::uint8_t> rgba;
-};
-
-Image decode(const std::string& path) {
-  const std::string bytes = DataKit::readFile(path);
-  png_image image;
-  std::memset(&image, 0, sizeof(image));
-  image.version = PNG_IMAGE_VERSION;
-  Image out;
-  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return out;
-  image.format = PNG_FORMAT_RGBA;
-  out.w = static_cast<int>(image.width);
-  out.h = static_cast<int>(image.height);
-  out.rgba.resize(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, out.rgba.data(), 0, nullptr)) out = Image();
-  return out;
-}
-
 class TowerArt : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -47,9 +26,9 @@ class TowerArt : public ::testing::Test {
     m_list = DataKit::cSpriteList::fromXml(DataKit::readFile(path), path);
   }
 
-  const Image& sheet(const std::string& texture) {
+  const TestArt::Rgba& sheet(const std::string& texture) {
     auto it = m_sheets.find(texture);
-    if (it == m_sheets.end()) it = m_sheets.emplace(texture, decode(std::string(STAGE_DIR) + "/" + texture)).first;
+    if (it == m_sheets.end()) it = m_sheets.emplace(texture, TestArt::decodePng(std::string(STAGE_DIR) + "/" + texture)).first;
     return it->second;
   }
 
@@ -61,7 +40,7 @@ class TowerArt : public ::testing::Test {
       const DataKit::SpriteInfo* info = m_list.find(name);
       EXPECT_NE(info, nullptr) << name;
       if (!info) continue;
-      const Image& image = sheet(info->texture);
+      const TestArt::Rgba& image = sheet(info->texture);
       EXPECT_GT(image.w, 0) << info->texture;
       if (image.w == 0) continue;
       const int ox = (size - info->w) / 2, oy = (size - info->h) / 2;
@@ -71,9 +50,9 @@ class TowerArt : public ::testing::Test {
           if (tx < 0 || ty < 0 || tx >= size || ty >= size) continue;
           const std::size_t from =
               (static_cast<std::size_t>(info->y + y) * image.w + info->x + frame * info->w + x) * 4;
-          const double alpha = image.rgba[from + 3] / 255.0;
+          const double alpha = image.pixels[from + 3] / 255.0;
           const std::size_t to = (static_cast<std::size_t>(ty) * size + tx) * 3;
-          for (int c = 0; c < 3; ++c) rgb[to + c] = rgb[to + c] * (1.0 - alpha) + image.rgba[from + c] * alpha;
+          for (int c = 0; c < 3; ++c) rgb[to + c] = rgb[to + c] * (1.0 - alpha) + image.pixels[from + c] * alpha;
         }
     }
     return rgb;
@@ -86,7 +65,7 @@ class TowerArt : public ::testing::Test {
   }
 
   DataKit::cSpriteList m_list;
-  std::map<std::string, Image> m_sheets;
+  std::map<std::string, TestArt::Rgba> m_sheets;
 };
 
 // Each type's root and its two branches.
