@@ -36,13 +36,9 @@ Size pictureSize(const std::string& path) {
 
 using TestArt::Rgba;
 
-DataKit::cSpriteList sprites() {
-  const std::string path = std::string(GEN_DIR) + "/sprites.xml";
-  return DataKit::cSpriteList::fromXml(DataKit::readFile(path), path);
-}
-
 TEST(ArtList, EverySpriteLiesInsideItsPictureOnOneRow) {
-  const DataKit::cSpriteList list = sprites();
+  TestArt::cBuiltArt art;
+  const DataKit::cSpriteList& list = art.sprites();
   ASSERT_GT(list.all().size(), 300u);
   std::map<std::string, Size> sizes;
   for (const auto& [name, s] : list.all()) {
@@ -61,7 +57,8 @@ TEST(ArtList, EverySpriteLiesInsideItsPictureOnOneRow) {
 }
 
 TEST(ArtList, ButtonStylesNameSpritesThatExist) {
-  const DataKit::cSpriteList list = sprites();
+  TestArt::cBuiltArt art;
+  const DataKit::cSpriteList& list = art.sprites();
   const std::string path = TestSupport::sourceDir() + "/data/layouts/styles.xml";
   const DataKit::XmlDocument styles = DataKit::readXmlFile(path);
   for (const DataKit::cXmlElement* style : styles.root->children()) {

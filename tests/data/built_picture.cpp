@@ -26,4 +26,15 @@ Rgba decodePng(const std::string& path) {
   return out;
 }
 
+cBuiltArt::cBuiltArt() {
+  const std::string path = std::string(GEN_DIR) + "/sprites.xml";
+  m_sprites = DataKit::cSpriteList::fromXml(DataKit::readFile(path), path);
+}
+
+const Rgba& cBuiltArt::picture(const std::string& texture) {
+  auto it = m_pictures.find(texture);
+  if (it == m_pictures.end()) it = m_pictures.emplace(texture, decodePng(std::string(STAGE_DIR) + "/" + texture)).first;
+  return it->second;
+}
+
 }  // namespace TestArt

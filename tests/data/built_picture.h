@@ -1,8 +1,12 @@
 #pragma once
-// A built PNG read back as 8-bit RGBA, for the tests that look at the art
-// as the player will see it.
+// The built art read back for the tests that look at it as the player will
+// see it: a staged PNG as 8-bit RGBA, and the sprite list with the staged
+// pictures, each decoded once.
+#include <map>
 #include <string>
 #include <vector>
+
+#include "sprite_list.h"
 
 namespace TestArt {
 
@@ -14,5 +18,18 @@ struct Rgba {
 
 // Empty (w == 0) when the file does not decode.
 Rgba decodePng(const std::string& path);
+
+class cBuiltArt {
+ public:
+  cBuiltArt();  // reads the build's sprite list
+
+  const DataKit::cSpriteList& sprites() const { return m_sprites; }
+  // A staged picture by its texture name ("gfx/ui.png").
+  const Rgba& picture(const std::string& texture);
+
+ private:
+  DataKit::cSpriteList m_sprites;
+  std::map<std::string, Rgba> m_pictures;
+};
 
 }  // namespace TestArt

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "built_picture.h"
-#include "files.h"
 #include "sprite_list.h"
 #include "xml.h"
 
@@ -46,33 +45,21 @@ const DataKit::cXmlElement* findTag(const DataKit::cXmlElement& from, const std:
 
 class ShopArt : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const std::string path = std::string(GEN_DIR) + "/sprites.xml";
-    m_list = DataKit::cSpriteList::fromXml(DataKit::readFile(path), path);
-  }
-
-  const TestArt::Rgba& picture(const std::string& texture) {
-    auto it = m_pictures.find(texture);
-    if (it == m_pictures.end())
-      it = m_pictures.emplace(texture, TestArt::decodePng(std::string(STAGE_DIR) + "/" + texture)).first;
-    return it->second;
-  }
-
   // The cell a staged layout's element draws (texture="..." rect="x y w h").
   Cell cellOf(const DataKit::cXmlElement* element) {
     Cell cell;
     if (!element) return cell;
     std::istringstream rect(element->get("rect"));
     rect >> cell.x >> cell.y >> cell.w >> cell.h;
-    cell.picture = &picture(element->get("texture"));
+    cell.picture = &m_art.picture(element->get("texture"));
     return cell;
   }
 
   Cell cellOf(const std::string& sprite) {
     Cell cell;
-    const DataKit::SpriteInfo* info = m_list.find(sprite);
+    const DataKit::SpriteInfo* info = m_art.sprites().find(sprite);
     if (!info) return cell;
-    cell = {&picture(info->texture), info->x, info->y, info->w, info->h};
+    cell = {&m_art.picture(info->texture), info->x, info->y, info->w, info->h};
     return cell;
   }
 
@@ -119,8 +106,7 @@ class ShopArt : public ::testing::Test {
     return best;
   }
 
-  DataKit::cSpriteList m_list;
-  std::map<std::string, TestArt::Rgba> m_pictures;
+  TestArt::cBuiltArt m_art;
 };
 
 TEST_F(ShopArt, EachNodesIconsShowItsOwnBattlefieldTower) {

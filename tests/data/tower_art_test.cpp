@@ -5,12 +5,10 @@
 
 #include <cmath>
 #include <cstdint>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "built_picture.h"
-#include "files.h"
 #include "sprite_list.h"
 
 namespace {
@@ -21,26 +19,15 @@ constexpr double kClearlyApart = 24.0;
 
 class TowerArt : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const std::string path = std::string(GEN_DIR) + "/sprites.xml";
-    m_list = DataKit::cSpriteList::fromXml(DataKit::readFile(path), path);
-  }
-
-  const TestArt::Rgba& sheet(const std::string& texture) {
-    auto it = m_sheets.find(texture);
-    if (it == m_sheets.end()) it = m_sheets.emplace(texture, TestArt::decodePng(std::string(STAGE_DIR) + "/" + texture)).first;
-    return it->second;
-  }
-
   // A frame of a sprite laid over a mid grey ground (as RGB), size x size,
   // centred; sprites smaller than the box are centred in it.
   std::vector<double> picture(const std::vector<std::pair<std::string, int>>& layers, int size) {
     std::vector<double> rgb(static_cast<std::size_t>(size * size * 3), 128.0);
     for (const auto& [name, frame] : layers) {
-      const DataKit::SpriteInfo* info = m_list.find(name);
+      const DataKit::SpriteInfo* info = m_art.sprites().find(name);
       EXPECT_NE(info, nullptr) << name;
       if (!info) continue;
-      const TestArt::Rgba& image = sheet(info->texture);
+      const TestArt::Rgba& image = m_art.picture(info->texture);
       EXPECT_GT(image.w, 0) << info->texture;
       if (image.w == 0) continue;
       const int ox = (size - info->w) / 2, oy = (size - info->h) / 2;
@@ -64,8 +51,7 @@ class TowerArt : public ::testing::Test {
     return a.empty() ? 0.0 : sum / static_cast<double>(a.size());
   }
 
-  DataKit::cSpriteList m_list;
-  std::map<std::string, TestArt::Rgba> m_sheets;
+  TestArt::cBuiltArt m_art;
 };
 
 // Each type's root and its two branches.
@@ -95,7 +81,7 @@ TEST_F(TowerArt, ARanksMarkDiffersClearlyFromTheNext) {
         for (int rank = 0; rank + 1 < 3; ++rank) {
           const std::string name = "perks.perk_" + node + "_" + size;
           SCOPED_TRACE(name + " rank " + std::to_string(rank));
-          const int box = m_list.find(name) ? m_list.find(name)->w : 0;
+          const int box = m_art.sprites().find(name) ? m_art.sprites().find(name)->w : 0;
           ASSERT_GT(box, 0);
           EXPECT_GT(meanDifference(picture({{name, rank}}, box), picture({{name, rank + 1}}, box)), kClearlyApart);
         }
