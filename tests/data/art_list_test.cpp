@@ -1,14 +1,18 @@
 // The built art as the layouts see it: every sprite of the sprite list lies
 // inside its picture with all its cells on one row, every sprite the
-// button styles name exists, and the comics page frames the inset picture
-// where the game draws it.
+// button styles name exists, the comics page frames the inset picture
+// where the game draws it and carries its captions, and the screens'
+// backdrops cover a 16:10 window.
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
+#include <sstream>
 #include <vector>
 
+#include "built_picture.h"
 #include "files.h"
 #include "sprite_list.h"
 #include "test_support.h"
@@ -30,37 +34,11 @@ Size pictureSize(const std::string& path) {
   return {static_cast<int>(image.width), static_cast<int>(image.height)};
 }
 
-struct Rgba {
-  int w = 0, h = 0;
-  std::vector<unsigned char> pixels;
-  const unsigned char* at(int x, int y) const { return &pixels[static_cast<std::size_t>((y * w + x) * 4)]; }
-};
-
-Rgba decode(const std::string& path) {
-  const std::string bytes = DataKit::readFile(path);
-  png_image image;
-  std::memset(&image, 0, sizeof(image));
-  image.version = PNG_IMAGE_VERSION;
-  Rgba out;
-  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return out;
-  image.format = PNG_FORMAT_RGBA;
-  out.pixels.resize(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, out.pixels.data(), 0, nullptr)) {
-    png_image_free(&image);
-    return {};
-  }
-  out.w = static_cast<int>(image.width);
-  out.h = static_cast<int>(image.height);
-  return out;
-}
-
-DataKit::cSpriteList sprites() {
-  const std::string path = std::string(GEN_DIR) + "/sprites.xml";
-  return DataKit::cSpriteList::fromXml(DataKit::readFile(path), path);
-}
+using TestArt::Rgba;
 
 TEST(ArtList, EverySpriteLiesInsideItsPictureOnOneRow) {
-  const DataKit::cSpriteList list = sprites();
+  TestArt::cBuiltArt art;
+  const DataKit::cSpriteList& list = art.sprites();
   ASSERT_GT(list.all().size(), 300u);
   std::map<std::string, Size> sizes;
   for (const auto& [name, s] : list.all()) {
@@ -79,7 +57,8 @@ TEST(ArtList, EverySpriteLiesInsideItsPictureOnOneRow) {
 }
 
 TEST(ArtList, ButtonStylesNameSpritesThatExist) {
-  const DataKit::cSpriteList list = sprites();
+  TestArt::cBuiltArt art;
+  const DataKit::cSpriteList& list = art.sprites();
   const std::string path = TestSupport::sourceDir() + "/data/layouts/styles.xml";
   const DataKit::XmlDocument styles = DataKit::readXmlFile(path);
   for (const DataKit::cXmlElement* style : styles.root->children()) {
@@ -91,7 +70,7 @@ TEST(ArtList, ButtonStylesNameSpritesThatExist) {
 }
 
 TEST(ArtList, TheComicsPageFramesTheInsetWhereTheGameDrawsIt) {
-  const Rgba page = decode(std::string(STAGE_DIR) + "/comics/page.png");
+  const Rgba page = TestArt::decodePng(std::string(STAGE_DIR) + "/comics/page.png");
   ASSERT_EQ(page.w, 1366);
   // Points 3 px outside the inset's edges (its corners are fixed in the
   // comics screen: (1070,485) (1366,474) (1015,682) (1366,684)), and its
@@ -103,6 +82,62 @@ TEST(ArtList, TheComicsPageFramesTheInsetWhereTheGameDrawsIt) {
     const unsigned char* rgba = page.at(p.x, p.y);
     EXPECT_TRUE(rgba[0] < 0x40 && rgba[1] < 0x40 && rgba[2] < 0x40)
         << p.x << "," << p.y << " is " << int(rgba[0]) << " " << int(rgba[1]) << " " << int(rgba[2]);
+  }
+}
+
+// Each of the comics' four panels carries its caption drawn in: a light
+// box across the top of the panel (rows of it light across the panel's
+// middle) with a line of dark letters in it.
+TEST(ArtList, EachComicsPanelCarriesItsCaption) {
+  const Rgba page = TestArt::decodePng(std::string(STAGE_DIR) + "/comics/page.png");
+  ASSERT_EQ(page.w, 1366);
+  auto luma = [](const unsigned char* p) { return 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2]; };
+  // Each panel's middle column and its rows (the layout of the page's art).
+  const struct {
+    int middle, top, bottom;
+  } panels[] = {{602, 18, 378}, {1110, 18, 378}, {602, 390, 750}, {1110, 390, 750}};
+  constexpr int kHalfWidth = 200;
+  for (const auto& panel : panels) {
+    SCOPED_TRACE(std::to_string(panel.middle) + "," + std::to_string(panel.top));
+    int light_rows = 0, dark = 0, left = page.w, right = 0;
+    for (int y = panel.top; y < panel.bottom; ++y) {
+      int light = 0;
+      for (int x = panel.middle - kHalfWidth; x < panel.middle + kHalfWidth; ++x) light += luma(page.at(x, y)) > 200.0;
+      if (light < 2 * kHalfWidth * 7 / 10) continue;
+      ++light_rows;
+      for (int x = panel.middle - kHalfWidth; x < panel.middle + kHalfWidth; ++x)
+        if (luma(page.at(x, y)) < 90.0) {
+          ++dark;
+          left = std::min(left, x);
+          right = std::max(right, x);
+        }
+    }
+    EXPECT_GE(light_rows, 25) << "no caption box";
+    EXPECT_GT(dark, 100) << "no letters in the caption";
+    EXPECT_GT(right - left, 200) << "no line of letters in the caption";
+  }
+}
+
+// The screens' backdrops (menu, selection, shop) cover a 1366 x 800 screen
+// around their centre, opaque to their top and bottom rows: no black bars
+// on a 16:10 window.
+TEST(ArtList, TheScreensBackdropsCoverA16By10Window) {
+  for (const char* layout : {"mainmenu/mainmenu.xml", "missionselector/selectionmanager.xml", "shop/shop.xml"}) {
+    SCOPED_TRACE(layout);
+    const DataKit::XmlDocument document = DataKit::readXmlFile(std::string(STAGE_DIR) + "/" + layout);
+    const DataKit::cXmlElement* background = document.root->child("background");
+    ASSERT_NE(background, nullptr);
+    int x = 0, y = 0, w = 0, h = 0;
+    std::istringstream(background->get("rect")) >> x >> y >> w >> h;
+    EXPECT_GE(w, 1366);
+    EXPECT_GE(h, 800);
+    const Rgba picture = TestArt::decodePng(std::string(STAGE_DIR) + "/" + background->get("texture"));
+    ASSERT_GE(picture.w, x + w);
+    ASSERT_GE(picture.h, y + h);
+    for (int column = x; column < x + w; ++column) {
+      EXPECT_EQ(picture.at(column, y)[3], 255) << column;
+      EXPECT_EQ(picture.at(column, y + h - 1)[3], 255) << column;
+    }
   }
 }
 

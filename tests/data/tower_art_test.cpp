@@ -2,16 +2,13 @@
 // type's three nodes (platform under head) differ clearly from each other,
 // and a tower's three rank marks differ clearly from one rank to the next.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
-#include "files.h"
+#include "built_picture.h"
 #include "sprite_list.h"
 
 namespace {
@@ -20,48 +17,17 @@ namespace {
 // told apart at a glance.
 constexpr double kClearlyApart = 24.0;
 
-struct Image {
-  int w = 0, h = 0;
-  std::vector<std::uint8_t> rgba;
-};
-
-Image decode(const std::string& path) {
-  const std::string bytes = DataKit::readFile(path);
-  png_image image;
-  std::memset(&image, 0, sizeof(image));
-  image.version = PNG_IMAGE_VERSION;
-  Image out;
-  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return out;
-  image.format = PNG_FORMAT_RGBA;
-  out.w = static_cast<int>(image.width);
-  out.h = static_cast<int>(image.height);
-  out.rgba.resize(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, out.rgba.data(), 0, nullptr)) out = Image();
-  return out;
-}
-
 class TowerArt : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const std::string path = std::string(GEN_DIR) + "/sprites.xml";
-    m_list = DataKit::cSpriteList::fromXml(DataKit::readFile(path), path);
-  }
-
-  const Image& sheet(const std::string& texture) {
-    auto it = m_sheets.find(texture);
-    if (it == m_sheets.end()) it = m_sheets.emplace(texture, decode(std::string(STAGE_DIR) + "/" + texture)).first;
-    return it->second;
-  }
-
   // A frame of a sprite laid over a mid grey ground (as RGB), size x size,
   // centred; sprites smaller than the box are centred in it.
   std::vector<double> picture(const std::vector<std::pair<std::string, int>>& layers, int size) {
     std::vector<double> rgb(static_cast<std::size_t>(size * size * 3), 128.0);
     for (const auto& [name, frame] : layers) {
-      const DataKit::SpriteInfo* info = m_list.find(name);
+      const DataKit::SpriteInfo* info = m_art.sprites().find(name);
       EXPECT_NE(info, nullptr) << name;
       if (!info) continue;
-      const Image& image = sheet(info->texture);
+      const TestArt::Rgba& image = m_art.picture(info->texture);
       EXPECT_GT(image.w, 0) << info->texture;
       if (image.w == 0) continue;
       const int ox = (size - info->w) / 2, oy = (size - info->h) / 2;
@@ -71,9 +37,9 @@ class TowerArt : public ::testing::Test {
           if (tx < 0 || ty < 0 || tx >= size || ty >= size) continue;
           const std::size_t from =
               (static_cast<std::size_t>(info->y + y) * image.w + info->x + frame * info->w + x) * 4;
-          const double alpha = image.rgba[from + 3] / 255.0;
+          const double alpha = image.pixels[from + 3] / 255.0;
           const std::size_t to = (static_cast<std::size_t>(ty) * size + tx) * 3;
-          for (int c = 0; c < 3; ++c) rgb[to + c] = rgb[to + c] * (1.0 - alpha) + image.rgba[from + c] * alpha;
+          for (int c = 0; c < 3; ++c) rgb[to + c] = rgb[to + c] * (1.0 - alpha) + image.pixels[from + c] * alpha;
         }
     }
     return rgb;
@@ -85,8 +51,7 @@ class TowerArt : public ::testing::Test {
     return a.empty() ? 0.0 : sum / static_cast<double>(a.size());
   }
 
-  DataKit::cSpriteList m_list;
-  std::map<std::string, Image> m_sheets;
+  TestArt::cBuiltArt m_art;
 };
 
 // Each type's root and its two branches.
@@ -116,7 +81,7 @@ TEST_F(TowerArt, ARanksMarkDiffersClearlyFromTheNext) {
         for (int rank = 0; rank + 1 < 3; ++rank) {
           const std::string name = "perks.perk_" + node + "_" + size;
           SCOPED_TRACE(name + " rank " + std::to_string(rank));
-          const int box = m_list.find(name) ? m_list.find(name)->w : 0;
+          const int box = m_art.sprites().find(name) ? m_art.sprites().find(name)->w : 0;
           ASSERT_GT(box, 0);
           EXPECT_GT(meanDifference(picture({{name, rank}}, box), picture({{name, rank + 1}}, box)), kClearlyApart);
         }

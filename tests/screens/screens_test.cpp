@@ -1,12 +1,12 @@
 // Each screen of the game on the offscreen driver, as a new player meets it:
 // the splash, the main menu with the player's creation, the main menu, the
-// options, the comics, the world strip, the first world's mission grid and
-// the shop. Each frame, scaled to 512 pixels wide, is written to the test's
-// folder ("screens/") and compared with its stored reference
-// (tests/screens/reference/), so that a layout or art change that breaks a
-// screen is seen. Nothing on the way logs a fault: a sprite whose picture
-// could not be loaded is logged by name, so none drew untextured. The
-// battlefield in play has its own picture test (tests/game/hud).
+// options, the achievements, the comics, the world strip, the first world's
+// mission grid and the shop. Each frame, scaled to 512 pixels wide, is
+// written to the test's folder ("screens/") and compared with its stored
+// reference (tests/screens/reference/), so that a layout or art change that
+// breaks a screen is seen. Nothing on the way logs a fault: a sprite whose
+// picture could not be loaded is logged by name, so none drew untextured.
+// The battlefield in play has its own picture test (tests/game/hud).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -79,6 +79,11 @@ TEST_F(Screens, EachScreenLooksAsStored) {
   EXPECT_FALSE(getScreen(kModeOptions)->hidesBelow()) << "the menu shows around the options";
   tap("btnleft");
   ASSERT_TRUE(m_game.waitFor([] { return running(kModeMainMenu); }, 300));
+
+  tap("btnachievements");
+  shot("achievements");
+  tap("btnleft");
+  m_game.frames(kSettle);
 
   tap("btnplay");
   ASSERT_TRUE(m_game.waitFor([] { return running(kModeComics) || running(kModeSelection); }));

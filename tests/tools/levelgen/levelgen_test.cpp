@@ -374,8 +374,48 @@ TEST(LevelConfigFile, ATypeTheEnemiesLackIsNamed) {
 }
 
 
-// The painted map's open ground (off buildable cells, roads, the HUD and
-// whatever the plan puts on the map) is not flat: a share of its pixels
+// A mission's painted map read back as RGB, with what the plan puts on it.
+struct PaintedMap {
+  MissionPlan plan;
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> rgb;
+
+  const std::uint8_t* at(int x, int y) const { return &rgb[(static_cast<std::size_t>(y) * width + x) * 3]; }
+  // Open ground: off buildable cells, roads, the HUD's top band and
+  // whatever the plan places.
+  bool open(int x, int y) const {
+    const Vector2 point(static_cast<Float>(x), static_cast<Float>(y));
+    const int column = x / config().cell_size, row = y / config().cell_size;
+    if (y < 120 || plan.buildable(column, row) || distanceToRoads(plan, point) < 50.0) return false;
+    std::vector<Vector2> placed(plan.places);
+    placed.push_back(plan.base);
+    for (const Decoration& d : plan.decorations) placed.push_back(d.at);
+    for (const PlacedObject& o : plan.objects) placed.push_back(o.at);
+    for (const Vector2& p : placed)
+      if (std::hypot(p.x - point.x, p.y - point.y) < 48.0) return false;
+    return true;
+  }
+};
+
+PaintedMap paintedMap(const WorldConfig& world, ArtGen::cPainter& painter) {
+  PaintedMap map;
+  map.plan = planMission(config(), world, 0);
+  const std::string bytes = paintMap(config(), world, map.plan, painter);
+  png_image image;
+  std::memset(&image, 0, sizeof(image));
+  image.version = PNG_IMAGE_VERSION;
+  EXPECT_TRUE(png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()));
+  image.format = PNG_FORMAT_RGB;
+  map.rgb.resize(PNG_IMAGE_SIZE(image));
+  EXPECT_TRUE(png_image_finish_read(&image, nullptr, map.rgb.data(), 0, nullptr));
+  map.width = static_cast<int>(image.width);
+  map.height = static_cast<int>(image.height);
+  return map;
+}
+
+double luma(const std::uint8_t* rgb) { return 0.299 * rgb[0] + 0.587 * rgb[1] + 0.114 * rgb[2]; }
+
+// The painted map's open ground is not flat: a share of its pixels
 // stands out from its neighbour three pixels along, as tufts, pebbles and
 // drifts do, in both worlds.
 TEST(LevelMapPicture, OpenGroundCarriesDetail) {
@@ -383,42 +423,62 @@ TEST(LevelMapPicture, OpenGroundCarriesDetail) {
   painter.loadDefs(TestSupport::sourceDir() + "/data/art");
   for (const WorldConfig& world : config().worlds) {
     SCOPED_TRACE("world " + std::to_string(world.index));
-    const MissionPlan plan = planMission(config(), world, 0);
-    const std::string bytes = paintMap(config(), world, plan, painter);
-    png_image image;
-    std::memset(&image, 0, sizeof(image));
-    image.version = PNG_IMAGE_VERSION;
-    ASSERT_TRUE(png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()));
-    image.format = PNG_FORMAT_RGB;
-    std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
-    ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
-    const int width = static_cast<int>(image.width), height = static_cast<int>(image.height);
-    std::vector<Vector2> placed(plan.places);
-    placed.push_back(plan.base);
-    for (const Decoration& d : plan.decorations) placed.push_back(d.at);
-    for (const PlacedObject& o : plan.objects) placed.push_back(o.at);
-    auto open = [&](int x, int y) {
-      const Vector2 at(static_cast<Float>(x), static_cast<Float>(y));
-      const int column = x / config().cell_size, row = y / config().cell_size;
-      if (y < 120 || plan.buildable(column, row) || distanceToRoads(plan, at) < 50.0) return false;
-      for (const Vector2& p : placed)
-        if (std::hypot(p.x - at.x, p.y - at.y) < 48.0) return false;
-      return true;
-    };
+    const PaintedMap map = paintedMap(world, painter);
+    ASSERT_FALSE(map.rgb.empty());
     int seen = 0, standing_out = 0;
-    for (int y = 0; y < height; y += 2)
-      for (int x = 0; x + 3 < width; x += 2) {
-        if (!open(x, y)) continue;
+    for (int y = 0; y < map.height; y += 2)
+      for (int x = 0; x + 3 < map.width; x += 2) {
+        if (!map.open(x, y)) continue;
         ++seen;
-        const std::size_t a = (static_cast<std::size_t>(y) * width + x) * 3, b = a + 9;
+        const std::uint8_t *a = map.at(x, y), *b = map.at(x + 3, y);
         for (int c = 0; c < 3; ++c)
-          if (std::abs(rgb[a + c] - rgb[b + c]) > 30) {
+          if (std::abs(a[c] - b[c]) > 30) {
             ++standing_out;
             break;
           }
       }
     ASSERT_GT(seen, 1000);
     EXPECT_GT(static_cast<double>(standing_out) / seen, 0.01) << standing_out << " of " << seen;
+  }
+}
+
+// Each world's open ground leaves room for white to stand out on it (snow's
+// drifts, the snowfall, the HUD's figures): its mean lightness is below
+// near-white; and its roads stand clearly apart from it in colour.
+TEST(LevelMapPicture, OpenGroundIsNotNearWhiteAndRoadsStandApart) {
+  constexpr double kLightestGround = 205.0;
+  constexpr double kRoadApart = 80.0;
+  ArtGen::cPainter painter("");
+  painter.loadDefs(TestSupport::sourceDir() + "/data/art");
+  for (const WorldConfig& world : config().worlds) {
+    SCOPED_TRACE("world " + std::to_string(world.index));
+    const PaintedMap map = paintedMap(world, painter);
+    ASSERT_FALSE(map.rgb.empty());
+    double ground[3] = {0.0, 0.0, 0.0}, road[3] = {0.0, 0.0, 0.0};
+    int grounds = 0, roads = 0;
+    for (int y = 0; y < map.height; y += 2)
+      for (int x = 0; x < map.width; x += 2) {
+        const std::uint8_t* pixel = map.at(x, y);
+        if (map.open(x, y)) {
+          for (int c = 0; c < 3; ++c) ground[c] += pixel[c];
+          ++grounds;
+        } else if (distanceToRoads(map.plan, Vector2(static_cast<Float>(x), static_cast<Float>(y))) < 18.0) {
+          for (int c = 0; c < 3; ++c) road[c] += pixel[c];
+          ++roads;
+        }
+      }
+    ASSERT_GT(grounds, 1000);
+    ASSERT_GT(roads, 1000);
+    double apart = 0.0;
+    for (int c = 0; c < 3; ++c) {
+      ground[c] /= grounds;
+      road[c] /= roads;
+      apart += (road[c] - ground[c]) * (road[c] - ground[c]);
+    }
+    const std::uint8_t mean[3] = {static_cast<std::uint8_t>(ground[0]), static_cast<std::uint8_t>(ground[1]),
+                                  static_cast<std::uint8_t>(ground[2])};
+    EXPECT_LT(luma(mean), kLightestGround);
+    EXPECT_GT(std::sqrt(apart), kRoadApart);
   }
 }
 
