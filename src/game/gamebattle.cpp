@@ -83,7 +83,8 @@ Bool cGame::startMission(Int mission) {
   if (!startWave(0)) {
     Engine::logMessage("(EE) Can't start mission from first wave. Something wrong!");
     if (m_world->getWaveCount() == 0) {
-      Engine::logMessage("(EE) Mission %d of world %d has no waves; it counts as won.", mission, state().m_world);
+      Engine::logMessage("(EE) File '%s': mission %d of world %d has no waves; it counts as won.",
+                         m_world->getWorldFile().c_str(), mission, state().m_world);
       m_phase = kPhaseWaveFinished;
     }
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <limits>
 #include <set>
 
@@ -15,6 +16,35 @@ namespace {
 void warn(const char* file, const char* key, const String& text, Double low, Double high) {
   Engine::logMessage("(WW) File '%s': '%s' = '%s' is out of range [%g, %g].", file ? file : "", key, text.c_str(),
                      low, high);
+}
+
+// Elements read again for every object made from them (an enemy per spawn)
+// report their damage once a run.
+void warnOnce(const char* file, const wchar_t* key, const WString& text, Double low, Double high) {
+  static std::set<String> reported;
+  const String name = wideToUtf8(key);
+  const String shown = wideToUtf8(text);
+  // Two readers of one attribute may hold it to different ranges.
+  char range[64];
+  std::snprintf(range, sizeof range, "\n%g\n%g", low, high);
+  if (reported.insert(String(file ? file : "") + '\n' + name + '\n' + shown + range).second)
+    warn(file, name.c_str(), shown, low, high);
+}
+
+// Reads `read`, a value of several Float components, from the attribute:
+// true when every component read and lies within the range. The reader
+// leaves a component it cannot read as it was: NaN, outside every range.
+template <class T, std::size_t N>
+Bool readParts(const Engine::iXML& element, const wchar_t* key, T& read, Float* const (&parts)[N], Float low,
+               Float high, const char* file) {
+  const WString text = element.getAttribute(key);
+  if (text.empty()) return false;
+  for (Float* part : parts) *part = std::numeric_limits<Float>::quiet_NaN();
+  fromString(read, text);
+  if (std::all_of(std::begin(parts), std::end(parts), [&](const Float* part) { return *part >= low && *part <= high; }))
+    return true;
+  warnOnce(file, key, text, static_cast<Double>(low), static_cast<Double>(high));
+  return false;
 }
 
 }  // namespace
@@ -31,13 +61,7 @@ Bool readInRange(const Engine::iXML& element, const wchar_t* key, T& value, T lo
     value = static_cast<T>(read);
     return true;
   }
-  // Elements read again for every object made from them (an enemy per
-  // spawn) report their damage once a run.
-  static std::set<String> reported;
-  const String name = wideToUtf8(key);
-  const String shown = wideToUtf8(text);
-  if (reported.insert(String(file ? file : "") + '\n' + name + '\n' + shown).second)
-    warn(file, name.c_str(), shown, static_cast<Double>(low), static_cast<Double>(high));
+  warnOnce(file, key, text, static_cast<Double>(low), static_cast<Double>(high));
   if (policy == eOutOfRange::kClamp && !std::isnan(read))
     value = read < static_cast<Double>(low) ? low : high;
   return false;
@@ -46,6 +70,31 @@ Bool readInRange(const Engine::iXML& element, const wchar_t* key, T& value, T lo
 template Bool readInRange<Float>(const Engine::iXML&, const wchar_t*, Float&, Float, Float, const char*, eOutOfRange);
 template Bool readInRange<Int>(const Engine::iXML&, const wchar_t*, Int&, Int, Int, const char*, eOutOfRange);
 template Bool readInRange<UInt>(const Engine::iXML&, const wchar_t*, UInt&, UInt, UInt, const char*, eOutOfRange);
+
+Bool readInRange(const Engine::iXML& element, const wchar_t* key, Vector2& value, Float low, Float high,
+                 const char* file) {
+  Vector2 read;
+  Float* const parts[] = {&read.x, &read.y};
+  if (!readParts(element, key, read, parts, low, high, file)) return false;
+  value = read;
+  return true;
+}
+
+Bool readInRange(const Engine::iXML& element, const wchar_t* key, Rect& value, Float low, Float high,
+                 const char* file) {
+  Rect read = value;
+  Float* const parts[] = {&read.left, &read.top, &read.right, &read.bottom};
+  if (!readParts(element, key, read, parts, low, high, file)) return false;
+  value = read;
+  return true;
+}
+
+Bool readInRange(const Engine::iXML& element, const wchar_t* key, Point& value, Int low, Int high, const char* file) {
+  Vector2 read;
+  if (!readInRange(element, key, read, static_cast<Float>(low), static_cast<Float>(high), file)) return false;
+  value = Point(static_cast<Int>(read.x), static_cast<Int>(read.y));
+  return true;
+}
 
 Bool checkInRange(Float& value, Float low, Float high, Float fallback, const char* file, const char* key,
                   eOutOfRange policy) {

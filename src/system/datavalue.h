@@ -7,6 +7,9 @@
 // (kClamp). A reader thus never hands a damaged number on to the game.
 // readInRange reports each damaged text of a file's key once a run.
 #include "core/types.h"
+#include "math/point.h"
+#include "math/rect.h"
+#include "math/vector2.h"
 
 namespace Engine {
 class iXML;
@@ -24,6 +27,15 @@ extern template Bool readInRange<Float>(const Engine::iXML&, const wchar_t*, Flo
 extern template Bool readInRange<Int>(const Engine::iXML&, const wchar_t*, Int&, Int, Int, const char*, eOutOfRange);
 extern template Bool readInRange<UInt>(const Engine::iXML&, const wchar_t*, UInt&, UInt, UInt, const char*,
                                        eOutOfRange);
+
+// The same for a value of several numbers ("x y", "x y width height"), each
+// within [low, high]: the value is taken whole or not at all, so a damaged
+// one keeps the caller's value (kKeep). Reported once a run, as above.
+Bool readInRange(const Engine::iXML& element, const wchar_t* key, Vector2& value, Float low, Float high,
+                 const char* file);
+Bool readInRange(const Engine::iXML& element, const wchar_t* key, Rect& value, Float low, Float high, const char* file);
+// Two integers; a fraction is cut toward zero.
+Bool readInRange(const Engine::iXML& element, const wchar_t* key, Point& value, Int low, Int high, const char* file);
 
 // The same check for a value read otherwise (a list, a composite): true when
 // it lies within the range; else logged as above and replaced by `fallback`

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "log/log.h"
-#include "math/convert.h"
+#include "system/datavalue.h"
 #include "xml/xml.h"
 
 gfxAnimation::gfxAnimation(Engine::iXML* element) : gfxAnimationBase(element) { gfxAnimation::load(element); }
@@ -19,8 +19,9 @@ gfxAnimation::gfxAnimation(Engine::iXML* parent, const String& tag) : gfxAnimati
 void gfxAnimation::load(Engine::iXML* element) {
   if (!element) return;
   readTiming(element);
-  fromString(m_animation_position, element->getAttribute(L"position"));
-  fromString(m_animation_hotspot, element->getAttribute(L"hotspot"));
+  const char* const file = element->getFileName().c_str();
+  readInRange(*element, L"position", m_animation_position, -kMaxCoordinate, kMaxCoordinate, file);
+  readInRange(*element, L"hotspot", m_animation_hotspot, -kMaxPivot, kMaxPivot, file);
   m_frames.clear();
   for (UInt i = 0; i < element->getChildCount(); ++i) {
     Engine::iXML* child = nullptr;

@@ -3,7 +3,14 @@
 #include "log/log.h"
 #include "math/convert.h"
 #include "resource/texture.h"
+#include "system/datavalue.h"
 #include "xml/xml.h"
+
+namespace {
+
+constexpr Int kMaxFrames = 100000;
+
+}  // namespace
 
 gfxAnimation2::gfxAnimation2(Engine::iXML* element) : gfxAnimationBase(element) { gfxAnimation2::load(element); }
 
@@ -22,14 +29,15 @@ void gfxAnimation2::setPlaying(Bool playing) {
 void gfxAnimation2::load(Engine::iXML* element) {
   if (!element) return;
   readTiming(element);
-  fromString(m_frame_count, element->getAttribute(L"frames"));
+  readInRange(*element, L"frames", m_frame_count, 1, kMaxFrames, element->getFileName().c_str());
   m_base = m_rect;
   const Engine::cTexture* texture = m_texture.get();
   if (texture && texture->isAtlas() && m_frame_count > 1) {
     // Cells are found by the picture's own width, which an atlas does not have.
     String name;
     fromString(name, element->getAttribute(L"texture"));
-    Engine::logMessage("(EE) Strip animation on the atlas texture '%s' shows one frame.", name.c_str());
+    Engine::logMessage("(EE) File '%s': strip animation on the atlas texture '%s' shows one frame.",
+                       element->getFileName().c_str(), name.c_str());
     m_frame_count = 1;
   }
 }

@@ -1,15 +1,27 @@
 #include "system/gfxanimationbase.h"
 
-#include "math/convert.h"
+#include <limits>
+
+#include "system/datavalue.h"
 #include "xml/xml.h"
 
+namespace {
+
+constexpr Float kMaxFps = 1000.0f;
+constexpr UInt kAllModes = 7;
+
+}  // namespace
+
 void gfxAnimationBase::readTiming(Engine::iXML* element) {
+  const char* const file = element->getFileName().c_str();
   Float fps = 30.0f;
-  fromString(fps, element->getAttribute(L"fps"));
+  // A rate beyond the bound would step thousands of frames per update; one
+  // of 0 or less is the data's way to hold the first frame.
+  readInRange(*element, L"fps", fps, std::numeric_limits<Float>::lowest(), kMaxFps, file);
   // Without a positive rate no frame ever ends.
   m_frame_duration = fps > 0.0f ? 1.0f / fps : 0.0f;
   UInt mode = 0;
-  fromString(mode, element->getAttribute(L"mode"));
+  readInRange(*element, L"mode", mode, 0u, kAllModes, file);
   setMode(mode);
 }
 

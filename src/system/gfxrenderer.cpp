@@ -56,8 +56,8 @@ Bool gfxRenderer::init(Int reserveCount, Int width, Int height) {
   // The count comes from the user's settings file.
   m_reserve = std::clamp(reserveCount, kMinReserve, kMaxReserve);
   if (m_reserve != reserveCount)
-    Engine::logMessage("(WW) Setting graphics/reserve_sprite_count %d is out of range; using %d.", reserveCount,
-                       m_reserve);
+    Engine::logMessage("(WW) sys/settings.xml: graphics/reserve_sprite_count %d is out of range; using %d.",
+                       reserveCount, m_reserve);
   m_vertices.assign(static_cast<std::size_t>(4 * m_reserve), gfxVertex());
   m_indices.resize(static_cast<std::size_t>(6 * m_reserve));
   for (Int k = 0; k < m_reserve; ++k) {

@@ -6,8 +6,18 @@
 #include "log/log.h"
 #include "math/convert.h"
 #include "resource/texture.h"
+#include "system/datavalue.h"
 #include "system/gfxrenderer.h"
 #include "xml/xml.h"
+
+namespace {
+
+// A texture is at most this many pixels wide (the data tools' largest
+// atlas is 8192).
+constexpr Float kMaxTexturePixels = 16384.0f;
+constexpr UInt kLastAnchor = 8;
+
+}  // namespace
 
 gfxSprite::gfxSprite(Engine::iXML* element) { gfxSprite::load(element); }
 
@@ -21,11 +31,14 @@ gfxSprite::gfxSprite(Engine::iXML* parent, const String& tag) {
 
 void gfxSprite::load(Engine::iXML* element) {
   if (!element) return;
-  fromString(m_position, element->getAttribute(L"position"));
-  fromString(m_hotspot, element->getAttribute(L"hotspot"));
-  fromString(m_anchor, element->getAttribute(L"anchor"));
+  // A damaged number is logged with the layout's file and keeps the default,
+  // so that a widget stays on the screen and within the pointer's reach.
+  const char* const file = element->getFileName().c_str();
+  readInRange(*element, L"position", m_position, -kMaxCoordinate, kMaxCoordinate, file);
+  readInRange(*element, L"hotspot", m_hotspot, -kMaxPivot, kMaxPivot, file);
+  readInRange(*element, L"anchor", m_anchor, 0u, kLastAnchor, file);
   m_alpha = 1.0f;
-  fromString(m_alpha, element->getAttribute(L"alpha"));
+  readInRange(*element, L"alpha", m_alpha, 0.0f, 1.0f, file);
   DXColor colour(1.0f, 1.0f, 1.0f, m_alpha);
   fromString(colour, element->getAttribute(L"color"));
   setColor(colour.toARGB());
@@ -42,7 +55,8 @@ void gfxSprite::load(Engine::iXML* element) {
   fromString(m_flip_v, element->getAttribute(L"flip_v"));
   fromString(m_flip_h, element->getAttribute(L"flip_h"));
   Rect rect(0.0f, 0.0f, 0.0f, 0.0f);
-  fromString(rect, element->getAttribute(L"rect"));
+  if (!readInRange(*element, L"rect", rect, 0.0f, kMaxTexturePixels, file) && !element->getAttribute(L"rect").empty())
+    rect = wholeTexture();
   setRect(rect);
   Bool filter = false;
   fromString(filter, element->getAttribute(L"use_filter"));
@@ -52,6 +66,13 @@ void gfxSprite::load(Engine::iXML* element) {
   m_clear_w = rect.right;
   m_clear_h = rect.bottom;
   m_clear = parseClearBands(element->getAttribute(L"clear"), m_clear_w, m_clear_h);
+}
+
+Rect gfxSprite::wholeTexture() const {
+  const Engine::cTexture* texture = m_texture.get();
+  if (!texture) return Rect(0.0f, 0.0f, 0.0f, 0.0f);
+  const UInt* size = texture->isAtlas() ? texture->getTextureSize() : texture->getImageSize();
+  return Rect(0.0f, 0.0f, static_cast<Float>(size[0]), static_cast<Float>(size[1]));
 }
 
 void gfxSprite::setAlpha(Float alpha) {

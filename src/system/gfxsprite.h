@@ -7,7 +7,9 @@
 // top-left), anchor, alpha, color (hex; six digits keep the alpha), texture,
 // flip_v, flip_h, rect ("x y width height" in texture pixels), use_filter;
 // from the data tools: opaque (1: every pixel of the picture is), clear (the
-// bands of its frames' transparent middle, see clearbands.h).
+// bands of its frames' transparent middle, see clearbands.h). A number out
+// of its range is logged with the layout's file and keeps its default; a
+// damaged rect shows the whole picture.
 #include <memory>
 #include <vector>
 
@@ -76,9 +78,15 @@ class gfxSprite : public gfxObject {
   const gfxQuad& getQuad() const { return m_quad; }
 
  protected:
+  // Layout positions and pivots lie within a few screens of the origin.
+  static constexpr Float kMaxCoordinate = 100000.0f;
+  static constexpr Int kMaxPivot = 100000;
+
   // The frame whose clear bands apply to the rect shown; -1 when the frames
   // are not the picture's own (each read from an element of its own).
   virtual Int clearFrame() const { return 0; }
+  // The rect of the whole picture: what a damaged rect shows instead.
+  Rect wholeTexture() const;
 
   cTextureRef m_texture;
   gfxQuad m_quad;

@@ -402,7 +402,7 @@ TEST_F(GameWithEffects, AWaveEndsOnlyOnceNoSpawnedEffectPlays) {
 TEST_F(Game, AMissionWithoutWavesIsLoggedAndWonAtOnceWithAllLives) {
   Harness::cLogCapture log;
   load(0, 1);
-  EXPECT_TRUE(log.saw("(EE) Mission 1 of world 0 has no waves; it counts as won."));
+  EXPECT_TRUE(log.saw("(EE) File 'game/world_0.xml': mission 1 of world 0 has no waves; it counts as won."));
   EXPECT_EQ(m_game.getPhase(), kPhaseWaveFinished);
   m_game.update(1.0f / 60.0f);
   EXPECT_EQ(m_game.getPhase(), kPhaseManagement);

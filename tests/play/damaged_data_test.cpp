@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/modemachine.h"
+#include "battle_finders.h"
 #include "common/appmode.h"
 #include "frontend_finder.h"
 #include "game/game.h"
@@ -61,6 +62,8 @@ struct Damage {
   const char* logged;
   // False: the grid shows no mission to start.
   Bool reaches_battle;
+  // The first wave is let in before the battle is left.
+  Bool fights = false;
 };
 
 void PrintTo(const Damage& damage, std::ostream* out) { *out << damage.name; }
@@ -70,6 +73,7 @@ class DamagedData : public ::testing::TestWithParam<Damage> {
   void SetUp() override {
     Harness::addFrontEndFinders();
     Harness::addSelectionFinders();
+    BattleTest::addBattleFinders();
   }
 };
 
@@ -94,6 +98,10 @@ TEST_P(DamagedData, IsLoggedWithItsFileAndTheGameStillPlays) {
     ASSERT_EQ(getAppMode(), kModeBattlefield);
     ASSERT_NE(cGame::instance(), nullptr);
     game.frames(30);
+    if (c.fights) {
+      game.tap("hud#3");
+      game.frames(300);
+    }
     ModeEntry entry;
     entry.m_sub_screen = kMissionSelector;
     getScreen(kModeSelection)->enter(entry);
@@ -119,6 +127,19 @@ std::string gridNotANumber(const std::string& text) {
   return std::regex_replace(text, grid, "$1=\"NaN NaN\"");
 }
 
+// Every number of one element (and its children) replaced by `value`.
+std::string elementNumbers(const std::string& text, const std::string& tag, const std::string& value) {
+  const std::size_t open = text.find("<" + tag);
+  const std::size_t close = text.find("</" + tag + ">", open);
+  return text.substr(0, open) + everyNumber(text.substr(open, close - open), value) + text.substr(close);
+}
+std::string playNotANumber(const std::string& text) { return elementNumbers(text, "btnplay", "NaN"); }
+std::string playNegative(const std::string& text) { return elementNumbers(text, "btnplay", "-1"); }
+// The soldier's numbers and its picture's, which the first wave brings.
+std::string soldierHuge(const std::string& text) { return elementNumbers(text, "soldier", "1e9"); }
+// The towers' own numbers and their guns'.
+std::string towersArtNegative(const std::string& text) { return elementNumbers(text, "towers", "-1"); }
+
 INSTANTIATE_TEST_SUITE_P(
     Readers, DamagedData,
     ::testing::Values(
@@ -129,6 +150,13 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"BulletsHuge", "game/bullets.xml", huge, "'game/bullets.xml': 'power'", true},
         Damage{"TowersCut", "game/towers.xml", cutToRoot, "File 'game/towers.xml' holds no elements.", true},
         Damage{"TowersNaN", "game/towers.xml", notANumber, "'game/towers.xml': 'tower_max_test_radius'", true},
+        Damage{"TowersArtNegative", "game/towers.xml", towersArtNegative, "'game/towers.xml': 'self_radius' = '-1'",
+               true},
+        Damage{"SoldierHuge", "game/enemies.xml", soldierHuge, "'game/enemies.xml': 'fps' = '1e9'", true, true},
+        Damage{"MainMenuPlayNaN", "mainmenu/mainmenu.xml", playNotANumber,
+               "'mainmenu/mainmenu.xml': 'rect' = 'NaN NaN NaN NaN'", true},
+        Damage{"MainMenuPlayNegative", "mainmenu/mainmenu.xml", playNegative,
+               "'mainmenu/mainmenu.xml': 'rect' = '-1 -1 -1 -1'", true},
         Damage{"SelectionStepNaN", "missionselector/selectionmanager.xml", gridNotANumber,
                "'missionselector/selectionmanager.xml': 'icons_padding'", true},
         Damage{"WorldsNegative", "game/worlds.xml", negative, "(EE) File 'game/worlds.xml': the world file 'game/world_-1.xml' holds no missions.", false}),

@@ -1,6 +1,9 @@
 // Frame animations: stepping by the frame time in every mode, strips laid
 // out over rows, frame lists read from children, and the broken cases that
 // must neither loop nor divide by zero.
+#include <iterator>
+#include <string>
+
 #include "resource/texture.h"
 #include "system/gfxanimation.h"
 #include "system/gfxanimation2.h"
@@ -209,6 +212,58 @@ TEST_F(gfxAnimation, AMissingChildLogsAndNeverSteps) {
   ::gfxAnimation empty(xml(R"(<anim fps="10"/>)"));
   empty.setFrame(1);
   EXPECT_EQ(empty.getFrame(), 0);
+}
+
+// A damaged rate, count or mode of a strip is logged with its file and the
+// key and keeps its default: a rate of 1e9 would step millions of frames in
+// one update.
+class gfxAnimationOnDamagedData : public SystemFixture {};
+
+TEST_F(gfxAnimationOnDamagedData, ANumberOutOfItsRangeIsLoggedWithItsFileAndKeepsTheDefault) {
+  struct Case {
+    const char* key;
+    const char* text;
+    const char* range;
+    Int frames;
+    UInt mode;
+    Int frame_after_a_thirtieth;
+  };
+  const Case cases[] = {
+      {"fps", "1e9", "[-3.40282e+38, 1000]", 4, 0, 1},
+      {"fps", "NaN", "[-3.40282e+38, 1000]", 4, 0, 1},
+      {"frames", "-1", "[1, 100000]", 1, 0, 0},
+      {"frames", "2147483648", "[1, 100000]", 1, 0, 0},
+      {"mode", "-1", "[0, 7]", 4, 0, 1},
+      {"mode", "1e9", "[0, 7]", 4, 0, 1},
+      {"frames", "2147483647", "[1, 100000]", 1, 0, 0},
+  };
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    std::string element = "<layout><a texture=\"strip128.png\" rect=\"0 0 16 16\"";
+    for (const char* key : {"fps", "frames", "mode"}) {
+      const char* sound = std::string(key) == "fps" ? "30" : std::string(key) == "frames" ? "4" : "0";
+      element += std::string(" ") + key + "=\"" + (key == std::string(cases[i].key) ? cases[i].text : sound) + "\"";
+    }
+    write("anim/layout" + std::to_string(i) + ".xml", element + "/></layout>");
+  }
+  writePng("strip128.png", 128, 64);
+  start();
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    const String file = "anim/layout" + std::to_string(i) + ".xml";
+    forgetLog();
+    Engine::cXML layout(file);
+    Engine::iXML* element = nullptr;
+    ASSERT_TRUE(layout.getChild("a", element)) << file;
+    ::gfxAnimation2 a(element);
+    const std::string line =
+        "(WW) File '" + file + "': '" + c.key + "' = '" + c.text + "' is out of range " + c.range + ".";
+    EXPECT_TRUE(logged(line)) << "logged no: " << line;
+    EXPECT_EQ(a.getFrameCount(), c.frames) << c.key << " = " << c.text;
+    EXPECT_EQ(a.getMode(), c.mode) << c.key << " = " << c.text;
+    a.setPlaying(true);
+    a.update(1.0f / 30.0f + 0.001f);
+    EXPECT_EQ(a.getFrame(), c.frame_after_a_thirtieth) << c.key << " = " << c.text;
+  }
 }
 
 }  // namespace

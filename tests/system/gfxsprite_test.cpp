@@ -1,12 +1,15 @@
 // Sprites: reading, anchors, corners, texture coordinates, colours, hit tests
 // and texture references; drawn against a recording device and, for the
 // pixels, on the offscreen driver.
+#include "system/gfxsprite.h"
+
 #include <climits>
 #include <cmath>
+#include <map>
+#include <string>
 
 #include "resource/resourcemanager.h"
 #include "resource/texture.h"
-#include "system/gfxsprite.h"
 #include "system_fixture.h"
 #include "test_images.h"
 
@@ -271,6 +274,76 @@ TEST_F(gfxSprite, ASizeBeyondIntsRangeSaturates) {
     sprite.setRect(Rect(0.0f, 0.0f, c.size, c.size));
     EXPECT_EQ(sprite.getWidth(), c.expected) << c.size;
     EXPECT_EQ(sprite.getHeight(), c.expected) << c.size;
+  }
+}
+
+// A damaged number of a layout is logged with the layout's file and the key,
+// and the sprite keeps the default: it stays where the pointer reaches it,
+// and a damaged rect shows the whole picture instead of nothing.
+TEST_F(gfxSprite, ADamagedLayoutNumberIsLoggedWithItsFileAndKeepsTheSpriteOnScreen) {
+  struct Case {
+    const char* key;
+    const char* text;
+    Rect rect;
+    Vector2 position;
+    Point hotspot;
+    UInt anchor;
+    Float alpha;
+  };
+  const Rect kRect(8, 4, 64, 32), kWhole(0, 0, 128, 64);
+  const Vector2 kAt(10, 20), kNoWhere;
+  const Point kPivot(32, 16), kNoPivot;
+  const Case cases[] = {
+      {"rect", "NaN NaN NaN NaN", kWhole, kAt, kPivot, 4, 1.0f},
+      {"rect", "-1 -1 -1 -1", kWhole, kAt, kPivot, 4, 1.0f},
+      {"rect", "0 0 2147483648 32", kWhole, kAt, kPivot, 4, 1.0f},
+      {"rect", "0 0 64 -2147483649", kWhole, kAt, kPivot, 4, 1.0f},
+      {"rect", "1e9 0 64 32", kWhole, kAt, kPivot, 4, 1.0f},
+      {"position", "NaN NaN", kRect, kNoWhere, kPivot, 4, 1.0f},
+      {"position", "2147483648 -1", kRect, kNoWhere, kPivot, 4, 1.0f},
+      {"position", "-1 -1", kRect, Vector2(-1, -1), kPivot, 4, 1.0f},
+      {"hotspot", "-2147483649 1e9", kRect, kAt, kNoPivot, 4, 1.0f},
+      {"hotspot", "-1 NaN", kRect, kAt, kNoPivot, 4, 1.0f},
+      {"anchor", "-1", kRect, kAt, kPivot, 0, 1.0f},
+      {"anchor", "2147483648", kRect, kAt, kPivot, 0, 1.0f},
+      {"alpha", "-1", kRect, kAt, kPivot, 4, 1.0f},
+      {"alpha", "NaN", kRect, kAt, kPivot, 4, 1.0f},
+      {"alpha", "1e9", kRect, kAt, kPivot, 4, 1.0f},
+  };
+  const std::map<std::string, std::string> sound = {
+      {"rect", "8 4 64 32"}, {"position", "10 20"}, {"hotspot", "32 16"}, {"anchor", "4"}, {"alpha", "1"}};
+  const std::map<std::string, std::string> ranges = {{"rect", "[0, 16384]"},
+                                                     {"position", "[-100000, 100000]"},
+                                                     {"hotspot", "[-100000, 100000]"},
+                                                     {"anchor", "[0, 8]"},
+                                                     {"alpha", "[0, 1]"}};
+  UInt index = 0;
+  for (const Case& c : cases) {
+    std::string element = "<layout><out texture=\"tex128x64.png\"";
+    for (const auto& [key, value] : sound) element += " " + key + "=\"" + (key == c.key ? c.text : value) + "\"";
+    write("menu/layout" + std::to_string(index++) + ".xml", element + "/></layout>");
+  }
+  start();
+  index = 0;
+  for (const Case& c : cases) {
+    const String file = "menu/layout" + std::to_string(index++) + ".xml";
+    forgetLog();
+    Engine::cXML layout(file);
+    ::gfxSprite s(&layout, "out");
+    const std::string line =
+        "(WW) File '" + file + "': '" + c.key + "' = '" + c.text + "' is out of range " + ranges.at(c.key) + ".";
+    const Bool damaged = !(c.position == Vector2(-1, -1));
+    EXPECT_EQ(logged(line), damaged) << c.key << " = " << c.text;
+    const Rect rect = s.getRect();
+    EXPECT_EQ(rect.left, c.rect.left) << c.key << " = " << c.text;
+    EXPECT_EQ(rect.top, c.rect.top) << c.key << " = " << c.text;
+    EXPECT_EQ(rect.right, c.rect.right) << c.key << " = " << c.text;
+    EXPECT_EQ(rect.bottom, c.rect.bottom) << c.key << " = " << c.text;
+    EXPECT_EQ(*s.getPosition(), c.position) << c.key << " = " << c.text;
+    EXPECT_EQ(s.getHotspot().x, c.hotspot.x) << c.key << " = " << c.text;
+    EXPECT_EQ(s.getHotspot().y, c.hotspot.y) << c.key << " = " << c.text;
+    EXPECT_EQ(s.getAnchor(), c.anchor) << c.key << " = " << c.text;
+    EXPECT_EQ(s.getAlpha(), c.alpha) << c.key << " = " << c.text;
   }
 }
 

@@ -80,6 +80,10 @@ class iXML {
   virtual const XMLAttributes& getAttributes() const = 0;
   virtual UInt getAttributeCount() const = 0;
   virtual UInt getChildrenCount() const = 0;
+  // The name of the file the element's document was read from (the
+  // resource name), so that a reader can name it when it reports a damaged
+  // value; empty for a document read from memory.
+  virtual const String& getFileName() const = 0;
 };
 
 }  // namespace Engine

@@ -52,6 +52,7 @@ class cXMLElement : public iXML {
   const XMLAttributes& getAttributes() const override;
   UInt getAttributeCount() const override;
   UInt getChildrenCount() const override;
+  const String& getFileName() const override;
 
   // Filled in by the parsers while they build the document.
   UInt tag() const { return m_tag; }

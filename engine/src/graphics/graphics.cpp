@@ -86,8 +86,8 @@ void cGraphics::readSettings() {
   readWindowSize();
   if (m_reserve_sprite_count == 0 || m_reserve_sprite_count > kMaxReservedSprites) {
     const UInt clamped = std::clamp<UInt>(m_reserve_sprite_count, 1, kMaxReservedSprites);
-    logMessage("(WW) Setting graphics/reserve_sprite_count %u is out of range; using %u.", m_reserve_sprite_count,
-               clamped);
+    logMessage("(WW) sys/settings.xml: graphics/reserve_sprite_count %u is out of range; using %u.",
+               m_reserve_sprite_count, clamped);
     m_reserve_sprite_count = clamped;
   }
   if (iConstants* constants = iConstants::instance()) {
@@ -114,7 +114,7 @@ void cGraphics::readWindowSize() {
     settings->getInt("graphics", "height", m_height);
   }
   if (m_width <= 0 || m_height <= 0) {
-    logMessage("(WW) Settings graphics/width and height must be positive; using 800 x 600.");
+    logMessage("(WW) sys/settings.xml: graphics width and height must be positive; using 800 x 600.");
     m_width = 800;
     m_height = 600;
   }

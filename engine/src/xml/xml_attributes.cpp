@@ -58,6 +58,7 @@ Bool XMLAttributes::emplace(const WString& name, const WString& value) {
   if (!m_own) {
     // A view becomes a set of its own, starting from what it shows.
     auto own = std::make_unique<XMLStore>();
+    if (m_store) own->file = m_store->file;
     for (UInt i = 0; i < m_count; ++i) {
       const XMLStore::Attribute& a = m_store->attributes[m_first + i];
       own->names.push_back(m_store->names[a.name]);

@@ -228,4 +228,10 @@ const XMLAttributes& cXMLElement::getAttributes() const { return m_attributes; }
 UInt cXMLElement::getAttributeCount() const { return static_cast<UInt>(m_attributes.size()); }
 UInt cXMLElement::getChildrenCount() const { return getChildCount(); }
 
+const String& cXMLElement::getFileName() const {
+  static const String none;
+  const XMLStore* store = m_attributes.store();
+  return store ? store->file : none;
+}
+
 }  // namespace Engine

@@ -5,6 +5,7 @@
 #define XML_DTD
 #endif
 #include <expat.h>
+
 #include <memory>
 #include <type_traits>
 #include <vector>
@@ -119,6 +120,7 @@ Bool cXML::release() { return true; }
 
 XMLStore& cXML::clearContent() {
   m_store = std::make_unique<XMLStore>();
+  m_store->file = getName();
   attachStore(m_store.get());
   return *m_store;
 }

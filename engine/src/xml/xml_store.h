@@ -17,6 +17,8 @@ struct XMLStore {
     UInt length;  // units
   };
 
+  // The file the document was read from; empty for text from memory.
+  String file;
   std::vector<WString> names;
   std::vector<String> tags;
   std::vector<Attribute> attributes;

@@ -2,8 +2,16 @@
 
 #include "math/color.h"
 #include "math/convert.h"
+#include "system/datavalue.h"
 #include "system/gfxanimation2.h"
 #include "xml/xml.h"
+
+namespace {
+
+// How far above its shadow an aircraft may fly, in pixels.
+constexpr Float kMaxAltitude = 1000.0f;
+
+}  // namespace
 
 cAircraft::cAircraft() = default;
 
@@ -13,9 +21,10 @@ void cAircraft::load(Engine::iXML* type_element) {
   Engine::iXML* element = nullptr;
   if (!type_element || !type_element->getChild("aircraft", element) || !element) return;
   m_active = true;
-  fromString(m_altitude, element->getAttribute(L"altitude"));
+  const char* const file = element->getFileName().c_str();
+  readInRange(*element, L"altitude", m_altitude, -kMaxAltitude, kMaxAltitude, file);
   m_altitude_lower = m_altitude;
-  fromString(m_altitude_lower, element->getAttribute(L"altitude_lower"));
+  readInRange(*element, L"altitude_lower", m_altitude_lower, -kMaxAltitude, kMaxAltitude, file);
   DXColor colour(1.0f, 1.0f, 1.0f, 1.0f);
   fromString(colour, element->getAttribute(L"shadow_color"));
   m_shadow_colour = colour.toARGB();

@@ -2,12 +2,18 @@
 
 #include <cmath>
 
-#include "math/convert.h"
+#include "system/datavalue.h"
 #include "system/gfxanimation2.h"
 #include "xml/xml.h"
 
+namespace {
+
+constexpr Float kMaxOffset = 1000.0f;
+
+}  // namespace
+
 cAnimParts::cAnimParts(Engine::iXML* element) : m_animation(std::make_unique<gfxAnimation2>(element)) {
-  if (element) fromString(m_offset, element->getAttribute(L"position"));
+  if (element) readInRange(*element, L"position", m_offset, -kMaxOffset, kMaxOffset, element->getFileName().c_str());
   m_animation->setPlaying(true);
 }
 

@@ -5,11 +5,15 @@
 #include "common/emitter.h"
 #include "common/explodingmanager.h"
 #include "math/convert.h"
+#include "system/datavalue.h"
 #include "xml/xml.h"
 
 namespace {
 
 constexpr Int kTrailBudget = 5;
+// The fireballs of one trail and the spacing between them, in pixels.
+constexpr UInt kMaxFireballs = 64;
+constexpr Float kMaxDelta = 1000.0f;
 
 }  // namespace
 
@@ -35,8 +39,10 @@ void cBulletFireball::loadTrail(Engine::iXML* definition) {
   Engine::iXML* fireball = nullptr;
   if (!definition || !definition->getChild("fireball", fireball) || !fireball) return;
   String name;
-  fromString(m_count, fireball->getAttribute(L"count"));
-  fromString(m_delta, fireball->getAttribute(L"delta"));
+  // Each fireball of the trail is an emitter of its own.
+  const char* const file = fireball->getFileName().c_str();
+  readInRange(*fireball, L"count", m_count, 0u, kMaxFireballs, file);
+  readInRange(*fireball, L"delta", m_delta, -kMaxDelta, kMaxDelta, file);
   fromString(name, fireball->getAttribute(L"name"));
   m_half_spread = m_delta * static_cast<Float>(m_count > 0 ? m_count - 1 : 0) * 0.5f;
   cExplodingManager* effects = cExplodingManager::instance();

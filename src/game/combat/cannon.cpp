@@ -6,6 +6,7 @@
 #include "game/combat/towerbase.h"
 #include "game/world/gamerandom.h"
 #include "math/convert.h"
+#include "system/datavalue.h"
 #include "system/geometry.h"
 #include "system/gfxsprite.h"
 #include "xml/xml.h"
@@ -15,17 +16,25 @@ namespace {
 constexpr Float kPi = 3.14159265358979f;
 constexpr Float kOneDegree = 0.017453292f;
 constexpr Float kScatter = 10.0f;
+// Shots a second, the reach and turn rate (degrees a second) a cannon may
+// have, and how far from its unit's centre it may sit.
+constexpr Float kMinAttackSpeed = 0.01f;
+constexpr Float kMaxAttackSpeed = 100.0f;
+constexpr Float kMaxRadius = 10000.0f;
+constexpr Float kMaxRotationSpeed = 100000.0f;
+constexpr Float kMaxOffset = 1000.0f;
 
 }  // namespace
 
 cCannon::cCannon(Engine::iXML* element) {
   Float attack_speed = 1.0f;
   if (element) {
-    fromString(m_offset, element->getAttribute(L"position"));
+    const char* const file = element->getFileName().c_str();
+    readInRange(*element, L"position", m_offset, -kMaxOffset, kMaxOffset, file);
     fromString(m_bullet_name, element->getAttribute(L"bullet_name"));
-    fromString(attack_speed, element->getAttribute(L"attack_speed"));
-    fromString(m_attack_radius, element->getAttribute(L"attack_radius"));
-    fromString(m_rotation_speed, element->getAttribute(L"rotation_speed"));
+    readInRange(*element, L"attack_speed", attack_speed, kMinAttackSpeed, kMaxAttackSpeed, file);
+    readInRange(*element, L"attack_radius", m_attack_radius, 0.0f, kMaxRadius, file);
+    readInRange(*element, L"rotation_speed", m_rotation_speed, 0.0f, kMaxRotationSpeed, file);
   }
   m_shot_period = 1.0f / attack_speed;
   m_sprite = std::make_unique<gfxSprite>(element);

@@ -94,7 +94,7 @@ Bool cEnemyBase::load(UInt colour) {
   m_max_health = m_health;
   Float stop_time = 0.0f;
   readAttribute(element, L"time_stop_before_shoot", stop_time, 0.0f, 60.0f);
-  fromString(m_health_bar_offset, element.getAttribute(L"health_delta"));
+  readInRange(element, L"health_delta", m_health_bar_offset, -1000.0f, 1000.0f, kFile);
   readAttribute(element, L"track_delta", m_track_delta, 0.0f, 1000.0f);
   m_track_name = wideToUtf8(element.getAttribute(L"track_name"));
   m_wreck_name = wideToUtf8(element.getAttribute(L"wreck_name"));

@@ -2,11 +2,20 @@
 
 #include "game/combat/camera.h"
 #include "game/combat/towerbase.h"
-#include "math/convert.h"
+#include "system/datavalue.h"
 #include "xml/xml.h"
 
+namespace {
+
+constexpr Float kMaxDelta = 1000.0f;
+
+}  // namespace
+
 cFloatedTower::cFloatedTower(Engine::iXML* document, const iCamera* camera) : m_camera(camera) {
-  if (document) fromString(m_delta, document->getAttribute(L"floating_tower_delta_ipad"));
+  // The dragged tower stays near the pointer, where a release builds it.
+  if (document)
+    readInRange(*document, L"floating_tower_delta_ipad", m_delta, -kMaxDelta, kMaxDelta,
+                document->getFileName().c_str());
 }
 
 cFloatedTower::~cFloatedTower() = default;

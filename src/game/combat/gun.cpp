@@ -11,6 +11,7 @@
 #include "game/combat/gunanimated.h"
 #include "game/world/gamerandom.h"
 #include "math/convert.h"
+#include "system/datavalue.h"
 #include "system/geometry.h"
 #include "xml/xml.h"
 
@@ -18,15 +19,21 @@ namespace {
 
 constexpr Float kPi = 3.14159265358979f;
 constexpr Float kFiveDegrees = 0.08726646f;
+// The muzzle's distance from the tower's centre, the turn rate (degrees a
+// second) and the lead along the target's path (path samples).
+constexpr Float kMaxOffset = 1000.0f;
+constexpr Float kMaxRotationSpeed = 100000.0f;
+constexpr Float kMaxForestalling = 10000.0f;
 
 }  // namespace
 
 cGun::cGun(Engine::iXML* element, const cNode* node) : m_node(node), m_head(std::make_unique<cGunAnimated>(element)) {
   if (!element) return;
-  fromString(m_offset, element->getAttribute(L"position"));
+  const char* const file = element->getFileName().c_str();
+  readInRange(*element, L"position", m_offset, -kMaxOffset, kMaxOffset, file);
   fromString(m_bullet_name, element->getAttribute(L"bullet_name"));
-  fromString(m_rotation_speed, element->getAttribute(L"rotation_speed"));
-  fromString(m_forestalling, element->getAttribute(L"forestalling"));
+  readInRange(*element, L"rotation_speed", m_rotation_speed, 0.0f, kMaxRotationSpeed, file);
+  readInRange(*element, L"forestalling", m_forestalling, 0.0f, kMaxForestalling, file);
   fromString(m_flamethrower, element->getAttribute(L"flamethrower"));
   const String fire_name = wideToUtf8(element->getAttribute(L"fire_name"));
   const String fire_name2 = wideToUtf8(element->getAttribute(L"fire_name2"));

@@ -2,14 +2,23 @@
 
 #include <cmath>
 
-#include "math/convert.h"
+#include "system/datavalue.h"
 #include "system/gfxanimation2.h"
 #include "xml/xml.h"
 
+namespace {
+
+// The recoil's speed (pixels a second) and length.
+constexpr Float kMaxSpeed = 100000.0f;
+constexpr Float kMaxDelta = 1000.0f;
+
+}  // namespace
+
 cGunAnimated::cGunAnimated(Engine::iXML* element) : m_animation(std::make_unique<gfxAnimation2>(element)) {
   if (element) {
-    fromString(m_speed, element->getAttribute(L"animation_speed"));
-    fromString(m_delta, element->getAttribute(L"animation_delta"));
+    const char* const file = element->getFileName().c_str();
+    readInRange(*element, L"animation_speed", m_speed, 0.0f, kMaxSpeed, file);
+    readInRange(*element, L"animation_delta", m_delta, 0.0f, kMaxDelta, file);
   }
   m_animation->setPlaying(true);
 }

@@ -4,11 +4,18 @@
 
 #include "common/explodingmanager.h"
 #include "math/convert.h"
+#include "system/datavalue.h"
 #include "xml/xml.h"
+
+namespace {
+
+constexpr Float kMaxOffset = 1000.0f;
+
+}  // namespace
 
 cSmoke::cSmoke(Engine::iXML* element) {
   if (element) {
-    fromString(m_offset, element->getAttribute(L"position"));
+    readInRange(*element, L"position", m_offset, -kMaxOffset, kMaxOffset, element->getFileName().c_str());
     m_name = wideToUtf8(element->getAttribute(L"name"));
   }
   if (cExplodingManager* effects = cExplodingManager::instance())

@@ -10,7 +10,7 @@
 #include "common/towershierarchy.h"
 #include "game/combat/enemymanager.h"
 #include "game/combat/gun.h"
-#include "math/convert.h"
+#include "system/datavalue.h"
 #include "system/gfxsprite.h"
 #include "system/glow.h"
 #include "xml/xml.h"
@@ -20,6 +20,9 @@ namespace {
 const char* const kTypeTags[] = {"tower_a", "tower_b", "tower_c", "tower_d"};
 
 UInt g_next_tower_id = 1;
+
+// A tower's reach for enemies' shots, as an enemy's own radius.
+constexpr Float kMaxSelfRadius = 1000.0f;
 
 void playSound(const char* name) {
   if (g_game_sounds) g_game_sounds->play(name);
@@ -52,7 +55,7 @@ cTowerBase::cTowerBase(Engine::iXML* document, Int type, const cNode* node)
     if (art->getChild("head", child) && child) m_head = std::make_unique<gfxSprite>(child);
     if (m_platform)
       m_radius = (static_cast<Float>(m_platform->getWidth()) + static_cast<Float>(m_platform->getHeight())) * 0.5f * 0.5f;
-    fromString(m_radius, art->getAttribute(L"self_radius"));
+    readInRange(*art, L"self_radius", m_radius, 0.0f, kMaxSelfRadius, art->getFileName().c_str());
     Engine::iXML* guns = nullptr;
     if (art->getChild("guns", guns) && guns) {
       for (UInt i = 0; i < guns->getChildCount(); ++i)

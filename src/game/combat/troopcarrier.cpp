@@ -2,20 +2,31 @@
 
 #include "game/combat/enemybase.h"
 #include "game/combat/enemymanager.h"
-#include "math/convert.h"
+#include "system/datavalue.h"
 #include "system/gfxanimation.h"
 #include "xml/xml.h"
+
+namespace {
+
+// The troops one carrier may hold, the last enemy type id and the longest
+// pause between two troops leaving it, in seconds.
+constexpr Int kMaxTroops = 100;
+constexpr Int kLastEnemyType = 8;
+constexpr Float kMaxDeltaTime = 60.0f;
+
+}  // namespace
 
 cTroopCarrier::cTroopCarrier(Engine::iXML* type_element, UInt colour) : m_colour(colour) {
   Engine::iXML* element = nullptr;
   if (!type_element || !type_element->getChild("troop_carrier", element) || !element) return;
-  fromString(m_count, element->getAttribute(L"count"));
+  const char* const file = element->getFileName().c_str();
+  readInRange(*element, L"count", m_count, 0, kMaxTroops, file);
   if (m_count <= 0) {
     m_count = 0;
     return;
   }
-  fromString(m_contain_id, element->getAttribute(L"contain_id"));
-  fromString(m_delta_time, element->getAttribute(L"delta_time"));
+  readInRange(*element, L"contain_id", m_contain_id, -1, kLastEnemyType, file);
+  readInRange(*element, L"delta_time", m_delta_time, 0.0f, kMaxDeltaTime, file);
   m_destroyed_animation = std::make_unique<gfxAnimation>(element, "base_destroyed");
   m_destroyed_animation->setPlaying(true);
 }

@@ -4,12 +4,15 @@
 
 #include "common/burn.h"
 #include "common/gamestate.h"
-#include "math/convert.h"
 #include "resource/resourcemanager.h"
 #include "system/gfxanimation2.h"
+#include "system/datavalue.h"
 #include "xml/xml.h"
 
 namespace {
+
+constexpr Int kMaxBlinks = 1000;
+constexpr Float kMaxBlinkTime = 60.0f;
 
 std::unique_ptr<gfxAnimation2> startedStrip(Engine::iXML* base, const char* tag, const Vector2& offset) {
   auto strip = std::make_unique<gfxAnimation2>(base, tag);
@@ -37,8 +40,11 @@ void cBox::load(Engine::iXML* background, const Vector2& offset) {
   m_blink_state = kIdle;
   Engine::iXML* base = nullptr;
   if (!background || !background->getChild("base", base)) return;
-  fromString(m_blink_count, base->getAttribute(L"count"));
-  fromString(m_timeout, base->getAttribute(L"timeout"));
+  // Twice the count is the blinks' length; a blink longer than a minute
+  // would keep the base lit for the rest of the mission.
+  const char* const file = base->getFileName().c_str();
+  readInRange(*base, L"count", m_blink_count, 0, kMaxBlinks, file);
+  readInRange(*base, L"timeout", m_timeout, 0.0f, kMaxBlinkTime, file);
   m_ruins = startedStrip(base, "ruins", offset);
   m_box = startedStrip(base, "box", offset);
   m_overlay = std::make_unique<gfxSprite>(base, "overlay");

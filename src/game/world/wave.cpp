@@ -9,6 +9,7 @@
 #include "game/world/enemykind.h"
 #include "log/log.h"
 #include "math/convert.h"
+#include "system/datavalue.h"
 #include "xml/xml.h"
 
 namespace {
@@ -16,32 +17,46 @@ namespace {
 // How long before an entry's next enemy its path's marker lights.
 constexpr Float kMarkerLead = 5.0f;
 
+// The largest count of one entry, the latest start and the longest pause
+// (seconds), and the bounds of a factor: a huge count or a factor that
+// stops the enemies would keep the wave from ever ending.
+constexpr UInt kMaxCount = 10000;
+constexpr Float kMaxTime = 100000.0f;
+constexpr Float kMinFactor = 0.01f;
+constexpr Float kMaxFactor = 1000.0f;
+
 template <typename T>
-void readRequired(const Engine::iXML& entry, const char* name, T& value, const String& source) {
-  const WString text = entry.getAttribute(WString(name, name + std::strlen(name)));
-  if (text.empty()) {
+void readRequired(const Engine::iXML& entry, const char* name, T& value, const String& source, T low, T high) {
+  const WString key(name, name + std::strlen(name));
+  if (entry.getAttribute(key).empty()) {
     Engine::logMessage("(WW) Wave entry without '%s' in '%s'; 0 is used.", name, source.c_str());
     return;
   }
-  fromString(value, text);
+  readInRange(entry, key.c_str(), value, low, high, source.c_str());
+}
+
+// A factor of 0 leaves a power or a perk out; a speed or health needs more.
+void readFactor(const Engine::iXML& entry, const wchar_t* key, Float& value, const String& source, Float low) {
+  readInRange(entry, key, value, low, kMaxFactor, source.c_str());
 }
 
 SpawnEntry readEntry(const Engine::iXML& entry, const String& source) {
   SpawnEntry e;
-  readRequired(entry, "enemy_id", e.m_enemy_type, source);
-  readRequired(entry, "count", e.m_count, source);
-  readRequired(entry, "path_id", e.m_path_id, source);
-  readRequired(entry, "start_time", e.m_next_time, source);
-  readRequired(entry, "delta_time", e.m_interval, source);
+  // An unknown enemy type or path spawns nothing, and is logged where it is used.
+  readRequired(entry, "enemy_id", e.m_enemy_type, source, 0u, ~0u);
+  readRequired(entry, "count", e.m_count, source, 0u, kMaxCount);
+  readRequired(entry, "path_id", e.m_path_id, source, 0u, ~0u);
+  readRequired(entry, "start_time", e.m_next_time, source, 0.0f, kMaxTime);
+  readRequired(entry, "delta_time", e.m_interval, source, 0.0f, kMaxTime);
   DXColor colour(1.0f, 1.0f, 1.0f, 1.0f);
   fromString(colour, entry.getAttribute(L"color"));
   e.m_colour = colour.toARGB();
   fromString(e.m_boss, entry.getAttribute(L"boss"));
-  fromString(e.m_factors.m_speed_move, entry.getAttribute(L"factor_speed_move"));
-  fromString(e.m_factors.m_speed_attack, entry.getAttribute(L"factor_speed_attack"));
-  fromString(e.m_factors.m_hit_power, entry.getAttribute(L"factor_hit_power"));
-  fromString(e.m_factors.m_health, entry.getAttribute(L"factor_health"));
-  fromString(e.m_factors.m_perk, entry.getAttribute(L"factor_perk"));
+  readFactor(entry, L"factor_speed_move", e.m_factors.m_speed_move, source, kMinFactor);
+  readFactor(entry, L"factor_speed_attack", e.m_factors.m_speed_attack, source, kMinFactor);
+  readFactor(entry, L"factor_hit_power", e.m_factors.m_hit_power, source, 0.0f);
+  readFactor(entry, L"factor_health", e.m_factors.m_health, source, kMinFactor);
+  readFactor(entry, L"factor_perk", e.m_factors.m_perk, source, 0.0f);
   return e;
 }
 

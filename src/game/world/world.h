@@ -65,6 +65,8 @@ class cWorld {
   // The first path with the id; null (and a log line) when none has it.
   cPath* findPath(Int id) const;
   const std::vector<std::unique_ptr<cPath>>& getPaths() const { return m_paths; }
+  // The selected world's file, as "game/worlds.xml" names it.
+  const String& getWorldFile() const { return m_world_file; }
   // To an extra place within half a cell, else to the centre of its cell.
   void snapToPlace(Vector2& point) const;
   // On an extra place, or on a buildable cell of the grid inside the

@@ -1,7 +1,17 @@
 #include "system/gui/guislider.h"
 
 #include "math/convert.h"
+#include "system/datavalue.h"
 #include "xml/xml.h"
+
+namespace {
+
+// The track lies on the screen; its values are volumes and the like.
+constexpr Float kMaxCoordinate = 100000.0f;
+constexpr Int kMaxLength = 100000;
+constexpr Float kMaxValue = 1000000.0f;
+
+}  // namespace
 
 guiSlider::guiSlider(Int id, Engine::iXML* element) : guiButton(id, element) { loadTrack(element); }
 
@@ -14,10 +24,11 @@ void guiSlider::loadTrack(Engine::iXML* element) {
   Engine::iXML* states = nullptr;
   if (!element || !element->getChild("button", states)) return;
   fromString(m_vertical, states->getAttribute(L"vertical"));
-  fromString(m_track_position, states->getAttribute(L"position"));
-  fromString(m_length, states->getAttribute(L"length"));
-  fromString(m_min, states->getAttribute(L"min"));
-  fromString(m_max, states->getAttribute(L"max"));
+  const char* const file = states->getFileName().c_str();
+  readInRange(*states, L"position", m_track_position, -kMaxCoordinate, kMaxCoordinate, file);
+  readInRange(*states, L"length", m_length, 0, kMaxLength, file);
+  readInRange(*states, L"min", m_min, -kMaxValue, kMaxValue, file);
+  readInRange(*states, L"max", m_max, -kMaxValue, kMaxValue, file);
   const Float half = static_cast<Float>(kTrackThickness / 2);
   const Float x = static_cast<Float>(static_cast<Int>(m_vertical ? m_track_position.x - half : m_track_position.x));
   const Float y = static_cast<Float>(static_cast<Int>(m_vertical ? m_track_position.y : m_track_position.y - half));

@@ -122,6 +122,26 @@ TEST_F(XmlFileTest, TopTagIsDroppedAndChildrenKeepOrder) {
   EXPECT_EQ(xml->getChildCount("root"), 0u);
 }
 
+TEST_F(XmlFileTest, EveryElementNamesTheFileItsDocumentWasReadFrom) {
+  const auto text = load("menu/layout.xml", "<r><button><out rect='0 0 1 1'/></button></r>");
+  ASSERT_TRUE(text->saveCompact("menu/baked.xml"));
+  const auto baked = std::make_unique<cXML>(String("menu/baked.xml"));
+  for (const cXML* document : {text.get(), baked.get()}) {
+    iXML* button = nullptr;
+    iXML* out = nullptr;
+    ASSERT_TRUE(document->getChild("button", button));
+    ASSERT_TRUE(button->getChild("out", out));
+    EXPECT_EQ(document->getFileName(), document->getName());
+    EXPECT_EQ(out->getFileName(), document->getName());
+  }
+  EXPECT_EQ(baked->getFileName(), "menu/baked.xml");
+  const std::string memory = "<r><c/></r>";
+  const cXML in_memory(memory.data(), static_cast<UInt>(memory.size()));
+  iXML* child = nullptr;
+  ASSERT_TRUE(in_memory.getChild("c", child));
+  EXPECT_EQ(child->getFileName(), "");
+}
+
 TEST_F(XmlFileTest, TextKeepsWhiteSpaceAndReadsAsNumber) {
   const auto xml = load("p.xml", "<r><p>\n  7\n</p><q><![CDATA[a<b]]>&amp;&#65;</q></r>");
   iXML* p = nullptr;

@@ -4,6 +4,7 @@
 // around a mission.
 #include "game/controls/bar/heroslots.h"
 
+#include <climits>
 #include <memory>
 
 #include "bar_fixture.h"
@@ -212,6 +213,22 @@ TEST_F(HeroSlots, DataThatPromisesMoreSlotsThanThereAreIsHeldToTheTotal) {
 }
 
 class HeroSlotsData : public cBarFixture {};
+
+// A total of 2^31 - 1 allocated a record for every slot, and a bought count
+// added to it overflowed: out of range the counts keep their defaults.
+TEST_F(HeroSlotsData, DamagedSlotCountsAreLoggedAndKeepTheirDefaults) {
+  m_services.writeData("game/towers_bar.xml",
+                       "<bar><hero slots_total=\"2147483647\" slots_in_use=\"-2147483649\"/><slots/></bar>");
+  startUi();
+  m_state->setInt("hero_towers_additional", INT_MAX);
+  Harness::cLogCapture log;
+  cTowersBar bar;
+  EXPECT_TRUE(log.saw("(WW) File 'game/towers_bar.xml': 'slots_total' = '2147483647' is out of range [0, 64]."));
+  EXPECT_TRUE(
+      log.saw("(WW) File 'game/towers_bar.xml': 'slots_in_use' = '-2147483649' is out of range [0, 64]."));
+  ASSERT_NE(bar.getHeroSlots(), nullptr);
+  EXPECT_EQ(bar.getHeroSlots()->getSlotsInUse(), 1);
+}
 
 TEST_F(HeroSlotsData, WithoutSlotsTheyAreReported) {
   m_services.writeData("game/towers_bar.xml", "<bar><hero slots_total=\"2\"/></bar>");

@@ -117,6 +117,30 @@ TEST_F(Bullets, FireballTrailsSpreadAcrossTheFlightAndAreLeftOutWithoutEffects) 
   EXPECT_TRUE(m_bullets->getBullets().empty()) << "with no trail alive it ends after its arrival";
 }
 
+// Each fireball of a trail is an emitter of its own: a damaged count keeps
+// the default single fireball, logged with the file.
+class BulletsOnDamagedData : public cCombatFixture {};
+
+TEST_F(BulletsOnDamagedData, ATrailsDamagedCountOrSpacingIsLoggedAndKeepsItsDefault) {
+  m_services.writeData("game/bullets.xml",
+                       "<bullets><many range=\"10\" power=\"5\" speed=\"600\">"
+                       "<fireball count=\"4294967295\" delta=\"10\" name=\"trail\"/></many>"
+                       "<wide range=\"10\" power=\"5\" speed=\"600\">"
+                       "<fireball count=\"3\" delta=\"NaN\" name=\"trail\"/></wide></bullets>");
+  start();
+  Harness::cLogCapture log;
+  m_bullets->createForTower("many", Vector2(0.0f, 0.0f), Vector2(600.0f, 0.0f), nullptr, 0, 0);
+  m_bullets->createForTower("wide", Vector2(0.0f, 0.0f), Vector2(600.0f, 0.0f), nullptr, 0, 0);
+  EXPECT_TRUE(log.saw("(WW) File 'game/bullets.xml': 'count' = '4294967295' is out of range [0, 64]."));
+  EXPECT_TRUE(log.saw("(WW) File 'game/bullets.xml': 'delta' = 'NaN' is out of range [-1000, 1000]."));
+  ASSERT_EQ(m_bullets->getBullets().size(), 2u);
+  const auto& many = dynamic_cast<const cBulletFireball&>(*m_bullets->getBullets().front());
+  EXPECT_NEAR(many.getTrailOffset(0).y, 0.0f, 1e-5f);
+  const auto& wide = dynamic_cast<const cBulletFireball&>(*m_bullets->getBullets().back());
+  EXPECT_NEAR(wide.getTrailOffset(0).y, 0.0f, 1e-5f);
+  EXPECT_NEAR(wide.getTrailOffset(2).y, 0.0f, 1e-5f);
+}
+
 TEST_F(Bullets, UnknownNamesMakeNothingAndABulletWithoutSpeedArrivesAtOnce) {
   EXPECT_FLOAT_EQ(m_bullets->createForEnemy("nothing", Vector2(), Vector2(10.0f, 0.0f), 1.0f), 0.0f);
   EXPECT_TRUE(m_bullets->getBullets().empty());

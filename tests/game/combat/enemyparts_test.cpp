@@ -1,14 +1,18 @@
 // The parts an enemy is built from: a cannon's reload, hold and aim, the
 // troops a carrier releases, an aircraft's shadow and a smoke's place.
+#include <iterator>
 #include <memory>
+#include <string>
 
 #include "combat_fixture.h"
 #include "game/combat/aircraft.h"
+#include "game/combat/animparts.h"
 #include "game/combat/cannon.h"
 #include "game/combat/enemybase.h"
 #include "game/combat/smoke.h"
 #include "game/combat/towerbase.h"
 #include "game/combat/troopcarrier.h"
+#include "log_capture.h"
 #include "xml/xml.h"
 
 namespace CombatTest {
@@ -143,6 +147,85 @@ TEST_F(EnemyParts, ASmokeRidesAtItsOffsetAndHasNoEffectWithoutTheEffectsManager)
   EXPECT_FALSE(smoke.hasEmitter());
   EXPECT_NEAR(smoke.getWorldPosition().x, tank->getPosition().x - 30.0f, 0.01f);
   EXPECT_NEAR(smoke.getWorldPosition().y, tank->getPosition().y, 0.01f);
+}
+
+// A part's number out of its range is logged with the file and the key and
+// keeps the part's default.
+class EnemyPartsOnDamagedData : public cCombatFixture {
+ protected:
+  struct Case {
+    const char* element;  // inside a unit type's element
+    const char* logged;
+    Float expected;
+    Float (*read)(Engine::iXML& unit);
+  };
+
+  static Float shotPeriod(Engine::iXML& unit) { return cCannon(child(unit, "cannon")).getShotPeriod(); }
+  static Float attackRadius(Engine::iXML& unit) { return cCannon(child(unit, "cannon")).getAttackRadius(); }
+  static Float cannonOffset(Engine::iXML& unit) {
+    cCannon cannon(child(unit, "cannon"));
+    cannon.place(Vector2(0.0f, 0.0f), 0.0f);
+    return cannon.getWorldPosition().x;
+  }
+  static Float altitude(Engine::iXML& unit) {
+    cAircraft aircraft;
+    aircraft.load(&unit);
+    return aircraft.getAltitude();
+  }
+  static Float troops(Engine::iXML& unit) { return static_cast<Float>(cTroopCarrier(&unit, 0).getCount()); }
+  static Float troopType(Engine::iXML& unit) { return static_cast<Float>(cTroopCarrier(&unit, 0).getContainId()); }
+  static Float smokeOffset(Engine::iXML& unit) {
+    cSmoke smoke(child(unit, "smoke"));
+    smoke.follow(Vector2(0.0f, 0.0f), 0.0f);
+    return smoke.getWorldPosition().x;
+  }
+  static Float partOffset(Engine::iXML& unit) {
+    cAnimParts part(child(unit, "part"));
+    part.place(Vector2(0.0f, 0.0f), 0.0f);
+    return part.getWorldPosition().x;
+  }
+
+  static Engine::iXML* child(Engine::iXML& unit, const char* tag) {
+    Engine::iXML* element = nullptr;
+    unit.getChild(tag, element);
+    return element;
+  }
+};
+
+TEST_F(EnemyPartsOnDamagedData, ANumberOutOfItsRangeIsLoggedWithTheFileAndKeepsTheDefault) {
+  const Case cases[] = {
+      {"<cannon attack_speed=\"2147483647\"/>", "'attack_speed' = '2147483647' is out of range [0.01, 100].", 1.0f,
+       shotPeriod},
+      {"<cannon attack_speed=\"NaN\"/>", "'attack_speed' = 'NaN' is out of range [0.01, 100].", 1.0f, shotPeriod},
+      {"<cannon attack_speed=\"-1\"/>", "'attack_speed' = '-1' is out of range [0.01, 100].", 1.0f, shotPeriod},
+      {"<cannon attack_radius=\"1e9\"/>", "'attack_radius' = '1e9' is out of range [0, 10000].", 1.0f, attackRadius},
+      {"<cannon position=\"-2147483649 0\"/>", "'position' = '-2147483649 0' is out of range [-1000, 1000].", 0.0f,
+       cannonOffset},
+      {"<aircraft altitude=\"NaN\"/>", "'altitude' = 'NaN' is out of range [-1000, 1000].", 0.0f, altitude},
+      {"<aircraft altitude=\"1e9\"/>", "'altitude' = '1e9' is out of range [-1000, 1000].", 0.0f, altitude},
+      {"<troop_carrier count=\"2147483647\" contain_id=\"0\"/>", "'count' = '2147483647' is out of range [0, 100].",
+       0.0f, troops},
+      {"<troop_carrier count=\"-1\" contain_id=\"0\"/>", "'count' = '-1' is out of range [0, 100].", 0.0f, troops},
+      {"<troop_carrier count=\"2\" contain_id=\"1e9\"/>", "'contain_id' = '1e9' is out of range [-1, 8].", -1.0f,
+       troopType},
+      {"<smoke position=\"NaN NaN\"/>", "'position' = 'NaN NaN' is out of range [-1000, 1000].", 0.0f, smokeOffset},
+      {"<part position=\"1e9 0\"/>", "'position' = '1e9 0' is out of range [-1000, 1000].", 0.0f, partOffset},
+  };
+  for (std::size_t i = 0; i < std::size(cases); ++i)
+    m_services.writeData("game/units_" + std::to_string(i) + ".xml",
+                         std::string("<enemies><unit>") + cases[i].element + "</unit></enemies>");
+  start();
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    const String file = "game/units_" + std::to_string(i) + ".xml";
+    Harness::cLogCapture log;
+    Engine::cXML document(file);
+    Engine::iXML* unit = child(document, "unit");
+    ASSERT_NE(unit, nullptr) << file;
+    EXPECT_EQ(c.read(*unit), c.expected) << c.element;
+    const std::string line = "(WW) File '" + file + "': " + c.logged;
+    EXPECT_TRUE(log.saw(line)) << c.element << " logged no: " << line;
+  }
 }
 
 }  // namespace

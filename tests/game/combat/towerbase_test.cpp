@@ -4,7 +4,9 @@
 #include "game/combat/towerbase.h"
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
+#include <string>
 
 #include "combat_fixture.h"
 #include "common/gamesoundmanager.h"
@@ -235,6 +237,59 @@ TEST_F(TowerBase, ATowerOffTheFieldOrWithNothingToUpgradeToStaysSilent) {
   m_towers->build(false, Vector2(480.0f, 352.0f), kStep);
   steps(1);
   EXPECT_EQ(sounds.count(), 1) << "the dropped tower, on the field now";
+}
+
+// A tower's own number or its gun's out of range is logged with the file and
+// the key and keeps the default.
+class TowersOnDamagedData : public cCombatFixture {
+ protected:
+  struct Case {
+    const char* root_attributes;
+    const char* gun_attributes;
+    const char* logged;
+    Float radius;
+    Float muzzle_x;
+  };
+};
+
+TEST_F(TowersOnDamagedData, ANumberOutOfItsRangeIsLoggedWithTheFileAndKeepsTheDefault) {
+  const Case cases[] = {
+      {"self_radius=\"NaN\"", "", "'self_radius' = 'NaN' is out of range [0, 1000].", 20.0f, 0.0f},
+      {"self_radius=\"-1\"", "", "'self_radius' = '-1' is out of range [0, 1000].", 20.0f, 0.0f},
+      {"self_radius=\"2147483648\"", "", "'self_radius' = '2147483648' is out of range [0, 1000].", 20.0f, 0.0f},
+      {"", "position=\"1e9 0\"", "'position' = '1e9 0' is out of range [-1000, 1000].", 20.0f, 0.0f},
+      {"", "position=\"-2147483649 NaN\"", "'position' = '-2147483649 NaN' is out of range [-1000, 1000].", 20.0f,
+       0.0f},
+      {"", "rotation_speed=\"NaN\"", "'rotation_speed' = 'NaN' is out of range [0, 100000].", 20.0f, 0.0f},
+      {"", "forestalling=\"-1\"", "'forestalling' = '-1' is out of range [0, 10000].", 20.0f, 0.0f},
+      {"", "animation_speed=\"2147483647\"", "'animation_speed' = '2147483647' is out of range [0, 100000].", 20.0f,
+       0.0f},
+      {"", "position=\"-1 0\"", nullptr, 20.0f, -1.0f},
+  };
+  for (std::size_t i = 0; i < std::size(cases); ++i)
+    m_services.writeData("game/towers_" + std::to_string(i) + ".xml",
+                         std::string("<towers_art><towers><tower_a><root ") + cases[i].root_attributes +
+                             "><guns><gun bullet_name=\"bolt\" " + cases[i].gun_attributes +
+                             "/></guns></root></tower_a></towers></towers_art>");
+  start();
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    const String file = "game/towers_" + std::to_string(i) + ".xml";
+    Harness::cLogCapture log;
+    Engine::cXML document(file);
+    const cTowerBase tower(&document, 0, m_hierarchy->getTower(0));
+    EXPECT_EQ(tower.getRadius(), c.radius) << file;
+    ASSERT_EQ(tower.getGuns().size(), 1u) << file;
+    cGun& gun = *tower.getGuns().front();
+    gun.setPosition(Vector2(0.0f, 0.0f));
+    EXPECT_EQ(gun.getMuzzle().x, c.muzzle_x) << file;
+    if (c.logged) {
+      const std::string line = "(WW) File '" + file + "': " + c.logged;
+      EXPECT_TRUE(log.saw(line)) << "logged no: " << line;
+    } else {
+      EXPECT_TRUE(log.faults().empty()) << file;
+    }
+  }
 }
 
 }  // namespace

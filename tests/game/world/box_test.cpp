@@ -4,6 +4,9 @@
 // number, and the game-over tint.
 #include "game/world/box.h"
 
+#include <climits>
+#include <string>
+
 #include "common/burn.h"
 #include "common/gamestate.h"
 #include "game/world/missionmanager.h"
@@ -107,6 +110,19 @@ TEST_F(Box, ACountOfNoFlashesNeverStopsBlinking) {
   box.hit(0.9f);
   for (Int i = 0; i < 50; ++i) box.update(0.5f);
   EXPECT_NE(box.getBlinkState(), cBox::kIdle);
+}
+
+// A count whose double is beyond an Int was an overflow; out of range the
+// count keeps its default, logged.
+TEST_F(Box, ADamagedCountIsLoggedAndKeepsItsDefault) {
+  for (const Int count : {INT_MAX, -1}) {
+    forgetLog();
+    cBox box;
+    box.load(background(count), Vector2());
+    EXPECT_TRUE(logged("'count' = '" + std::to_string(count) + "' is out of range [0, 1000].")) << count;
+    box.hit(0.9f);
+    EXPECT_EQ(box.getHalfBlinksLeft(), 0) << count;
+  }
 }
 
 TEST_F(Box, DrawsTheBaseWhileLivesRemainAndTheRuinsAfter) {

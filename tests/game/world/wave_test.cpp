@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "common/gamesoundmanager.h"
 #include "common/gamestate.h"
@@ -146,6 +147,44 @@ TEST_F(Wave, AnEntryMissingARequiredAttributeIsLoggedWithTheFileAndKeepsZero) {
   EXPECT_TRUE(log.saw("(WW) Wave entry without 'start_time' in 'game/w.xml'; 0 is used."));
   wave.update(0.0f, &m_events);
   EXPECT_EQ(m_events.m_spawns.size(), 1u);
+}
+
+// A count of 2^32 - 1 would hold the wave open for ever, a speed of 0 or
+// less would keep its enemies from ever arriving: out of range, a number
+// keeps its default (a count of 0, a factor of 1), logged with the file.
+TEST_F(Wave, AnEntryNumberOutOfItsRangeIsLoggedWithTheFileAndKeepsItsDefault) {
+  struct Case {
+    const char* attribute;
+    const char* logged;
+    UInt count;
+    Float start, move, health, hit;
+  };
+  const Case cases[] = {
+      {"count=\"4294967295\"", "'count' = '4294967295' is out of range [0, 10000].", 0, 1, 1, 1, 1},
+      {"count=\"-1\"", "'count' = '-1' is out of range [0, 10000].", 0, 1, 1, 1, 1},
+      {"start_time=\"NaN\"", "'start_time' = 'NaN' is out of range [0, 100000].", 3, 0, 1, 1, 1},
+      {"start_time=\"1e9\"", "'start_time' = '1e9' is out of range [0, 100000].", 3, 0, 1, 1, 1},
+      {"factor_speed_move=\"-1\"", "'factor_speed_move' = '-1' is out of range [0.01, 1000].", 3, 1, 1, 1, 1},
+      {"factor_speed_move=\"0\"", "'factor_speed_move' = '0' is out of range [0.01, 1000].", 3, 1, 1, 1, 1},
+      {"factor_health=\"2147483648\"", "'factor_health' = '2147483648' is out of range [0.01, 1000].", 3, 1, 1, 1,
+       1},
+      {"factor_hit_power=\"NaN\"", "'factor_hit_power' = 'NaN' is out of range [0, 1000].", 3, 1, 1, 1, 1},
+  };
+  for (const Case& c : cases) {
+    const std::string name = std::string(c.attribute).substr(0, std::string(c.attribute).find('='));
+    std::string entry = "<e enemy_id=\"0\" path_id=\"0\" delta_time=\"1\" ";
+    if (name != "count") entry += "count=\"3\" ";
+    if (name != "start_time") entry += "start_time=\"1\" ";
+    Harness::cLogCapture log;
+    cWave wave = parse(entry + c.attribute + "/>");
+    EXPECT_TRUE(log.saw(std::string("(WW) File 'game/w.xml': ") + c.logged)) << c.attribute;
+    const SpawnEntry& e = wave.getEntries().at(0);
+    EXPECT_EQ(e.m_count, c.count) << c.attribute;
+    EXPECT_EQ(e.m_next_time, c.start) << c.attribute;
+    EXPECT_EQ(e.m_factors.m_speed_move, c.move) << c.attribute;
+    EXPECT_EQ(e.m_factors.m_health, c.health) << c.attribute;
+    EXPECT_EQ(e.m_factors.m_hit_power, c.hit) << c.attribute;
+  }
 }
 
 TEST_F(Wave, KindFlagsFollowTheEnemyTypesAndResetRestoresTheDefinitions) {

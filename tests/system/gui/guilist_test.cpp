@@ -81,6 +81,31 @@ TEST_F(guiSlider, ATrackOfNoLengthKeepsItsValue) {
   EXPECT_FLOAT_EQ(s.getValue(), 0.5f);
 }
 
+// A damaged track number is logged and keeps its default: a position of NaN
+// reached an Int cast, a length of 1e9 put the track far off the screen.
+TEST_F(guiSlider, ADamagedTrackNumberIsLoggedAndKeepsItsDefault) {
+  struct Case {
+    const char* track;
+    const char* logged;
+    Rect rect;
+  };
+  const Case cases[] = {
+      {R"(position="NaN NaN" length="200")", "'position' = 'NaN NaN' is out of range [-100000, 100000].",
+       Rect(0, -20, 200, 20)},
+      {R"(position="2147483648 -2147483649" length="200")",
+       "'position' = '2147483648 -2147483649' is out of range [-100000, 100000].", Rect(0, -20, 200, 20)},
+      {R"(position="100 50" length="1e9")", "'length' = '1e9' is out of range [0, 100000].", Rect(100, 30, 100, 70)},
+      {R"(position="100 50" length="-1")", "'length' = '-1' is out of range [0, 100000].", Rect(100, 30, 100, 70)},
+  };
+  for (const Case& c : cases) {
+    forgetLog();
+    ::guiSlider s(0, xml(slider(c.track)));
+    EXPECT_TRUE(logged(c.logged)) << c.track;
+    ASSERT_NE(s.getTrack(), nullptr);
+    EXPECT_EQ(*s.getTrack(), c.rect) << c.track;
+  }
+}
+
 class guiList : public WidgetFixture {
  protected:
   void SetUp() override {

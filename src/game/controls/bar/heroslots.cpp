@@ -13,11 +13,15 @@
 #include "system/gfxsprite.h"
 #include "system/gui/guibutton.h"
 #include "system/gui/guimanager.h"
+#include "system/datavalue.h"
 #include "xml/xml.h"
 
 namespace {
 
 const char* const kAdditionalKey = "hero_towers_additional";
+const char* const kFile = "game/towers_bar.xml";
+// Each slot is a record kept for the whole mission and a button on the bar.
+constexpr Int kMaxSlots = 64;
 
 Bool managing() { return g_game_state && g_game_state->m_manage_towers; }
 
@@ -42,14 +46,14 @@ cHeroSlots::cHeroSlots(Engine::iXML* document) : m_manager(std::make_unique<guiM
     fromString(m_rank_delta, m_hero->getAttribute(L"rank_delta"));
     fromString(m_start_pos, m_hero->getAttribute(L"start_pos"));
     fromString(m_anchor, m_hero->getAttribute(L"anchor"));
-    fromString(m_slots_total, m_hero->getAttribute(L"slots_total"));
-    fromString(m_slots_in_use, m_hero->getAttribute(L"slots_in_use"));
+    readInRange(*m_hero, L"slots_total", m_slots_total, 0, kMaxSlots, kFile);
+    readInRange(*m_hero, L"slots_in_use", m_slots_in_use, 0, kMaxSlots, kFile);
     // Bought slots come on top; neither the data nor a damaged profile may
     // make more slots in use than there are.
     const Int bought = g_game_state ? std::max(g_game_state->getInt(kAdditionalKey, 0), 0) : 0;
     m_slots_in_use = std::max(m_slots_in_use, 0);
     m_slots_total = std::max(m_slots_total, m_slots_in_use);
-    m_slots_in_use = std::min(m_slots_in_use + bought, m_slots_total);
+    m_slots_in_use += std::min(bought, m_slots_total - m_slots_in_use);
     Engine::iXML* additional = nullptr;
     if (m_hero->getChild("slot_additional", additional) && additional)
       fromString(m_price, additional->getAttribute(L"price"));

@@ -40,7 +40,8 @@ void cGetMoneyLives::addOffer(Engine::iXML* element, Int id, const char* name) {
   fromString(from, offer->getAttribute(L"from"));
   fromString(to, offer->getAttribute(L"to"));
   if (from < 0 || to < 0) {
-    Engine::logMessage("(WW) Offer '%s' of %d stars for %d is left out: both must be 0 or more.", name, from, to);
+    Engine::logMessage("(WW) File '%s': offer '%s' of %d stars for %d is left out: both must be 0 or more.",
+                       offer->getFileName().c_str(), name, from, to);
     return;
   }
   auto* button = new guiButton(id, offer);
