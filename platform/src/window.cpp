@@ -7,6 +7,9 @@
 namespace Platform {
 
 cWindow::cWindow(const String& title, Int width, Int height) {
+  // The click that brings the window to the front is the player's first
+  // click on what it lands on; SDL would drop it.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw std::runtime_error(String("Can't start video: ") + SDL_GetError());
   // The window's framebuffer gets colour only: depth and stencil live in the
   // device's off-screen buffer, made for the frames that use them, and a

@@ -87,6 +87,24 @@ TEST_F(MainMenu, TheExitButtonAsksOnceAndStayingGoesBackToTheMenu) {
   EXPECT_FALSE(m_game->ended());
 }
 
+// A player who looked at another window while the splash played comes back
+// with one click on Play: the focus and the click arrive in the same frame.
+TEST_F(MainMenu, TheClickThatBringsTheWindowBackPressesPlay) {
+  start();
+  toMenu();
+  createPlayer("Eve");
+  m_game->setFocus(false);
+  m_game->frames(3);
+  const Rect play = menuButton(cMainMenu::kPlay);
+  const Vector2 at((play.left + play.right) / 2.0f, (play.top + play.bottom) / 2.0f);
+  m_game->setFocus(true);
+  m_game->pointerDown(at);
+  m_game->frames(1);
+  m_game->pointerUp(at);
+  m_game->frames(1);
+  EXPECT_EQ(getAppState(), kStateFadingToComics);
+}
+
 TEST_F(MainMenu, TheAchievementsOpenAndCloseOverTheMenu) {
   start();
   toMenu();

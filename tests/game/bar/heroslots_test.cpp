@@ -10,12 +10,14 @@
 #include "bar_fixture.h"
 #include "common/node.h"
 #include "game/combat/towerbase.h"
+#include "game/combat/towersmanager.h"
 #include "game/controls/bar/buyherodlg.h"
 #include "game/controls/bar/herotowerslotadditional.h"
 #include "game/controls/bar/towerheroslot.h"
 #include "game/controls/bar/towerheroslotpublic.h"
 #include "game/controls/towersbar.h"
 #include "log_capture.h"
+#include "system/gfxanimation2.h"
 #include "system/gui/guibutton.h"
 #include "system/gui/guitext.h"
 
@@ -118,6 +120,20 @@ TEST_F(HeroSlots, TheCentreButtonClosesTheDialog) {
   tap(Vector2(200.0f, 200.0f));
   EXPECT_TRUE(slots().isDialogClosed());
   EXPECT_EQ(slots().getSlotsInUse(), 1);
+}
+
+// The battlefield draws the same rank icon over its towers: a slot that left
+// its own anchor on it moved the rank of every such tower across the screen.
+TEST_F(HeroSlots, AHerosRankIconIsLeftAsTheBattlefieldDrawsIt) {
+  const HeroSlotRecord record{0, 1.0f, 0, 0, ""};
+  m_state->setHeroSlot(1, record);
+  const cNode* node = cTowersManager::recordNode(record);
+  ASSERT_NE(node, nullptr);
+  gfxAnimation2* rank = m_perks->getRankIcon(node->getIconName().c_str(), 0);
+  ASSERT_NE(rank, nullptr);
+  rank->setAnchor(kAnchorCentre);
+  step();
+  EXPECT_EQ(rank->getAnchor(), kAnchorCentre);
 }
 
 TEST_F(HeroSlots, InBattleTheOccupiedSlotsStandSideBySide) {

@@ -139,6 +139,16 @@ TEST_F(Messages, ObserversSeeEveryEventBeforeTranslation) {
   EXPECT_EQ(seen, (std::vector<Uint32>{SDL_KEYDOWN, SDL_MOUSEMOTION}));
 }
 
+// Under a window manager, SDL's X11 back end drops a press that comes within
+// a moment of the focus unless told otherwise: the player's click on a
+// window in the background did nothing. Only a real X server with a window
+// manager shows the drop, so the test reads what the window leaves set.
+TEST(Window, TheClickThatFocusesTheWindowReachesTheGame) {
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "0");
+  cWindow window("focus click", 64, 64);
+  EXPECT_TRUE(SDL_GetHintBoolean(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, SDL_FALSE));
+}
+
 TEST(VirtualKeys, Table) {
   const struct {
     SDL_Keycode sdl;

@@ -92,9 +92,13 @@ void cTowerHeroSlot::drawRank(const Vector2& point) {
   const cNode* node = cTowersManager::recordNode(m_record);
   gfxAnimation2* rank = g_perks && node ? g_perks->getRankIcon(node->getIconName().c_str(), 0) : nullptr;
   if (!rank) return;
+  // The icon is the one the battlefield draws over its towers of the same
+  // node, in world coordinates: the slot's anchor must not stay on it.
+  const UInt anchor = rank->getAnchor();
   rank->setFrame(m_record.m_sublevel);
   rank->setAnchor(m_anchor);
   rank->drawAt(point.x + m_rank_delta.x, point.y + m_rank_delta.y);
+  rank->setAnchor(anchor);
 }
 
 void cTowerHeroSlot::draw() {
