@@ -83,6 +83,15 @@ TEST(ArtList, TheComicsPageFramesTheInsetWhereTheGameDrawsIt) {
     EXPECT_TRUE(rgba[0] < 0x40 && rgba[1] < 0x40 && rgba[2] < 0x40)
         << p.x << "," << p.y << " is " << int(rgba[0]) << " " << int(rgba[1]) << " " << int(rgba[2]);
   }
+  // The inset runs off the page's right edge, so its panel does too: no
+  // frame line closes the panel on the right, above or below the inset.
+  const struct {
+    int x, y;
+  } open_edge[] = {{1362, 430}, {1362, 460}, {1362, 700}, {1362, 730}};
+  for (const auto& p : open_edge) {
+    const unsigned char* rgba = page.at(p.x, p.y);
+    EXPECT_GT(rgba[1], 0x40) << p.x << "," << p.y << " is the panel's frame, not the panel";
+  }
 }
 
 // Each of the comics' four panels carries its caption drawn in: a light
