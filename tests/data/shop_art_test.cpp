@@ -1,8 +1,8 @@
 // The shop's and the HUD's art as the staged layouts point at it: each
 // upgrade node's icons (the shop's level button, the perk's shop and panel
-// icons) show that node's own battlefield tower, found in the icon nearer
-// to it than to any other node's tower; and the HUD's money and lives
-// buttons wear the badge that offers more for stars.
+// icons) and each type's tab show their own battlefield tower, found in
+// the icon nearer to it than to any other node's tower; and the HUD's money
+// and lives buttons wear the badge that offers more for stars.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -142,6 +142,28 @@ TEST_F(ShopArt, EachNodesIconsShowItsOwnBattlefieldTower) {
         if (other == n) continue;
         EXPECT_LT(own, distance(towers[other], icon)) << "looks more like " << kNodes[other];
       }
+    }
+  }
+}
+
+// Each tower type's tab shows the type's root tower, as the battlefield
+// draws it, in the square at the tab's left end.
+TEST_F(ShopArt, EachTabShowsItsTypesRootTower) {
+  constexpr double kSameTower = 25.0;
+  constexpr int kIconLeft = 4, kIconTop = 4, kIconSize = 48;
+  const std::pair<const char*, std::size_t> tabs[] = {{"a", 0}, {"b", 3}, {"c", 6}, {"d", 9}};
+  std::vector<Tower> towers;
+  for (const char* node : kNodes) towers.push_back(tower(node));
+  for (const auto& [tab, root] : tabs) {
+    SCOPED_TRACE(std::string("tab ") + tab);
+    Cell icon = cellOf(std::string("shop.tab_") + tab + "_out");
+    ASSERT_NE(icon.picture, nullptr);
+    icon = {icon.picture, icon.x + kIconLeft, icon.y + kIconTop, kIconSize, kIconSize};
+    const double own = distance(towers[root], icon);
+    EXPECT_LT(own, kSameTower);
+    for (std::size_t other = 0; other < std::size(kNodes); ++other) {
+      if (other == root) continue;
+      EXPECT_LT(own, distance(towers[other], icon)) << "looks more like " << kNodes[other];
     }
   }
 }
