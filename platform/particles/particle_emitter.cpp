@@ -33,7 +33,7 @@ void CPyroParticleEmitter::step(float time, float dt) {
   place.y = m[1][0] * px + m[1][1] * py + m[1][2] * pz + m[1][3];
   place.previousX = m_hasPrevious ? m_previousX : place.x;
   place.previousY = m_hasPrevious ? m_previousY : place.y;
-  place.angle = m_angle + std::atan2(m[1][0], m[0][0]);
+  place.angle = m_angle + m_transformAngle;
   place.m00 = m[0][0];
   place.m01 = m[0][1];
   place.m10 = m[1][0];
@@ -70,6 +70,7 @@ void CPyroParticleEmitter::SetTransform(const float matrix[3][4]) {
   for (int row = 0; row < 3; ++row) {
     for (int column = 0; column < 4; ++column) m_transform[row][column] = matrix[row][column];
   }
+  m_transformAngle = std::atan2(m_transform[1][0], m_transform[0][0]);
 }
 
 void CPyroParticleEmitter::SetOffset(float x, float y, float z) {

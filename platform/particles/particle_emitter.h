@@ -33,6 +33,8 @@ class CPyroParticleEmitter : public IPyroParticleEmitter {
   Random m_random;
   Random m_drawRandom;
   float m_transform[3][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}};
+  // The transform's turn, worked out when it is set rather than every step.
+  float m_transformAngle = 0.0f;
   float m_origin[3] = {0, 0, 0};
   float m_offset[3] = {0, 0, 0};
   float m_angle = 0.0f;

@@ -90,6 +90,7 @@ Bool isPngImage(const void* data, UInt size) {
 }
 
 void decodePngImage(const void* data, UInt size, UInt& width, UInt& height, std::unique_ptr<std::uint8_t[]>& pixels) {
+  if (decodePngDirect(data, size, width, height, pixels)) return;
   const std::unique_ptr<PngSession> session = std::make_unique<PngSession>();
   session->source = PngSource{static_cast<const std::uint8_t*>(data), size, 0};
   session->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, keepError, ignoreWarning);

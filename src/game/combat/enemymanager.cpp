@@ -126,12 +126,17 @@ void cEnemyManager::prepareTargets() const {
   m_targets.clear();
   for (const auto& unit : m_units) {
     if (!unit->isTargetable()) continue;
-    const Vector2& at = unit->getPosition();
-    m_targets.push_back(Target{at.x, at.y, unit->getRadius(), unit->getRemainingPath(),
-                               static_cast<UInt>(unit->getType()), unit.get()});
+    m_targets.push_back(Target{unit->getRemainingPath(), static_cast<UInt>(unit->getType()), unit.get()});
   }
   std::stable_sort(m_targets.begin(), m_targets.end(),
                    [](const Target& a, const Target& b) { return a.remaining < b.remaining; });
+  std::vector<RangeDisc>& discs = m_index.edit();
+  discs.clear();
+  for (const Target& target : m_targets) {
+    const Vector2& at = target.unit->getPosition();
+    discs.push_back(RangeDisc{at.x, at.y, target.unit->getRadius()});
+  }
+  m_index.build();
   m_targets_stale = false;
 }
 
@@ -140,17 +145,14 @@ void cEnemyManager::prepareTargets() const {
 cEnemyBase* cEnemyManager::findTarget(const Vector2& position, Float range, const cNode* node,
                                       const std::vector<cEnemyBase*>& excluded) const {
   if (m_targets_stale) prepareTargets();
-  for (const Target& target : m_targets) {
-    const Float reach = target.radius + range;
-    const Float dx = target.x - position.x, dy = target.y - position.y;
-    if (reach <= 0.0f || !(dx * dx + dy * dy < reach * reach)) continue;
-    if (node && node->getHitCoefficient(target.type) <= 0.0f) continue;
-    if (std::find(excluded.begin(), excluded.end(), target.unit) != excluded.end()) continue;
+  const Int found = m_index.findFirst(position, range, [&](Int index) {
+    const Target& target = m_targets[static_cast<std::size_t>(index)];
+    if (node && node->getHitCoefficient(target.type) <= 0.0f) return false;
+    if (std::find(excluded.begin(), excluded.end(), target.unit) != excluded.end()) return false;
     // A unit killed since the order was made is passed over.
-    if (!target.unit->isTargetable()) continue;
-    return target.unit;
-  }
-  return nullptr;
+    return target.unit->isTargetable();
+  });
+  return found == cRangeIndex::kNone ? nullptr : m_targets[static_cast<std::size_t>(found)].unit;
 }
 
 cEnemyBase* cEnemyManager::findById(UInt id) const {
@@ -184,6 +186,7 @@ void cEnemyManager::clear() {
   stopEngineSounds();
   m_units.clear();
   m_targets.clear();
+  m_index.clear();
   m_targets_stale = true;
   for (Int& counter : g_shot_counters) counter = 0;
 }

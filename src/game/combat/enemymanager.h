@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/types.h"
+#include "game/combat/rangeindex.h"
 #include "math/vector2.h"
 
 namespace Engine {
@@ -87,12 +88,11 @@ class cEnemyManager {
  private:
   void updateEngineSounds(const Bool present[kTypeCount]);
   // The units by remaining path (spawn order on ties), with what the guns
-  // ask of them, made again after every change of the list or of the
-  // units' places.
+  // ask of them and their places, made again after every change of the
+  // list or of the units' places.
   void prepareTargets() const;
 
   struct Target {
-    Float x, y, radius;
     UInt remaining;
     UInt type;
     cEnemyBase* unit;
@@ -109,6 +109,8 @@ class cEnemyManager {
   Int m_kinds[kTypeCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
   Engine::cSound* m_engine_sounds[kTypeCount] = {};
   mutable std::vector<Target> m_targets;
+  // The targets' places, in the targets' order.
+  mutable cRangeIndex m_index;
   mutable Bool m_targets_stale = true;
   cDissolvingManager* m_marks = nullptr;
   cFloatingText* m_floating = nullptr;

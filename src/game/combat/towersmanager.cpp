@@ -274,11 +274,13 @@ Bool cTowersManager::pay(Int price) {
 void cTowersManager::append(std::unique_ptr<cTowerBase> tower) {
   tower->setOnField(true);
   m_towers.push_back(std::move(tower));
+  m_places_stale = true;
 }
 
 std::unique_ptr<cTowerBase> cTowersManager::take(std::size_t index) {
   std::unique_ptr<cTowerBase> tower = std::move(m_towers[index]);
   m_towers.erase(m_towers.begin() + static_cast<std::ptrdiff_t>(index));
+  m_places_stale = true;
   if (tower.get() == m_selected) select(nullptr);
   if (isFullyUpgraded(*tower)) --m_fully_upgraded;
   tower->setOnField(false);
@@ -333,6 +335,7 @@ Bool cTowersManager::upgrade(cTowerBase* tower, Bool first_child) {
   next->setOnField(true);
   cTowerBase* placed = next.get();
   m_towers.insert(m_towers.begin() + static_cast<std::ptrdiff_t>(index), std::move(next));
+  m_places_stale = true;
   if (was_selected) select(placed);
   playSound("upgrade_tower");
   return true;
@@ -366,19 +369,14 @@ Bool cTowersManager::isPlaceFree(const Vector2& point, const cTowerBase* except)
 }
 
 cTowerBase* cTowersManager::findTowerInRange(const Vector2& point, Float range) const {
-  Float best = range;
-  cTowerBase* result = nullptr;
-  for (const auto& tower : m_towers) {
-    // reach > d, tested on the squares; the root only for a tower taken.
-    const Float reach = tower->getRadius() + best;
-    const Vector2 d = tower->getPosition() - point;
-    const Float squared = d.x * d.x + d.y * d.y;
-    if (reach > 0.0f && squared < reach * reach) {
-      best = std::sqrt(squared);
-      result = tower.get();
-    }
+  if (m_places_stale) {
+    m_places.clear();
+    for (const auto& tower : m_towers)
+      m_places.push_back(RangeDisc{tower->getPosition().x, tower->getPosition().y, tower->getRadius()});
+    m_places_stale = false;
   }
-  return result;
+  const Int found = findChained(m_places, point, range);
+  return found < 0 ? nullptr : m_towers[static_cast<std::size_t>(found)].get();
 }
 
 std::vector<cTowerBase*> cTowersManager::getTowers() const {
@@ -430,6 +428,7 @@ void cTowersManager::clearTowers() {
   dropFloatedTower();
   m_floated->release();
   m_towers.clear();
+  m_places_stale = true;
   m_fully_upgraded = 0;
   m_towers_built = 0;
 }

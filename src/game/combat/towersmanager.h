@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "core/types.h"
+#include "game/combat/rangeindex.h"
 #include "math/vector2.h"
 
 namespace Engine {
@@ -143,6 +144,10 @@ class cTowersManager {
   Int m_tower_c_built = 0;
   Float m_test_radius_squared = 35.0f * 35.0f;
   std::vector<std::unique_ptr<cTowerBase>> m_towers;
+  // The towers' places for the units' searches, made again after any change
+  // of the list (a tower on the field never moves).
+  mutable std::vector<RangeDisc> m_places;
+  mutable Bool m_places_stale = true;
   cTowerBase* m_selected = nullptr;
   std::unique_ptr<cFloatedTower> m_floated;
   std::unique_ptr<iTowerPanel> m_info;

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include <jpeglib.h>
 
@@ -25,6 +27,52 @@ void appendChunk(std::string& out, const char* type, const std::string& data) {
   const std::string body = std::string(type, 4) + data;
   out += body;
   be32(static_cast<UInt>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
+}
+
+// A PNG of 8-bit RGB (3 channels) or RGBA (4) pixels whose rows use the
+// given filters in turn, its pixel data split over `parts` IDAT chunks, and
+// `extra` chunks (type, data) after the header.
+std::string filteredPng(UInt width, UInt height, UInt channels, const std::vector<std::uint8_t>& pixels,
+                        const std::vector<std::uint8_t>& filters, UInt parts = 1,
+                        const std::vector<std::pair<const char*, std::string>>& extra = {}) {
+  const std::size_t stride = static_cast<std::size_t>(width) * channels;
+  std::string raw;
+  for (UInt y = 0; y < height; ++y) {
+    const std::uint8_t filter = filters[y % filters.size()];
+    raw.push_back(static_cast<char>(filter));
+    const std::uint8_t* row = pixels.data() + y * stride;
+    const std::uint8_t* above = y > 0 ? row - stride : nullptr;
+    for (std::size_t i = 0; i < stride; ++i) {
+      const int left = i >= channels ? row[i - channels] : 0;
+      const int up = above ? above[i] : 0;
+      const int corner = above && i >= channels ? above[i - channels] : 0;
+      int predicted = 0;
+      if (filter == 1) predicted = left;
+      if (filter == 2) predicted = up;
+      if (filter == 3) predicted = (left + up) / 2;
+      if (filter == 4) {
+        const int p = left + up - corner, pa = std::abs(p - left), pb = std::abs(p - up), pc = std::abs(p - corner);
+        predicted = pa <= pb && pa <= pc ? left : (pb <= pc ? up : corner);
+      }
+      raw.push_back(static_cast<char>((row[i] - predicted) & 0xFF));
+    }
+  }
+  uLongf packed_size = compressBound(static_cast<uLong>(raw.size()));
+  std::string packed(packed_size, '\0');
+  compress2(reinterpret_cast<Bytef*>(&packed[0]), &packed_size, reinterpret_cast<const Bytef*>(raw.data()),
+            static_cast<uLong>(raw.size()), 9);
+  packed.resize(packed_size);
+  std::string header;
+  for (UInt v : {width, height})
+    for (Int s = 24; s >= 0; s -= 8) header.push_back(static_cast<char>((v >> s) & 0xFF));
+  header += std::string{8, static_cast<char>(channels == 4 ? 6 : 2), 0, 0, 0};
+  std::string png("\x89PNG\r\n\x1a\n", 8);
+  appendChunk(png, "IHDR", header);
+  for (const auto& chunk : extra) appendChunk(png, chunk.first, chunk.second);
+  const std::size_t part = packed.size() / parts + 1;
+  for (std::size_t at = 0; at < packed.size(); at += part) appendChunk(png, "IDAT", packed.substr(at, part));
+  appendChunk(png, "IEND", "");
+  return png;
 }
 
 // A colour JNG without alpha: one solid colour (JPEG keeps flat areas exact
@@ -256,6 +304,65 @@ TEST_F(ImageTest, ABrokenPngIsRefusedWithLibpngsReason) {
     const char* error;
   } cases[] = {{png.substr(0, 19), "PNG refused: the file ends early."},
                {bad_crc, "PNG refused: IHDR: CRC error."}};
+  for (const auto& c : cases) EXPECT_EQ(decodeError(c.file), c.error);
+}
+
+// Every row filter, in RGB and RGBA, over several IDAT chunks and beside
+// ancillary chunks, gives back the stored pixels as B, G, R, A.
+TEST_F(ImageTest, PngRowFiltersGiveBackTheStoredPixels) {
+  std::srand(31);
+  const struct {
+    UInt width, height, channels;
+    std::vector<std::uint8_t> filters;
+    UInt parts;
+  } cases[] = {{7, 5, 4, {0, 1, 2, 3, 4}, 1},  {9, 6, 3, {4, 3, 2, 1, 0}, 3}, {1, 4, 4, {3, 4}, 2},
+               {33, 17, 4, {4}, 5},            {16, 3, 3, {2, 0, 4}, 1},      {5, 1, 4, {2}, 1}};
+  for (const auto& c : cases) {
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(c.width) * c.height * c.channels);
+    for (std::uint8_t& v : pixels) v = static_cast<std::uint8_t>(std::rand() & 0xFF);
+    const std::string text = "Software";
+    const std::string png = filteredPng(c.width, c.height, c.channels, pixels, c.filters, c.parts,
+                                        {{"tEXt", text + std::string(1, '\0') + "tools"}});
+    UInt w = 0, h = 0, format = 0;
+    const auto out = decode(png, w, h, format);
+    ASSERT_EQ(w, c.width);
+    ASSERT_EQ(h, c.height);
+    for (UInt y = 0; y < c.height; ++y)
+      for (UInt x = 0; x < c.width; ++x) {
+        const std::uint8_t* in = pixels.data() + (static_cast<std::size_t>(y) * c.width + x) * c.channels;
+        const std::uint8_t* got = out.data() + (static_cast<std::size_t>(y) * w + x) * 4;
+        ASSERT_EQ(got[0], in[2]) << c.width << " x " << c.height << " at " << x << ", " << y;
+        ASSERT_EQ(got[1], in[1]);
+        ASSERT_EQ(got[2], in[0]);
+        ASSERT_EQ(got[3], c.channels == 4 ? in[3] : 0xFF);
+      }
+  }
+}
+
+// Files that only libpng reads as they mean, or refuses with its reason: a
+// transparent colour, broken check sums of the pixel data, an unknown
+// filter.
+TEST_F(ImageTest, UnusualPngsAreReadOrRefusedAsLibpngDoes) {
+  const std::vector<std::uint8_t> rgb = {10, 20, 30, 40, 50, 60};
+  const std::string transparent = filteredPng(2, 1, 3, rgb, {0}, 1, {{"tRNS", std::string{0, 40, 0, 50, 0, 60}}});
+  UInt w = 0, h = 0, format = 0;
+  const auto out = decode(transparent, w, h, format);
+  const UInt* p = reinterpret_cast<const UInt*>(out.data());
+  EXPECT_EQ(p[0], 0xFF0A141Eu);
+  EXPECT_EQ(p[1], 0x0028323Cu) << "the transparent colour gets alpha 0";
+
+  // Before the closing chunk (12 bytes): the pixel data's check sum, and
+  // before it the end of the compressed data's own check.
+  const std::string good = filteredPng(2, 1, 3, rgb, {0});
+  std::string bad_sum = good, bad_check = good;
+  bad_sum[good.size() - 13] = static_cast<char>(good[good.size() - 13] ^ 0x01);
+  bad_check[good.size() - 17] = static_cast<char>(good[good.size() - 17] ^ 0x01);
+  const struct {
+    std::string file;
+    const char* error;
+  } cases[] = {{bad_sum, "PNG refused: IDAT: CRC error."},
+               {bad_check, "PNG refused: IDAT: incorrect data check."},
+               {filteredPng(2, 1, 3, rgb, {5}), "PNG refused: bad adaptive filter value."}};
   for (const auto& c : cases) EXPECT_EQ(decodeError(c.file), c.error);
 }
 

@@ -135,6 +135,26 @@ TEST_F(TowersManager, TheNearestTowerInRangeShrinksItsBoundToTheLastTaken) {
   EXPECT_EQ(m_towers->findTowerInRange(first->getPosition(), 1.0f), first);
 }
 
+// The cannons' search follows the list of towers after every change: a
+// tower built after a search, an upgraded tower's successor, a sold tower.
+TEST_F(TowersManager, TheCannonsSearchFollowsBuildsUpgradesAndSales) {
+  cTowerBase* first = addTower(0, Vector2(96.0f, 96.0f));
+  const Vector2 near_second(224.0f, 100.0f);
+  EXPECT_EQ(m_towers->findTowerInRange(near_second, 50.0f), nullptr);
+  cTowerBase* second = addTower(0, Vector2(224.0f, 96.0f));
+  EXPECT_EQ(m_towers->findTowerInRange(near_second, 50.0f), second);
+  m_state->m_money = 1000;
+  ASSERT_TRUE(m_towers->upgrade(first, true));
+  ASSERT_TRUE(m_towers->upgrade(first, true));
+  ASSERT_TRUE(m_towers->upgrade(first, true));
+  cTowerBase* successor = m_towers->getTowers().front();
+  ASSERT_NE(successor, first);
+  EXPECT_EQ(m_towers->findTowerInRange(Vector2(96.0f, 100.0f), 50.0f), successor);
+  m_towers->select(second);
+  m_towers->sell();
+  EXPECT_EQ(m_towers->findTowerInRange(near_second, 50.0f), nullptr);
+}
+
 TEST_F(TowersManager, UpgradesPayFirstAndAChildTowerTakesTheOldOnesPlace) {
   cTowerBase* tower = addTower(0, Vector2(96.0f, 96.0f));
   addTower(0, Vector2(160.0f, 96.0f));

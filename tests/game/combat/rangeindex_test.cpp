@@ -1,0 +1,113 @@
+// The range index answers as the scan of every disc it replaces (the first
+// disc in order that is in reach and accepted: the towers' targets), on
+// random fields of several shapes, with the edges that matter: rejected
+// discs, crowds past the discs read in order, negative radii and ranges,
+// places that are not numbers, points far outside the field.
+#include "game/combat/rangeindex.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+#include <vector>
+
+namespace CombatTest {
+namespace {
+
+Bool inReach(const RangeDisc& disc, const Vector2& point, Float range) {
+  const Float reach = disc.radius + range;
+  const Float dx = disc.x - point.x, dy = disc.y - point.y;
+  return reach > 0.0f && dx * dx + dy * dy < reach * reach;
+}
+
+Int scanFirst(const std::vector<RangeDisc>& discs, const Vector2& point, Float range,
+              const std::vector<Bool>& accepted) {
+  for (std::size_t i = 0; i < discs.size(); ++i)
+    if (inReach(discs[i], point, range) && accepted[i]) return static_cast<Int>(i);
+  return cRangeIndex::kNone;
+}
+
+struct Field {
+  const char* name;
+  Int discs;
+  Float width, height;
+  Float min_radius, max_radius;
+  // Discs on a few horizontal roads instead of anywhere.
+  Bool roads;
+  // Every disc snapped to a 64-unit grid (towers on their cells).
+  Bool cells;
+};
+
+TEST(RangeIndex, AnswersAsTheScanOfEveryDiscOnRandomFields) {
+  const Field fields[] = {
+      {"units on roads", 500, 1024.0f, 768.0f, 8.0f, 30.0f, true, false},
+      {"towers on cells", 100, 1024.0f, 768.0f, 15.0f, 40.0f, false, true},
+      {"a crowd in one cell", 200, 20.0f, 20.0f, 0.0f, 10.0f, false, false},
+      {"a wide field", 300, 20000.0f, 600.0f, 5.0f, 30.0f, false, false},
+      {"negative radii", 150, 800.0f, 800.0f, -60.0f, 40.0f, false, false},
+      {"large radii", 120, 1024.0f, 768.0f, 100.0f, 400.0f, false, true},
+      {"one disc", 1, 1024.0f, 768.0f, 20.0f, 20.0f, false, false},
+  };
+  std::mt19937 random(20261214);
+  for (const Field& field : fields) {
+    std::uniform_real_distribution<Float> x(0.0f, field.width), y(0.0f, field.height);
+    std::uniform_real_distribution<Float> radius(field.min_radius, field.max_radius);
+    std::uniform_int_distribution<Int> road(0, 3);
+    for (Int layout = 0; layout < 20; ++layout) {
+      std::vector<RangeDisc> discs;
+      for (Int i = 0; i < field.discs; ++i) {
+        RangeDisc disc{x(random), field.roads ? 160.0f + 150.0f * static_cast<Float>(road(random)) : y(random),
+                       radius(random)};
+        if (field.cells) {
+          disc.x = 32.0f + 64.0f * std::floor(disc.x / 64.0f);
+          disc.y = 32.0f + 64.0f * std::floor(disc.y / 64.0f);
+        }
+        discs.push_back(disc);
+      }
+      cRangeIndex index;
+      index.assign(discs);
+      std::uniform_real_distribution<Float> around_x(-200.0f, field.width + 200.0f);
+      std::uniform_real_distribution<Float> around_y(-200.0f, field.height + 200.0f);
+      std::uniform_real_distribution<Float> range(-50.0f, 400.0f);
+      std::bernoulli_distribution accept(0.7);
+      for (Int ask = 0; ask < 200; ++ask) {
+        const Vector2 point(around_x(random), around_y(random));
+        const Float r = range(random);
+        std::vector<Bool> accepted(discs.size());
+        for (std::size_t i = 0; i < accepted.size(); ++i) accepted[i] = accept(random);
+        ASSERT_EQ(index.findFirst(point, r, [&](Int i) { return accepted[static_cast<std::size_t>(i)]; }),
+                  scanFirst(discs, point, r, accepted))
+            << field.name << ", layout " << layout << ", at " << point.x << " " << point.y << ", range " << r;
+      }
+    }
+  }
+}
+
+TEST(RangeIndex, PlacesAndRangesThatAreNoNumbersFindNothingAndBreakNothing) {
+  const Float nan = std::numeric_limits<Float>::quiet_NaN();
+  const Float infinity = std::numeric_limits<Float>::infinity();
+  // Past the discs read in order, so that the cells answer.
+  std::vector<RangeDisc> discs(cRangeIndex::kHead, RangeDisc{5000.0f, 5000.0f, 20.0f});
+  for (const RangeDisc& disc : {RangeDisc{100.0f, 100.0f, 20.0f}, RangeDisc{nan, 50.0f, 20.0f},
+                                RangeDisc{infinity, 0.0f, 20.0f}, RangeDisc{300.0f, 120.0f, 20.0f}})
+    discs.push_back(disc);
+  cRangeIndex index;
+  index.assign(discs);
+  const std::vector<Bool> all(discs.size(), true);
+  struct Case {
+    Vector2 point;
+    Float range;
+  };
+  for (const Case& c : {Case{Vector2(110.0f, 100.0f), 30.0f}, Case{Vector2(110.0f, 100.0f), nan},
+                        Case{Vector2(nan, 100.0f), 30.0f}, Case{Vector2(110.0f, 100.0f), infinity},
+                        Case{Vector2(-infinity, 0.0f), 1000.0f}, Case{Vector2(290.0f, 120.0f), 1.0e30f}}) {
+    EXPECT_EQ(index.findFirst(c.point, c.range, [](Int) { return true; }), scanFirst(discs, c.point, c.range, all))
+        << c.point.x << " " << c.point.y << " " << c.range;
+  }
+  index.clear();
+  EXPECT_EQ(index.findFirst(Vector2(100.0f, 100.0f), 50.0f, [](Int) { return true; }), cRangeIndex::kNone);
+}
+
+}  // namespace
+}  // namespace CombatTest
