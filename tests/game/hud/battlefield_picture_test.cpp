@@ -58,18 +58,26 @@ class BattlefieldPicture : public ::testing::Test {
     return {cells.at(0).second, cells.at(2).second};
   }
 
+  // The first mission entered with two towers by the road; null when the
+  // battlefield did not start.
+  cGame* battleWithTwoTowers() {
+    m_game.setFps(60.0f);
+    m_game.frames(3);
+    randomSeed(20261214);
+    switchMode(kModeBattlefield, true);
+    m_game.frames(2);
+    cGame* battle = cGame::instance();
+    if (battle)
+      for (const Vector2& cell : cellsByTheRoad(*battle->getWorld())) dragTower(*battle, 0, cell);
+    return battle;
+  }
+
   Harness::cGameHarness m_game;
 };
 
 TEST_F(BattlefieldPicture, TheBattleWithItsHudBarsAndBannerLooksAsStored) {
-  m_game.setFps(60.0f);
-  m_game.frames(3);
-  randomSeed(20261214);
-  switchMode(kModeBattlefield, true);
-  m_game.frames(2);
-  cGame* battle = cGame::instance();
+  cGame* battle = battleWithTwoTowers();
   ASSERT_NE(battle, nullptr);
-  for (const Vector2& cell : cellsByTheRoad(*battle->getWorld())) dragTower(*battle, 0, cell);
   ASSERT_EQ(battle->getTowers()->getTowerCount(), 2);
 
   // The battle runs until an enemy is hurt, then pauses.
@@ -100,14 +108,8 @@ TEST_F(BattlefieldPicture, TheBattleWithItsHudBarsAndBannerLooksAsStored) {
 // as the one that draws both as layers of their own: pixel for pixel within
 // the rounding of the colours and the sampling of the shade at the corners.
 TEST_F(BattlefieldPicture, TheFrameWithoutItsLayersLooksAsTheFrameWithThem) {
-  m_game.setFps(60.0f);
-  m_game.frames(3);
-  randomSeed(20261214);
-  switchMode(kModeBattlefield, true);
-  m_game.frames(2);
-  cGame* battle = cGame::instance();
+  cGame* battle = battleWithTwoTowers();
   ASSERT_NE(battle, nullptr);
-  for (const Vector2& cell : cellsByTheRoad(*battle->getWorld())) dragTower(*battle, 0, cell);
   battle->setPaused(false);
   battle->startWave(0);
   m_game.setFrameTime(0.05f);
