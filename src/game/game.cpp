@@ -33,11 +33,11 @@
 #include "system/floatingtext.h"
 #include "system/gfxrenderer.h"
 #include "system/gfxsprite.h"
-#include "system/screenshade.h"
 #include "system/gui/glowcheckbox.h"
 #include "system/gui/guibutton.h"
 #include "system/gui/guimanager.h"
 #include "system/gui/guitexturgent.h"
+#include "system/screenshade.h"
 #include "xml/xml.h"
 
 namespace {

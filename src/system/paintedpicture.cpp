@@ -60,7 +60,9 @@ gfxPaintedPicture::~gfxPaintedPicture() = default;
 Bool gfxPaintedPicture::paint(const gfxSprite& sprite, Float x, Float y, Float scale) {
   if (isEmpty() || scale <= 0.0f) return false;
   const gfxQuad& quad = sprite.getQuad();
-  if (!usualBlend(quad)) return false;
+  if (!usualBlend(quad) || sprite.getAnchor() != kAnchorTopLeft) return false;
+  for (const gfxVertex& corner : quad.vertices)
+    if (corner.colour != quad.vertices[0].colour) return false;
   std::vector<std::uint8_t> source;
   UInt source_width = 0, source_height = 0;
   if (!readPixels(quad.texture, source, source_width, source_height)) return false;
@@ -117,8 +119,8 @@ Bool gfxPaintedPicture::paint(const gfxSprite& sprite, Float x, Float y, Float s
 std::unique_ptr<Engine::cTexture> gfxPaintedPicture::makeTexture() const {
   iRenderDevice* device = gfxRenderer::instance()->getDevice();
   cDeviceTexture* texture = nullptr;
-  if (isEmpty() || !device || failed(device->createTexture(m_width, m_height, Format::A8R8G8B8, Pool::Managed, &texture)) ||
-      !texture)
+  if (isEmpty() || !device ||
+      failed(device->createTexture(m_width, m_height, Format::A8R8G8B8, Pool::Managed, &texture)) || !texture)
     return nullptr;
   LockedRect locked;
   if (failed(texture->lockRect(0, &locked, nullptr, 0))) {

@@ -27,9 +27,9 @@ class gfxPaintedPicture {
 
   Bool isEmpty() const { return m_pixels.empty(); }
   // Blends the sprite's current rect as drawTransformed (x, y, 0, scale, 0)
-  // places it (its colour's alpha and the usual blend; another blend or a
-  // texture that cannot be read leaves the picture as it is and answers
-  // false).
+  // places it, with its colour and the usual blend; another blend, an
+  // anchor, tinted corners or a texture that cannot be read leave the
+  // picture as it is and answer false.
   Bool paint(const gfxSprite& sprite, Float x, Float y, Float scale);
   // A texture of the picture painted so far, for the base; null when empty
   // or the device refuses it.

@@ -59,15 +59,17 @@ gfxScreenShade::gfxScreenShade(const gfxSprite& sprite) {
   for (Int y = 0; y < m_height; ++y)
     for (Int x = 0; x < m_width; ++x) {
       const std::size_t at = (static_cast<std::size_t>(y) + 1) * stride + static_cast<std::size_t>(x) + 1;
-      const std::uint64_t alpha = m_alpha[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) +
-                                          static_cast<std::size_t>(x)];
+      const std::uint64_t alpha =
+          m_alpha[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) + static_cast<std::size_t>(x)];
       m_sums[at] = m_sums[at - 1] + m_sums[at - stride] - m_sums[at - stride - 1] + alpha;
       m_square_sums[at] =
           m_square_sums[at - 1] + m_square_sums[at - stride] - m_square_sums[at - stride - 1] + alpha * alpha;
     }
 }
 
-Float gfxScreenShade::texelX(Float fx) const { return (m_u0 + (m_u1 - m_u0) * fx) * static_cast<Float>(m_width) - 0.5f; }
+Float gfxScreenShade::texelX(Float fx) const {
+  return (m_u0 + (m_u1 - m_u0) * fx) * static_cast<Float>(m_width) - 0.5f;
+}
 
 Float gfxScreenShade::texelY(Float fy) const {
   return (m_v0 + (m_v1 - m_v0) * fy) * static_cast<Float>(m_height) - 0.5f;

@@ -3,6 +3,8 @@
 // on the offscreen driver. The battle's frame with the shade against the one
 // with the overlay drawn is in tests/game/hud (a window this small cannot
 // hold a ring as wide as the pieces the renderer cuts).
+#include "system/screenshade.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -12,7 +14,6 @@
 #include "resource/texture.h"
 #include "system/gfxsprite.h"
 #include "system/paintedpicture.h"
-#include "system/screenshade.h"
 #include "system_fixture.h"
 #include "test_images.h"
 
@@ -37,14 +38,17 @@ class ScreenLayers : public SystemFixture {
     SystemFixture::SetUp();
     write("ring.png", TestSupport::pngOf(16, 12, picture(16, 12, [](Int x, Int y) {
                                            const Int edge = std::min({x, y, 15 - x, 11 - y});
-                                           const std::uint8_t alpha = static_cast<std::uint8_t>(std::max(0, 4 - edge) * 40);
+                                           const std::uint8_t alpha =
+                                               static_cast<std::uint8_t>(std::max(0, 4 - edge) * 40);
                                            return std::array<std::uint8_t, 4>{0, 0, 0, alpha};
                                          })));
-    write("ground.png", TestSupport::pngOf(64, 48, picture(64, 48, [](Int x, Int y) {
-                                             const Int i = x + 64 * y;
-                                             return std::array<std::uint8_t, 4>{std::uint8_t(i * 7), std::uint8_t(i * 13),
-                                                                                std::uint8_t(i * 3), 0xFF};
-                                           })));
+    write(
+        "ground.png",
+        TestSupport::pngOf(
+            64, 48, picture(64, 48, [](Int x, Int y) {
+              const Int i = x + 64 * y;
+              return std::array<std::uint8_t, 4>{std::uint8_t(i * 7), std::uint8_t(i * 13), std::uint8_t(i * 3), 0xFF};
+            })));
     write("stamp.png", TestSupport::pngOf(8, 8, picture(8, 8, [](Int x, Int y) {
                                             const Bool border = x == 0 || y == 0 || x == 7 || y == 7;
                                             return std::array<std::uint8_t, 4>{0xF0, std::uint8_t(30 * x), 0x20,
@@ -72,7 +76,7 @@ class ScreenLayers : public SystemFixture {
     for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
       for (UInt shift = 0; shift < 24; shift += 8)
         largest = std::max(largest, static_cast<UInt>(std::abs(static_cast<Int>((a[i] >> shift) & 0xFFu) -
-                                                                static_cast<Int>((b[i] >> shift) & 0xFFu))));
+                                                               static_cast<Int>((b[i] >> shift) & 0xFFu))));
     return largest;
   }
 };
