@@ -18,7 +18,8 @@
 // that reached the frame, in screens' worth of pixels (the summary's
 // "filled" is the first). Each screen runs at every size of --sizes;
 // "ShopDrawingBeneath" is the shop drawn over the screen its backdrop hides,
-// the way it was drawn before that was left out. A filter that matches no
+// the way it was drawn before that was left out; "BattlefieldWithLayers" the
+// battle with its overlay and hidden grid drawn as layers of their own. A filter that matches no
 // screen, a bad size or a run count below 1 is refused.
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
@@ -358,6 +359,13 @@ Bool shopOverEverything(cScreens& screens) {
   return screens.toShop();
 }
 
+// The battle as it was drawn before the overlay darkened the world's colours
+// and the hidden grid's marks were painted into the background.
+Bool battleWithItsLayers(cScreens& screens) {
+  cGame::setFillSavings(false);
+  return screens.toBattle(false);
+}
+
 struct Screen {
   const char* name;
   Reach reach;
@@ -374,6 +382,7 @@ const std::vector<Screen>& screenList() {
       {"ShopDrawingBeneath", &shopOverEverything},
       {"Battlefield", [](cScreens& s) { return s.toBattle(false); }},
       {"BattlefieldSpeedUp", [](cScreens& s) { return s.toBattle(true); }},
+      {"BattlefieldWithLayers", &battleWithItsLayers},
   };
   return list;
 }
@@ -395,6 +404,7 @@ void registerScreens(const std::vector<ScreenSize>& sizes, int runs) {
       tune(benchmark::RegisterBenchmark(name.c_str(), [name, size, reach](benchmark::State& state) {
         timeScreen(state, name, size, reach);
         setSkipHiddenScreens(true);
+        cGame::setFillSavings(true);
       }));
     }
   }
@@ -409,11 +419,27 @@ double median(const std::vector<Figures>& runs, double Figures::*figure) {
   return values.size() % 2 ? values[half] : (values[half - 1] + values[half]) / 2.0;
 }
 
+// A screen's frame time over the same screen's drawn the way it was before,
+// by the wall clock and, steadier on a busy machine, by the frame time two
+// free cores would give by the CPU times.
+void printRatio(const std::string& now_name, const std::string& before_name, const ScreenSize& size,
+                const char* what) {
+  const auto now = g_results.find(now_name + "/" + sizeName(size));
+  const auto then = g_results.find(before_name + "/" + sizeName(size));
+  if (now == g_results.end() || then == g_results.end()) return;
+  const double before = median(then->second, &Figures::frame_ms);
+  const double free_now = median(now->second, &Figures::free_fps);
+  if (before > 0.0 && free_now > 0.0)
+    std::printf("%-31s %9.2f (%s; %.2f on two free cores)\n", (now_name + " ratio/" + sizeName(size)).c_str(),
+                median(now->second, &Figures::frame_ms) / before, what,
+                median(then->second, &Figures::free_fps) / free_now);
+}
+
 void printSummary(const std::vector<ScreenSize>& sizes, int runs) {
   std::printf("\nThe median of %d runs; the fps floor is 20; filled: the fragments the rasteriser shaded in\n"
               "one frame, in screens' worth of pixels (written: those that reached the frame):\n",
               runs);
-  std::printf("%-26s %9s %8s %8s %9s %7s %8s\n", "screen", "frame ms", "fps", "slowest", "two cores", "filled",
+  std::printf("%-31s %9s %8s %8s %9s %7s %8s\n", "screen", "frame ms", "fps", "slowest", "two cores", "filled",
               "written");
   for (const ScreenSize& size : sizes) {
     std::vector<std::string> names = {"BareFrame/" + sizeName(size)};
@@ -422,23 +448,13 @@ void printSummary(const std::vector<ScreenSize>& sizes, int runs) {
       const auto found = g_results.find(name);
       if (found == g_results.end()) continue;
       const double frame_ms = median(found->second, &Figures::frame_ms);
-      std::printf("%-26s %9.2f %8.1f %8.1f %9.1f %7.2f %8.2f\n", name.c_str(), frame_ms,
+      std::printf("%-31s %9.2f %8.1f %8.1f %9.1f %7.2f %8.2f\n", name.c_str(), frame_ms,
                   frame_ms > 0.0 ? 1000.0 / frame_ms : 0.0, median(found->second, &Figures::worst_fps),
                   median(found->second, &Figures::free_fps), median(found->second, &Figures::shaded),
                   median(found->second, &Figures::written));
     }
-    const auto shop = g_results.find("Shop/" + sizeName(size));
-    const auto beneath = g_results.find("ShopDrawingBeneath/" + sizeName(size));
-    if (shop != g_results.end() && beneath != g_results.end()) {
-      // The wall clock and, steadier on a busy machine, the frame time two
-      // free cores would give by the CPU times.
-      const double before = median(beneath->second, &Figures::frame_ms);
-      const double free_now = median(shop->second, &Figures::free_fps);
-      if (before > 0.0 && free_now > 0.0)
-        std::printf("%-26s %9.2f (the shop's frame time / the same drawing what it hides; %.2f on two free cores)\n",
-                    ("Shop ratio/" + sizeName(size)).c_str(), median(shop->second, &Figures::frame_ms) / before,
-                    median(beneath->second, &Figures::free_fps) / free_now);
-    }
+    printRatio("Shop", "ShopDrawingBeneath", size, "the shop's frame time / the same drawing what it hides");
+    printRatio("Battlefield", "BattlefieldWithLayers", size, "the battle's frame time / the same with its layers");
   }
 }
 

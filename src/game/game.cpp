@@ -37,11 +37,13 @@
 #include "system/gui/guibutton.h"
 #include "system/gui/guimanager.h"
 #include "system/gui/guitexturgent.h"
+#include "system/screenshade.h"
 #include "xml/xml.h"
 
 namespace {
 
 cGame* g_battlefield = nullptr;
+Bool g_fill_savings = true;
 
 const char* const kLayoutFile = "game/game.xml";
 
@@ -128,6 +130,7 @@ void cGame::readLayout(Float& zoom_in_factor, Float& zoom_initial) {
     fromString(zoom_initial, zoom->getAttribute(L"zoom_initial"));
   }
   m_overlay = std::make_unique<gfxSprite>(layout, "overlay");
+  m_shade = std::make_unique<gfxScreenShade>(*m_overlay);
   Engine::iXML* floating = nullptr;
   if (layout->getChild("floating", floating)) m_floating = std::make_unique<cFloatingText>(floating);
   layout->release();
@@ -192,11 +195,20 @@ Bool cGame::isInputBlocked() const {
          m_statistic->isDialogVisible() || !m_towers_bar->isIdle() || m_all_missions;
 }
 
+void cGame::setFillSavings(Bool on) {
+  g_fill_savings = on;
+  cWorld::setPaintedGrid(on);
+}
+
 void cGame::draw() {
   if (!m_world) return;
   gfxRenderer* renderer = gfxRenderer::instance();
   if (g_screen_size_changed) m_pan_zoom->reset();
   m_pan_zoom->applyView();
+  // The overlay darkens the world's colours as they are drawn rather than
+  // covering the screen once more.
+  const Bool shaded = g_fill_savings && m_shade && !m_shade->isEmpty();
+  if (shaded) renderer->setShade(m_shade.get());
   m_world->draw();
   m_dissolvings->draw();
   m_enemies->drawGround();
@@ -209,11 +221,12 @@ void cGame::draw() {
   if (cExplodingManager* effects = cExplodingManager::instance()) effects->drawAll();
   if (m_floating) m_floating->draw();
   if (m_ambient) m_ambient->draw(-1);
+  renderer->setShade(nullptr);
 
   renderer->setZoom(1.0f);
   renderer->setViewOffset(0.0f, 0.0f);
   renderer->applyView();
-  drawOverlay();
+  if (!shaded) drawOverlay();
   m_towers->drawInfo();
   m_towers_bar->draw();
   m_pan_zoom->applyView();

@@ -27,6 +27,7 @@
 #include "game/world/battleevents.h"
 
 class Vector2;
+class gfxScreenShade;
 class gfxSprite;
 class guiCheckBox;
 class guiManager;
@@ -81,6 +82,11 @@ class cGame : public cResourceLoader, public iBattleEvents, public iTowerEvents,
 
   // The loaded battlefield; null outside load .. purge.
   static cGame* instance();
+  // False draws the overlay as a layer over the world and the hidden grid's
+  // marks cell by cell, the pixels the frame filled before it darkened the
+  // world's colours and painted the marks into the background (to compare
+  // pictures and fill); true unless set.
+  static void setFillSavings(Bool on);
 
   void precache() override;
   void purge() override;
@@ -212,6 +218,8 @@ class cGame : public cResourceLoader, public iBattleEvents, public iTowerEvents,
   std::unique_ptr<cEmitter> m_ambient;
   std::unique_ptr<cDialog> m_all_missions;
   std::unique_ptr<gfxSprite> m_overlay;
+  // The overlay as the darkening of what the world draws, when it is one.
+  std::unique_ptr<gfxScreenShade> m_shade;
   Float m_overlay_scale_x = 0.0f;
   Float m_overlay_scale_y = 0.0f;
   std::unique_ptr<cDissolvingManager> m_dissolvings;

@@ -1,5 +1,7 @@
 #include "system/gfxparticle_d3d8.h"
 
+#include <cstring>
+
 #include "system/gfxparticleindexbuffer.h"
 #include "system/gfxparticletexture.h"
 #include "system/gfxparticlevertexbuffer.h"
@@ -134,6 +136,23 @@ int CGraphicsDevice_D3D8::SetTexture(int stage, ITexture* texture) {
   return Err::Ok;
 }
 
+const std::uint8_t* CGraphicsDevice_D3D8::shaded(const std::uint8_t* vertices, UInt count, UInt stride) {
+  // Position x, y, z, then the colour.
+  constexpr std::size_t kColour = 3 * sizeof(float);
+  m_shaded.assign(vertices, vertices + static_cast<std::size_t>(count) * stride);
+  for (UInt i = 0; i < count; ++i) {
+    std::uint8_t* vertex = m_shaded.data() + static_cast<std::size_t>(i) * stride;
+    float x = 0.0f, y = 0.0f;
+    UInt colour = 0;
+    std::memcpy(&x, vertex, sizeof x);
+    std::memcpy(&y, vertex + sizeof x, sizeof y);
+    std::memcpy(&colour, vertex + kColour, sizeof colour);
+    colour = m_renderer->shadeColour(colour, x, y);
+    std::memcpy(vertex + kColour, &colour, sizeof colour);
+  }
+  return m_shaded.data();
+}
+
 int CGraphicsDevice_D3D8::RenderQuads2(IVertexBuffer2* buffer, std::uint32_t firstQuad, std::uint32_t quadCount) {
   if (quadCount == 0) return Err::Ok;
   auto* vertices = dynamic_cast<CVertexBuffer_D3D8*>(buffer);
@@ -148,6 +167,10 @@ int CGraphicsDevice_D3D8::RenderQuads2(IVertexBuffer2* buffer, std::uint32_t fir
   m_renderer->setVertexFormat(vertices->getFvf());
   const std::uint8_t* first =
       vertices->getData() + static_cast<std::size_t>(firstQuad) * 4 * vertices->getVertexSize();
+  if (m_renderer->isShading() && (vertices->getFlags() & (VF_DIFFUSE | VF_TRANSFORMED)) == VF_DIFFUSE &&
+      vertices->getVertexSize() >= 4 * sizeof(float)) {
+    first = shaded(first, quadCount * 4, vertices->getVertexSize());
+  }
   return target->drawIndexedPrimitiveUP(PrimitiveType::TriangleList, 0, quadCount * 4, quadCount * 2,
                                         m_quad_indices->getIndices(), Format::Index16, first,
                                         vertices->getVertexSize());

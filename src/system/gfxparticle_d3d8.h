@@ -10,6 +10,7 @@
 // vertex chosen by the first quad. Textures are A8R8G8B8 device textures
 // made from the kit's R, G, B, A bitmaps.
 #include <memory>
+#include <vector>
 
 #include "core/types.h"
 #include "platform/particles/pyro.h"
@@ -57,11 +58,16 @@ class CGraphicsDevice_D3D8 : public PyroGraphics::IDevice {
   const CIndexBuffer_D3D8& getQuadIndices() const { return *m_quad_indices; }
 
  private:
+  // A copy of the run's vertices (position, then colour) darkened by the
+  // renderer's shade.
+  const std::uint8_t* shaded(const std::uint8_t* vertices, UInt count, UInt stride);
   iRenderDevice* device() const;
 
   gfxRenderer* m_renderer;
   std::unique_ptr<CIndexBuffer_D3D8> m_quad_indices;
   UInt m_quad_count = 0;
+  // The vertices of the last run drawn under the renderer's shade.
+  std::vector<std::uint8_t> m_shaded;
 };
 
 }  // namespace PyroParticles

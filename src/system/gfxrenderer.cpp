@@ -1,6 +1,7 @@
 #include "system/gfxrenderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/timer.h"
 #include "graphics/cgraphics.h"
@@ -9,6 +10,7 @@
 #include "settings/constants.h"
 #include "system/gfxdevelopermode.h"
 #include "system/platformdevice.h"
+#include "system/screenshade.h"
 
 using namespace Platform::Gfx;
 
@@ -121,6 +123,13 @@ Result gfxRenderer::endFrame() {
 void gfxRenderer::addQuad(const gfxQuad& quad) {
   if (m_reserve == 0) return;
   flushParticles();
+  if (m_shade)
+    addShadedQuad(quad);
+  else
+    appendQuad(quad);
+}
+
+void gfxRenderer::appendQuad(const gfxQuad& quad) {
   if (quad.texture != m_key_texture || quad.srcBlend != m_key_src || quad.dstBlend != m_key_dst ||
       quad.filter != m_key_filter || m_vertex_count + 4 >= 4 * m_reserve) {
     flush();
@@ -132,6 +141,110 @@ void gfxRenderer::addQuad(const gfxQuad& quad) {
   std::copy(quad.vertices, quad.vertices + 4, m_vertices.begin() + m_vertex_count);
   m_vertex_count += 4;
   m_index_count += 6;
+}
+
+void gfxRenderer::setShade(const gfxScreenShade* shade) {
+  if (shade == m_shade) return;
+  // Particles queued so far were drawn before the change.
+  flushParticles();
+  m_shade = shade;
+}
+
+UInt gfxRenderer::shadeColour(UInt colour, Float x, Float y) const {
+  if (!m_shade) return colour;
+  const Vector2 size = m_projection_bottom_right - m_projection_top_left;
+  const Float fx = size.x != 0.0f ? (x - m_projection_top_left.x) / size.x : 0.0f;
+  const Float fy = size.y != 0.0f ? (y - m_projection_top_left.y) / size.y : 0.0f;
+  return darkened(colour, m_shade->factor(fx, fy));
+}
+
+UInt gfxRenderer::darkened(UInt colour, Float factor) {
+  if (factor == 1.0f) return colour;
+  UInt shaded = colour & 0xFF000000u;
+  for (UInt shift = 0; shift < 24; shift += 8) {
+    const Float channel = static_cast<Float>((colour >> shift) & 0xFFu) * factor;
+    shaded |= static_cast<UInt>(std::clamp(std::lround(channel), 0L, 255L)) << shift;
+  }
+  return shaded;
+}
+
+void gfxRenderer::addShadedQuad(const gfxQuad& quad) {
+  const gfxVertex* v = quad.vertices;
+  const Vector2 size = m_projection_bottom_right - m_projection_top_left;
+  if (size.x == 0.0f || size.y == 0.0f) return appendQuad(quad);
+  // Pieces at most this size in screen pixels follow a shade that changes
+  // over hundreds of pixels within a few levels of 255.
+  constexpr Float kPiece = 64.0f;
+  const Float scale_x = std::fabs(g_screen_width / size.x);
+  const Float scale_y = std::fabs(g_screen_height / size.y);
+  const auto span = [scale_x, scale_y](const gfxVertex& a, const gfxVertex& b) {
+    return std::hypot((b.x - a.x) * scale_x, (b.y - a.y) * scale_y);
+  };
+  const auto pieces = [](Float length) {
+    return std::clamp(static_cast<Int>(std::ceil(length / kPiece)), 1, kMaxReserve / 4);
+  };
+  const Int columns = pieces(std::max(span(v[0], v[1]), span(v[2], v[3])));
+  const Int rows = pieces(std::max(span(v[0], v[2]), span(v[1], v[3])));
+  shadePieces(quad, ShadeGrid{columns, rows}, 0, columns, 0, rows);
+}
+
+gfxVertex gfxRenderer::quadPoint(const gfxQuad& quad, Float s, Float t) {
+  const gfxVertex* v = quad.vertices;
+  const auto mix = [s, t](Float a, Float b, Float c, Float d) {
+    return (a * (1.0f - s) + b * s) * (1.0f - t) + (c * (1.0f - s) + d * s) * t;
+  };
+  gfxVertex out;
+  out.x = mix(v[0].x, v[1].x, v[2].x, v[3].x);
+  out.y = mix(v[0].y, v[1].y, v[2].y, v[3].y);
+  out.z = mix(v[0].z, v[1].z, v[2].z, v[3].z);
+  out.u = mix(v[0].u, v[1].u, v[2].u, v[3].u);
+  out.v = mix(v[0].v, v[1].v, v[2].v, v[3].v);
+  for (UInt shift = 0; shift < 32; shift += 8) {
+    const Float channel =
+        mix(static_cast<Float>((v[0].colour >> shift) & 0xFFu), static_cast<Float>((v[1].colour >> shift) & 0xFFu),
+            static_cast<Float>((v[2].colour >> shift) & 0xFFu), static_cast<Float>((v[3].colour >> shift) & 0xFFu));
+    out.colour |= static_cast<UInt>(std::clamp(std::lround(channel), 0L, 255L)) << shift;
+  }
+  return out;
+}
+
+void gfxRenderer::shadePieces(const gfxQuad& quad, const ShadeGrid& grid, Int column, Int column_end, Int row,
+                              Int row_end) {
+  const Float left = static_cast<Float>(column) / static_cast<Float>(grid.columns);
+  const Float right = static_cast<Float>(column_end) / static_cast<Float>(grid.columns);
+  const Float top = static_cast<Float>(row) / static_cast<Float>(grid.rows);
+  const Float bottom = static_cast<Float>(row_end) / static_cast<Float>(grid.rows);
+  gfxQuad piece = quad;
+  piece.vertices[0] = quadPoint(quad, left, top);
+  piece.vertices[1] = quadPoint(quad, right, top);
+  piece.vertices[2] = quadPoint(quad, left, bottom);
+  piece.vertices[3] = quadPoint(quad, right, bottom);
+  const gfxVertex* v = piece.vertices;
+  const Vector2 size = m_projection_bottom_right - m_projection_top_left;
+  const Vector2& origin = m_projection_top_left;
+  const auto [min_x, max_x] = std::minmax({v[0].x, v[1].x, v[2].x, v[3].x});
+  const auto [min_y, max_y] = std::minmax({v[0].y, v[1].y, v[2].y, v[3].y});
+  Float factor = 1.0f;
+  // Where the shade is the same all over, the piece keeps its own colours
+  // darkened alike (and a one-colour rectangle stays one).
+  if (m_shade->isUniform((min_x - origin.x) / size.x, (min_y - origin.y) / size.y, (max_x - origin.x) / size.x,
+                         (max_y - origin.y) / size.y, factor)) {
+    for (gfxVertex& corner : piece.vertices) corner.colour = darkened(corner.colour, factor);
+    return appendQuad(piece);
+  }
+  if (column_end - column == 1 && row_end - row == 1) {
+    for (gfxVertex& corner : piece.vertices) corner.colour = shadeColour(corner.colour, corner.x, corner.y);
+    return appendQuad(piece);
+  }
+  if (column_end - column >= row_end - row) {
+    const Int middle = (column + column_end) / 2;
+    shadePieces(quad, grid, column, middle, row, row_end);
+    shadePieces(quad, grid, middle, column_end, row, row_end);
+  } else {
+    const Int middle = (row + row_end) / 2;
+    shadePieces(quad, grid, column, column_end, row, middle);
+    shadePieces(quad, grid, column, column_end, middle, row_end);
+  }
 }
 
 void gfxRenderer::flush() {

@@ -23,6 +23,7 @@
 #include "system/renderdevice.h"
 
 class gfxDeveloperMode;
+class gfxScreenShade;
 
 // The virtual screen size (960 x 640 until init or a frame takes the
 // graphics service's) and whether this frame took a new one.
@@ -64,6 +65,14 @@ class gfxRenderer {
   Platform::Gfx::Result endFrame();
   void addQuad(const gfxQuad& quad);
   void flush();
+  // Darkens every quad and particle drawn from now on by the shade (not
+  // owned) at its corners' screen points, as if the shade were drawn over
+  // them; null stops, after the particles queued so far took it.
+  void setShade(const gfxScreenShade* shade);
+  Bool isShading() const { return m_shade != nullptr; }
+  // The colour (ARGB) darkened by the shade at the point, in units of the
+  // current projection; the colour itself without a shade.
+  UInt shadeColour(UInt colour, Float x, Float y) const;
   void clear(Float r, Float g, Float b, Float a);
 
   // Cached device state: the device is called only on a change.
@@ -96,6 +105,19 @@ class gfxRenderer {
  private:
   gfxRenderer();
   void flushParticles();
+  void appendQuad(const gfxQuad& quad);
+  // The quad in pieces small enough for the shade to follow, each darkened;
+  // pieces over which the shade is the same are joined.
+  void addShadedQuad(const gfxQuad& quad);
+  struct ShadeGrid {
+    Int columns = 1;
+    Int rows = 1;
+  };
+  // The pieces [column, column_end) x [row, row_end) of the quad's grid.
+  void shadePieces(const gfxQuad& quad, const ShadeGrid& grid, Int column, Int column_end, Int row, Int row_end);
+  // The corner at fractions s along the top edge and t along the left one.
+  static gfxVertex quadPoint(const gfxQuad& quad, Float s, Float t);
+  static UInt darkened(UInt colour, Float factor);
   void applyProjection(const Vector2& topLeft, const Vector2& bottomRight);
   void reapplyDeviceState();
   void updateFps();
@@ -133,6 +155,7 @@ class gfxRenderer {
   Vector2 m_projection_bottom_right;
   UInt m_stencil_ref = 1;
   Bool m_in_particle_flush = false;
+  const gfxScreenShade* m_shade = nullptr;
   // Statistics.
   Int m_fps_frames = 0;
   Float m_fps_time = 0.0f;

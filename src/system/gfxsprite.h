@@ -75,6 +75,9 @@ class gfxSprite : public gfxObject {
   // A texture with a picture.
   Bool isLoaded() const { return m_texture.device() != nullptr; }
   Engine::cTexture* getTexture() const { return m_texture.get(); }
+  // Draws with this texture instead of the picture's own (not owned; laid
+  // out as the own one, e.g. a gfxPaintedPicture of it); null goes back.
+  void useTexture(Engine::cTexture* texture) { m_quad.texture = texture ? texture : m_texture.get(); }
   const gfxQuad& getQuad() const { return m_quad; }
 
  protected:

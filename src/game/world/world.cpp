@@ -14,9 +14,11 @@
 #include "log/log.h"
 #include "math/convert.h"
 #include "resource/resourcemanager.h"
+#include "resource/texture.h"
 #include "settings/settings.h"
 #include "sound/soundmanager.h"
 #include "system/gfxanimation2.h"
+#include "system/paintedpicture.h"
 #include "xml/xml.h"
 
 namespace {
@@ -28,6 +30,7 @@ constexpr UInt kMarginColour = 0xFF96FF96u;
 constexpr Int kCellBuildable = 0;
 constexpr Int kCellBlocked = 1;
 constexpr Int kCellBuildableHidden = 2;
+Bool g_painted_grid = true;
 
 Engine::cXML* loadDocument(const String& name) {
   Engine::iResourceManager* resources = Engine::iResourceManager::instance();
@@ -126,6 +129,7 @@ void cWorld::clearMission() {
   m_extra_places.clear();
   m_paths.clear();
   m_background.reset();
+  m_hinted_background.reset();
   m_buildable.clear();
   m_columns = m_rows = 0;
   m_play_width = m_play_height = 0;
@@ -165,6 +169,7 @@ Bool cWorld::loadMission(Int index) {
     if (!mask.empty()) readMask(mask);
     readPaths(*background);
     m_mission_manager->load(background, m_play_offset);
+    paintHiddenGrid();
   }
   readWaves(*mission);
   return true;
@@ -351,10 +356,32 @@ void cWorld::drawCell(Int frame, Float x, Float y) {
   m_cell->drawTransformed(x, y, 0.0f, m_cell_scale, 0.0f);
 }
 
+void cWorld::setPaintedGrid(Bool on) { g_painted_grid = on; }
+
+void cWorld::paintHiddenGrid() {
+  if (!m_background || !m_cell || m_cell_size <= 0) return;
+  gfxPaintedPicture picture(*m_background);
+  if (picture.isEmpty()) return;
+  const Float cell = static_cast<Float>(m_cell_size);
+  m_cell->setFrame(kCellBuildableHidden);
+  for (Int row = 0; row < m_rows; ++row)
+    for (Int column = 0; column < m_columns; ++column)
+      if (isCellBuildable(column, row) &&
+          !picture.paint(*m_cell, m_grid_origin.x + static_cast<Float>(column) * cell,
+                         m_grid_origin.y + static_cast<Float>(row) * cell, m_cell_scale))
+        return;
+  m_hinted_background = picture.makeTexture();
+}
+
 void cWorld::draw() {
   if (!m_background) return;
+  // The hidden grid's marks are in the painted copy; a tint would colour
+  // them with the background, which the marks drawn apart are not.
+  const Bool hinted = g_painted_grid && m_hinted_background && !m_grid_visible && m_background->getColor() == kWhite;
+  m_background->useTexture(hinted ? m_hinted_background.get() : nullptr);
   m_background->draw();
-  if (m_cell && m_cell_size > 0) {
+  m_background->useTexture(nullptr);
+  if (m_cell && m_cell_size > 0 && !hinted) {
     const Float cell = static_cast<Float>(m_cell_size);
     if (m_grid_visible) {
       const Int margin = static_cast<Int>(std::ceil(m_grid_origin.x / cell));

@@ -22,6 +22,7 @@
 namespace Engine {
 class iXML;
 class cXML;
+class cTexture;
 }  // namespace Engine
 class gfxAnimation2;
 class gfxSprite;
@@ -98,6 +99,9 @@ class cWorld {
 
   // Background, grid cells and (when configured) the path samples.
   void draw();
+  // False draws the hidden grid's marks cell by cell instead of the painted
+  // background (see cGame::setFillSavings); true unless set.
+  static void setPaintedGrid(Bool on);
   // Mission objects and base, then the extra places while the grid shows.
   void drawPlaces();
 
@@ -107,6 +111,8 @@ class cWorld {
   void loadBackground(Engine::iXML& background);
   void readExtraPlaces(Engine::iXML& background);
   void buildGrid();
+  // Paints the hidden grid's marks into a copy of the background.
+  void paintHiddenGrid();
   void readMask(const String& name);
   void readPaths(Engine::iXML& background);
   void readWaves(Engine::iXML& mission);
@@ -131,6 +137,9 @@ class cWorld {
   Int m_missions_to_open_next_world = -1;
   cArray<Int, 3> m_rewards;
   std::unique_ptr<gfxSprite> m_background;
+  // The background with the faint marks of the buildable cells painted in,
+  // drawn instead of both while the grid is hidden and nothing tints it.
+  std::unique_ptr<Engine::cTexture> m_hinted_background;
   std::unique_ptr<cMissionManager> m_mission_manager;
   std::vector<Vector2> m_extra_places;
   Vector2 m_box_explosion;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "../tower_drag.h"
@@ -25,6 +26,7 @@
 #include "game/world/world.h"
 #include "game_harness.h"
 #include "math/random.h"
+#include "system/gfxrenderer.h"
 #include "screen_picture.h"
 #include "test_support.h"
 
@@ -56,18 +58,26 @@ class BattlefieldPicture : public ::testing::Test {
     return {cells.at(0).second, cells.at(2).second};
   }
 
+  // The first mission entered with two towers by the road; null when the
+  // battlefield did not start.
+  cGame* battleWithTwoTowers() {
+    m_game.setFps(60.0f);
+    m_game.frames(3);
+    randomSeed(20261214);
+    switchMode(kModeBattlefield, true);
+    m_game.frames(2);
+    cGame* battle = cGame::instance();
+    if (battle)
+      for (const Vector2& cell : cellsByTheRoad(*battle->getWorld())) dragTower(*battle, 0, cell);
+    return battle;
+  }
+
   Harness::cGameHarness m_game;
 };
 
 TEST_F(BattlefieldPicture, TheBattleWithItsHudBarsAndBannerLooksAsStored) {
-  m_game.setFps(60.0f);
-  m_game.frames(3);
-  randomSeed(20261214);
-  switchMode(kModeBattlefield, true);
-  m_game.frames(2);
-  cGame* battle = cGame::instance();
+  cGame* battle = battleWithTwoTowers();
   ASSERT_NE(battle, nullptr);
-  for (const Vector2& cell : cellsByTheRoad(*battle->getWorld())) dragTower(*battle, 0, cell);
   ASSERT_EQ(battle->getTowers()->getTowerCount(), 2);
 
   // The battle runs until an enemy is hurt, then pauses.
@@ -91,6 +101,51 @@ TEST_F(BattlefieldPicture, TheBattleWithItsHudBarsAndBannerLooksAsStored) {
   EXPECT_GT(Harness::countColours(picture), 500u) << "the picture is not empty";
   EXPECT_TRUE(Harness::matchesReference(picture, "tests/game/hud/reference/battlefield.png",
                                         TestSupport::freshDir("picture") + "battlefield.png"));
+}
+
+// The frame that darkens the world's colours by the overlay as they are
+// drawn and shows the hidden grid's marks painted into the background looks
+// as the one that draws both as layers of their own: pixel for pixel within
+// the rounding of the colours and the sampling of the shade at the corners.
+TEST_F(BattlefieldPicture, TheFrameWithoutItsLayersLooksAsTheFrameWithThem) {
+  cGame* battle = battleWithTwoTowers();
+  ASSERT_NE(battle, nullptr);
+  battle->setPaused(false);
+  battle->startWave(0);
+  m_game.setFrameTime(0.05f);
+  for (Int frames = 0; frames < 2000 && battle->getEnemies()->getEnemies().size() < 4; ++frames) m_game.frames(1);
+  ASSERT_GE(battle->getEnemies()->getEnemies().size(), 4u);
+  battle->setPaused(true);
+  m_game.frames(1);
+
+  // The same moment drawn both ways, at full size.
+  const auto drawn = [battle](Bool savings) {
+    cGame::setFillSavings(savings);
+    gfxRenderer* renderer = gfxRenderer::instance();
+    renderer->beginFrame();
+    battle->draw();
+    renderer->endFrame();
+    cGame::setFillSavings(true);
+    return Harness::takePicture(1u << 16);
+  };
+  const Harness::cPicture saving = drawn(true);
+  const Harness::cPicture layered = drawn(false);
+
+  ASSERT_EQ(saving.rgb.size(), layered.rgb.size());
+  ASSERT_FALSE(saving.rgb.empty());
+  UInt largest = 0;
+  Double total = 0.0;
+  std::size_t off = 0;
+  for (std::size_t i = 0; i < saving.rgb.size(); ++i) {
+    const UInt difference = static_cast<UInt>(std::abs(saving.rgb[i] - layered.rgb[i]));
+    largest = std::max(largest, difference);
+    total += difference;
+    off += difference > 3;
+  }
+  const Double channels = static_cast<Double>(saving.rgb.size());
+  EXPECT_LE(total / channels, 1.0);
+  EXPECT_LE(static_cast<Double>(off) / channels, 0.04);
+  EXPECT_LE(largest, 12u);
 }
 
 }  // namespace
