@@ -1,7 +1,8 @@
 // Every modal dialog of the data set drawn on the offscreen driver over a
 // white and over a black screen: under its panel the pixel is the panel's
-// own, whatever lies behind (the panel is opaque), and away from the panel
-// the screen is dimmed by the dialog's backdrop.
+// own, whatever lies behind (the panel is opaque), and everywhere else the
+// screen is dimmed by the dialog's backdrop, which leaves out only what the
+// panel covers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -101,6 +102,13 @@ TEST(DialogBackdrop, EveryModalPanelIsOpaqueOverADimmedScreen) {
     EXPECT_EQ(pixelAt(white, x, y), pixelAt(black, x, y)) << "the screen shows through the panel";
     EXPECT_LT(brightest(pixelAt(white, 2.0f, 2.0f)), 0x80u) << "the screen behind is not dimmed";
     EXPECT_GT(brightest(pixelAt(white, 2.0f, 2.0f)), 0x30u) << "the screen behind is still seen";
+    // The backdrop leaves a hole under the opaque panel: nowhere may the
+    // screen show through more than the dimmed screen does (a white screen
+    // dims to about 0x5F), so no band beside the panel is left undimmed.
+    ASSERT_EQ(white.rgb.size(), black.rgb.size());
+    std::size_t undimmed = 0;
+    for (std::size_t i = 0; i < white.rgb.size(); ++i) undimmed += white.rgb[i] > black.rgb[i] + 0x68;
+    EXPECT_EQ(undimmed, 0u) << "channels where the screen behind shows through undimmed";
   }
 }
 
