@@ -17,6 +17,7 @@
 #include "resource/texture.h"
 #include "settings/settings.h"
 #include "sound/soundmanager.h"
+#include "system/datavalue.h"
 #include "system/gfxanimation2.h"
 #include "system/paintedpicture.h"
 #include "xml/xml.h"
@@ -30,6 +31,10 @@ constexpr UInt kMarginColour = 0xFF96FF96u;
 constexpr Int kCellBuildable = 0;
 constexpr Int kCellBlocked = 1;
 constexpr Int kCellBuildableHidden = 2;
+// A mission's start: enough room for any sound design; a damaged number
+// beyond it takes the bound (a life at least, so the mission can be played).
+constexpr Int kMaxStartMoney = 1000000;
+constexpr Int kMaxLives = 1000;
 Bool g_painted_grid = true;
 
 Engine::cXML* loadDocument(const String& name) {
@@ -146,9 +151,9 @@ Bool cWorld::loadMission(Int index) {
     if (Engine::cSoundManager* sounds = Engine::cSoundManager::instance()) sounds->playByName(m_world_sound);
 
   Int money = 0;
-  fromString(money, mission->getAttribute(L"money_start"));
+  readInRange(*mission, L"money_start", money, 0, kMaxStartMoney, m_world_file.c_str(), eOutOfRange::kClamp);
   m_lives_start = 0;
-  fromString(m_lives_start, mission->getAttribute(L"lives"));
+  readInRange(*mission, L"lives", m_lives_start, 1, kMaxLives, m_world_file.c_str(), eOutOfRange::kClamp);
   if (g_game_state) {
     g_game_state->setMoney(money);
     g_game_state->m_lives = m_lives_start;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "common/gamesoundmanager.h"
@@ -147,6 +148,41 @@ TEST_F(World, LoadingAMissionSetsMoneyLivesAndRewards) {
   EXPECT_FALSE(world.loadMission(3));
   EXPECT_FALSE(world.loadMission(-1));
   EXPECT_EQ(m_state->m_money, 230);
+}
+
+// A damaged start takes the nearer bound, or the default for a text that is
+// no number, and names the world file and the key.
+TEST_F(World, AMissionsStartMoneyAndLivesAreHeldToTheirRanges) {
+  const struct {
+    const char* text;
+    Int money, lives;
+  } cases[] = {{"2147483648", 1000000, 1000}, {"-2147483649", 0, 1}, {"1e9", 1000000, 1000},
+               {"-1", 0, 1},                  {"NaN", 0, 0},          {"0", 0, 1}};
+  std::string missions;
+  for (const auto& c : cases)
+    missions += std::string("<mission money_start=\"") + c.text + "\" lives=\"" + c.text + "\"/>";
+  m_services.writeData("game/world_0.xml", "<world>" + missions + "</world>");
+  start();
+  cWorld world(&m_events);
+  ASSERT_TRUE(world.selectWorld(0));
+  Int index = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    Harness::cLogCapture log;
+    ASSERT_TRUE(world.loadMission(index++));
+    EXPECT_EQ(m_state->m_money, c.money);
+    EXPECT_EQ(world.getLivesAtStart(), c.lives);
+    const std::vector<std::string> lines = log.lines();
+    auto logged = [&lines](const std::string& start) {
+      return std::any_of(lines.begin(), lines.end(),
+                         [&start](const std::string& line) { return line.rfind(start, 0) == 0; });
+    };
+    const std::string text = c.text;
+    EXPECT_TRUE(logged("(WW) File 'game/world_0.xml': 'lives' = '" + text + "' is out of range"));
+    if (text != "0") {  // no money at the start is a sound start
+      EXPECT_TRUE(logged("(WW) File 'game/world_0.xml': 'money_start' = '" + text + "' is out of range"));
+    }
+  }
 }
 
 TEST_F(World, AWideBackgroundCentresThePlayAreaAndBlocksItsMargins) {
