@@ -74,6 +74,18 @@ function(orv_test name)
   add_executable(${name} ${A_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${A_LIBS} orv_test_support GTest::gmock GTest::gtest_main)
+  # GoogleTest's header and the templates its assertions instantiate are most
+  # of a test file's compile time: a test program's files compile together,
+  # in groups (CMake's unity build), which halves the tests' compile time.
+  # A file that cannot share its names is listed in ORV_TEST_ALONE
+  # (tests/CMakeLists.txt).
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
+  foreach(source ${A_SOURCES})
+    get_filename_component(path ${source} ABSOLUTE)
+    if(path IN_LIST ORV_TEST_ALONE)
+      set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
   add_test(NAME ${name} COMMAND ${name})
   set(home ${CMAKE_BINARY_DIR}/test-home/${name})
   set_tests_properties(${name} PROPERTIES

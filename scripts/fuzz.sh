@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
 # Runs each libFuzzer target for a short while (ORV_FUZZ_SECONDS, default
 # 20) from the seeds in fuzz/corpus, in the sanitized clang build that
-# scripts/sanitize.sh makes (built here when missing).
+# scripts/sanitize.sh makes (built here when missing). Each target runs on
+# one core, so as many run at once as there are cores (ORV_JOBS).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${ORV_FUZZ_SECONDS:-20}
+jobs=${ORV_JOBS:-$(nproc 2>/dev/null || echo 2)}
 out=build/sanitize
 targets=(xml_text xml_compact pack_index mesh animation net_frame wave convert image font values pyro pyro_atlas)
 bash scripts/sanitize.sh --build-only
-for target in "${targets[@]}"; do
-  corpus="$out/corpus/$target"
+
+fuzz_one() {
+  local target=$1 corpus="$out/corpus/$1"
   mkdir -p "$corpus"
   echo "fuzz.sh: fuzz_$target for ${seconds}s"
   LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
@@ -17,7 +20,26 @@ for target in "${targets[@]}"; do
     -print_final_stats=0 "$corpus" "fuzz/corpus/$target" 2>"$out/fuzz_$target.log" || {
     tail -n 40 "$out/fuzz_$target.log" >&2
     echo "fuzz.sh: fuzz_$target found a failure (log: $out/fuzz_$target.log)" >&2
-    exit 1
+    return 1
   }
+}
+
+failed=0
+running=0
+for target in "${targets[@]}"; do
+  if [ "$running" -ge "$jobs" ]; then
+    wait -n || failed=1
+    running=$((running - 1))
+  fi
+  fuzz_one "$target" &
+  running=$((running + 1))
 done
+while [ "$running" -gt 0 ]; do
+  wait -n || failed=1
+  running=$((running - 1))
+done
+if [ "$failed" -ne 0 ]; then
+  echo "fuzz.sh: a target failed" >&2
+  exit 1
+fi
 echo "fuzz.sh: no failure found"

@@ -18,9 +18,15 @@ launcher=()
 if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
-cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DORV_SANITIZE=ON -DORV_FUZZ=ON -DORV_BENCH=OFF -DORV_WERROR=ON "${launcher[@]}" >/dev/null
+# Configured once: a second configure finds libpng's include folder in another
+# place, which changes the compile commands and rebuilds most of the tree
+# (scripts/fuzz.sh runs this script again). The build re-runs CMake itself
+# when a CMakeLists.txt changes.
+if [ ! -f "$out/CMakeCache.txt" ]; then
+  cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DORV_SANITIZE=ON -DORV_FUZZ=ON -DORV_BENCH=OFF -DORV_WERROR=ON "${launcher[@]}" >/dev/null
+fi
 
 cmake --build "$out" -j "$jobs"
 case "$mode" in
