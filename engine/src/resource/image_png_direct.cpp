@@ -23,6 +23,7 @@ constexpr int kColourRgb = 2;
 constexpr int kColourRgba = 6;
 // As libpng's limit on one ancillary chunk.
 constexpr std::uint32_t kMaxAncillaryBytes = 8u << 20;
+constexpr std::size_t kMaxDeflateRatio = 1032;
 
 Bool isLetter(std::uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
@@ -125,6 +126,9 @@ Bool decodePngDirect(const void* data, UInt size, UInt& width, UInt& height, std
   const std::size_t bpp = colour == kColourRgba ? 4 : 3;
   const std::size_t stride = static_cast<std::size_t>(w) * bpp;
   const std::size_t expected = (stride + 1) * h;
+  // Deflate shrinks by at most 1032 to 1: a header claiming more than its
+  // data can give is left to libpng before anything is allocated for it.
+  if (expected / kMaxDeflateRatio > compressed.size()) return false;
   std::unique_ptr<std::uint8_t[]> filtered(new std::uint8_t[expected]);
   Decompressor decompressor;
   std::size_t produced = 0;
