@@ -214,8 +214,10 @@ Bool cEnemyBase::updateCannons(Float dt) {
   cTowersManager* towers = cTowersManager::instance();
   for (auto& cannon : m_cannons) {
     cannon->place(m_position, m_heading);
-    cannon->setTarget(towers ? towers->findTowerInRange(cannon->getWorldPosition(), cannon->getAttackRadius())
-                             : nullptr);
+    // A cannon that never shoots takes no target: no search for it.
+    if (cannon->mayShoot())
+      cannon->setTarget(towers ? towers->findTowerInRange(cannon->getWorldPosition(), cannon->getAttackRadius())
+                               : nullptr);
     if (cannon->update(dt) && (m_type == kTypeTankLight || m_type == kTypeTankHeavy)) playSound("fire_unit_tank_hit");
     if (!cannon->isFreeToMove()) may_move = false;
   }

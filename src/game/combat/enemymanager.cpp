@@ -8,6 +8,7 @@
 #include "common/node.h"
 #include "game/combat/enemybase.h"
 #include "game/combat/healthbar.h"
+#include "game/combat/keysort.h"
 #include "game/world/world.h"
 #include "log/log.h"
 #include "resource/resourcemanager.h"
@@ -128,8 +129,7 @@ void cEnemyManager::prepareTargets() const {
     if (!unit->isTargetable()) continue;
     m_targets.push_back(Target{unit->getRemainingPath(), static_cast<UInt>(unit->getType()), unit.get()});
   }
-  std::stable_sort(m_targets.begin(), m_targets.end(),
-                   [](const Target& a, const Target& b) { return a.remaining < b.remaining; });
+  stableSortByKey(m_targets, m_sort_scratch, [](const Target& target) { return target.remaining; });
   std::vector<RangeDisc>& discs = m_index.edit();
   discs.clear();
   for (const Target& target : m_targets) {

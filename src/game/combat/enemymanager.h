@@ -109,6 +109,7 @@ class cEnemyManager {
   Int m_kinds[kTypeCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
   Engine::cSound* m_engine_sounds[kTypeCount] = {};
   mutable std::vector<Target> m_targets;
+  mutable std::vector<Target> m_sort_scratch;
   // The targets' places, in the targets' order.
   mutable cRangeIndex m_index;
   mutable Bool m_targets_stale = true;

@@ -52,19 +52,3 @@ void cRangeIndex::build() {
   for (std::size_t c = cells; c > 0; --c) m_starts[c] = m_starts[c - 1];
   m_starts[0] = 0;
 }
-
-Int findChained(const std::vector<RangeDisc>& discs, const Vector2& point, Float range) {
-  Float best = range;
-  Int taken = -1;
-  for (std::size_t i = 0; i < discs.size(); ++i) {
-    const RangeDisc& disc = discs[i];
-    const Float reach = disc.radius + best;
-    const Float dx = disc.x - point.x, dy = disc.y - point.y;
-    const Float squared = dx * dx + dy * dy;
-    if (reach > 0.0f && squared < reach * reach) {
-      best = std::sqrt(squared);
-      taken = static_cast<Int>(i);
-    }
-  }
-  return taken;
-}

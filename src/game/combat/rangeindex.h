@@ -20,13 +20,6 @@ struct RangeDisc {
   Float x, y, radius;
 };
 
-// The scan in index order that takes every disc in reach and then shrinks
-// (or stretches) the range to the distance of the disc taken; the last disc
-// taken, or -1. The towers are few (about a hundred on a full field) and
-// the range moves with every disc taken, so one pass over the packed discs
-// is cheaper than cells read again as the range grows.
-Int findChained(const std::vector<RangeDisc>& discs, const Vector2& point, Float range);
-
 class cRangeIndex {
  public:
   static constexpr Int kNone = -1;

@@ -370,12 +370,14 @@ Bool cTowersManager::isPlaceFree(const Vector2& point, const cTowerBase* except)
 
 cTowerBase* cTowersManager::findTowerInRange(const Vector2& point, Float range) const {
   if (m_places_stale) {
-    m_places.clear();
+    std::vector<RangeDisc> places;
+    places.reserve(m_towers.size());
     for (const auto& tower : m_towers)
-      m_places.push_back(RangeDisc{tower->getPosition().x, tower->getPosition().y, tower->getRadius()});
+      places.push_back(RangeDisc{tower->getPosition().x, tower->getPosition().y, tower->getRadius()});
+    m_places.assign(places);
     m_places_stale = false;
   }
-  const Int found = findChained(m_places, point, range);
+  const Int found = m_places.find(point, range);
   return found < 0 ? nullptr : m_towers[static_cast<std::size_t>(found)].get();
 }
 

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "core/types.h"
-#include "game/combat/rangeindex.h"
+#include "game/combat/chaineddiscs.h"
 #include "math/vector2.h"
 
 namespace Engine {
@@ -146,7 +146,7 @@ class cTowersManager {
   std::vector<std::unique_ptr<cTowerBase>> m_towers;
   // The towers' places for the units' searches, made again after any change
   // of the list (a tower on the field never moves).
-  mutable std::vector<RangeDisc> m_places;
+  mutable cChainedDiscs m_places;
   mutable Bool m_places_stale = true;
   cTowerBase* m_selected = nullptr;
   std::unique_ptr<cFloatedTower> m_floated;

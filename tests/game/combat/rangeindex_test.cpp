@@ -1,9 +1,12 @@
 // The range index answers as the scan of every disc it replaces (the first
-// disc in order that is in reach and accepted: the towers' targets), on
+// disc in order that is in reach and accepted: the towers' targets), and the
+// chained discs as the chained scan (the units' search for a tower), on
 // random fields of several shapes, with the edges that matter: rejected
 // discs, crowds past the discs read in order, negative radii and ranges,
 // places that are not numbers, points far outside the field.
 #include "game/combat/rangeindex.h"
+
+#include "game/combat/chaineddiscs.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +29,20 @@ Int scanFirst(const std::vector<RangeDisc>& discs, const Vector2& point, Float r
   for (std::size_t i = 0; i < discs.size(); ++i)
     if (inReach(discs[i], point, range) && accepted[i]) return static_cast<Int>(i);
   return cRangeIndex::kNone;
+}
+
+// The units' search for a tower as a plain scan: every disc in reach of the
+// current range is taken and the range becomes its distance.
+Int scanChained(const std::vector<RangeDisc>& discs, const Vector2& point, Float range) {
+  Float best = range;
+  Int taken = cChainedDiscs::kNone;
+  for (std::size_t i = 0; i < discs.size(); ++i) {
+    if (!inReach(discs[i], point, best)) continue;
+    const Float dx = discs[i].x - point.x, dy = discs[i].y - point.y;
+    best = std::sqrt(dx * dx + dy * dy);
+    taken = static_cast<Int>(i);
+  }
+  return taken;
 }
 
 struct Field {
@@ -67,6 +84,8 @@ TEST(RangeIndex, AnswersAsTheScanOfEveryDiscOnRandomFields) {
       }
       cRangeIndex index;
       index.assign(discs);
+      cChainedDiscs chained;
+      chained.assign(discs);
       std::uniform_real_distribution<Float> around_x(-200.0f, field.width + 200.0f);
       std::uniform_real_distribution<Float> around_y(-200.0f, field.height + 200.0f);
       std::uniform_real_distribution<Float> range(-50.0f, 400.0f);
@@ -78,6 +97,8 @@ TEST(RangeIndex, AnswersAsTheScanOfEveryDiscOnRandomFields) {
         for (std::size_t i = 0; i < accepted.size(); ++i) accepted[i] = accept(random);
         ASSERT_EQ(index.findFirst(point, r, [&](Int i) { return accepted[static_cast<std::size_t>(i)]; }),
                   scanFirst(discs, point, r, accepted))
+            << field.name << ", layout " << layout << ", at " << point.x << " " << point.y << ", range " << r;
+        ASSERT_EQ(chained.find(point, r), scanChained(discs, point, r))
             << field.name << ", layout " << layout << ", at " << point.x << " " << point.y << ", range " << r;
       }
     }
@@ -103,6 +124,10 @@ TEST(RangeIndex, PlacesAndRangesThatAreNoNumbersFindNothingAndBreakNothing) {
                         Case{Vector2(nan, 100.0f), 30.0f}, Case{Vector2(110.0f, 100.0f), infinity},
                         Case{Vector2(-infinity, 0.0f), 1000.0f}, Case{Vector2(290.0f, 120.0f), 1.0e30f}}) {
     EXPECT_EQ(index.findFirst(c.point, c.range, [](Int) { return true; }), scanFirst(discs, c.point, c.range, all))
+        << c.point.x << " " << c.point.y << " " << c.range;
+    cChainedDiscs chained;
+    chained.assign(discs);
+    EXPECT_EQ(chained.find(c.point, c.range), scanChained(discs, c.point, c.range))
         << c.point.x << " " << c.point.y << " " << c.range;
   }
   index.clear();
