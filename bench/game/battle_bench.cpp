@@ -2,11 +2,13 @@
 // and particle effects: 500 units walking four roads at their own speeds,
 // 100 towers of the four types shooting them with real damage (the units'
 // shells do none, so the towers stand), the dead exploding and leaving the
-// field, and a new wave of 50 entering whenever the field has room for it (the goal is at most 0.25 ms on one core, so
-// that six steps a frame at speed-up stay under a tenth of a 60 FPS frame);
-// against a bare loop doing the least such a step must: moving 500 points
-// and, for each of the 100 towers' guns, scanning 500 points for the
-// nearest.
+// field, and a new wave of 50 entering whenever the field has room for it
+// (the goal is at most 0.25 ms on one core, so that six steps a frame at
+// speed-up stay under a tenth of a 60 FPS frame). Against two floors: the
+// towers' bare loop (500 points moved and, for each tower gun, a scan of the
+// 500 for the nearest), and the fight's bare loop, which adds the rest of
+// the least such a step must do, with the fight's own counts: each shooting
+// cannon's scan of the towers for the nearest, and the live particles moved.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -22,8 +24,10 @@
 #include "common/gamestate.h"
 #include "common/towershierarchy.h"
 #include "game/combat/bulletsmanager.h"
+#include "game/combat/cannon.h"
 #include "game/combat/enemybase.h"
 #include "game/combat/enemymanager.h"
+#include "game/combat/towerbase.h"
 #include "game/combat/towersmanager.h"
 #include "game/controls/towerinfo.h"
 #include "game/world/enemyfactors.h"
@@ -139,6 +143,19 @@ class cBattle {
   Int bullets() const { return static_cast<Int>(m_bullets->getBullets().size()); }
   Int waves() const { return m_waves; }
   Int effects() const { return static_cast<Int>(m_effects->getSpawnedCount()); }
+  Int particles() const { return m_effects->getParticleCount(); }
+  Int guns() const {
+    Int count = 0;
+    for (const cTowerBase* tower : m_towers->getTowers()) count += static_cast<Int>(tower->getGuns().size());
+    return count;
+  }
+  // The units' cannons that shoot, each of which looks for a tower a step.
+  Int shootingCannons() const {
+    Int count = 0;
+    for (const auto& unit : m_enemies->getEnemies())
+      for (const auto& cannon : unit->getCannons()) count += cannon->mayShoot() ? 1 : 0;
+    return count;
+  }
 
  private:
   // The units shoot back with harmless shells, so that the same 100 towers
@@ -171,31 +188,89 @@ void BM_BattleStep(benchmark::State& state) {
   state.counters["effects"] = battle.effects();
 }
 
-// The floor: 500 points moved and 100 x 1.2 scans for the nearest of them.
-void BM_BareLoop(benchmark::State& state) {
+// What a step of the fight does, counted once the fight has settled.
+struct Workload {
+  Int guns = kTowers * 6 / 5;
+  Int cannons = 0;
+  Int particles = 0;
+};
+Workload g_workload;
+
+Workload measureWorkload() {
+  cBattle battle;
+  for (int i = 0; i < 600; ++i) battle.step();
+  return Workload{battle.guns(), battle.shootingCannons(), battle.particles()};
+}
+
+std::vector<Vector2> unitPoints() {
   std::vector<Vector2> points(kEnemies);
   for (Int i = 0; i < kEnemies; ++i)
     points[static_cast<std::size_t>(i)] =
         Vector2(static_cast<Float>(i * 2 % 1024), static_cast<Float>(160 + 150 * (i % 4)));
+  return points;
+}
+
+std::vector<Vector2> towerPoints() {
   std::vector<Vector2> towers(kTowers);
   for (Int i = 0; i < kTowers; ++i)
     towers[static_cast<std::size_t>(i)] =
         Vector2(static_cast<Float>(32 + 64 * (i % 16)), static_cast<Float>(160 + 150 * (i / 16 % 4) + 64));
+  return towers;
+}
+
+// The nearest of the points within the range of the asker.
+Int nearest(const std::vector<Vector2>& points, const Vector2& at, Float range) {
+  Float best = range * range;
+  Int found = -1;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const Vector2 d = points[i] - at;
+    const Float squared = d.x * d.x + d.y * d.y;
+    if (squared < best) {
+      best = squared;
+      found = static_cast<Int>(i);
+    }
+  }
+  return found;
+}
+
+void moveAndScanForTowers(std::vector<Vector2>& points, const std::vector<Vector2>& towers, Int guns) {
+  for (Vector2& p : points) p.x = p.x > 1024.0f ? 0.0f : p.x + 0.05f;
+  for (Int g = 0; g < guns; ++g)
+    benchmark::DoNotOptimize(nearest(points, towers[static_cast<std::size_t>(g % kTowers)], 150.0f));
+}
+
+// The towers' floor: 500 points moved and 120 scans for the nearest of them.
+void BM_BareLoop(benchmark::State& state) {
+  std::vector<Vector2> points = unitPoints();
+  const std::vector<Vector2> towers = towerPoints();
   for (auto _ : state) {
-    for (Vector2& p : points) p.x = p.x > 1024.0f ? 0.0f : p.x + 0.05f;
-    Int found = 0;
-    for (Int g = 0; g < kTowers * 6 / 5; ++g) {
-      const Vector2& at = towers[static_cast<std::size_t>(g % kTowers)];
-      Float best = 1.0e30f;
-      for (Int i = 0; i < kEnemies; ++i) {
-        const Vector2 d = points[static_cast<std::size_t>(i)] - at;
-        const Float squared = d.x * d.x + d.y * d.y;
-        if (squared < best && squared < 150.0f * 150.0f) {
-          best = squared;
-          found = i;
-        }
-      }
-      benchmark::DoNotOptimize(found);
+    moveAndScanForTowers(points, towers, kTowers * 6 / 5);
+    benchmark::ClobberMemory();
+  }
+}
+
+// The fight's floor: the towers' with the fight's guns, each shooting
+// cannon's scan of the towers, and the live particles aged and moved.
+void BM_BareFight(benchmark::State& state) {
+  struct Particle {
+    Float x, y, vx, vy, age, life;
+  };
+  std::vector<Vector2> points = unitPoints();
+  const std::vector<Vector2> towers = towerPoints();
+  std::vector<Particle> particles(static_cast<std::size_t>(g_workload.particles));
+  for (std::size_t i = 0; i < particles.size(); ++i) {
+    const Float f = static_cast<Float>(i % 97);
+    particles[i] = Particle{f * 10.0f, f * 7.0f, f - 48.0f, 30.0f - f, 0.0f, 0.5f + f / 97.0f};
+  }
+  for (auto _ : state) {
+    moveAndScanForTowers(points, towers, g_workload.guns);
+    for (Int c = 0; c < g_workload.cannons; ++c)
+      benchmark::DoNotOptimize(nearest(towers, points[static_cast<std::size_t>(c * 7 % kEnemies)], 160.0f));
+    for (Particle& p : particles) {
+      p.age += kStep;
+      if (p.age > p.life) p.age = 0.0f;
+      p.x += p.vx * kStep;
+      p.y += p.vy * kStep;
     }
     benchmark::ClobberMemory();
   }
@@ -203,15 +278,21 @@ void BM_BareLoop(benchmark::State& state) {
 
 BENCHMARK(BM_BattleStep)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareLoop)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareFight)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  g_workload = measureWorkload();
   Bench::cRatioReporter reporter;
   Bench::runBenchmarks(argc, argv, reporter);
   const double step = reporter.time("BM_BattleStep");
-  const double floor = reporter.time("BM_BareLoop");
-  if (step > 0.0 && floor > 0.0)
-    std::printf("\nOne battle step: %.1f us (goal 250 us); the bare loop is %.1f times as fast.\n", step, step / floor);
+  const double towers = reporter.time("BM_BareLoop");
+  const double fight = reporter.time("BM_BareFight");
+  std::printf("\nThe fight's floor: %d guns, %d shooting cannons, %d particles.\n", g_workload.guns,
+              g_workload.cannons, g_workload.particles);
+  if (step > 0.0) std::printf("One battle step: %.1f us (goal 250 us).\n", step);
+  if (step > 0.0 && towers > 0.0) std::printf("Step / the towers' bare loop: %.2f.\n", step / towers);
+  if (step > 0.0 && fight > 0.0) std::printf("Step / the fight's bare loop: %.2f.\n", step / fight);
   return 0;
 }

@@ -211,4 +211,11 @@ void cExplodingManager::unregisterEmitter(const cEmitter* emitter) {
 
 std::size_t cExplodingManager::getCreatedCount() { return s_created.size(); }
 
+Int cExplodingManager::getParticleCount() const {
+  Int count = 0;
+  for (const auto& emitter : m_spawned) count += emitter->getKitEmitter()->GetParticleCount();
+  for (const cEmitter* emitter : s_created) count += emitter->getKitEmitter()->GetParticleCount();
+  return count;
+}
+
 void cExplodingManager::flush() { m_library->FlushBatch(); }

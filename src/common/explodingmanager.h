@@ -73,6 +73,8 @@ class cExplodingManager {
   // Spawned emitters that end by themselves (all but the endless ones).
   std::size_t getEndingCount() const;
   static std::size_t getCreatedCount();
+  // The live particles of every emitter updateAll advances.
+  Int getParticleCount() const;
   PyroParticles::IPyroParticleLibrary* getLibrary() const { return m_library.get(); }
 
  private:

@@ -1,7 +1,21 @@
 #pragma once
 // Angle and line helpers shared by the battlefield and the effects.
+#include <cmath>
+
 #include "core/types.h"
 #include "math/vector2.h"
+
+// A heading with its cosine and sine, worked out once for everything that
+// turns with it (a unit's cannons, parts and smokes).
+struct Turn {
+  explicit Turn(Float heading) : angle(heading), c(std::cos(heading)), s(std::sin(heading)) {}
+  // The point at the offset from the origin, the offset turned by the heading.
+  Vector2 apply(const Vector2& origin, const Vector2& offset) const {
+    return Vector2(origin.x + c * offset.x - s * offset.y, origin.y + s * offset.x + c * offset.y);
+  }
+
+  Float angle, c, s;
+};
 
 // a brought into (-period/2, period/2]. A period of 0 gives no number.
 Float wrapAngle(Float a, Float period);

@@ -21,11 +21,9 @@ cAnimParts::~cAnimParts() = default;
 
 void cAnimParts::setColour(UInt colour) { m_animation->setColor(colour); }
 
-void cAnimParts::place(const Vector2& unit_position, Float heading) {
-  const Float c = std::cos(heading), s = std::sin(heading);
-  m_world_position =
-      Vector2(unit_position.x + c * m_offset.x - s * m_offset.y, unit_position.y + s * m_offset.x + c * m_offset.y);
-  m_angle = heading;
+void cAnimParts::place(const Vector2& unit_position, const Turn& heading) {
+  m_world_position = heading.apply(unit_position, m_offset);
+  m_angle = heading.angle;
 }
 
 void cAnimParts::update(Float dt) { m_animation->update(dt); }

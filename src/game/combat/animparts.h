@@ -7,6 +7,7 @@
 
 #include "core/types.h"
 #include "math/vector2.h"
+#include "system/geometry.h"
 
 namespace Engine {
 class iXML;
@@ -21,7 +22,7 @@ class cAnimParts {
   cAnimParts& operator=(const cAnimParts&) = delete;
 
   void setColour(UInt colour);
-  void place(const Vector2& unit_position, Float heading);
+  void place(const Vector2& unit_position, const Turn& heading);
   void update(Float dt);
   void draw();
   const Vector2& getWorldPosition() const { return m_world_position; }

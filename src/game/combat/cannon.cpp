@@ -43,11 +43,9 @@ cCannon::cCannon(Engine::iXML* element) {
 
 cCannon::~cCannon() = default;
 
-void cCannon::place(const Vector2& unit_position, Float heading) {
-  const Float c = std::cos(heading), s = std::sin(heading);
-  m_world_position =
-      Vector2(unit_position.x + c * m_offset.x - s * m_offset.y, unit_position.y + s * m_offset.x + c * m_offset.y);
-  m_resting_angle = heading;
+void cCannon::place(const Vector2& unit_position, const Turn& heading) {
+  m_world_position = heading.apply(unit_position, m_offset);
+  m_resting_angle = heading.angle;
 }
 
 void cCannon::setTarget(cTowerBase* tower) {

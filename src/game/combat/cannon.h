@@ -12,6 +12,7 @@
 #include "core/types.h"
 #include "game/world/enemyfactors.h"
 #include "math/vector2.h"
+#include "system/geometry.h"
 #include "system/countdown.h"
 
 namespace Engine {
@@ -29,7 +30,7 @@ class cCannon {
 
   // The cannon rides at the unit's position plus its offset turned by the
   // heading, and turns back to the heading while it has no target.
-  void place(const Vector2& unit_position, Float heading);
+  void place(const Vector2& unit_position, const Turn& heading);
   // The tower to shoot at in this step (null: none in range). A tower other
   // than the last one restarts the hold.
   void setTarget(cTowerBase* tower);

@@ -212,8 +212,9 @@ Int cEnemyBase::update(Float dt) {
 Bool cEnemyBase::updateCannons(Float dt) {
   Bool may_move = true;
   cTowersManager* towers = cTowersManager::instance();
+  const Turn heading(m_heading);
   for (auto& cannon : m_cannons) {
-    cannon->place(m_position, m_heading);
+    cannon->place(m_position, heading);
     // A cannon that never shoots takes no target: no search for it.
     if (cannon->mayShoot())
       cannon->setTarget(towers ? towers->findTowerInRange(cannon->getWorldPosition(), cannon->getAttackRadius())
@@ -225,8 +226,9 @@ Bool cEnemyBase::updateCannons(Float dt) {
 }
 
 void cEnemyBase::placeParts() {
-  for (auto& part : m_anim_parts) part->place(m_position, m_heading);
-  for (auto& smoke : m_smokes) smoke->follow(m_position, m_heading);
+  const Turn heading(m_heading);
+  for (auto& part : m_anim_parts) part->place(m_position, heading);
+  for (auto& smoke : m_smokes) smoke->follow(m_position, heading);
 }
 
 Vector2 cEnemyBase::getPositionAhead(Float distance) const {

@@ -61,11 +61,7 @@ void cGun::setPosition(const Vector2& position) {
   if (m_second_emitter) m_second_emitter->setTranslation(m_muzzle);
 }
 
-Vector2 cGun::muzzlePoint() const {
-  const Float c = std::cos(m_angle), s = std::sin(m_angle);
-  return Vector2(m_world_position.x + c * m_offset.x - s * m_offset.y,
-                 m_world_position.y + s * m_offset.x + c * m_offset.y);
-}
+Vector2 cGun::muzzlePoint() const { return Turn(m_angle).apply(m_world_position, m_offset); }
 
 void cGun::setTarget(cEnemyBase* enemy) {
   m_target = enemy;

@@ -27,9 +27,7 @@ cSmoke::~cSmoke() {
   if (effects && m_emitter) effects->removeEmitter(m_emitter.get());
 }
 
-void cSmoke::follow(const Vector2& unit_position, Float heading) {
-  const Float c = std::cos(heading), s = std::sin(heading);
-  m_world_position =
-      Vector2(unit_position.x + c * m_offset.x - s * m_offset.y, unit_position.y + s * m_offset.x + c * m_offset.y);
+void cSmoke::follow(const Vector2& unit_position, const Turn& heading) {
+  m_world_position = heading.apply(unit_position, m_offset);
   if (cEmitter* emitter = m_emitter.get()) emitter->setPosition(&m_world_position);
 }

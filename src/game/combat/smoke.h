@@ -8,6 +8,7 @@
 #include "common/emitterhandle.h"
 #include "core/types.h"
 #include "math/vector2.h"
+#include "system/geometry.h"
 
 namespace Engine {
 class iXML;
@@ -20,7 +21,7 @@ class cSmoke {
   cSmoke(const cSmoke&) = delete;
   cSmoke& operator=(const cSmoke&) = delete;
 
-  void follow(const Vector2& unit_position, Float heading);
+  void follow(const Vector2& unit_position, const Turn& heading);
   const Vector2& getWorldPosition() const { return m_world_position; }
   Bool hasEmitter() const { return static_cast<Bool>(m_emitter); }
 

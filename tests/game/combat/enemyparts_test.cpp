@@ -48,7 +48,7 @@ class EnemyParts : public cCombatFixture {
 int shotsInTenSeconds(cCannon& cannon, cTowerBase& tower) {
   int shots = 0;
   for (int i = 0; i < 600; ++i) {
-    cannon.place(Vector2(0.0f, 0.0f), 0.0f);
+    cannon.place(Vector2(0.0f, 0.0f), Turn(0.0f));
     cannon.setTarget(&tower);
     if (cannon.update(kStep)) ++shots;
   }
@@ -71,7 +71,7 @@ TEST_F(EnemyParts, ACannonWithoutHoldNeverStopsItsUnit) {
   auto tower = makeTower(Vector2(50.0f, 0.0f));
   auto cannon = makeCannon(0.0f);
   for (int i = 0; i < 300; ++i) {
-    cannon->place(Vector2(0.0f, 0.0f), 0.0f);
+    cannon->place(Vector2(0.0f, 0.0f), Turn(0.0f));
     cannon->setTarget(tower.get());
     cannon->update(kStep);
     ASSERT_TRUE(cannon->isFreeToMove()) << i;
@@ -84,7 +84,7 @@ TEST_F(EnemyParts, TwoTowersTakingTurnsKeepRestartingTheHold) {
   auto cannon = makeCannon(0.5f);
   int shots = 0;
   for (int i = 0; i < 300; ++i) {
-    cannon->place(Vector2(0.0f, 0.0f), 0.0f);
+    cannon->place(Vector2(0.0f, 0.0f), Turn(0.0f));
     cannon->setTarget(i % 2 ? near.get() : far.get());
     if (cannon->update(kStep)) ++shots;
   }
@@ -96,7 +96,7 @@ TEST_F(EnemyParts, ACannonThatMayNotShootNeverTakesATarget) {
   auto tower = makeTower(Vector2(0.0f, 50.0f));
   auto cannon = makeCannon(0.0f);
   cannon->setMayShoot(false);
-  cannon->place(Vector2(0.0f, 0.0f), 0.0f);
+  cannon->place(Vector2(0.0f, 0.0f), Turn(0.0f));
   cannon->setTarget(tower.get());
   EXPECT_FALSE(cannon->update(kStep));
   EXPECT_FLOAT_EQ(cannon->getAngle(), 0.0f) << "it keeps to the heading";
@@ -164,7 +164,7 @@ class EnemyPartsOnDamagedData : public cCombatFixture {
   static Float attackRadius(Engine::iXML& unit) { return cCannon(child(unit, "cannon")).getAttackRadius(); }
   static Float cannonOffset(Engine::iXML& unit) {
     cCannon cannon(child(unit, "cannon"));
-    cannon.place(Vector2(0.0f, 0.0f), 0.0f);
+    cannon.place(Vector2(0.0f, 0.0f), Turn(0.0f));
     return cannon.getWorldPosition().x;
   }
   static Float altitude(Engine::iXML& unit) {
@@ -176,12 +176,12 @@ class EnemyPartsOnDamagedData : public cCombatFixture {
   static Float troopType(Engine::iXML& unit) { return static_cast<Float>(cTroopCarrier(&unit, 0).getContainId()); }
   static Float smokeOffset(Engine::iXML& unit) {
     cSmoke smoke(child(unit, "smoke"));
-    smoke.follow(Vector2(0.0f, 0.0f), 0.0f);
+    smoke.follow(Vector2(0.0f, 0.0f), Turn(0.0f));
     return smoke.getWorldPosition().x;
   }
   static Float partOffset(Engine::iXML& unit) {
     cAnimParts part(child(unit, "part"));
-    part.place(Vector2(0.0f, 0.0f), 0.0f);
+    part.place(Vector2(0.0f, 0.0f), Turn(0.0f));
     return part.getWorldPosition().x;
   }
 
