@@ -32,11 +32,9 @@ UInt laneBits(Mask mask) {
 
 // Which of four discs (bit k for the k-th) are in reach of the range, by
 // the same arithmetic as the scan's, lane by lane.
-UInt inReach(const Float* xs, const Float* ys, const Float* radii, const Vector2& point, Float range) {
-  const Lanes reach = load(radii) + range;
-  const Lanes dx = load(xs) - point.x;
-  const Lanes dy = load(ys) - point.y;
-  return laneBits((reach > 0.0f) & (dx * dx + dy * dy < reach * reach));
+UInt inReach(Lanes squared, Lanes radii, Float range) {
+  const Lanes reach = radii + range;
+  return laneBits((reach > 0.0f) & (squared < reach * reach));
 }
 
 }  // namespace
@@ -59,18 +57,22 @@ Int cChainedDiscs::find(const Vector2& point, Float range) const {
   Float best = range;
   Int taken = kNone;
   for (std::size_t start = 0; start < m_x.size(); start += kLanes) {
-    const Float* xs = m_x.data() + start;
-    const Float* ys = m_y.data() + start;
-    const Float* radii = m_radius.data() + start;
+    const Lanes dx = load(m_x.data() + start) - point.x;
+    const Lanes dy = load(m_y.data() + start) - point.y;
+    const Lanes squared = dx * dx + dy * dy;
+    const Lanes radii = load(m_radius.data() + start);
+    UInt lanes = inReach(squared, radii, best);
+    if (lanes == 0) continue;
+    // The distances all at once, so that a take need not wait for its own.
+    Float distances[kLanes];
+    for (std::size_t lane = 0; lane < kLanes; ++lane) distances[lane] = std::sqrt(squared[lane]);
     // The range holds until a disc is taken; then the discs after it in the
-    // block are tested again with the new one.
-    UInt lanes = inReach(xs, ys, radii, point, best);
+    // four are tested again with the new one.
     while (lanes != 0) {
       const UInt lane = static_cast<UInt>(__builtin_ctz(lanes));
-      const Float dx = xs[lane] - point.x, dy = ys[lane] - point.y;
-      best = std::sqrt(dx * dx + dy * dy);
+      best = distances[lane];
       taken = static_cast<Int>(start + lane);
-      lanes = inReach(xs, ys, radii, point, best) & (~0u << (lane + 1));
+      lanes = inReach(squared, radii, best) & (~0u << (lane + 1));
     }
   }
   return taken;
