@@ -31,6 +31,8 @@ EmitterInstance::~EmitterInstance() = default;
 void EmitterInstance::restart() {
   for (LayerState& state : m_layers) state = LayerState();
   m_time = 0.0f;
+  m_count = 0;
+  m_weight = 0;
 }
 
 void EmitterInstance::step(float time, float dt, bool emit, const Placement& place, Random& random, int& room) {
@@ -46,16 +48,24 @@ void EmitterInstance::step(float time, float dt, bool emit, const Placement& pla
     emitParticles(layers[i], state, time, dt, emit, place, random, room);
     if (!state.orphans.empty()) stepOrphans(state, dt, random, room);
   }
+  recount();
 }
 
 void EmitterInstance::moveParticles(const LayerPrototype& layer, LayerState& state, float dt, bool emit,
                                     const Placement& place, Random& random, int& room) {
   const bool follows = layer.followsEmitter;
   const bool carries = !layer.nested.empty();
+  // Copies, which the particles' stores cannot alias, so that a constant
+  // curve's value stays in a register.
+  const CurveView speedOverLife = layer.curve(kLayerSpeedOverLife);
+  const CurveView wind = layer.curve(kLayerWind);
+  const CurveView gravity = layer.curve(kLayerGravity);
+  // Most layers' motion does not change over life: no age fraction then.
+  const bool overLife = !speedOverLife.isConstant() || !wind.isConstant() || !gravity.isConstant();
   std::vector<Particle>& particles = state.particles;
   std::size_t kept = 0;
   for (std::size_t i = 0; i < particles.size(); ++i) {
-    Particle p = particles[i];
+    Particle& p = particles[i];
     p.age += dt;
     if (!(p.age < p.life)) {
       if (p.carried >= 0) {
@@ -67,10 +77,10 @@ void EmitterInstance::moveParticles(const LayerPrototype& layer, LayerState& sta
       continue;
     }
     const float oldX = p.x, oldY = p.y;
-    const float f = p.age / p.life;
-    const float speedScale = layer.at(kLayerSpeedOverLife, f);
-    p.vx += layer.at(kLayerWind, f) * dt;
-    p.vy += layer.at(kLayerGravity, f) * dt;
+    const float f = overLife ? p.age / p.life : 0.0f;
+    const float speedScale = speedOverLife.at(f);
+    p.vx += wind.at(f) * dt;
+    p.vy += gravity.at(f) * dt;
     p.x += p.vx * speedScale * dt;
     p.y += p.vy * speedScale * dt;
     p.angle += p.spin * dt;
@@ -84,7 +94,9 @@ void EmitterInstance::moveParticles(const LayerPrototype& layer, LayerState& sta
         instance->step(p.age, dt, emit, at, random, room);
       }
     }
-    particles[kept++] = p;
+    // Moved in place; copied down only past a particle that died.
+    if (kept != i) particles[kept] = p;
+    ++kept;
   }
   particles.resize(kept);
 }
@@ -195,28 +207,23 @@ void EmitterInstance::stepOrphans(LayerState& state, float dt, Random& random, i
   }
 }
 
-int EmitterInstance::particleCount() const {
-  int count = 0;
+void EmitterInstance::recount() {
+  int particles = 0;
+  int nestedCount = 0;
+  int nestedWeight = 0;
+  const auto add = [&](const EmitterInstance& instance) {
+    nestedCount += instance.m_count;
+    nestedWeight += cost(instance.m_prototype) + instance.m_weight;
+  };
   for (const LayerState& state : m_layers) {
-    count += static_cast<int>(state.particles.size());
+    particles += static_cast<int>(state.particles.size());
     for (const auto& carried : state.carried) {
-      for (const auto& instance : carried) count += instance->particleCount();
+      for (const auto& instance : carried) add(*instance);
     }
-    for (const auto& orphan : state.orphans) count += orphan->particleCount();
+    for (const auto& orphan : state.orphans) add(*orphan);
   }
-  return count;
-}
-
-int EmitterInstance::weight() const {
-  int total = 0;
-  for (const LayerState& state : m_layers) {
-    total += static_cast<int>(state.particles.size());
-    for (const auto& carried : state.carried) {
-      for (const auto& instance : carried) total += cost(instance->m_prototype) + instance->weight();
-    }
-    for (const auto& orphan : state.orphans) total += cost(orphan->m_prototype) + orphan->weight();
-  }
-  return total;
+  m_count = particles + nestedCount;
+  m_weight = particles + nestedWeight;
 }
 
 void EmitterInstance::draw(DrawContext& context) const {

@@ -48,9 +48,10 @@ class EmitterInstance {
   // room: what this whole emitter tree may still grow by; a birth takes 1
   // and each nested emitter it carries its own cost.
   void step(float time, float dt, bool emit, const Placement& place, Random& random, int& room);
-  int particleCount() const;
+  // Both as the last step (or restart) left them.
+  int particleCount() const { return m_count; }
   // Particles plus the cost of the nested emitters, the measure of room.
-  int weight() const;
+  int weight() const { return m_weight; }
   // What one instance of the prototype costs: itself and its layers.
   static int cost(const EmitterPrototype& prototype) { return 1 + static_cast<int>(prototype.layers().size()); }
   void draw(DrawContext& context) const;
@@ -83,6 +84,8 @@ class EmitterInstance {
   void bear(const LayerPrototype& layer, LayerState& state, float birthTime, float age, float x, float y,
             const Placement& place, Random& random, int& room);
   void stepOrphans(LayerState& state, float dt, Random& random, int& room);
+  // Counts this tree once every nested emitter in it has been stepped.
+  void recount();
   void drawLayer(const LayerPrototype& layer, const LayerState& state, DrawContext& context) const;
 
   const EmitterPrototype& m_prototype;
@@ -90,6 +93,10 @@ class EmitterInstance {
   float m_time = 0.0f;
   float m_x = 0.0f, m_y = 0.0f;  // emission point after the last step
   Placement m_place;
+  // Kept by every step, so that asking costs nothing: the room for births
+  // and whether an effect has ended are asked of every emitter every step.
+  int m_count = 0;
+  int m_weight = 0;
 };
 
 }  // namespace PyroParticles

@@ -30,6 +30,7 @@ class CurveView {
   explicit CurveView(const Curve& curve)
       : m_curve(&curve), m_constant(curve.isConstant()), m_value(curve.valueAt(0.0f)) {}
   float at(float x) const { return m_constant ? m_value : m_curve->valueAt(x); }
+  bool isConstant() const { return m_constant; }
 
  private:
   const Curve* m_curve;
@@ -52,6 +53,7 @@ struct LayerPrototype {
   std::vector<std::unique_ptr<EmitterPrototype>> nested;
 
   float at(int curve, float x) const { return curves[static_cast<std::size_t>(curve)].at(x); }
+  const CurveView& curve(int index) const { return curves[static_cast<std::size_t>(index)]; }
 };
 
 class EmitterPrototype : public IPyroParticleEmitterPrototype {
