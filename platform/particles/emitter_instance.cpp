@@ -41,6 +41,9 @@ void EmitterInstance::step(float time, float dt, bool emit, const Placement& pla
   m_x = place.x;
   m_y = place.y;
   m_place = place;
+  // An empty tree that bears nothing this step has nothing to move or count
+  // (an effect between its runs, or waiting out its grace after the last).
+  if (m_count == 0 && !(emit && runsAt(time - dt))) return;
   const std::vector<LayerPrototype>& layers = m_prototype.layers();
   for (std::size_t i = 0; i < layers.size(); ++i) {
     LayerState& state = m_layers[i];
@@ -65,9 +68,9 @@ void EmitterInstance::moveParticles(const LayerPrototype& layer, LayerState& sta
   std::vector<Particle>& particles = state.particles;
   std::size_t kept = 0;
   for (std::size_t i = 0; i < particles.size(); ++i) {
-    Particle& p = particles[i];
-    p.age += dt;
-    if (!(p.age < p.life)) {
+    const Particle& p = particles[i];
+    const float age = p.age + dt;
+    if (!(age < p.life)) {
       if (p.carried >= 0) {
         auto& carried = state.carried[static_cast<std::size_t>(p.carried)];
         for (auto& instance : carried) state.orphans.push_back(std::move(instance));
@@ -76,43 +79,49 @@ void EmitterInstance::moveParticles(const LayerPrototype& layer, LayerState& sta
       }
       continue;
     }
-    const float oldX = p.x, oldY = p.y;
-    const float f = overLife ? p.age / p.life : 0.0f;
+    const float f = overLife ? age / p.life : 0.0f;
     const float speedScale = speedOverLife.at(f);
-    p.vx += wind.at(f) * dt;
-    p.vy += gravity.at(f) * dt;
-    p.x += p.vx * speedScale * dt;
-    p.y += p.vy * speedScale * dt;
-    p.angle += p.spin * dt;
+    const float vx = p.vx + wind.at(f) * dt;
+    const float vy = p.vy + gravity.at(f) * dt;
+    const float x = p.x + vx * speedScale * dt;
+    const float y = p.y + vy * speedScale * dt;
+    const float angle = p.angle + p.spin * dt;
     if (carries && p.carried >= 0) {
       Placement at = place;
-      at.previousX = follows ? place.previousX + oldX : oldX;
-      at.previousY = follows ? place.previousY + oldY : oldY;
-      at.x = follows ? place.x + p.x : p.x;
-      at.y = follows ? place.y + p.y : p.y;
+      at.previousX = follows ? place.previousX + p.x : p.x;
+      at.previousY = follows ? place.previousY + p.y : p.y;
+      at.x = follows ? place.x + x : x;
+      at.y = follows ? place.y + y : y;
       for (auto& instance : state.carried[static_cast<std::size_t>(p.carried)]) {
-        instance->step(p.age, dt, emit, at, random, room);
+        instance->step(age, dt, emit, at, random, room);
       }
     }
-    // Moved in place; copied down only past a particle that died.
-    if (kept != i) particles[kept] = p;
-    ++kept;
+    // Copied down past a particle that died before its new values are
+    // stored, never read back after them (a load of what was just stored
+    // in parts stalls).
+    Particle& out = particles[kept++];
+    if (&out != &p) out = p;
+    out.x = x;
+    out.y = y;
+    out.vx = vx;
+    out.vy = vy;
+    out.age = age;
+    out.angle = angle;
   }
   particles.resize(kept);
 }
 
 void EmitterInstance::emitParticles(const LayerPrototype& layer, LayerState& state, float time, float dt, bool emit,
                                     const Placement& place, Random& random, int& room) {
-  if (!emit) return;
-  const float runTime = m_prototype.runTime();
   const float start = time - dt;
-  if (runTime > 0.0f && !(start < runTime)) return;
+  if (!emit || !runsAt(start)) return;
   if (!state.burstDone) {
     state.burstDone = true;
     for (std::uint32_t k = 0; k < layer.burst && room > 0; ++k) {
       bear(layer, state, start, dt, place.previousX, place.previousY, place, random, room);
     }
   }
+  const float runTime = m_prototype.runTime();
   const float from = std::max(start, 0.0f);
   const float to = runTime > 0.0f ? std::min(time, runTime) : time;
   if (!(to > from)) return;
@@ -128,6 +137,11 @@ void EmitterInstance::emitParticles(const LayerPrototype& layer, LayerState& sta
     const float y = place.previousY + (place.y - place.previousY) * along;
     bear(layer, state, birthTime, time - birthTime, x, y, place, random, room);
   }
+}
+
+bool EmitterInstance::runsAt(float start) const {
+  const float runTime = m_prototype.runTime();
+  return !(runTime > 0.0f && !(start < runTime));
 }
 
 void EmitterInstance::bear(const LayerPrototype& layer, LayerState& state, float birthTime, float age, float x,

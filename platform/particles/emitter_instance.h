@@ -81,6 +81,8 @@ class EmitterInstance {
                      Random& random, int& room);
   void emitParticles(const LayerPrototype& layer, LayerState& state, float time, float dt, bool emit,
                      const Placement& place, Random& random, int& room);
+  // Whether a step starting at start is still within the run.
+  bool runsAt(float start) const;
   void bear(const LayerPrototype& layer, LayerState& state, float birthTime, float age, float x, float y,
             const Placement& place, Random& random, int& room);
   void stepOrphans(LayerState& state, float dt, Random& random, int& room);
