@@ -47,7 +47,7 @@ void EmitterInstance::step(float time, float dt, bool emit, const Placement& pla
   const std::vector<LayerPrototype>& layers = m_prototype.layers();
   for (std::size_t i = 0; i < layers.size(); ++i) {
     LayerState& state = m_layers[i];
-    moveParticles(layers[i], state, dt, emit, place, random, room);
+    if (!state.particles.empty()) moveParticles(layers[i], state, dt, emit, place, random, room);
     emitParticles(layers[i], state, time, dt, emit, place, random, room);
     if (!state.orphans.empty()) stepOrphans(state, dt, random, room);
   }
@@ -58,13 +58,9 @@ void EmitterInstance::moveParticles(const LayerPrototype& layer, LayerState& sta
                                     const Placement& place, Random& random, int& room) {
   const bool follows = layer.followsEmitter;
   const bool carries = !layer.nested.empty();
-  // Copies, which the particles' stores cannot alias, so that a constant
-  // curve's value stays in a register.
-  const CurveView speedOverLife = layer.curve(kLayerSpeedOverLife);
-  const CurveView wind = layer.curve(kLayerWind);
-  const CurveView gravity = layer.curve(kLayerGravity);
-  // Most layers' motion does not change over life: no age fraction then.
-  const bool overLife = !speedOverLife.isConstant() || !wind.isConstant() || !gravity.isConstant();
+  const bool overLife = !layer.steadyMotion;
+  // Locals, which the particles' stores cannot alias, so they stay in registers.
+  const float steadySpeed = layer.steadySpeed, steadyWind = layer.steadyWind, steadyGravity = layer.steadyGravity;
   std::vector<Particle>& particles = state.particles;
   std::size_t kept = 0;
   for (std::size_t i = 0; i < particles.size(); ++i) {
@@ -79,10 +75,16 @@ void EmitterInstance::moveParticles(const LayerPrototype& layer, LayerState& sta
       }
       continue;
     }
-    const float f = overLife ? age / p.life : 0.0f;
-    const float speedScale = speedOverLife.at(f);
-    const float vx = p.vx + wind.at(f) * dt;
-    const float vy = p.vy + gravity.at(f) * dt;
+    // The steady values are the constant curves' own: the same results.
+    float speedScale = steadySpeed, wind = steadyWind, gravity = steadyGravity;
+    if (overLife) {
+      const float f = age / p.life;
+      speedScale = layer.at(kLayerSpeedOverLife, f);
+      wind = layer.at(kLayerWind, f);
+      gravity = layer.at(kLayerGravity, f);
+    }
+    const float vx = p.vx + wind * dt;
+    const float vy = p.vy + gravity * dt;
     const float x = p.x + vx * speedScale * dt;
     const float y = p.y + vy * speedScale * dt;
     const float angle = p.angle + p.spin * dt;

@@ -49,11 +49,15 @@ struct LayerPrototype {
   bool framesOverLife = false;
   bool followsEmitter = false;
   bool alignToMotion = false;
+  // Speed over life, wind and gravity all constant (as in most layers): their
+  // values, beside the other fields a step reads, so that moving a layer's
+  // particles needs neither the age fraction nor the curves.
+  bool steadyMotion = true;
+  float steadySpeed = 1.0f, steadyWind = 0.0f, steadyGravity = 0.0f;
   std::vector<CurveView> curves;  // kLayerCurveCount
   std::vector<std::unique_ptr<EmitterPrototype>> nested;
 
   float at(int curve, float x) const { return curves[static_cast<std::size_t>(curve)].at(x); }
-  const CurveView& curve(int index) const { return curves[static_cast<std::size_t>(index)]; }
 };
 
 class EmitterPrototype : public IPyroParticleEmitterPrototype {
