@@ -56,18 +56,28 @@ void EmitterInstance::step(float time, float dt, bool emit, const Placement& pla
 
 void EmitterInstance::moveParticles(const LayerPrototype& layer, LayerState& state, float dt, bool emit,
                                     const Placement& place, Random& random, int& room) {
-  const bool follows = layer.followsEmitter;
+  // Most layers carry nothing and move steadily: their loop calls nothing.
   const bool carries = !layer.nested.empty();
-  const bool overLife = !layer.steadyMotion;
+  if (carries && layer.steadyMotion) return moveLayer<true, false>(layer, state, dt, emit, place, random, room);
+  if (carries) return moveLayer<true, true>(layer, state, dt, emit, place, random, room);
+  if (layer.steadyMotion) return moveLayer<false, false>(layer, state, dt, emit, place, random, room);
+  moveLayer<false, true>(layer, state, dt, emit, place, random, room);
+}
+
+template <bool kCarries, bool kOverLife>
+void EmitterInstance::moveLayer(const LayerPrototype& layer, LayerState& state, float dt, bool emit,
+                                const Placement& place, Random& random, int& room) {
+  const bool follows = layer.followsEmitter;
   // Locals, which the particles' stores cannot alias, so they stay in registers.
   const float steadySpeed = layer.steadySpeed, steadyWind = layer.steadyWind, steadyGravity = layer.steadyGravity;
-  std::vector<Particle>& particles = state.particles;
+  Particle* const particles = state.particles.data();
+  const std::size_t count = state.particles.size();
   std::size_t kept = 0;
-  for (std::size_t i = 0; i < particles.size(); ++i) {
+  for (std::size_t i = 0; i < count; ++i) {
     const Particle& p = particles[i];
     const float age = p.age + dt;
     if (!(age < p.life)) {
-      if (p.carried >= 0) {
+      if (kCarries && p.carried >= 0) {
         auto& carried = state.carried[static_cast<std::size_t>(p.carried)];
         for (auto& instance : carried) state.orphans.push_back(std::move(instance));
         carried.clear();
@@ -77,7 +87,7 @@ void EmitterInstance::moveParticles(const LayerPrototype& layer, LayerState& sta
     }
     // The steady values are the constant curves' own: the same results.
     float speedScale = steadySpeed, wind = steadyWind, gravity = steadyGravity;
-    if (overLife) {
+    if (kOverLife) {
       const float f = age / p.life;
       speedScale = layer.at(kLayerSpeedOverLife, f);
       wind = layer.at(kLayerWind, f);
@@ -88,7 +98,7 @@ void EmitterInstance::moveParticles(const LayerPrototype& layer, LayerState& sta
     const float x = p.x + vx * speedScale * dt;
     const float y = p.y + vy * speedScale * dt;
     const float angle = p.angle + p.spin * dt;
-    if (carries && p.carried >= 0) {
+    if (kCarries && p.carried >= 0) {
       Placement at = place;
       at.previousX = follows ? place.previousX + p.x : p.x;
       at.previousY = follows ? place.previousY + p.y : p.y;
@@ -110,7 +120,7 @@ void EmitterInstance::moveParticles(const LayerPrototype& layer, LayerState& sta
     out.age = age;
     out.angle = angle;
   }
-  particles.resize(kept);
+  state.particles.resize(kept);
 }
 
 void EmitterInstance::emitParticles(const LayerPrototype& layer, LayerState& state, float time, float dt, bool emit,

@@ -79,6 +79,9 @@ class EmitterInstance {
 
   void moveParticles(const LayerPrototype& layer, LayerState& state, float dt, bool emit, const Placement& place,
                      Random& random, int& room);
+  template <bool kCarries, bool kOverLife>
+  void moveLayer(const LayerPrototype& layer, LayerState& state, float dt, bool emit, const Placement& place,
+                 Random& random, int& room);
   void emitParticles(const LayerPrototype& layer, LayerState& state, float time, float dt, bool emit,
                      const Placement& place, Random& random, int& room);
   // Whether a step starting at start is still within the run.
