@@ -151,11 +151,6 @@ void EmitterInstance::emitParticles(const LayerPrototype& layer, LayerState& sta
   }
 }
 
-bool EmitterInstance::runsAt(float start) const {
-  const float runTime = m_prototype.runTime();
-  return !(runTime > 0.0f && !(start < runTime));
-}
-
 void EmitterInstance::bear(const LayerPrototype& layer, LayerState& state, float birthTime, float age, float x,
                            float y, const Placement& place, Random& random, int& room) {
   int cost = 1;

@@ -85,7 +85,10 @@ class EmitterInstance {
   void emitParticles(const LayerPrototype& layer, LayerState& state, float time, float dt, bool emit,
                      const Placement& place, Random& random, int& room);
   // Whether a step starting at start is still within the run.
-  bool runsAt(float start) const;
+  bool runsAt(float start) const {
+    const float runTime = m_prototype.runTime();
+    return !(runTime > 0.0f && !(start < runTime));
+  }
   void bear(const LayerPrototype& layer, LayerState& state, float birthTime, float age, float x, float y,
             const Placement& place, Random& random, int& room);
   void stepOrphans(LayerState& state, float dt, Random& random, int& room);
