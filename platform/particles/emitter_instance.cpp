@@ -40,7 +40,6 @@ void EmitterInstance::step(float time, float dt, bool emit, const Placement& pla
   m_time = time;
   m_x = place.x;
   m_y = place.y;
-  m_place = place;
   // An empty tree that bears nothing this step has nothing to move or count
   // (an effect between its runs, or waiting out its grace after the last).
   if (m_count == 0 && !(emit && runsAt(time - dt))) return;
@@ -49,7 +48,7 @@ void EmitterInstance::step(float time, float dt, bool emit, const Placement& pla
     LayerState& state = m_layers[i];
     if (!state.particles.empty()) moveParticles(layers[i], state, dt, emit, place, random, room);
     emitParticles(layers[i], state, time, dt, emit, place, random, room);
-    if (!state.orphans.empty()) stepOrphans(state, dt, random, room);
+    if (state.nested && !state.nested->orphans.empty()) stepOrphans(*state.nested, dt, random, room);
   }
   recount();
 }
@@ -78,10 +77,11 @@ void EmitterInstance::moveLayer(const LayerPrototype& layer, LayerState& state, 
     const float age = p.age + dt;
     if (!(age < p.life)) {
       if (kCarries && p.carried >= 0) {
-        auto& carried = state.carried[static_cast<std::size_t>(p.carried)];
-        for (auto& instance : carried) state.orphans.push_back(std::move(instance));
+        NestedState& nested = *state.nested;
+        auto& carried = nested.carried[static_cast<std::size_t>(p.carried)];
+        for (auto& instance : carried) nested.orphans.push_back(std::move(instance));
         carried.clear();
-        state.freeCarried.push_back(p.carried);
+        nested.freeCarried.push_back(p.carried);
       }
       continue;
     }
@@ -104,7 +104,7 @@ void EmitterInstance::moveLayer(const LayerPrototype& layer, LayerState& state, 
       at.previousY = follows ? place.previousY + p.y : p.y;
       at.x = follows ? place.x + x : x;
       at.y = follows ? place.y + y : y;
-      for (auto& instance : state.carried[static_cast<std::size_t>(p.carried)]) {
+      for (auto& instance : state.nested->carried[static_cast<std::size_t>(p.carried)]) {
         instance->step(age, dt, emit, at, random, room);
       }
     }
@@ -198,30 +198,34 @@ void EmitterInstance::bear(const LayerPrototype& layer, LayerState& state, float
   p.frame = layer.framesOverLife ? 0 : random.below(static_cast<std::uint32_t>(frames));
   p.carried = -1;
   if (!layer.nested.empty()) {
-    if (state.freeCarried.empty()) {
-      p.carried = static_cast<std::int32_t>(state.carried.size());
-      state.carried.emplace_back();
+    if (!state.nested) state.nested = std::make_unique<NestedState>();
+    NestedState& nestedState = *state.nested;
+    if (nestedState.freeCarried.empty()) {
+      p.carried = static_cast<std::int32_t>(nestedState.carried.size());
+      nestedState.carried.emplace_back();
     } else {
-      p.carried = state.freeCarried.back();
-      state.freeCarried.pop_back();
+      p.carried = nestedState.freeCarried.back();
+      nestedState.freeCarried.pop_back();
     }
-    auto& carried = state.carried[static_cast<std::size_t>(p.carried)];
+    auto& carried = nestedState.carried[static_cast<std::size_t>(p.carried)];
     for (const auto& nested : layer.nested) carried.push_back(std::make_unique<EmitterInstance>(*nested));
   }
   state.particles.push_back(p);
   room -= cost;
 }
 
-void EmitterInstance::stepOrphans(LayerState& state, float dt, Random& random, int& room) {
-  for (std::size_t i = 0; i < state.orphans.size();) {
-    EmitterInstance& orphan = *state.orphans[i];
-    Placement still = orphan.m_place;
-    still.previousX = still.x;
-    still.previousY = still.y;
+void EmitterInstance::stepOrphans(NestedState& nested, float dt, Random& random, int& room) {
+  for (std::size_t i = 0; i < nested.orphans.size();) {
+    EmitterInstance& orphan = *nested.orphans[i];
+    // An orphan bears nothing (emit is off down its whole tree), so only
+    // where it stands is read of its placement.
+    Placement still;
+    still.previousX = still.x = orphan.m_x;
+    still.previousY = still.y = orphan.m_y;
     orphan.step(orphan.m_time + dt, dt, false, still, random, room);
     if (orphan.particleCount() == 0) {
-      state.orphans[i] = std::move(state.orphans.back());
-      state.orphans.pop_back();
+      nested.orphans[i] = std::move(nested.orphans.back());
+      nested.orphans.pop_back();
     } else {
       ++i;
     }
@@ -238,10 +242,11 @@ void EmitterInstance::recount() {
   };
   for (const LayerState& state : m_layers) {
     particles += static_cast<int>(state.particles.size());
-    for (const auto& carried : state.carried) {
+    if (!state.nested) continue;
+    for (const auto& carried : state.nested->carried) {
       for (const auto& instance : carried) add(*instance);
     }
-    for (const auto& orphan : state.orphans) add(*orphan);
+    for (const auto& orphan : state.nested->orphans) add(*orphan);
   }
   m_count = particles + nestedCount;
   m_weight = particles + nestedWeight;
@@ -252,10 +257,11 @@ void EmitterInstance::draw(DrawContext& context) const {
   for (std::size_t i = 0; i < layers.size(); ++i) {
     const LayerState& state = m_layers[i];
     drawLayer(layers[i], state, context);
-    for (const auto& carried : state.carried) {
+    if (!state.nested) continue;
+    for (const auto& carried : state.nested->carried) {
       for (const auto& instance : carried) instance->draw(context);
     }
-    for (const auto& orphan : state.orphans) orphan->draw(context);
+    for (const auto& orphan : state.nested->orphans) orphan->draw(context);
   }
 }
 

@@ -67,14 +67,20 @@ class EmitterInstance {
     std::int32_t carried;  // index of its nested emitters, -1 for none
   };
 
-  struct LayerState {
-    std::vector<Particle> particles;
-    float pending = 0.0f;
-    bool burstDone = false;
+  // The nested emitters of a layer that carries some, held apart so that
+  // the state of a layer that carries none (most) fits one cache line.
+  struct NestedState {
     // One instance per nested prototype for each carrying particle.
     std::vector<std::vector<std::unique_ptr<EmitterInstance>>> carried;
     std::vector<std::int32_t> freeCarried;
     std::vector<std::unique_ptr<EmitterInstance>> orphans;
+  };
+
+  struct LayerState {
+    std::vector<Particle> particles;
+    float pending = 0.0f;
+    bool burstDone = false;
+    std::unique_ptr<NestedState> nested;  // made with the first carrier
   };
 
   void moveParticles(const LayerPrototype& layer, LayerState& state, float dt, bool emit, const Placement& place,
@@ -91,7 +97,7 @@ class EmitterInstance {
   }
   void bear(const LayerPrototype& layer, LayerState& state, float birthTime, float age, float x, float y,
             const Placement& place, Random& random, int& room);
-  void stepOrphans(LayerState& state, float dt, Random& random, int& room);
+  void stepOrphans(NestedState& nested, float dt, Random& random, int& room);
   // Counts this tree once every nested emitter in it has been stepped.
   void recount();
   void drawLayer(const LayerPrototype& layer, const LayerState& state, DrawContext& context) const;
@@ -100,7 +106,6 @@ class EmitterInstance {
   std::vector<LayerState> m_layers;
   float m_time = 0.0f;
   float m_x = 0.0f, m_y = 0.0f;  // emission point after the last step
-  Placement m_place;
   // Kept by every step, so that asking costs nothing: the room for births
   // and whether an effect has ended are asked of every emitter every step.
   int m_count = 0;
