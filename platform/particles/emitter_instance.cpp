@@ -35,25 +35,7 @@ void EmitterInstance::restart() {
   m_weight = 0;
 }
 
-void EmitterInstance::step(float time, float dt, bool emit, const Placement& place, Random& random, int& room) {
-  if (!(dt >= 0.0f)) dt = 0.0f;
-  m_time = time;
-  m_x = place.x;
-  m_y = place.y;
-  // An empty tree that bears nothing this step has nothing to move or count
-  // (an effect between its runs, or waiting out its grace after the last).
-  if (m_count == 0 && !(emit && runsAt(time - dt))) return;
-  const std::vector<LayerPrototype>& layers = m_prototype.layers();
-  for (std::size_t i = 0; i < layers.size(); ++i) {
-    LayerState& state = m_layers[i];
-    if (!state.particles.empty()) moveParticles(layers[i], state, dt, emit, place, random, room);
-    emitParticles(layers[i], state, time, dt, emit, place, random, room);
-    if (state.nested && !state.nested->orphans.empty()) stepOrphans(*state.nested, dt, random, room);
-  }
-  recount();
-}
-
-void EmitterInstance::moveParticles(const LayerPrototype& layer, LayerState& state, float dt, bool emit,
+inline void EmitterInstance::moveParticles(const LayerPrototype& layer, LayerState& state, float dt, bool emit,
                                     const Placement& place, Random& random, int& room) {
   // Most layers carry nothing and move steadily: their loop calls nothing.
   const bool carries = !layer.nested.empty();
@@ -123,7 +105,7 @@ void EmitterInstance::moveLayer(const LayerPrototype& layer, LayerState& state, 
   state.particles.resize(kept);
 }
 
-void EmitterInstance::emitParticles(const LayerPrototype& layer, LayerState& state, float time, float dt, bool emit,
+inline void EmitterInstance::emitParticles(const LayerPrototype& layer, LayerState& state, float time, float dt, bool emit,
                                     const Placement& place, Random& random, int& room) {
   const float start = time - dt;
   if (!emit || !runsAt(start)) return;
@@ -232,7 +214,7 @@ void EmitterInstance::stepOrphans(NestedState& nested, float dt, Random& random,
   }
 }
 
-void EmitterInstance::recount() {
+inline void EmitterInstance::recount() {
   int particles = 0;
   int nestedCount = 0;
   int nestedWeight = 0;
@@ -250,6 +232,24 @@ void EmitterInstance::recount() {
   }
   m_count = particles + nestedCount;
   m_weight = particles + nestedWeight;
+}
+
+void EmitterInstance::step(float time, float dt, bool emit, const Placement& place, Random& random, int& room) {
+  if (!(dt >= 0.0f)) dt = 0.0f;
+  m_time = time;
+  m_x = place.x;
+  m_y = place.y;
+  // An empty tree that bears nothing this step has nothing to move or count
+  // (an effect between its runs, or waiting out its grace after the last).
+  if (m_count == 0 && !(emit && runsAt(time - dt))) return;
+  const std::vector<LayerPrototype>& layers = m_prototype.layers();
+  for (std::size_t i = 0; i < layers.size(); ++i) {
+    LayerState& state = m_layers[i];
+    if (!state.particles.empty()) moveParticles(layers[i], state, dt, emit, place, random, room);
+    emitParticles(layers[i], state, time, dt, emit, place, random, room);
+    if (state.nested && !state.nested->orphans.empty()) stepOrphans(*state.nested, dt, random, room);
+  }
+  recount();
 }
 
 void EmitterInstance::draw(DrawContext& context) const {
