@@ -36,7 +36,7 @@ void EmitterInstance::restart() {
 }
 
 inline void EmitterInstance::moveParticles(const LayerPrototype& layer, LayerState& state, float dt, bool emit,
-                                    const Placement& place, Random& random, int& room) {
+                                           const Placement& place, Random& random, int& room) {
   // Most layers carry nothing and move steadily: their loop calls nothing.
   const bool carries = !layer.nested.empty();
   if (carries && layer.steadyMotion) return moveLayer<true, false>(layer, state, dt, emit, place, random, room);
@@ -105,8 +105,8 @@ void EmitterInstance::moveLayer(const LayerPrototype& layer, LayerState& state, 
   state.particles.resize(kept);
 }
 
-inline void EmitterInstance::emitParticles(const LayerPrototype& layer, LayerState& state, float time, float dt, bool emit,
-                                    const Placement& place, Random& random, int& room) {
+inline void EmitterInstance::emitParticles(const LayerPrototype& layer, LayerState& state, float time, float dt,
+                                           bool emit, const Placement& place, Random& random, int& room) {
   const float start = time - dt;
   if (!emit || !runsAt(start)) return;
   if (!state.burstDone) {
