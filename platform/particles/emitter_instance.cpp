@@ -9,6 +9,17 @@ namespace {
 // Births one layer may have in one step, whatever its rate says.
 constexpr float kMaxBirthsPerStep = 65536.0f;
 
+// Space for the births to come (as many as the room allows) in one step of
+// growth, rather than a reallocation at every doubling on the way; at least
+// doubling, so that a layer growing by a few each step does not reallocate
+// at each.
+template <class Particles>
+void makeRoom(Particles& particles, std::uint32_t births, int room) {
+  if (births == 0 || room <= 0) return;
+  const std::size_t wanted = particles.size() + std::min<std::size_t>(births, static_cast<std::size_t>(room));
+  if (wanted > particles.capacity()) particles.reserve(std::max(wanted, 2 * particles.capacity()));
+}
+
 float finiteOrZero(float value) { return std::isfinite(value) ? value : 0.0f; }
 
 float unitClamp(float value) { return value > 0.0f ? (value < 1.0f ? value : 1.0f) : 0.0f; }
@@ -111,6 +122,7 @@ inline void EmitterInstance::emitParticles(const LayerPrototype& layer, LayerSta
   if (!emit || !runsAt(start)) return;
   if (!state.burstDone) {
     state.burstDone = true;
+    makeRoom(state.particles, layer.burst, room);
     for (std::uint32_t k = 0; k < layer.burst && room > 0; ++k) {
       bear(layer, state, start, dt, place.previousX, place.previousY, place, random, room);
     }
@@ -124,6 +136,7 @@ inline void EmitterInstance::emitParticles(const LayerPrototype& layer, LayerSta
   state.pending = std::min(state.pending + rate * (to - from), kMaxBirthsPerStep);
   const int births = static_cast<int>(state.pending);
   state.pending -= static_cast<float>(births);
+  makeRoom(state.particles, static_cast<std::uint32_t>(births), room);
   for (int k = 0; k < births && room > 0; ++k) {
     const float birthTime = from + (to - from) * (static_cast<float>(k) + 0.5f) / static_cast<float>(births);
     const float along = dt > 0.0f ? (birthTime - start) / dt : 1.0f;
