@@ -9,6 +9,17 @@ namespace {
 // Births one layer may have in one step, whatever its rate says.
 constexpr float kMaxBirthsPerStep = 65536.0f;
 
+// Space for the births to come (as many as the room allows) in one step of
+// growth, rather than a reallocation at every doubling on the way; at least
+// doubling, so that a layer growing by a few each step does not reallocate
+// at each.
+template <class Particles>
+void makeRoom(Particles& particles, std::uint32_t births, int room) {
+  if (births == 0 || room <= 0) return;
+  const std::size_t wanted = particles.size() + std::min<std::size_t>(births, static_cast<std::size_t>(room));
+  if (wanted > particles.capacity()) particles.reserve(std::max(wanted, 2 * particles.capacity()));
+}
+
 float finiteOrZero(float value) { return std::isfinite(value) ? value : 0.0f; }
 
 float unitClamp(float value) { return value > 0.0f ? (value < 1.0f ? value : 1.0f) : 0.0f; }
@@ -31,76 +42,92 @@ EmitterInstance::~EmitterInstance() = default;
 void EmitterInstance::restart() {
   for (LayerState& state : m_layers) state = LayerState();
   m_time = 0.0f;
+  m_count = 0;
+  m_weight = 0;
 }
 
-void EmitterInstance::step(float time, float dt, bool emit, const Placement& place, Random& random, int& room) {
-  if (!(dt >= 0.0f)) dt = 0.0f;
-  m_time = time;
-  m_x = place.x;
-  m_y = place.y;
-  m_place = place;
-  const std::vector<LayerPrototype>& layers = m_prototype.layers();
-  for (std::size_t i = 0; i < layers.size(); ++i) {
-    LayerState& state = m_layers[i];
-    moveParticles(layers[i], state, dt, emit, place, random, room);
-    emitParticles(layers[i], state, time, dt, emit, place, random, room);
-    if (!state.orphans.empty()) stepOrphans(state, dt, random, room);
-  }
-}
-
-void EmitterInstance::moveParticles(const LayerPrototype& layer, LayerState& state, float dt, bool emit,
-                                    const Placement& place, Random& random, int& room) {
-  const bool follows = layer.followsEmitter;
+inline void EmitterInstance::moveParticles(const LayerPrototype& layer, LayerState& state, float dt, bool emit,
+                                           const Placement& place, Random& random, int& room) {
+  // Most layers carry nothing and move steadily: their loop calls nothing.
   const bool carries = !layer.nested.empty();
-  std::vector<Particle>& particles = state.particles;
+  if (carries && layer.steadyMotion) return moveLayer<true, false>(layer, state, dt, emit, place, random, room);
+  if (carries) return moveLayer<true, true>(layer, state, dt, emit, place, random, room);
+  if (layer.steadyMotion) return moveLayer<false, false>(layer, state, dt, emit, place, random, room);
+  moveLayer<false, true>(layer, state, dt, emit, place, random, room);
+}
+
+template <bool kCarries, bool kOverLife>
+void EmitterInstance::moveLayer(const LayerPrototype& layer, LayerState& state, float dt, bool emit,
+                                const Placement& place, Random& random, int& room) {
+  const bool follows = layer.followsEmitter;
+  // Locals, which the particles' stores cannot alias, so they stay in registers.
+  const float steadySpeed = layer.steadySpeed, steadyWind = layer.steadyWind, steadyGravity = layer.steadyGravity;
+  Particle* const particles = state.particles.data();
+  const std::size_t count = state.particles.size();
   std::size_t kept = 0;
-  for (std::size_t i = 0; i < particles.size(); ++i) {
-    Particle p = particles[i];
-    p.age += dt;
-    if (!(p.age < p.life)) {
-      if (p.carried >= 0) {
-        auto& carried = state.carried[static_cast<std::size_t>(p.carried)];
-        for (auto& instance : carried) state.orphans.push_back(std::move(instance));
+  for (std::size_t i = 0; i < count; ++i) {
+    const Particle& p = particles[i];
+    const float age = p.age + dt;
+    if (!(age < p.life)) {
+      if (kCarries && p.carried >= 0) {
+        NestedState& nested = *state.nested;
+        auto& carried = nested.carried[static_cast<std::size_t>(p.carried)];
+        for (auto& instance : carried) nested.orphans.push_back(std::move(instance));
         carried.clear();
-        state.freeCarried.push_back(p.carried);
+        nested.freeCarried.push_back(p.carried);
       }
       continue;
     }
-    const float oldX = p.x, oldY = p.y;
-    const float f = p.age / p.life;
-    const float speedScale = layer.at(kLayerSpeedOverLife, f);
-    p.vx += layer.at(kLayerWind, f) * dt;
-    p.vy += layer.at(kLayerGravity, f) * dt;
-    p.x += p.vx * speedScale * dt;
-    p.y += p.vy * speedScale * dt;
-    p.angle += p.spin * dt;
-    if (carries && p.carried >= 0) {
+    // The steady values are the constant curves' own: the same results.
+    float speedScale = steadySpeed, wind = steadyWind, gravity = steadyGravity;
+    if (kOverLife) {
+      const float f = age / p.life;
+      speedScale = layer.at(kLayerSpeedOverLife, f);
+      wind = layer.at(kLayerWind, f);
+      gravity = layer.at(kLayerGravity, f);
+    }
+    const float vx = p.vx + wind * dt;
+    const float vy = p.vy + gravity * dt;
+    const float x = p.x + vx * speedScale * dt;
+    const float y = p.y + vy * speedScale * dt;
+    const float angle = p.angle + p.spin * dt;
+    if (kCarries && p.carried >= 0) {
       Placement at = place;
-      at.previousX = follows ? place.previousX + oldX : oldX;
-      at.previousY = follows ? place.previousY + oldY : oldY;
-      at.x = follows ? place.x + p.x : p.x;
-      at.y = follows ? place.y + p.y : p.y;
-      for (auto& instance : state.carried[static_cast<std::size_t>(p.carried)]) {
-        instance->step(p.age, dt, emit, at, random, room);
+      at.previousX = follows ? place.previousX + p.x : p.x;
+      at.previousY = follows ? place.previousY + p.y : p.y;
+      at.x = follows ? place.x + x : x;
+      at.y = follows ? place.y + y : y;
+      for (auto& instance : state.nested->carried[static_cast<std::size_t>(p.carried)]) {
+        instance->step(age, dt, emit, at, random, room);
       }
     }
-    particles[kept++] = p;
+    // Copied down past a particle that died before its new values are
+    // stored, never read back after them (a load of what was just stored
+    // in parts stalls).
+    Particle& out = particles[kept++];
+    if (&out != &p) out = p;
+    out.x = x;
+    out.y = y;
+    out.vx = vx;
+    out.vy = vy;
+    out.age = age;
+    out.angle = angle;
   }
-  particles.resize(kept);
+  state.particles.resize(kept);
 }
 
-void EmitterInstance::emitParticles(const LayerPrototype& layer, LayerState& state, float time, float dt, bool emit,
-                                    const Placement& place, Random& random, int& room) {
-  if (!emit) return;
-  const float runTime = m_prototype.runTime();
+inline void EmitterInstance::emitParticles(const LayerPrototype& layer, LayerState& state, float time, float dt,
+                                           bool emit, const Placement& place, Random& random, int& room) {
   const float start = time - dt;
-  if (runTime > 0.0f && !(start < runTime)) return;
+  if (!emit || !runsAt(start)) return;
   if (!state.burstDone) {
     state.burstDone = true;
+    makeRoom(state.particles, layer.burst, room);
     for (std::uint32_t k = 0; k < layer.burst && room > 0; ++k) {
       bear(layer, state, start, dt, place.previousX, place.previousY, place, random, room);
     }
   }
+  const float runTime = m_prototype.runTime();
   const float from = std::max(start, 0.0f);
   const float to = runTime > 0.0f ? std::min(time, runTime) : time;
   if (!(to > from)) return;
@@ -109,6 +136,7 @@ void EmitterInstance::emitParticles(const LayerPrototype& layer, LayerState& sta
   state.pending = std::min(state.pending + rate * (to - from), kMaxBirthsPerStep);
   const int births = static_cast<int>(state.pending);
   state.pending -= static_cast<float>(births);
+  makeRoom(state.particles, static_cast<std::uint32_t>(births), room);
   for (int k = 0; k < births && room > 0; ++k) {
     const float birthTime = from + (to - from) * (static_cast<float>(k) + 0.5f) / static_cast<float>(births);
     const float along = dt > 0.0f ? (birthTime - start) / dt : 1.0f;
@@ -165,58 +193,76 @@ void EmitterInstance::bear(const LayerPrototype& layer, LayerState& state, float
   p.frame = layer.framesOverLife ? 0 : random.below(static_cast<std::uint32_t>(frames));
   p.carried = -1;
   if (!layer.nested.empty()) {
-    if (state.freeCarried.empty()) {
-      p.carried = static_cast<std::int32_t>(state.carried.size());
-      state.carried.emplace_back();
+    if (!state.nested) state.nested = std::make_unique<NestedState>();
+    NestedState& nestedState = *state.nested;
+    if (nestedState.freeCarried.empty()) {
+      p.carried = static_cast<std::int32_t>(nestedState.carried.size());
+      nestedState.carried.emplace_back();
     } else {
-      p.carried = state.freeCarried.back();
-      state.freeCarried.pop_back();
+      p.carried = nestedState.freeCarried.back();
+      nestedState.freeCarried.pop_back();
     }
-    auto& carried = state.carried[static_cast<std::size_t>(p.carried)];
+    auto& carried = nestedState.carried[static_cast<std::size_t>(p.carried)];
     for (const auto& nested : layer.nested) carried.push_back(std::make_unique<EmitterInstance>(*nested));
   }
   state.particles.push_back(p);
   room -= cost;
 }
 
-void EmitterInstance::stepOrphans(LayerState& state, float dt, Random& random, int& room) {
-  for (std::size_t i = 0; i < state.orphans.size();) {
-    EmitterInstance& orphan = *state.orphans[i];
-    Placement still = orphan.m_place;
-    still.previousX = still.x;
-    still.previousY = still.y;
+void EmitterInstance::stepOrphans(NestedState& nested, float dt, Random& random, int& room) {
+  for (std::size_t i = 0; i < nested.orphans.size();) {
+    EmitterInstance& orphan = *nested.orphans[i];
+    // An orphan bears nothing (emit is off down its whole tree), so only
+    // where it stands is read of its placement.
+    Placement still;
+    still.previousX = still.x = orphan.m_x;
+    still.previousY = still.y = orphan.m_y;
     orphan.step(orphan.m_time + dt, dt, false, still, random, room);
     if (orphan.particleCount() == 0) {
-      state.orphans[i] = std::move(state.orphans.back());
-      state.orphans.pop_back();
+      nested.orphans[i] = std::move(nested.orphans.back());
+      nested.orphans.pop_back();
     } else {
       ++i;
     }
   }
 }
 
-int EmitterInstance::particleCount() const {
-  int count = 0;
+inline void EmitterInstance::recount() {
+  int particles = 0;
+  int nestedCount = 0;
+  int nestedWeight = 0;
+  const auto add = [&](const EmitterInstance& instance) {
+    nestedCount += instance.m_count;
+    nestedWeight += cost(instance.m_prototype) + instance.m_weight;
+  };
   for (const LayerState& state : m_layers) {
-    count += static_cast<int>(state.particles.size());
-    for (const auto& carried : state.carried) {
-      for (const auto& instance : carried) count += instance->particleCount();
+    particles += static_cast<int>(state.particles.size());
+    if (!state.nested) continue;
+    for (const auto& carried : state.nested->carried) {
+      for (const auto& instance : carried) add(*instance);
     }
-    for (const auto& orphan : state.orphans) count += orphan->particleCount();
+    for (const auto& orphan : state.nested->orphans) add(*orphan);
   }
-  return count;
+  m_count = particles + nestedCount;
+  m_weight = particles + nestedWeight;
 }
 
-int EmitterInstance::weight() const {
-  int total = 0;
-  for (const LayerState& state : m_layers) {
-    total += static_cast<int>(state.particles.size());
-    for (const auto& carried : state.carried) {
-      for (const auto& instance : carried) total += cost(instance->m_prototype) + instance->weight();
-    }
-    for (const auto& orphan : state.orphans) total += cost(orphan->m_prototype) + orphan->weight();
+void EmitterInstance::step(float time, float dt, bool emit, const Placement& place, Random& random, int& room) {
+  if (!(dt >= 0.0f)) dt = 0.0f;
+  m_time = time;
+  m_x = place.x;
+  m_y = place.y;
+  // An empty tree that bears nothing this step has nothing to move or count
+  // (an effect between its runs, or waiting out its grace after the last).
+  if (m_count == 0 && !(emit && runsAt(time - dt))) return;
+  const std::vector<LayerPrototype>& layers = m_prototype.layers();
+  for (std::size_t i = 0; i < layers.size(); ++i) {
+    LayerState& state = m_layers[i];
+    if (!state.particles.empty()) moveParticles(layers[i], state, dt, emit, place, random, room);
+    emitParticles(layers[i], state, time, dt, emit, place, random, room);
+    if (state.nested && !state.nested->orphans.empty()) stepOrphans(*state.nested, dt, random, room);
   }
-  return total;
+  recount();
 }
 
 void EmitterInstance::draw(DrawContext& context) const {
@@ -224,10 +270,11 @@ void EmitterInstance::draw(DrawContext& context) const {
   for (std::size_t i = 0; i < layers.size(); ++i) {
     const LayerState& state = m_layers[i];
     drawLayer(layers[i], state, context);
-    for (const auto& carried : state.carried) {
+    if (!state.nested) continue;
+    for (const auto& carried : state.nested->carried) {
       for (const auto& instance : carried) instance->draw(context);
     }
-    for (const auto& orphan : state.orphans) orphan->draw(context);
+    for (const auto& orphan : state.nested->orphans) orphan->draw(context);
   }
 }
 

@@ -48,9 +48,10 @@ class EmitterInstance {
   // room: what this whole emitter tree may still grow by; a birth takes 1
   // and each nested emitter it carries its own cost.
   void step(float time, float dt, bool emit, const Placement& place, Random& random, int& room);
-  int particleCount() const;
+  // Both as the last step (or restart) left them.
+  int particleCount() const { return m_count; }
   // Particles plus the cost of the nested emitters, the measure of room.
-  int weight() const;
+  int weight() const { return m_weight; }
   // What one instance of the prototype costs: itself and its layers.
   static int cost(const EmitterPrototype& prototype) { return 1 + static_cast<int>(prototype.layers().size()); }
   void draw(DrawContext& context) const;
@@ -66,30 +67,49 @@ class EmitterInstance {
     std::int32_t carried;  // index of its nested emitters, -1 for none
   };
 
-  struct LayerState {
-    std::vector<Particle> particles;
-    float pending = 0.0f;
-    bool burstDone = false;
+  // The nested emitters of a layer that carries some, held apart so that
+  // the state of a layer that carries none (most) fits one cache line.
+  struct NestedState {
     // One instance per nested prototype for each carrying particle.
     std::vector<std::vector<std::unique_ptr<EmitterInstance>>> carried;
     std::vector<std::int32_t> freeCarried;
     std::vector<std::unique_ptr<EmitterInstance>> orphans;
   };
 
+  struct LayerState {
+    std::vector<Particle> particles;
+    float pending = 0.0f;
+    bool burstDone = false;
+    std::unique_ptr<NestedState> nested;  // made with the first carrier
+  };
+
   void moveParticles(const LayerPrototype& layer, LayerState& state, float dt, bool emit, const Placement& place,
                      Random& random, int& room);
+  template <bool kCarries, bool kOverLife>
+  void moveLayer(const LayerPrototype& layer, LayerState& state, float dt, bool emit, const Placement& place,
+                 Random& random, int& room);
   void emitParticles(const LayerPrototype& layer, LayerState& state, float time, float dt, bool emit,
                      const Placement& place, Random& random, int& room);
+  // Whether a step starting at start is still within the run.
+  bool runsAt(float start) const {
+    const float runTime = m_prototype.runTime();
+    return !(runTime > 0.0f && !(start < runTime));
+  }
   void bear(const LayerPrototype& layer, LayerState& state, float birthTime, float age, float x, float y,
             const Placement& place, Random& random, int& room);
-  void stepOrphans(LayerState& state, float dt, Random& random, int& room);
+  void stepOrphans(NestedState& nested, float dt, Random& random, int& room);
+  // Counts this tree once every nested emitter in it has been stepped.
+  void recount();
   void drawLayer(const LayerPrototype& layer, const LayerState& state, DrawContext& context) const;
 
   const EmitterPrototype& m_prototype;
   std::vector<LayerState> m_layers;
   float m_time = 0.0f;
   float m_x = 0.0f, m_y = 0.0f;  // emission point after the last step
-  Placement m_place;
+  // Kept by every step, so that asking costs nothing: the room for births
+  // and whether an effect has ended are asked of every emitter every step.
+  int m_count = 0;
+  int m_weight = 0;
 };
 
 }  // namespace PyroParticles

@@ -32,6 +32,11 @@ EmitterPrototype::EmitterPrototype(const EmitterRecord& record, const std::vecto
     layer.followsEmitter = (layerRecord.flags & kLayerFollowsEmitter) != 0;
     layer.alignToMotion = (layerRecord.flags & kLayerAlignToMotion) != 0;
     for (const Curve& curve : layerRecord.curves) layer.curves.emplace_back(curve);
+    layer.steadyMotion = layer.curves[kLayerSpeedOverLife].isConstant() && layer.curves[kLayerWind].isConstant() &&
+                         layer.curves[kLayerGravity].isConstant();
+    layer.steadySpeed = layer.at(kLayerSpeedOverLife, 0.0f);
+    layer.steadyWind = layer.at(kLayerWind, 0.0f);
+    layer.steadyGravity = layer.at(kLayerGravity, 0.0f);
     for (const EmitterRecord& nested : layerRecord.nested) {
       layer.nested.push_back(std::make_unique<EmitterPrototype>(nested, shapes));
     }

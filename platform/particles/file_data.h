@@ -30,6 +30,7 @@ class CurveView {
   explicit CurveView(const Curve& curve)
       : m_curve(&curve), m_constant(curve.isConstant()), m_value(curve.valueAt(0.0f)) {}
   float at(float x) const { return m_constant ? m_value : m_curve->valueAt(x); }
+  bool isConstant() const { return m_constant; }
 
  private:
   const Curve* m_curve;
@@ -48,6 +49,11 @@ struct LayerPrototype {
   bool framesOverLife = false;
   bool followsEmitter = false;
   bool alignToMotion = false;
+  // Speed over life, wind and gravity all constant (as in most layers): their
+  // values, beside the other fields a step reads, so that moving a layer's
+  // particles needs neither the age fraction nor the curves.
+  bool steadyMotion = true;
+  float steadySpeed = 1.0f, steadyWind = 0.0f, steadyGravity = 0.0f;
   std::vector<CurveView> curves;  // kLayerCurveCount
   std::vector<std::unique_ptr<EmitterPrototype>> nested;
 

@@ -13,19 +13,7 @@ void CPyroParticleEmitter::Restart() {
   m_hasPrevious = false;
 }
 
-void CPyroParticleEmitter::AdvanceTo(float time, float dt, float x, float y, float z, bool emit) {
-  m_origin[0] = x;
-  m_origin[1] = y;
-  m_origin[2] = z;
-  m_emit = emit;
-  step(time, dt);
-}
-
-void CPyroParticleEmitter::Advance(float time, float dt) { step(time, dt); }
-
-void CPyroParticleEmitter::BeginStep(float, float) {}
-
-void CPyroParticleEmitter::step(float time, float dt) {
+inline void CPyroParticleEmitter::step(float time, float dt) {
   const float px = m_origin[0] + m_offset[0], py = m_origin[1] + m_offset[1], pz = m_origin[2] + m_offset[2];
   const float(&m)[3][4] = m_transform;
   Placement place;
@@ -44,6 +32,18 @@ void CPyroParticleEmitter::step(float time, float dt) {
   m_previousY = place.y;
   m_hasPrevious = true;
 }
+
+void CPyroParticleEmitter::AdvanceTo(float time, float dt, float x, float y, float z, bool emit) {
+  m_origin[0] = x;
+  m_origin[1] = y;
+  m_origin[2] = z;
+  m_emit = emit;
+  step(time, dt);
+}
+
+void CPyroParticleEmitter::Advance(float time, float dt) { step(time, dt); }
+
+void CPyroParticleEmitter::BeginStep(float, float) {}
 
 bool CPyroParticleEmitter::HasParticles() const { return m_root.particleCount() > 0; }
 

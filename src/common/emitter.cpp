@@ -18,7 +18,8 @@ cEmitter::cEmitter(std::unique_ptr<PyroParticles::IPyroParticleEmitter> emitter,
     : m_emitter(std::move(emitter)),
       m_caller_owned(callerOwned),
       m_transform(std::make_unique<cMatrix>(0.0f, 0.0f, 1.0f, 0.0f)),
-      m_position(position ? std::make_unique<Vector2>(*position) : nullptr) {
+      m_position(position ? *position : Vector2()),
+      m_has_position(position != nullptr) {
   // The constructor takes its axis as the translation too.
   m_transform->setTranslation(0.0f, 0.0f, 0.0f);
 }
@@ -41,8 +42,8 @@ Bool cEmitter::update(Float dt) {
   dt = std::min(dt, kMaxStep);
   m_time += dt;
   m_emitter->BeginStep(m_time, dt);
-  if (m_position) {
-    m_emitter->AdvanceTo(m_time, dt, m_position->x, m_position->y, 0.0f, m_state == kRunning);
+  if (m_has_position) {
+    m_emitter->AdvanceTo(m_time, dt, m_position.x, m_position.y, 0.0f, m_state == kRunning);
   } else {
     m_emitter->Advance(m_time, dt);
   }
@@ -77,19 +78,20 @@ void cEmitter::draw(Int budget) {
   }
 }
 
+void cEmitter::prefetchKit() const {
+  // Its placement and first layer lie within the first few lines.
+  const char* kit = reinterpret_cast<const char*>(m_emitter.get());
+  for (std::size_t offset = 0; offset < 256; offset += 64) __builtin_prefetch(kit + offset);
+}
+
 Bool cEmitter::isAlive() const {
   if (m_loops > 0 || m_loops == -1 || m_delay > 0.0f) return true;
   return m_emitter->HasParticles();
 }
 
 void cEmitter::setPosition(const Vector2* position) {
-  if (!position) {
-    m_position.reset();
-  } else if (m_position) {
-    *m_position = *position;
-  } else {
-    m_position = std::make_unique<Vector2>(*position);
-  }
+  m_has_position = position != nullptr;
+  if (position) m_position = *position;
 }
 
 void cEmitter::setTranslation(const Vector2& position) {

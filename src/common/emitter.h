@@ -39,6 +39,8 @@ class cEmitter {
   virtual void draw(Int budget);
 
   Bool isAlive() const;
+  // Asks for the kit emitter's first lines ahead of its step.
+  void prefetchKit() const;
   // The point followed from now on; null: the emitter stays where it is.
   void setPosition(const Vector2* position);
   // The transform's translation, handed to the kit emitter.
@@ -71,5 +73,7 @@ class cEmitter {
   Int m_loops = 1;
   Int m_period = 0;
   std::unique_ptr<cMatrix> m_transform;
-  std::unique_ptr<Vector2> m_position;
+  // Held here rather than on the heap: every step reads it.
+  Vector2 m_position;
+  Bool m_has_position;
 };

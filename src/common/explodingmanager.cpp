@@ -18,6 +18,11 @@ cExplodingManager* g_exploding_manager = nullptr;
 
 namespace {
 
+// How far ahead of the emitter stepping updateAll asks for an emitter, and
+// for an emitter's kit emitter.
+constexpr std::size_t kFetchAhead = 8;
+constexpr std::size_t kFetchKitAhead = 4;
+
 // The caller-owned emitters updateAll advances; no manager owns the list.
 std::vector<cEmitter*> s_created;
 // The manager whose batch the renderer's hook flushes.
@@ -177,6 +182,11 @@ std::unique_ptr<cEmitter> cExplodingManager::createEmitter(const char* name, con
 
 void cExplodingManager::updateAll(Float dt) {
   for (std::size_t i = 0; i < m_spawned.size();) {
+    // The emitters lie apart in memory and each step goes on to its kit
+    // emitter: both are asked for a few emitters ahead, so that they arrive
+    // while the ones before them step.
+    if (i + kFetchAhead < m_spawned.size()) __builtin_prefetch(m_spawned[i + kFetchAhead].get());
+    if (i + kFetchKitAhead < m_spawned.size()) m_spawned[i + kFetchKitAhead]->prefetchKit();
     if (m_spawned[i]->update(dt)) {
       ++i;
     } else {
