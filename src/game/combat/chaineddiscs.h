@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/types.h"
+#include "game/combat/disclanes.h"
 #include "game/combat/rangeindex.h"
 #include "math/vector2.h"
 
@@ -23,7 +24,5 @@ class cChainedDiscs {
 
  private:
   std::size_t m_count = 0;
-  // By coordinate, padded to whole fours with discs that are no numbers,
-  // which no comparison takes.
-  std::vector<Float> m_x, m_y, m_radius;
+  DiscLanes::Columns m_columns;
 };

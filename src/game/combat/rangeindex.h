@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/types.h"
+#include "game/combat/disclanes.h"
 #include "math/vector2.h"
 
 struct RangeDisc {
@@ -68,6 +69,8 @@ class cRangeIndex {
   Float searchReach(Float range) const { return range + m_max_radius + 1.0f; }
 
   std::vector<RangeDisc> m_discs;
+  // The first kHead discs again, by coordinate, for the search's first pass.
+  DiscLanes::Columns m_head;
   Float m_max_radius = 0.0f;
   Float m_left = 0.0f, m_top = 0.0f, m_cell = 0.0f, m_inverse_cell = 0.0f;
   Int m_columns = 0, m_rows = 0;
@@ -98,8 +101,13 @@ Int cRangeIndex::findFirst(const Vector2& point, Float range, Accept&& accept) c
   // Where discs crowd, the first in order is found among the first few; the
   // cells pay off only for the asker that no near disc reaches.
   const std::size_t head = std::min(m_discs.size(), kHead);
-  for (std::size_t i = 0; i < head; ++i)
-    if (reaches(m_discs[i], point, range) && accept(static_cast<Int>(i))) return static_cast<Int>(i);
+  for (std::size_t start = 0; start < head; start += DiscLanes::kLanes) {
+    UInt lanes = DiscLanes::inReach(m_head.squared(start, point), m_head.radii(start), range);
+    for (; lanes != 0; lanes &= lanes - 1) {
+      const Int index = static_cast<Int>(start) + __builtin_ctz(lanes);
+      if (accept(index)) return index;
+    }
+  }
   if (head == m_discs.size()) return kNone;
   // Each cell's first accepted disc is its best; the lowest of those wins.
   UInt first = static_cast<UInt>(m_discs.size());
