@@ -1,7 +1,5 @@
 #include "game/combat/chaineddiscs.h"
 
-#include <cmath>
-
 using DiscLanes::inReach;
 using DiscLanes::kLanes;
 using DiscLanes::Lanes;
@@ -20,8 +18,7 @@ Int cChainedDiscs::find(const Vector2& point, Float range) const {
     UInt lanes = inReach(squared, radii, best);
     if (lanes == 0) continue;
     // The distances all at once, so that a take need not wait for its own.
-    Float distances[kLanes];
-    for (std::size_t lane = 0; lane < kLanes; ++lane) distances[lane] = std::sqrt(squared[lane]);
+    const Lanes distances = DiscLanes::roots(squared);
     // The range holds until a disc is taken; then the discs after it in the
     // four are tested again with the new one.
     while (lanes != 0) {

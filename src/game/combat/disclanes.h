@@ -5,6 +5,7 @@
 // squared distances from a point, and which of them a range reaches. The
 // compiler's vector types keep this portable; where SSE2 is there, its
 // mask instruction turns the lanes into bits.
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -64,6 +65,16 @@ struct Columns {
   }
   Lanes radii(std::size_t start) const { return load(radius.data() + start); }
 };
+
+// The square roots of four squares, each as std::sqrt gives it.
+inline Lanes roots(Lanes squares) {
+#ifdef __SSE2__
+  return reinterpret_cast<Lanes>(_mm_sqrt_ps(reinterpret_cast<__m128>(squares)));
+#else
+  for (std::size_t lane = 0; lane < kLanes; ++lane) squares[lane] = std::sqrt(squares[lane]);
+  return squares;
+#endif
+}
 
 // Which of four discs (bit k for the k-th) are in reach of the range: the
 // reach (radius plus range) above 0 and the squared distance below its square.
