@@ -12,8 +12,8 @@
 #include "core/types.h"
 #include "game/world/enemyfactors.h"
 #include "math/vector2.h"
-#include "system/geometry.h"
 #include "system/countdown.h"
+#include "system/geometry.h"
 
 namespace Engine {
 class iXML;

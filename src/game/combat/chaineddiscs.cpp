@@ -4,10 +4,7 @@ using DiscLanes::inReach;
 using DiscLanes::kLanes;
 using DiscLanes::Lanes;
 
-void cChainedDiscs::assign(const std::vector<RangeDisc>& discs) {
-  m_count = discs.size();
-  m_columns.assign(discs, discs.size());
-}
+void cChainedDiscs::assign(const std::vector<RangeDisc>& discs) { m_columns.assign(discs, discs.size()); }
 
 Int cChainedDiscs::find(const Vector2& point, Float range) const {
   Float best = range;

@@ -18,11 +18,9 @@ class cChainedDiscs {
   static constexpr Int kNone = -1;
 
   void assign(const std::vector<RangeDisc>& discs);
-  std::size_t size() const { return m_count; }
   // The last disc taken by the chained scan in index order, or kNone.
   Int find(const Vector2& point, Float range) const;
 
  private:
-  std::size_t m_count = 0;
   DiscLanes::Columns m_columns;
 };

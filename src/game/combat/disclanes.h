@@ -4,7 +4,7 @@
 // fours with discs that are no numbers, which no comparison takes), their
 // squared distances from a point, and which of them a range reaches. The
 // compiler's vector types keep this portable; where SSE2 is there, its
-// mask instruction turns the lanes into bits.
+// mask and square-root instructions do the lanes' bits and roots.
 #include <cmath>
 #include <cstring>
 #include <limits>
