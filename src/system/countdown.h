@@ -12,7 +12,10 @@ class cCountDown {
   Float getPeriod() const { return m_period; }
   void restart() { m_remaining = m_period; }
   // True once the period has run out.
-  Bool tick(Float dt);
+  Bool tick(Float dt) {
+    if (m_remaining > 0.0f) m_remaining -= dt;
+    return m_remaining <= 0.0f;
+  }
   Float getRemaining() const { return m_remaining; }
 
  private:

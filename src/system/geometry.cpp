@@ -1,6 +1,7 @@
 #include "system/geometry.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -10,6 +11,19 @@ constexpr Float kTwoPi = 6.283185307179586f;
 }  // namespace
 
 Float wrapAngle(Float a, Float period) {
+  // Within half a period of zero the quotient's floor is known to be 0 or -1,
+  // so the same result comes without the division, which the turning loops
+  // below repeat for every pass. Zeros (whose sign the long way sets) and
+  // very small negative angles (whose quotient may round to zero) take the
+  // long way.
+  const Float half = period / 2.0f;
+  if (period > 0.0f && period <= std::numeric_limits<Float>::max()) {
+    if (a > 0.0f && a <= half) return a;
+    if (a < 0.0f && a >= -half && a <= -period * 1e-6f) {
+      const Float r = a + period;
+      return r > half ? r - period : r;
+    }
+  }
   const Float r = a - period * std::floor(a / period);
   return r > period / 2.0f ? r - period : r;
 }

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
 
 #include "system/countdown.h"
 #include "system/geometry.h"
@@ -16,6 +19,31 @@ TEST(wrapAngle, BringsAnglesIntoTheHalfOpenPeriodAroundZero) {
                             {-kPi, 2 * kPi, kPi},             {9 * kPi / 2, 2 * kPi, kPi / 2},    {0, 2 * kPi, 0},
                             {-7 * kPi / 2, 2 * kPi, kPi / 2}, {190, 360, -170}};
   for (const auto& c : cases) EXPECT_NEAR(wrapAngle(c[0], c[1]), c[2], 1e-4f) << c[0];
+}
+
+// The division's result, to the bit, wherever the quicker way is taken.
+TEST(wrapAngle, MatchesTheDivisionsResultBitForBit) {
+  const auto divided = [](Float a, Float period) {
+    const Float r = a - period * std::floor(a / period);
+    return r > period / 2.0f ? r - period : r;
+  };
+  const auto same = [](Float x, Float y) { return std::memcmp(&x, &y, sizeof x) == 0 || (x != x && y != y); };
+  const Float inf = std::numeric_limits<Float>::infinity();
+  const Float tiny = std::numeric_limits<Float>::denorm_min();
+  const Float periods[] = {2 * kPi, 360.0f, 1.0f, 1e-30f, tiny, 0.0f, -0.0f, -2 * kPi, inf, std::nanf("")};
+  const Float edges[] = {0.0f, -0.0f, kPi, -kPi, 2 * kPi, -2 * kPi, 180.0f, -180.0f, tiny, -tiny, 1e-7f, -1e-7f,
+                         -6.2831e-6f, -6.2832e-6f, inf, -inf, std::nanf("")};
+  for (const Float period : periods)
+    for (const Float a : edges)
+      EXPECT_TRUE(same(wrapAngle(a, period), divided(a, period))) << a << " " << period;
+  std::mt19937 random(7);
+  std::uniform_real_distribution<Float> turn(-7.0f, 7.0f);
+  std::uniform_real_distribution<Float> small(-1e-5f, 1e-5f);
+  for (Int i = 0; i < 200000; ++i) {
+    const Float a = i % 4 == 0 ? small(random) : turn(random);
+    ASSERT_TRUE(same(wrapAngle(a, 2 * kPi), divided(a, 2 * kPi))) << a;
+    ASSERT_TRUE(same(wrapAngle(a * 60.0f, 360.0f), divided(a * 60.0f, 360.0f))) << a * 60.0f;
+  }
 }
 
 TEST(turnAngleTowards, StepsTowardTheTargetForAsManyPassesAsTheToleranceFitsTheLimit) {

@@ -1,5 +1,7 @@
 #pragma once
 // A point, direction, size or scale in the plane; y grows downwards on screen.
+#include <cmath>
+
 #include "core/types.h"
 #include "math/point.h"
 
@@ -25,7 +27,7 @@ class Vector2 {
   Bool operator!=(const Vector2& o) const { return x != o.x || y != o.y; }
 
   Float dot(const Vector2& o) const { return x * o.x + y * o.y; }
-  Float getLength() const;
+  Float getLength() const { return std::sqrt(x * x + y * y); }
   // A zero vector stays zero.
   void normalize();
   void setLength(Float length);

@@ -24,8 +24,6 @@ Vector2 Vector2::operator-=(const Vector2& o) {
   return *this;
 }
 
-Float Vector2::getLength() const { return std::sqrt(x * x + y * y); }
-
 void Vector2::normalize() {
   if (x == 0.0f && y == 0.0f) return;
   const Float inverse = 1.0f / std::sqrt(x * x + y * y);
