@@ -1,49 +1,16 @@
 // Bitmap text: the font file, measuring, alignment, wrapping, line breaks,
 // rotation and translation, against a recording device; the glyphs of a
 // real font on the offscreen driver.
-#include <array>
-#include <cstring>
-
 #include "settings/strings.h"
 #include "system/gfxfont.h"
 #include "system_fixture.h"
+#include "test_fonts.h"
 #include "test_support.h"
 
 namespace SystemTest {
 namespace {
 
-// A font file from ranges and glyphs given in pixels of a 128 x 64 texture.
-struct TestGlyph {
-  Float x, y, width, height, advance;
-};
-
-std::string fontFile(const std::vector<std::array<UInt16, 3>>& ranges, const std::vector<TestGlyph>& glyphs) {
-  std::string out = "tnof";
-  auto u32 = [&out](UInt v) {
-    for (Int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
-  };
-  auto u16 = [&out](UInt16 v) {
-    out += static_cast<char>(v & 0xFF);
-    out += static_cast<char>(v >> 8);
-  };
-  auto f32 = [&u32](Float f) {
-    UInt bits = 0;
-    std::memcpy(&bits, &f, 4);
-    u32(bits);
-  };
-  u32(static_cast<UInt>(ranges.size()));
-  for (const auto& r : ranges)
-    for (UInt16 v : r) u16(v);
-  u32(static_cast<UInt>(glyphs.size()));
-  for (const TestGlyph& g : glyphs) {
-    f32(g.x / 128.0f);
-    f32(1.0f - g.y / 64.0f);
-    f32((g.x + g.width) / 128.0f);
-    f32(1.0f - (g.y + g.height) / 64.0f);
-    f32(g.advance / 128.0f);
-  }
-  return out;
-}
+using TestSupport::fontFile;
 
 // Font files that lie about their contents, by name.
 std::vector<std::pair<std::string, std::string>> brokenFiles() {

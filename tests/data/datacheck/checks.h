@@ -16,6 +16,9 @@ void checkLayouts(const cDataSet& data, cFindings& findings);  // C9, C10, C14, 
 void checkEffects(const cDataSet& data, cFindings& findings);  // C4, C15
 // The HUD and the base's picture against cells, places, objects, road mouths.
 void checkClearance(const cDataSet& data, cFindings& findings);  // C18
+// The tower panel's prices against the tower's marks; the shop's tree inside
+// its panel.
+void checkPanelClearance(const cDataSet& data, cFindings& findings);  // C19
 
 // Shared helpers of the rules.
 std::string describe(const std::vector<double>& values);

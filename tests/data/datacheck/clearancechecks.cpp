@@ -9,26 +9,16 @@
 
 #include "checks.h"
 #include "game/world/path.h"
+#include "layoutgeometry.h"
 #include "textmeasure.h"
 
 namespace DataCheck {
 
 namespace {
 
-constexpr double kMapWidth = 1024, kMapHeight = 768;
 constexpr int kAirPath = 9;
-const double kScreenWidths[] = {1024, 1229, 1366, 1792};
 // Half the size of a unit coming out of a road mouth.
 constexpr double kMouthHalf = 16;
-
-struct Box {
-  double left = 0, top = 0, right = 0, bottom = 0;
-  bool overlaps(const Box& b) const { return left < b.right && b.left < right && top < b.bottom && b.top < bottom; }
-  bool touchesCircle(double x, double y, double radius) const {
-    const double dx = x - std::clamp(x, left, right), dy = y - std::clamp(y, top, bottom);
-    return dx * dx + dy * dy < radius * radius;
-  }
-};
 
 struct HudItem {
   std::string name;
@@ -49,15 +39,6 @@ void anchored(int anchor, double width, double& x, double& y) {
     case 8: y += h / 2; break;
     default: break;
   }
-}
-
-// A baked picture (rect, hotspot) standing at a point.
-std::optional<Box> pictureAt(const cElement& picture, double x, double y) {
-  const auto rect = picture.numbers("rect");
-  if (!rect || rect->size() != 4) return std::nullopt;
-  const auto hotspot = picture.numbers("hotspot").value_or(std::vector<double>{0, 0});
-  const double hx = hotspot.size() == 2 ? hotspot[0] : 0, hy = hotspot.size() == 2 ? hotspot[1] : 0;
-  return Box{x - hx, y - hy, x - hx + (*rect)[2], y - hy + (*rect)[3]};
 }
 
 class cHud {
@@ -120,10 +101,7 @@ class cHud {
       x += position[0];
       y += position[1];
     }
-    const double w = measure.width(sample);
-    const int align = static_cast<int>(element->number("align").value_or(0));
-    const double left = align == 1 ? x : align == 2 ? x - w : x - w / 2;
-    add(name, Box{left, y, left + w, y + measure.lineHeight()});
+    add(name, textAt(measure, *element, x, y, sample));
   }
 
   // Every slot the player may own, bought ones too, and the buy button.
@@ -147,28 +125,11 @@ class cHud {
   std::vector<HudItem> m_items;
 };
 
-// The part of the map a width x 768 screen shows, and how screen points
-// land on it (the fitted, centred camera).
-struct View {
-  double zoom = 1, offset_x = 0, offset_y = 0;
-  View(double width, double zoom_max) {
-    zoom = std::min(std::max(width / kMapWidth, 1.0), std::max(zoom_max, 1.0));
-    offset_x = std::max((kMapWidth - width / zoom) / 2, 0.0);
-    offset_y = std::max((kMapHeight - kMapHeight / zoom) / 2, 0.0);
-  }
-  Box toWorld(const Box& s) const {
-    return {s.left / zoom + offset_x, s.top / zoom + offset_y, s.right / zoom + offset_x, s.bottom / zoom + offset_y};
-  }
-  Box shown(double width) const { return toWorld({0, 0, width, kMapHeight}); }
-};
-
 struct Screen {
   double width;
   View view;
   std::vector<HudItem> hud;  // in world units
 };
-
-std::string on(double width) { return " on a " + describe({width}) + " x 768 screen"; }
 
 void checkMission(const std::string& file, const cElement& mission, const std::vector<Screen>& screens,
                   const cDataSet& data, double cell, double tower_radius, cFindings& f) {

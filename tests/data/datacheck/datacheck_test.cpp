@@ -74,6 +74,10 @@ TEST(DataRules, NothingBuildableAndNoPropOrRoadMouthLiesUnderTheHudOrTheBase) {
   expectClean(DataCheck::checkClearance, "C18");
 }
 
+TEST(DataRules, NoPriceLiesOnATowersMarksAndTheShopsTreeKeepsInsideItsPanel) {
+  expectClean(DataCheck::checkPanelClearance, "C19");
+}
+
 TEST(DataRules, IndexedListsValueFormsAndBakedLayoutsHold) { expectClean(DataCheck::checkLayouts, "C"); }
 
 TEST(DataRules, EveryEffectIsListedAndBattleEffectsEnd) { expectClean(DataCheck::checkEffects, "C"); }

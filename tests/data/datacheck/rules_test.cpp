@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "checks.h"
+#include "test_fonts.h"
 #include "test_images.h"
 #include "test_support.h"
 
@@ -48,6 +49,35 @@ std::string maskWith(int column, int row) {
   std::string mask(192, '\0');
   mask[static_cast<std::size_t>(row * 16 + column)] = '\1';
   return mask;
+}
+
+// A tower's marks: its rank mark 16 px square centred 32 px left of and
+// 31 px above its point, as on the battlefield (where the zoom of a wide
+// screen brings it under the price of "0 34").
+const char* const kTowerMarks =
+    "<healthbar><tower icon_rank_delta=\"-32 -31\"/></healthbar>";
+const char* const kPerks =
+    "<perks_file><perks><perk name=\"perk_bolt\"><icon_rank texture=\"gfx/a.png\" rect=\"0 0 16 16\" "
+    "hotspot=\"8 8\"/><icon_rank_medium texture=\"gfx/a.png\" rect=\"0 0 24 24\" hotspot=\"12 12\"/>"
+    "</perk></perks></perks_file>";
+
+// The tower panel with a left upgrade button whose price stands at offset.
+std::string towerPanel(const std::string& offset) {
+  return "<towerinfo><gui><btnupgrade_l><button><out texture=\"gfx/a.png\" rect=\"0 0 32 32\" hotspot=\"16 16\" "
+         "position=\"-72 -82\"/></button><price font=\"fonts/f.fnt\" texture=\"gfx/a.png\" position=\"" +
+         offset + "\"/></btnupgrade_l></gui></towerinfo>";
+}
+
+// A font of the digit 9 alone, 8 px wide and 16 high on gfx/a.png.
+std::string digitFont() { return TestSupport::fontFile({{57, 57, 0}}, {{0, 0, 8, 16, 8}}, 32, 32); }
+
+// The shop's first page with its 420 px panel at 40 150 and the root's level
+// picture at the given height.
+std::string shopPage(const std::string& root_y) {
+  return "<shop><page_towers><pages><page rank_delta=\"0 54\"><background texture=\"gfx/a.png\" "
+         "rect=\"0 0 420 420\" hotspot=\"0 0\" position=\"40 150\"/><towers><perk_bolt><button><out "
+         "texture=\"gfx/a.png\" rect=\"0 0 88 88\" hotspot=\"44 44\" position=\"140 " +
+         root_y + "\"/></button></perk_bolt></towers></page></pages></page_towers></shop>";
 }
 
 std::string replaced(std::string text, const std::string& from, const std::string& to) {
@@ -197,6 +227,22 @@ INSTANTIATE_TEST_SUITE_P(
              "C10",
              "common/tooltip.xml",
              "tips[0]"},
+        Case{"UpgradePriceOnTheTowersRankMark",
+             {{"game/towerinfo.xml", towerPanel("0 34")},
+              {"game/game.xml", kHud},
+              {"game/healthbar.xml", kTowerMarks},
+              {"common/perks.xml", kPerks},
+              {"fonts/f.fnt", digitFont()}},
+             DataCheck::checkPanelClearance,
+             "C19",
+             "game/towerinfo.xml",
+             "btnupgrade_l[0]/price[0]"},
+        Case{"ShopRankMarkOnTheTreePanelsFrame",
+             {{"shop/shop.xml", shopPage("510")}, {"common/perks.xml", kPerks}},
+             DataCheck::checkPanelClearance,
+             "C19",
+             "shop/shop.xml",
+             "perk_bolt[0]"},
         Case{"BulletThatNeverArrives",
              {{"game/bullets.xml", "<b><bolt speed=\"640 0 720\"/></b>"}},
              DataCheck::checkUnits,

@@ -203,7 +203,7 @@ const std::map<std::string, Replay> kRecorded = {
     {"main_menu_sparkles.pyro", {0xd99f0cf5fb67e964ull, 11728, 1373}},
     {"mission_selector_expl.pyro", {0xbe6ccf92eea52c76ull, 13673, 1603}},
     {"mortar_muzzle.pyro", {0x98ebd7f953f8f12dull, 164, 19}},
-    {"next_mission_count_effect.pyro", {0xa0c0bdff5bd0eb3aull, 1007, 124}},
+    {"next_mission_count_effect.pyro", {0xab722839a44b796full, 1007, 124}},
     {"next_mission_marker.pyro", {0x82b1e95d8d919bcfull, 2806, 319}},
     {"parts_airship.pyro", {0xa8c8da5f316dcf43ull, 3363, 394}},
     {"parts_bomber.pyro", {0x94ff83c2e56cc7b5ull, 2076, 250}},
