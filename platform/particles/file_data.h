@@ -40,6 +40,17 @@ class CurveView {
 
 class EmitterPrototype;
 
+// The curves a birth reads, the layer's and its emitter's, at one time.
+struct BirthValues {
+  float life, lifeRandom, emitterLife;
+  float size, sizeRandom, emitterSize;
+  float speed, speedRandom, emitterSpeed;
+  float emitterAngle, cone;
+  float spin, spinRandom, emitterSpin;
+  float startAngle, startAngleRandom;
+  float areaWidth, areaHeight;
+};
+
 struct LayerPrototype {
   const LayerRecord* record = nullptr;
   const ShapeRuntime* shape = nullptr;  // null: plain quads
@@ -54,6 +65,12 @@ struct LayerPrototype {
   // particles needs neither the age fraction nor the curves.
   bool steadyMotion = true;
   float steadySpeed = 1.0f, steadyWind = 0.0f, steadyGravity = 0.0f;
+  // Every curve a birth reads constant (as in most layers): their values,
+  // found once.
+  bool steadyBirth = false;
+  BirthValues steadyBirthValues{};
+  // The room a birth takes: the particle and the nested emitters it carries.
+  int birthCost = 1;
   std::vector<CurveView> curves;  // kLayerCurveCount
   std::vector<std::unique_ptr<EmitterPrototype>> nested;
 
@@ -67,9 +84,14 @@ class EmitterPrototype : public IPyroParticleEmitterPrototype {
   const EmitterRecord& GetRecord() const override { return m_record; }
 
   float at(int curve, float x) const { return m_curves[static_cast<std::size_t>(curve)].at(x); }
+  // The values a birth of the layer reads at time x.
+  BirthValues birthValuesAt(const LayerPrototype& layer, float x) const;
   float runTime() const { return m_runTime; }
   std::uint32_t seedSalt() const { return m_record.values[kEmitterSeedSalt]; }
   const std::vector<LayerPrototype>& layers() const { return m_layers; }
+  // The room one live instance takes, apart from its particles: itself and
+  // its layers.
+  int instanceCost() const { return 1 + static_cast<int>(m_layers.size()); }
 
  private:
   const EmitterRecord& m_record;

@@ -79,9 +79,10 @@ void cEmitter::draw(Int budget) {
 }
 
 void cEmitter::prefetchKit() const {
-  // Its placement and first layer lie within the first few lines.
+  // What its step reads, its layers' states and placement, lies within the
+  // first five lines.
   const char* kit = reinterpret_cast<const char*>(m_emitter.get());
-  for (std::size_t offset = 0; offset < 256; offset += 64) __builtin_prefetch(kit + offset);
+  for (std::size_t offset = 0; offset < 320; offset += 64) __builtin_prefetch(kit + offset);
 }
 
 Bool cEmitter::isAlive() const {
