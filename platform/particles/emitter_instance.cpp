@@ -118,9 +118,8 @@ void EmitterInstance::moveLayer(const LayerPrototype& layer, LayerState& state, 
 }
 
 inline void EmitterInstance::emitParticles(const LayerPrototype& layer, LayerState& state, float time, float dt,
-                                           bool emit, const Placement& place, Random& random, int& room) {
+                                           const Placement& place, Random& random, int& room) {
   const float start = time - dt;
-  if (!emit || !runsAt(start)) return;
   if (!state.burstDone) {
     state.burstDone = true;
     makeRoom(state.particles, layer.burst, room);
@@ -224,25 +223,15 @@ void EmitterInstance::stepOrphans(NestedState& nested, float dt, Random& random,
   }
 }
 
-inline void EmitterInstance::recount() {
-  int particles = 0;
-  int nestedCount = 0;
-  int nestedWeight = 0;
+void EmitterInstance::countNested(const NestedState& nested, int& count, int& weight) {
   const auto add = [&](const EmitterInstance& instance) {
-    nestedCount += instance.m_count;
-    nestedWeight += instance.m_prototype.instanceCost() + instance.m_weight;
+    count += instance.m_count;
+    weight += instance.m_prototype.instanceCost() + instance.m_weight;
   };
-  for (std::size_t i = 0; i < m_layerCount; ++i) {
-    const LayerState& state = m_layers[i];
-    particles += static_cast<int>(state.particles.size());
-    if (!state.nested) continue;
-    for (const auto& carried : state.nested->carried) {
-      for (const auto& instance : carried) add(*instance);
-    }
-    for (const auto& orphan : state.nested->orphans) add(*orphan);
+  for (const auto& carried : nested.carried) {
+    for (const auto& instance : carried) add(*instance);
   }
-  m_count = particles + nestedCount;
-  m_weight = particles + nestedWeight;
+  for (const auto& orphan : nested.orphans) add(*orphan);
 }
 
 void EmitterInstance::step(float time, float dt, bool emit, const Placement& place, Random& random, int& room) {
@@ -252,15 +241,25 @@ void EmitterInstance::step(float time, float dt, bool emit, const Placement& pla
   m_y = place.y;
   // An empty tree that bears nothing this step has nothing to move or count
   // (an effect between its runs, or waiting out its grace after the last).
-  if (m_count == 0 && !(emit && runsAt(time - dt))) return;
+  const bool bears = emit && runsAt(time - dt);
+  if (m_count == 0 && !bears) return;
   const std::vector<LayerPrototype>& layers = m_prototype.layers();
+  // The tree is counted as it goes: a layer's nested emitters have all been
+  // stepped once the layer is done.
+  int particles = 0;
+  int nestedCount = 0;
+  int nestedWeight = 0;
   for (std::size_t i = 0; i < layers.size(); ++i) {
     LayerState& state = m_layers[i];
     if (!state.particles.empty()) moveParticles(layers[i], state, dt, emit, place, random, room);
-    emitParticles(layers[i], state, time, dt, emit, place, random, room);
-    if (state.nested && !state.nested->orphans.empty()) stepOrphans(*state.nested, dt, random, room);
+    if (bears) emitParticles(layers[i], state, time, dt, place, random, room);
+    particles += static_cast<int>(state.particles.size());
+    if (!state.nested) continue;
+    if (!state.nested->orphans.empty()) stepOrphans(*state.nested, dt, random, room);
+    countNested(*state.nested, nestedCount, nestedWeight);
   }
-  recount();
+  m_count = particles + nestedCount;
+  m_weight = particles + nestedWeight;
 }
 
 void EmitterInstance::draw(DrawContext& context) const {

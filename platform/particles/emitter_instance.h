@@ -79,8 +79,9 @@ class EmitterInstance {
   template <bool kCarries, bool kOverLife>
   void moveLayer(const LayerPrototype& layer, LayerState& state, float dt, bool emit, const Placement& place,
                  Random& random, int& room);
-  void emitParticles(const LayerPrototype& layer, LayerState& state, float time, float dt, bool emit,
-                     const Placement& place, Random& random, int& room);
+  // Births of a step within the run with emission on.
+  void emitParticles(const LayerPrototype& layer, LayerState& state, float time, float dt, const Placement& place,
+                     Random& random, int& room);
   // Whether a step starting at start is still within the run.
   bool runsAt(float start) const {
     const float runTime = m_prototype.runTime();
@@ -89,8 +90,8 @@ class EmitterInstance {
   void bear(const LayerPrototype& layer, LayerState& state, float birthTime, float age, float x, float y,
             const Placement& place, Random& random, int& room);
   void stepOrphans(NestedState& nested, float dt, Random& random, int& room);
-  // Counts this tree once every nested emitter in it has been stepped.
-  void recount();
+  // Adds the counts and weights of a layer's nested emitters, all stepped.
+  static void countNested(const NestedState& nested, int& count, int& weight);
   void drawLayer(const LayerPrototype& layer, const LayerState& state, DrawContext& context) const;
 
   // The few layers most prototypes have are held inside the instance, so

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "curve_keys.h"
 #include "library_core.h"
 
 namespace PyroParticles {
@@ -28,12 +29,18 @@ struct ShapeRuntime {
 class CurveView {
  public:
   explicit CurveView(const Curve& curve)
-      : m_curve(&curve), m_constant(curve.isConstant()), m_value(curve.valueAt(0.0f)) {}
-  float at(float x) const { return m_constant ? m_value : m_curve->valueAt(x); }
+      : m_keys(curve.keys.data()),
+        m_count(curve.keys.size()),
+        m_smooth(curve.smooth),
+        m_constant(curve.isConstant()),
+        m_value(curve.valueAt(0.0f)) {}
+  float at(float x) const { return m_constant ? m_value : keysValueAt(m_keys, m_count, m_smooth, x); }
   bool isConstant() const { return m_constant; }
 
  private:
-  const Curve* m_curve;
+  const CurveKey* m_keys;  // the curve's own, which lives as long as the file
+  std::size_t m_count;
+  bool m_smooth;
   bool m_constant;
   float m_value;
 };
