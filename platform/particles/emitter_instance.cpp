@@ -10,14 +10,10 @@ namespace {
 constexpr float kMaxBirthsPerStep = 65536.0f;
 
 // Space for the births to come (as many as the room allows) in one step of
-// growth, rather than a reallocation at every doubling on the way; at least
-// doubling, so that a layer growing by a few each step does not reallocate
-// at each.
-template <class Particles>
-void makeRoom(Particles& particles, std::uint32_t births, int room) {
+// growth, rather than a reallocation at every doubling on the way.
+void makeRoom(ParticleList& particles, std::uint32_t births, int room) {
   if (births == 0 || room <= 0) return;
-  const std::size_t wanted = particles.size() + std::min<std::size_t>(births, static_cast<std::size_t>(room));
-  if (wanted > particles.capacity()) particles.reserve(std::max(wanted, 2 * particles.capacity()));
+  particles.makeRoom(std::min<std::size_t>(births, static_cast<std::size_t>(room)));
 }
 
 float finiteOrZero(float value) { return std::isfinite(value) ? value : 0.0f; }
@@ -35,12 +31,17 @@ std::uint32_t packColour(float r, float g, float b, float a, int order) {
 }  // namespace
 
 EmitterInstance::EmitterInstance(const EmitterPrototype& prototype)
-    : m_prototype(prototype), m_layers(prototype.layers().size()) {}
+    : m_prototype(prototype), m_layers(m_inlineLayers), m_layerCount(prototype.layers().size()) {
+  if (m_layerCount > kInlineLayers) {
+    m_moreLayers = std::make_unique<LayerState[]>(m_layerCount);
+    m_layers = m_moreLayers.get();
+  }
+}
 
 EmitterInstance::~EmitterInstance() = default;
 
 void EmitterInstance::restart() {
-  for (LayerState& state : m_layers) state = LayerState();
+  for (std::size_t i = 0; i < m_layerCount; ++i) m_layers[i] = LayerState();
   m_time = 0.0f;
   m_count = 0;
   m_weight = 0;
@@ -62,20 +63,26 @@ void EmitterInstance::moveLayer(const LayerPrototype& layer, LayerState& state, 
   const bool follows = layer.followsEmitter;
   // Locals, which the particles' stores cannot alias, so they stay in registers.
   const float steadySpeed = layer.steadySpeed, steadyWind = layer.steadyWind, steadyGravity = layer.steadyGravity;
-  Particle* const particles = state.particles.data();
-  const std::size_t count = state.particles.size();
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i < count; ++i) {
-    const Particle& p = particles[i];
+  ParticleList& list = state.particles;
+  ParticleMotion* const motion = list.motion();
+  ParticleLook* const look = list.look();
+  std::size_t begin = list.begin();
+  const std::size_t end = list.end();
+  std::size_t kept = begin;
+  for (std::size_t i = begin; i < end; ++i) {
+    const ParticleMotion& p = motion[i];
     const float age = p.age + dt;
     if (!(age < p.life)) {
-      if (kCarries && p.carried >= 0) {
+      if (kCarries && look[i].carried >= 0) {
+        const std::int32_t index = look[i].carried;
         NestedState& nested = *state.nested;
-        auto& carried = nested.carried[static_cast<std::size_t>(p.carried)];
+        auto& carried = nested.carried[static_cast<std::size_t>(index)];
         for (auto& instance : carried) nested.orphans.push_back(std::move(instance));
         carried.clear();
-        nested.freeCarried.push_back(p.carried);
+        nested.freeCarried.push_back(index);
       }
+      // The oldest die first: the window's start moves past them, no copy.
+      if (kept == begin) begin = ++kept;
       continue;
     }
     // The steady values are the constant curves' own: the same results.
@@ -91,35 +98,28 @@ void EmitterInstance::moveLayer(const LayerPrototype& layer, LayerState& state, 
     const float x = p.x + vx * speedScale * dt;
     const float y = p.y + vy * speedScale * dt;
     const float angle = p.angle + p.spin * dt;
-    if (kCarries && p.carried >= 0) {
+    if (kCarries && look[i].carried >= 0) {
       Placement at = place;
       at.previousX = follows ? place.previousX + p.x : p.x;
       at.previousY = follows ? place.previousY + p.y : p.y;
       at.x = follows ? place.x + x : x;
       at.y = follows ? place.y + y : y;
-      for (auto& instance : state.nested->carried[static_cast<std::size_t>(p.carried)]) {
+      for (auto& instance : state.nested->carried[static_cast<std::size_t>(look[i].carried)]) {
         instance->step(age, dt, emit, at, random, room);
       }
     }
-    // Copied down past a particle that died before its new values are
-    // stored, never read back after them (a load of what was just stored
-    // in parts stalls).
-    Particle& out = particles[kept++];
-    if (&out != &p) out = p;
-    out.x = x;
-    out.y = y;
-    out.vx = vx;
-    out.vy = vy;
-    out.age = age;
-    out.angle = angle;
+    // Stored whole, past a particle that died copied down; never read back
+    // after (a load of what was just stored in parts stalls).
+    const ParticleMotion moved{x, y, vx, vy, age, p.life, angle, p.spin};
+    if (kept != i) look[kept] = look[i];
+    motion[kept++] = moved;
   }
-  state.particles.resize(kept);
+  list.setWindow(begin, kept);
 }
 
 inline void EmitterInstance::emitParticles(const LayerPrototype& layer, LayerState& state, float time, float dt,
-                                           bool emit, const Placement& place, Random& random, int& room) {
+                                           const Placement& place, Random& random, int& room) {
   const float start = time - dt;
-  if (!emit || !runsAt(start)) return;
   if (!state.burstDone) {
     state.burstDone = true;
     makeRoom(state.particles, layer.burst, room);
@@ -148,36 +148,32 @@ inline void EmitterInstance::emitParticles(const LayerPrototype& layer, LayerSta
 
 void EmitterInstance::bear(const LayerPrototype& layer, LayerState& state, float birthTime, float age, float x,
                            float y, const Placement& place, Random& random, int& room) {
-  int cost = 1;
-  for (const auto& nested : layer.nested) cost += EmitterInstance::cost(*nested);
+  const int cost = layer.birthCost;
   if (room < cost) {
     room = 0;
     return;
   }
-  const EmitterPrototype& e = m_prototype;
-  const float t = birthTime;
-  const float life =
-      (layer.at(kLayerLife, t) + random.spread(layer.at(kLayerLifeRandom, t))) * e.at(kEmitterLife, t);
+  BirthValues atBirth;
+  if (!layer.steadyBirth) atBirth = m_prototype.birthValuesAt(layer, birthTime);
+  const BirthValues& v = layer.steadyBirth ? layer.steadyBirthValues : atBirth;
+  const float life = (v.life + random.spread(v.lifeRandom)) * v.emitterLife;
   if (!(life > 0.0f) || !std::isfinite(life) || !(age < life)) {
     // A birth that fails still takes room for this step, so that a layer
     // whose particles can never live costs no more than one that fills up.
     --room;
     return;
   }
-  Particle p;
+  ParticleMotion p;
+  ParticleLook look;
   p.life = life;
   p.age = age;
-  p.size = finiteOrZero((layer.at(kLayerSize, t) + random.spread(layer.at(kLayerSizeRandom, t))) *
-                        e.at(kEmitterSize, t));
-  const float speed =
-      finiteOrZero((layer.at(kLayerSpeed, t) + random.spread(layer.at(kLayerSpeedRandom, t))) * e.at(kEmitterSpeed, t));
-  const float direction =
-      finiteOrZero(e.at(kEmitterAngle, t) + place.angle + (random.unit() - 0.5f) * layer.at(kLayerCone, t));
-  p.spin = finiteOrZero((layer.at(kLayerSpin, t) + random.spread(layer.at(kLayerSpinRandom, t))) * e.at(kEmitterSpin, t));
-  p.angle = finiteOrZero(layer.at(kLayerStartAngle, t) + random.unit() * layer.at(kLayerStartAngleRandom, t) +
-                         p.spin * age);
-  const float lx = (random.unit() - 0.5f) * e.at(kEmitterAreaWidth, t);
-  const float ly = (random.unit() - 0.5f) * e.at(kEmitterAreaHeight, t);
+  look.size = finiteOrZero((v.size + random.spread(v.sizeRandom)) * v.emitterSize);
+  const float speed = finiteOrZero((v.speed + random.spread(v.speedRandom)) * v.emitterSpeed);
+  const float direction = finiteOrZero(v.emitterAngle + place.angle + (random.unit() - 0.5f) * v.cone);
+  p.spin = finiteOrZero((v.spin + random.spread(v.spinRandom)) * v.emitterSpin);
+  p.angle = finiteOrZero(v.startAngle + random.unit() * v.startAngleRandom + p.spin * age);
+  const float lx = (random.unit() - 0.5f) * v.areaWidth;
+  const float ly = (random.unit() - 0.5f) * v.areaHeight;
   const float dx = finiteOrZero(place.m00 * lx + place.m01 * ly);
   const float dy = finiteOrZero(place.m10 * lx + place.m11 * ly);
   p.vx = std::cos(direction) * speed;
@@ -190,22 +186,22 @@ void EmitterInstance::bear(const LayerPrototype& layer, LayerState& state, float
     p.y = y + dy + p.vy * age;
   }
   const std::size_t frames = layer.shape ? layer.shape->frames.size() : 0;
-  p.frame = layer.framesOverLife ? 0 : random.below(static_cast<std::uint32_t>(frames));
-  p.carried = -1;
+  look.frame = layer.framesOverLife ? 0 : random.below(static_cast<std::uint32_t>(frames));
+  look.carried = -1;
   if (!layer.nested.empty()) {
     if (!state.nested) state.nested = std::make_unique<NestedState>();
     NestedState& nestedState = *state.nested;
     if (nestedState.freeCarried.empty()) {
-      p.carried = static_cast<std::int32_t>(nestedState.carried.size());
+      look.carried = static_cast<std::int32_t>(nestedState.carried.size());
       nestedState.carried.emplace_back();
     } else {
-      p.carried = nestedState.freeCarried.back();
+      look.carried = nestedState.freeCarried.back();
       nestedState.freeCarried.pop_back();
     }
-    auto& carried = nestedState.carried[static_cast<std::size_t>(p.carried)];
+    auto& carried = nestedState.carried[static_cast<std::size_t>(look.carried)];
     for (const auto& nested : layer.nested) carried.push_back(std::make_unique<EmitterInstance>(*nested));
   }
-  state.particles.push_back(p);
+  state.particles.push(p, look);
   room -= cost;
 }
 
@@ -227,24 +223,15 @@ void EmitterInstance::stepOrphans(NestedState& nested, float dt, Random& random,
   }
 }
 
-inline void EmitterInstance::recount() {
-  int particles = 0;
-  int nestedCount = 0;
-  int nestedWeight = 0;
+void EmitterInstance::countNested(const NestedState& nested, int& count, int& weight) {
   const auto add = [&](const EmitterInstance& instance) {
-    nestedCount += instance.m_count;
-    nestedWeight += cost(instance.m_prototype) + instance.m_weight;
+    count += instance.m_count;
+    weight += instance.m_prototype.instanceCost() + instance.m_weight;
   };
-  for (const LayerState& state : m_layers) {
-    particles += static_cast<int>(state.particles.size());
-    if (!state.nested) continue;
-    for (const auto& carried : state.nested->carried) {
-      for (const auto& instance : carried) add(*instance);
-    }
-    for (const auto& orphan : state.nested->orphans) add(*orphan);
+  for (const auto& carried : nested.carried) {
+    for (const auto& instance : carried) add(*instance);
   }
-  m_count = particles + nestedCount;
-  m_weight = particles + nestedWeight;
+  for (const auto& orphan : nested.orphans) add(*orphan);
 }
 
 void EmitterInstance::step(float time, float dt, bool emit, const Placement& place, Random& random, int& room) {
@@ -254,15 +241,25 @@ void EmitterInstance::step(float time, float dt, bool emit, const Placement& pla
   m_y = place.y;
   // An empty tree that bears nothing this step has nothing to move or count
   // (an effect between its runs, or waiting out its grace after the last).
-  if (m_count == 0 && !(emit && runsAt(time - dt))) return;
+  const bool bears = emit && runsAt(time - dt);
+  if (m_count == 0 && !bears) return;
   const std::vector<LayerPrototype>& layers = m_prototype.layers();
+  // The tree is counted as it goes: a layer's nested emitters have all been
+  // stepped once the layer is done.
+  int particles = 0;
+  int nestedCount = 0;
+  int nestedWeight = 0;
   for (std::size_t i = 0; i < layers.size(); ++i) {
     LayerState& state = m_layers[i];
     if (!state.particles.empty()) moveParticles(layers[i], state, dt, emit, place, random, room);
-    emitParticles(layers[i], state, time, dt, emit, place, random, room);
-    if (state.nested && !state.nested->orphans.empty()) stepOrphans(*state.nested, dt, random, room);
+    if (bears) emitParticles(layers[i], state, time, dt, place, random, room);
+    particles += static_cast<int>(state.particles.size());
+    if (!state.nested) continue;
+    if (!state.nested->orphans.empty()) stepOrphans(*state.nested, dt, random, room);
+    countNested(*state.nested, nestedCount, nestedWeight);
   }
-  recount();
+  m_count = particles + nestedCount;
+  m_weight = particles + nestedWeight;
 }
 
 void EmitterInstance::draw(DrawContext& context) const {
@@ -284,13 +281,16 @@ void EmitterInstance::drawLayer(const LayerPrototype& layer, const LayerState& s
   const float alpha = m_prototype.at(kEmitterAlpha, m_time) * context.factor[3];
   const int order = context.batch.colorOrder();
   const std::size_t frameCount = shape ? shape->frames.size() : 0;
-  for (const Particle& p : state.particles) {
+  const ParticleList& list = state.particles;
+  for (std::size_t i = list.begin(); i < list.end(); ++i) {
     if (!context.picker.take()) continue;
+    const ParticleMotion& p = list.motion()[i];
+    const ParticleLook& look = list.look()[i];
     const float f = p.age / p.life;
     PyroGraphics::ITexture* texture = nullptr;
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1, halfW = 0.5f, halfH = 0.5f;
     if (shape) {
-      std::size_t index = layer.framesOverLife ? static_cast<std::size_t>(f * static_cast<float>(frameCount)) : p.frame;
+      std::size_t index = layer.framesOverLife ? static_cast<std::size_t>(f * static_cast<float>(frameCount)) : look.frame;
       const ShapeFrame& frame = shape->frames[std::min(index, frameCount - 1)];
       if (!frame.texture) continue;
       texture = frame.texture;
@@ -306,7 +306,7 @@ void EmitterInstance::drawLayer(const LayerPrototype& layer, const LayerState& s
     }
     BatchVertex* v = context.batch.addQuad(texture, layer.source, layer.destination);
     if (!v) return;
-    const float size = p.size * layer.at(kLayerSizeOverLife, f);
+    const float size = look.size * layer.at(kLayerSizeOverLife, f);
     halfW *= size;
     halfH *= size;
     const std::uint32_t colour =

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "file_data.h"
+#include "particle_list.h"
 
 namespace PyroParticles {
 
@@ -43,6 +44,8 @@ class EmitterInstance {
  public:
   explicit EmitterInstance(const EmitterPrototype& prototype);
   ~EmitterInstance();
+  EmitterInstance(const EmitterInstance&) = delete;
+  EmitterInstance& operator=(const EmitterInstance&) = delete;
 
   void restart();
   // room: what this whole emitter tree may still grow by; a birth takes 1
@@ -52,21 +55,9 @@ class EmitterInstance {
   int particleCount() const { return m_count; }
   // Particles plus the cost of the nested emitters, the measure of room.
   int weight() const { return m_weight; }
-  // What one instance of the prototype costs: itself and its layers.
-  static int cost(const EmitterPrototype& prototype) { return 1 + static_cast<int>(prototype.layers().size()); }
   void draw(DrawContext& context) const;
 
  private:
-  struct Particle {
-    float x, y;  // relative to the emission point when the layer follows the emitter
-    float vx, vy;
-    float age, life;
-    float size;
-    float angle, spin;
-    std::uint32_t frame;
-    std::int32_t carried;  // index of its nested emitters, -1 for none
-  };
-
   // The nested emitters of a layer that carries some, held apart so that
   // the state of a layer that carries none (most) fits one cache line.
   struct NestedState {
@@ -77,7 +68,7 @@ class EmitterInstance {
   };
 
   struct LayerState {
-    std::vector<Particle> particles;
+    ParticleList particles;
     float pending = 0.0f;
     bool burstDone = false;
     std::unique_ptr<NestedState> nested;  // made with the first carrier
@@ -88,8 +79,9 @@ class EmitterInstance {
   template <bool kCarries, bool kOverLife>
   void moveLayer(const LayerPrototype& layer, LayerState& state, float dt, bool emit, const Placement& place,
                  Random& random, int& room);
-  void emitParticles(const LayerPrototype& layer, LayerState& state, float time, float dt, bool emit,
-                     const Placement& place, Random& random, int& room);
+  // Births of a step within the run with emission on.
+  void emitParticles(const LayerPrototype& layer, LayerState& state, float time, float dt, const Placement& place,
+                     Random& random, int& room);
   // Whether a step starting at start is still within the run.
   bool runsAt(float start) const {
     const float runTime = m_prototype.runTime();
@@ -98,18 +90,26 @@ class EmitterInstance {
   void bear(const LayerPrototype& layer, LayerState& state, float birthTime, float age, float x, float y,
             const Placement& place, Random& random, int& room);
   void stepOrphans(NestedState& nested, float dt, Random& random, int& room);
-  // Counts this tree once every nested emitter in it has been stepped.
-  void recount();
+  // Adds the counts and weights of a layer's nested emitters, all stepped.
+  static void countNested(const NestedState& nested, int& count, int& weight);
   void drawLayer(const LayerPrototype& layer, const LayerState& state, DrawContext& context) const;
 
+  // The few layers most prototypes have are held inside the instance, so
+  // that a step does not wait for a block of their own before it reaches
+  // the particles.
+  static constexpr std::size_t kInlineLayers = 2;
+
   const EmitterPrototype& m_prototype;
-  std::vector<LayerState> m_layers;
+  LayerState* m_layers;  // the inline ones, or m_moreLayers for more
+  std::size_t m_layerCount;
   float m_time = 0.0f;
   float m_x = 0.0f, m_y = 0.0f;  // emission point after the last step
   // Kept by every step, so that asking costs nothing: the room for births
   // and whether an effect has ended are asked of every emitter every step.
   int m_count = 0;
   int m_weight = 0;
+  LayerState m_inlineLayers[kInlineLayers];
+  std::unique_ptr<LayerState[]> m_moreLayers;
 };
 
 }  // namespace PyroParticles

@@ -1,9 +1,18 @@
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "file_data.h"
 
 namespace PyroParticles {
 namespace {
+
+// The curves birthValuesAt reads.
+constexpr std::array<int, 11> kLayerBirthCurves = {kLayerLife,  kLayerLifeRandom,  kLayerSize,      kLayerSizeRandom,
+                                                   kLayerSpeed, kLayerSpeedRandom, kLayerCone,      kLayerSpin,
+                                                   kLayerSpinRandom, kLayerStartAngle, kLayerStartAngleRandom};
+constexpr std::array<int, 7> kEmitterBirthCurves = {kEmitterLife,  kEmitterSize,      kEmitterSpeed,     kEmitterAngle,
+                                                    kEmitterSpin, kEmitterAreaWidth, kEmitterAreaHeight};
 
 const ShapeRuntime* findShape(const std::vector<ShapeRuntime>& shapes, std::int32_t id) {
   for (const ShapeRuntime& shape : shapes) {
@@ -39,8 +48,23 @@ EmitterPrototype::EmitterPrototype(const EmitterRecord& record, const std::vecto
     layer.steadyGravity = layer.at(kLayerGravity, 0.0f);
     for (const EmitterRecord& nested : layerRecord.nested) {
       layer.nested.push_back(std::make_unique<EmitterPrototype>(nested, shapes));
+      layer.birthCost += layer.nested.back()->instanceCost();
     }
+    layer.steadyBirth = std::all_of(kLayerBirthCurves.begin(), kLayerBirthCurves.end(),
+                                    [&](int curve) { return layer.curves[curve].isConstant(); }) &&
+                        std::all_of(kEmitterBirthCurves.begin(), kEmitterBirthCurves.end(),
+                                    [&](int curve) { return m_curves[curve].isConstant(); });
+    if (layer.steadyBirth) layer.steadyBirthValues = birthValuesAt(layer, 0.0f);
   }
+}
+
+BirthValues EmitterPrototype::birthValuesAt(const LayerPrototype& layer, float x) const {
+  return BirthValues{layer.at(kLayerLife, x),        layer.at(kLayerLifeRandom, x),  at(kEmitterLife, x),
+                     layer.at(kLayerSize, x),        layer.at(kLayerSizeRandom, x),  at(kEmitterSize, x),
+                     layer.at(kLayerSpeed, x),       layer.at(kLayerSpeedRandom, x), at(kEmitterSpeed, x),
+                     at(kEmitterAngle, x),           layer.at(kLayerCone, x),        layer.at(kLayerSpin, x),
+                     layer.at(kLayerSpinRandom, x),  at(kEmitterSpin, x),            layer.at(kLayerStartAngle, x),
+                     layer.at(kLayerStartAngleRandom, x), at(kEmitterAreaWidth, x),  at(kEmitterAreaHeight, x)};
 }
 
 FileData::~FileData() {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "curve_keys.h"
 #include "library_core.h"
 
 namespace PyroParticles {
@@ -28,17 +29,34 @@ struct ShapeRuntime {
 class CurveView {
  public:
   explicit CurveView(const Curve& curve)
-      : m_curve(&curve), m_constant(curve.isConstant()), m_value(curve.valueAt(0.0f)) {}
-  float at(float x) const { return m_constant ? m_value : m_curve->valueAt(x); }
+      : m_keys(curve.keys.data()),
+        m_count(curve.keys.size()),
+        m_smooth(curve.smooth),
+        m_constant(curve.isConstant()),
+        m_value(curve.valueAt(0.0f)) {}
+  float at(float x) const { return m_constant ? m_value : keysValueAt(m_keys, m_count, m_smooth, x); }
   bool isConstant() const { return m_constant; }
 
  private:
-  const Curve* m_curve;
+  const CurveKey* m_keys;  // the curve's own, which lives as long as the file
+  std::size_t m_count;
+  bool m_smooth;
   bool m_constant;
   float m_value;
 };
 
 class EmitterPrototype;
+
+// The curves a birth reads, the layer's and its emitter's, at one time.
+struct BirthValues {
+  float life, lifeRandom, emitterLife;
+  float size, sizeRandom, emitterSize;
+  float speed, speedRandom, emitterSpeed;
+  float emitterAngle, cone;
+  float spin, spinRandom, emitterSpin;
+  float startAngle, startAngleRandom;
+  float areaWidth, areaHeight;
+};
 
 struct LayerPrototype {
   const LayerRecord* record = nullptr;
@@ -54,6 +72,12 @@ struct LayerPrototype {
   // particles needs neither the age fraction nor the curves.
   bool steadyMotion = true;
   float steadySpeed = 1.0f, steadyWind = 0.0f, steadyGravity = 0.0f;
+  // Every curve a birth reads constant (as in most layers): their values,
+  // found once.
+  bool steadyBirth = false;
+  BirthValues steadyBirthValues{};
+  // The room a birth takes: the particle and the nested emitters it carries.
+  int birthCost = 1;
   std::vector<CurveView> curves;  // kLayerCurveCount
   std::vector<std::unique_ptr<EmitterPrototype>> nested;
 
@@ -67,9 +91,14 @@ class EmitterPrototype : public IPyroParticleEmitterPrototype {
   const EmitterRecord& GetRecord() const override { return m_record; }
 
   float at(int curve, float x) const { return m_curves[static_cast<std::size_t>(curve)].at(x); }
+  // The values a birth of the layer reads at time x.
+  BirthValues birthValuesAt(const LayerPrototype& layer, float x) const;
   float runTime() const { return m_runTime; }
   std::uint32_t seedSalt() const { return m_record.values[kEmitterSeedSalt]; }
   const std::vector<LayerPrototype>& layers() const { return m_layers; }
+  // The room one live instance takes, apart from its particles: itself and
+  // its layers.
+  int instanceCost() const { return 1 + static_cast<int>(m_layers.size()); }
 
  private:
   const EmitterRecord& m_record;

@@ -28,20 +28,21 @@ class CPyroParticleEmitter : public IPyroParticleEmitter {
   void step(float time, float dt);
   void draw(DrawPicker picker);
 
-  std::shared_ptr<FileData> m_file;
+  // What a step reads first and together, then what only drawing reads.
   EmitterInstance m_root;
   Random m_random;
-  Random m_drawRandom;
   float m_transform[3][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}};
   // The transform's turn, worked out when it is set rather than every step.
   float m_transformAngle = 0.0f;
   float m_origin[3] = {0, 0, 0};
   float m_offset[3] = {0, 0, 0};
   float m_angle = 0.0f;
-  float m_factor[4] = {1, 1, 1, 1};
   bool m_emit = true;
   bool m_hasPrevious = false;
   float m_previousX = 0.0f, m_previousY = 0.0f;
+  std::shared_ptr<FileData> m_file;
+  Random m_drawRandom;
+  float m_factor[4] = {1, 1, 1, 1};
 };
 
 }  // namespace PyroParticles

@@ -4,7 +4,6 @@
 
 #include "common/explodingmanager.h"
 #include "math/random.h"
-#include "system/matrix.h"
 
 namespace {
 
@@ -17,11 +16,11 @@ cEmitter::cEmitter(std::unique_ptr<PyroParticles::IPyroParticleEmitter> emitter,
                    Bool callerOwned)
     : m_emitter(std::move(emitter)),
       m_caller_owned(callerOwned),
-      m_transform(std::make_unique<cMatrix>(0.0f, 0.0f, 1.0f, 0.0f)),
       m_position(position ? *position : Vector2()),
-      m_has_position(position != nullptr) {
+      m_has_position(position != nullptr),
+      m_transform(0.0f, 0.0f, 1.0f, 0.0f) {
   // The constructor takes its axis as the translation too.
-  m_transform->setTranslation(0.0f, 0.0f, 0.0f);
+  m_transform.setTranslation(0.0f, 0.0f, 0.0f);
 }
 
 cEmitter::~cEmitter() {
@@ -79,9 +78,10 @@ void cEmitter::draw(Int budget) {
 }
 
 void cEmitter::prefetchKit() const {
-  // Its placement and first layer lie within the first few lines.
+  // What its step reads, its layers' states and placement, lies within the
+  // first five lines.
   const char* kit = reinterpret_cast<const char*>(m_emitter.get());
-  for (std::size_t offset = 0; offset < 256; offset += 64) __builtin_prefetch(kit + offset);
+  for (std::size_t offset = 0; offset < 320; offset += 64) __builtin_prefetch(kit + offset);
 }
 
 Bool cEmitter::isAlive() const {
@@ -95,14 +95,14 @@ void cEmitter::setPosition(const Vector2* position) {
 }
 
 void cEmitter::setTranslation(const Vector2& position) {
-  m_transform->setTranslation(position.x, position.y, m_transform->get(2, 3));
+  m_transform.setTranslation(position.x, position.y, m_transform.get(2, 3));
   applyTransform();
 }
 
-Vector2 cEmitter::getTranslation() const { return Vector2(m_transform->get(0, 3), m_transform->get(1, 3)); }
+Vector2 cEmitter::getTranslation() const { return Vector2(m_transform.get(0, 3), m_transform.get(1, 3)); }
 
 void cEmitter::setAngle(Float radians) {
-  m_transform->setAngle(radians);
+  m_transform.setAngle(radians);
   applyTransform();
 }
 
@@ -111,7 +111,7 @@ void cEmitter::setDirection(Float radians) { m_emitter->SetAngle(radians); }
 void cEmitter::setColorFactor(Float r, Float g, Float b, Float a) { m_emitter->SetColorFactor(r, g, b, a); }
 
 void cEmitter::applyTransform() {
-  const Float* values = m_transform->getTransform();
+  const Float* values = m_transform.getTransform();
   Float matrix[3][4];
   std::copy(values, values + 12, &matrix[0][0]);
   m_emitter->SetTransform(matrix);

@@ -12,8 +12,7 @@
 #include "core/types.h"
 #include "math/vector2.h"
 #include "platform/particles/pyro.h"
-
-class cMatrix;
+#include "system/matrix.h"
 
 class cEmitter {
  public:
@@ -72,8 +71,9 @@ class cEmitter {
   Bool m_random = false;
   Int m_loops = 1;
   Int m_period = 0;
-  std::unique_ptr<cMatrix> m_transform;
   // Held here rather than on the heap: every step reads it.
   Vector2 m_position;
   Bool m_has_position;
+  // Held here too, after what a step reads: one block fewer per emitter.
+  cMatrix m_transform;
 };

@@ -141,13 +141,14 @@ cParticleEffect* cExplodingManager::findEffect(const char* name) {
   return found->second.get();
 }
 
-std::unique_ptr<cEmitter> cExplodingManager::makeEmitter(cParticleEffect& effect, const Vector2* position,
-                                                         Bool managerOwned) {
+template <class Pointer, class Make>
+Pointer cExplodingManager::makeEmitter(cParticleEffect& effect, const Vector2* position, Bool managerOwned,
+                                       Make make) {
   if (!effect.file) return nullptr;
   const PyroParticles::IPyroParticleEmitterPrototype* prototype = effect.file->GetEmitterPrototype(0);
   if (!prototype) return nullptr;
-  auto emitter = std::make_unique<cEmitter>(effect.file->CreateEmitter(prototype->GetName()),
-                                            position ? position : &effect.position, !managerOwned);
+  Pointer emitter =
+      make(effect.file->CreateEmitter(prototype->GetName()), position ? position : &effect.position, !managerOwned);
   emitter->setRuns(effect.loop, saturateToInt(effect.period), effect.random);
   emitter->getKitEmitter()->SetOffset(effect.offset.x, effect.offset.y, 0.0f);
   return emitter;
@@ -157,9 +158,13 @@ cEmitter* cExplodingManager::spawnEffect(const char* name, const Vector2* positi
   if (Engine::getDevicePerformance() < kMinDevicePerformance) return nullptr;
   cParticleEffect* effect = findEffect(name);
   if (!effect) return nullptr;
-  std::unique_ptr<cEmitter> emitter = makeEmitter(*effect, position, true);
+  // Made shared in one block with its count, which handles read.
+  std::shared_ptr<cEmitter> emitter =
+      makeEmitter<std::shared_ptr<cEmitter>>(*effect, position, true, [](auto kit, const Vector2* at, Bool owned) {
+        return std::make_shared<cEmitter>(std::move(kit), at, owned);
+      });
   if (!emitter) return nullptr;
-  m_spawned.push_back(std::shared_ptr<cEmitter>(std::move(emitter)));
+  m_spawned.push_back(std::move(emitter));
   return m_spawned.back().get();
 }
 
@@ -175,7 +180,10 @@ std::unique_ptr<cEmitter> cExplodingManager::createEmitter(const char* name, con
   if (Engine::getDevicePerformance() < kMinDevicePerformance) return nullptr;
   cParticleEffect* effect = findEffect(name);
   if (!effect) return nullptr;
-  std::unique_ptr<cEmitter> emitter = makeEmitter(*effect, position, false);
+  std::unique_ptr<cEmitter> emitter =
+      makeEmitter<std::unique_ptr<cEmitter>>(*effect, position, false, [](auto kit, const Vector2* at, Bool owned) {
+        return std::make_unique<cEmitter>(std::move(kit), at, owned);
+      });
   if (emitter) s_created.push_back(emitter.get());
   return emitter;
 }

@@ -79,7 +79,10 @@ class cExplodingManager {
 
  private:
   void loadEffects();
-  std::unique_ptr<cEmitter> makeEmitter(cParticleEffect& effect, const Vector2* position, Bool managerOwned);
+  // An emitter of the effect made by make (kit emitter, position, caller-owned)
+  // with the effect's runs and offset; null when the effect has no file.
+  template <class Pointer, class Make>
+  Pointer makeEmitter(cParticleEffect& effect, const Vector2* position, Bool managerOwned, Make make);
   static void flushHook();
 
   std::unique_ptr<PyroParticles::IPyroParticleLibrary> m_library;

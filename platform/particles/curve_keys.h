@@ -1,0 +1,26 @@
+#pragma once
+// A curve's value from its keys: clamped to the first and last keys, linear
+// or smoothstep between neighbours. Inline, so that the particle loops that
+// read curves over life do not call out for each particle.
+#include <cstddef>
+
+#include "platform/particles/pyro_format.h"
+
+namespace PyroParticles {
+
+inline float keysValueAt(const CurveKey* keys, std::size_t count, bool smooth, float x) {
+  if (count == 0) return 0.0f;
+  if (count == 1 || !(x > keys[0].time)) return keys[0].value;
+  if (x >= keys[count - 1].time) return keys[count - 1].value;
+  std::size_t i = 0;
+  while (i + 2 < count && keys[i + 1].time < x) ++i;
+  const CurveKey& p = keys[i];
+  const CurveKey& n = keys[i + 1];
+  const float span = n.time - p.time;
+  // Keys out of order in a damaged file: take the later key.
+  float t = span > 0.0f ? (x - p.time) / span : 1.0f;
+  if (smooth) t = t * t * (3.0f - 2.0f * t);
+  return p.value + (n.value - p.value) * t;
+}
+
+}  // namespace PyroParticles
