@@ -219,9 +219,7 @@ void checkClearance(const cDataSet& data, cFindings& findings) {
   if (!worlds) return;
   const double cell = worlds->at("cell") ? worlds->at("cell")->number("cell_size").value_or(0) : 0;
   if (cell <= 0) return;
-  const cElement* game = data.xml("game/game.xml");
-  const cElement* zoom = game ? game->child("zoom") : nullptr;
-  const double zoom_max = zoom ? zoom->number("zoom_in_factor").value_or(1) : 1;
+  const double zoom_max = zoomMax(data);
   const cElement* towers = data.xml("game/towers.xml");
   const double tower_radius = towers ? towers->number("tower_max_test_radius").value_or(35) : 35;
   std::vector<Screen> screens;

@@ -50,6 +50,14 @@ inline Box textAt(const cTextMeasure& measure, const cElement& font, double x, d
   return Box{left, y, left + w, y + measure.lineHeight()};
 }
 
+// How far the battlefield's camera may zoom in (game/game.xml), 1 when
+// the file does not say.
+inline double zoomMax(const cDataSet& data) {
+  const cElement* game = data.xml("game/game.xml");
+  const cElement* zoom = game ? game->child("zoom") : nullptr;
+  return zoom ? zoom->number("zoom_in_factor").value_or(1) : 1;
+}
+
 // The part of the map a width x 768 screen shows, and how screen points
 // land on it (the fitted, centred camera).
 struct View {

@@ -66,9 +66,7 @@ void checkTowerPanel(const cDataSet& data, cFindings& f) {
   const cElement* gui = panel ? panel->child("gui") : nullptr;
   if (!gui) return;
   const std::vector<Mark> marks = towerMarks(data);
-  const cElement* game = data.xml("game/game.xml");
-  const cElement* zoom = game ? game->child("zoom") : nullptr;
-  const double zoom_max = zoom ? zoom->number("zoom_in_factor").value_or(1) : 1;
+  const double zoom_max = zoomMax(data);
   for (const auto& button : gui->children()) {
     const cElement* out = button->at("button/out");
     const cElement* price = button->child("price");
