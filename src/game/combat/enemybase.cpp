@@ -195,10 +195,12 @@ Int cEnemyBase::update(Float dt) {
   if (std::fabs(m_last_track_distance - m_distance) > m_track_delta && !m_track_name.empty()) {
     m_last_track_distance = m_distance;
     if (cEnemyManager* enemies = cEnemyManager::instance())
-      if (cDissolvingManager* marks = enemies->getMarks()) marks->add(m_position, m_heading, m_track_name);
+      if (cDissolvingManager* marks = enemies->getMarks()) marks->add(m_position, m_heading.angle, m_track_name);
   }
   if (m_position.x != m_last_position.x || m_position.y != m_last_position.y) {
-    m_heading = (m_position - m_last_position).getAngle();
+    const Float heading = (m_position - m_last_position).getAngle();
+    if (heading != m_heading.angle || std::signbit(heading) != std::signbit(m_heading.angle))
+      m_heading = Turn(heading);
     m_last_position = m_position;
   }
   placeParts();
@@ -212,9 +214,8 @@ Int cEnemyBase::update(Float dt) {
 Bool cEnemyBase::updateCannons(Float dt) {
   Bool may_move = true;
   cTowersManager* towers = cTowersManager::instance();
-  const Turn heading(m_heading);
   for (auto& cannon : m_cannons) {
-    cannon->place(m_position, heading);
+    cannon->place(m_position, m_heading);
     // A cannon that never shoots takes no target: no search for it.
     if (cannon->mayShoot())
       cannon->setTarget(towers ? towers->findTowerInRange(cannon->getWorldPosition(), cannon->getAttackRadius())
@@ -226,9 +227,8 @@ Bool cEnemyBase::updateCannons(Float dt) {
 }
 
 void cEnemyBase::placeParts() {
-  const Turn heading(m_heading);
-  for (auto& part : m_anim_parts) part->place(m_position, heading);
-  for (auto& smoke : m_smokes) smoke->follow(m_position, heading);
+  for (auto& part : m_anim_parts) part->place(m_position, m_heading);
+  for (auto& smoke : m_smokes) smoke->follow(m_position, m_heading);
 }
 
 Vector2 cEnemyBase::getPositionAhead(Float distance) const {
@@ -279,7 +279,7 @@ void cEnemyBase::die(const Vector2& effect_point) {
   if (g_game_state) ++g_game_state->m_enemies_killed;
   cEnemyManager* enemies = cEnemyManager::instance();
   cDissolvingManager* marks = enemies ? enemies->getMarks() : nullptr;
-  if (marks) marks->add(m_position, m_heading, m_wreck_name);
+  if (marks) marks->add(m_position, m_heading.angle, m_wreck_name);
   m_troop_carrier->markDestroyed(m_path_id, m_distance);
   const TypeEffects& names = effectsOf(m_type);
   // The choice of death effect is drawn from the gameplay stream whatever
@@ -316,10 +316,10 @@ void cEnemyBase::applyWaveFactors(const EnemyFactors& factors) {
 
 void cEnemyBase::draw() {
   if (isDestroyed()) {
-    m_troop_carrier->draw(m_position, m_heading);
+    m_troop_carrier->draw(m_position, m_heading.angle);
   } else {
-    m_aircraft->draw(m_position.x, m_position.y, m_heading);
-    m_base->drawTransformed(m_position.x, m_position.y, m_heading, 1.0f, 0.0f);
+    m_aircraft->draw(m_position.x, m_position.y, m_heading.angle);
+    m_base->drawTransformed(m_position.x, m_position.y, m_heading.angle, 1.0f, 0.0f);
     for (auto& cannon : m_cannons) cannon->draw();
     for (auto& part : m_anim_parts) part->draw();
   }

@@ -16,6 +16,7 @@
 #include "game/world/enemyfactors.h"
 #include "math/vector2.h"
 #include "system/countdown.h"
+#include "system/geometry.h"
 
 namespace Engine {
 class iXML;
@@ -77,7 +78,7 @@ class cEnemyBase {
   void setId(UInt id) { m_id = id; }
   const Vector2& getPosition() const { return m_position; }
   const Vector2& getDeviation() const { return m_deviation; }
-  Float getHeading() const { return m_heading; }
+  Float getHeading() const { return m_heading.angle; }
   Float getDistance() const { return m_distance; }
   Float getHealth() const { return m_health; }
   Float getMaxHealth() const { return m_max_health; }
@@ -109,7 +110,9 @@ class cEnemyBase {
   Vector2 m_position;
   Vector2 m_deviation;
   Vector2 m_last_position;
-  Float m_heading = 0.0f;
+  // With its cosine and sine, which the cannons, parts and smokes read each
+  // step: found again only when the heading changes.
+  Turn m_heading{0.0f};
   Float m_last_track_distance = 0.0f;
   UInt m_money = 1;
   Float m_speed = 1.0f;
