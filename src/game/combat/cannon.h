@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "core/types.h"
+#include "game/combat/chaineddiscs.h"
 #include "game/world/enemyfactors.h"
 #include "math/vector2.h"
 #include "system/countdown.h"
@@ -47,6 +48,8 @@ class cCannon {
   Float getAttackRadius() const { return m_attack_radius; }
   Float getShotPeriod() const { return m_shot_period; }
   Float getAngle() const { return m_angle; }
+  // What its last search for a tower leaves for the next.
+  cChainedDiscs::Memo& getTowerSearch() { return m_tower_search; }
   void draw();
 
  private:
@@ -67,4 +70,5 @@ class cCannon {
   cCountDown m_cooldown;
   cCountDown m_hold;
   EnemyFactors m_factors;
+  cChainedDiscs::Memo m_tower_search;
 };

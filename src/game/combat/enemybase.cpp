@@ -218,7 +218,8 @@ Bool cEnemyBase::updateCannons(Float dt) {
     cannon->place(m_position, m_heading);
     // A cannon that never shoots takes no target: no search for it.
     if (cannon->mayShoot())
-      cannon->setTarget(towers ? towers->findTowerInRange(cannon->getWorldPosition(), cannon->getAttackRadius())
+      cannon->setTarget(towers ? towers->findTowerInRange(cannon->getWorldPosition(), cannon->getAttackRadius(),
+                                                          cannon->getTowerSearch())
                                : nullptr);
     if (cannon->update(dt) && (m_type == kTypeTankLight || m_type == kTypeTankHeavy)) playSound("fire_unit_tank_hit");
     if (!cannon->isFreeToMove()) may_move = false;

@@ -369,6 +369,11 @@ Bool cTowersManager::isPlaceFree(const Vector2& point, const cTowerBase* except)
 }
 
 cTowerBase* cTowersManager::findTowerInRange(const Vector2& point, Float range) const {
+  cChainedDiscs::Memo memo;
+  return findTowerInRange(point, range, memo);
+}
+
+cTowerBase* cTowersManager::findTowerInRange(const Vector2& point, Float range, cChainedDiscs::Memo& memo) const {
   if (m_places_stale) {
     std::vector<RangeDisc> places;
     places.reserve(m_towers.size());
@@ -377,7 +382,7 @@ cTowerBase* cTowersManager::findTowerInRange(const Vector2& point, Float range) 
     m_places.assign(places);
     m_places_stale = false;
   }
-  const Int found = m_places.find(point, range);
+  const Int found = m_places.find(point, range, memo);
   return found < 0 ? nullptr : m_towers[static_cast<std::size_t>(found)].get();
 }
 

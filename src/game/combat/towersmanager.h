@@ -76,6 +76,8 @@ class cTowersManager {
   Bool isPlaceFree(const Vector2& point, const cTowerBase* except) const;
   // The nearest tower whose reach (range, shrinking to the distance of the
   // last one taken, plus its radius) covers the point.
+  // The memo is the asker's own, kept from one search to the next.
+  cTowerBase* findTowerInRange(const Vector2& point, Float range, cChainedDiscs::Memo& memo) const;
   cTowerBase* findTowerInRange(const Vector2& point, Float range) const;
   std::vector<cTowerBase*> getTowers() const;
   // A tower of the type on the node from "game/towers.xml", not listed.

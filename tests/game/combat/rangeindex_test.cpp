@@ -3,7 +3,8 @@
 // chained discs as the chained scan (the units' search for a tower), on
 // random fields of several shapes, with the edges that matter: rejected
 // discs, crowds past the discs read in order, negative radii and ranges,
-// places that are not numbers, points far outside the field.
+// places that are not numbers, points far outside the field; and a walker
+// that keeps its last scan's memo gets the fresh scan's answer every step.
 #include "game/combat/rangeindex.h"
 
 #include "game/combat/chaineddiscs.h"
@@ -103,6 +104,82 @@ TEST(RangeIndex, AnswersAsTheScanOfEveryDiscOnRandomFields) {
       }
     }
   }
+}
+
+// Walkers at the speeds of units and faster, over towers on cells and over
+// odd fields, each keeping its memo: every step's answer is the fresh
+// scan's, and the memo does answer some steps on its own.
+TEST(ChainedDiscs, AMemoAnswersAsAFreshScanAlongAWalk) {
+  const Field fields[] = {
+      {"towers on cells", 100, 1024.0f, 768.0f, 15.0f, 40.0f, false, true},
+      {"negative radii", 60, 800.0f, 800.0f, -60.0f, 40.0f, false, false},
+      {"large radii", 50, 1024.0f, 768.0f, 100.0f, 400.0f, false, true},
+      {"a crowd", 40, 60.0f, 60.0f, 0.0f, 10.0f, false, false},
+      {"far out", 30, 20000.0f, 20000.0f, 5.0f, 30.0f, false, false},
+  };
+  std::mt19937 random(20261215);
+  Int answered = 0;
+  for (const Field& field : fields) {
+    std::uniform_real_distribution<Float> x(0.0f, field.width), y(0.0f, field.height);
+    std::uniform_real_distribution<Float> radius(field.min_radius, field.max_radius);
+    std::uniform_real_distribution<Float> speed(0.001f, 4.0f), turn(-0.3f, 0.3f), range(-20.0f, 300.0f);
+    std::uniform_real_distribution<Float> unit(0.0f, 1.0f);
+    for (Int layout = 0; layout < 10; ++layout) {
+      std::vector<RangeDisc> discs;
+      for (Int i = 0; i < field.discs; ++i) {
+        RangeDisc disc{x(random), y(random), radius(random)};
+        if (field.cells) {
+          disc.x = 32.0f + 64.0f * std::floor(disc.x / 64.0f);
+          disc.y = 32.0f + 64.0f * std::floor(disc.y / 64.0f);
+        }
+        discs.push_back(disc);
+      }
+      cChainedDiscs chained;
+      chained.assign(discs);
+      for (Int walker = 0; walker < 10; ++walker) {
+        cChainedDiscs::Memo memo;
+        Vector2 at(x(random), y(random));
+        Float heading = 6.2831853f * unit(random);
+        const Float step = speed(random);
+        Float reach = range(random);
+        for (Int t = 0; t < 400; ++t) {
+          heading += turn(random);
+          at = at + Vector2(std::cos(heading), std::sin(heading)).scaledBy(step);
+          // Now and then the range changes or the walker jumps.
+          if (unit(random) < 0.01f) reach = range(random);
+          if (unit(random) < 0.01f) at = Vector2(x(random), y(random));
+          const UInt discs_before = memo.discs;
+          const Vector2 scanned_at = memo.at;
+          ASSERT_EQ(chained.find(at, reach, memo), scanChained(discs, at, reach))
+              << field.name << ", layout " << layout << ", walker " << walker << ", step " << t;
+          if (memo.discs == discs_before && memo.at.x == scanned_at.x && memo.at.y == scanned_at.y) ++answered;
+        }
+      }
+    }
+  }
+  EXPECT_GT(answered, 0);
+}
+
+// A walker grazing the edge of a disc's reach in steps far smaller than
+// the rounding of the distances, and a memo carried to other discs.
+TEST(ChainedDiscs, AMemoHoldsOnlyAwayFromTheEdgeAndForItsOwnDiscs) {
+  const std::vector<RangeDisc> discs{{100.0f, 100.0f, 20.0f}, {160.0f, 100.0f, 20.0f}, {400.0f, 400.0f, 30.0f}};
+  cChainedDiscs chained;
+  chained.assign(discs);
+  cChainedDiscs::Memo memo;
+  // The first disc's reach with range 50 ends at x = 30.
+  for (Float x = 29.99f; x < 30.01f; x = std::nextafter(x, 31.0f)) {
+    const Vector2 at(x, 100.0f);
+    ASSERT_EQ(chained.find(at, 50.0f, memo), scanChained(discs, at, 50.0f)) << x;
+  }
+  // The same place asked of other discs scans them.
+  const Vector2 at(380.0f, 400.0f);
+  EXPECT_EQ(chained.find(at, 10.0f, memo), 2);
+  cChainedDiscs moved;
+  moved.assign({{1000.0f, 1000.0f, 20.0f}});
+  EXPECT_EQ(moved.find(at, 10.0f, memo), cChainedDiscs::kNone);
+  chained.assign({{390.0f, 400.0f, 5.0f}});
+  EXPECT_EQ(chained.find(at, 10.0f, memo), 0);
 }
 
 TEST(RangeIndex, PlacesAndRangesThatAreNoNumbersFindNothingAndBreakNothing) {
