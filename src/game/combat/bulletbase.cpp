@@ -3,39 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "common/array.h"
 #include "common/gamesoundmanager.h"
 #include "common/gamestate.h"
-#include "math/convert.h"
+#include "game/combat/bulletdefinition.h"
 #include "math/random.h"
-#include "system/datavalue.h"
-#include "system/gfxsprite.h"
-#include "xml/xml.h"
 
 namespace {
 
 constexpr Float kPi = 3.14159265358979f;
-
-// A definition's per-level numbers and the largest sound value of each; a
-// value outside [0, high] is held at the nearer bound.
-struct LevelValue {
-  const wchar_t* key;
-  const char* name;
-  Float high;
-};
-constexpr LevelValue kBlastRadius{L"range", "range", 1000.0f};
-constexpr LevelValue kPower{L"power", "power", 100000.0f};
-constexpr LevelValue kSpeed{L"speed", "speed", 10000.0f};
-
-cArray<Float, 3> readLevels(const Engine::iXML& definition, const LevelValue& value) {
-  cArray<Float, 3> values;
-  values.parse(definition.getAttribute(value.key));
-  return values;
-}
-
-Float levelValue(const Engine::iXML& definition, const LevelValue& value, UInt level) {
-  return std::clamp(readLevels(definition, value)[level], 0.0f, value.high);
-}
 
 void playSound(const String& name) {
   if (g_game_sounds && !name.empty()) g_game_sounds->play(name.c_str());
@@ -43,13 +18,14 @@ void playSound(const String& name) {
 
 }  // namespace
 
-cBulletBase::cBulletBase(Engine::iXML* definition, const Vector2& from, const Vector2& aim, Float power_factor)
+cBulletBase::cBulletBase(const cBulletDefinition& definition, const Vector2& from, const Vector2& aim,
+                         Float power_factor)
     : m_position(from), m_aim(aim), m_fired_by_enemy(true) {
   load(definition, 0);
   m_power *= power_factor;
 }
 
-cBulletBase::cBulletBase(Engine::iXML* definition, const Vector2& from, const Vector2& aim, UInt level,
+cBulletBase::cBulletBase(const cBulletDefinition& definition, const Vector2& from, const Vector2& aim, UInt level,
                          const cNode* node)
     : m_position(from), m_aim(aim), m_fired_by_enemy(false), m_node(node) {
   load(definition, level);
@@ -57,45 +33,31 @@ cBulletBase::cBulletBase(Engine::iXML* definition, const Vector2& from, const Ve
 
 cBulletBase::~cBulletBase() = default;
 
-void cBulletBase::checkDefinitions(const Engine::iXML& document, const char* file) {
-  for (UInt i = 0; i < document.getChildCount(); ++i) {
-    Engine::iXML* definition = nullptr;
-    if (!document.getChildAt(i, definition, nullptr) || !definition) continue;
-    for (const LevelValue* value : {&kBlastRadius, &kPower, &kSpeed}) {
-      cArray<Float, 3> values = readLevels(*definition, *value);
-      for (std::size_t level = 0; level < values.size(); ++level)
-        if (!checkInRange(values[level], 0.0f, value->high, 0.0f, file, value->name, eOutOfRange::kClamp)) break;
-    }
-  }
-}
-
-void cBulletBase::load(Engine::iXML* definition, UInt level) {
+void cBulletBase::load(const cBulletDefinition& definition, UInt level) {
   const Vector2 flight = m_aim - m_position;
   m_direction = flight.getAngle();
   m_rotation = m_direction;
   m_remaining = m_total = flight.getLength();
-  if (!definition) return;
-  m_blast_radius = levelValue(*definition, kBlastRadius, level);
-  m_power = levelValue(*definition, kPower, level);
-  m_speed = levelValue(*definition, kSpeed, level);
+  m_blast_radius = definition.getBlastRadius(level);
+  m_power = definition.getPower(level);
+  m_speed = definition.getSpeed(level);
 
-  Engine::iXML* sound = nullptr;
-  if (definition->getChild("sound", sound) && sound) {
-    if (g_game_state && g_game_state->m_speed_up) fromString(m_sound_name, sound->getAttribute(L"name_fast"));
-    if (m_sound_name.empty()) fromString(m_sound_name, sound->getAttribute(L"name"));
-    fromString(m_sound_at_end, sound->getAttribute(L"sound_at_end"));
-    if (!m_sound_at_end) playSound(m_sound_name);
+  if (definition.hasSound()) {
+    // The battle's speed when the bullet is fired picks its sound.
+    const String& sound = definition.getSoundName(g_game_state && g_game_state->m_speed_up);
+    m_sound_at_end = definition.isSoundAtEnd();
+    if (m_sound_at_end)
+      m_sound_name = sound;
+    else
+      playSound(sound);
   }
-  Engine::iXML* bullet = nullptr;
-  if (definition->getChild("bullet", bullet) && bullet) {
-    m_sprite = std::make_unique<gfxSprite>(bullet);
-    Float scale_max = 1.0f;
-    fromString(m_scale_min, bullet->getAttribute(L"scale_min"));
-    fromString(scale_max, bullet->getAttribute(L"scale_max"));
-    fromString(m_rotate_speed, bullet->getAttribute(L"rotate_speed"));
+  if (const gfxSprite* sprite = definition.getSprite()) {
+    m_sprite.emplace(*sprite);
+    m_scale_min = definition.getScaleMin();
+    m_rotate_speed = definition.getRotateSpeed();
     // The spin's start is a look only: it comes from the engine's stream.
     if (m_rotate_speed > 0.0f) m_rotation = randomFloat(-kPi, kPi);
-    m_scale_span = scale_max - m_scale_min;
+    m_scale_span = definition.getScaleMax() - m_scale_min;
   }
 }
 

@@ -7,30 +7,27 @@
 // A definition is one child of "game/bullets.xml", its tag the bullet's
 // name: range (blast radius), power and speed per level; child "sound"
 // (name, name_fast, sound_at_end), child "bullet" (the sprite, with
-// scale_min, scale_max and rotate_speed).
-#include <memory>
+// scale_min, scale_max and rotate_speed); cBulletDefinition reads it once and
+// bullets are made from that.
+#include <optional>
 
 #include "core/types.h"
 #include "math/vector2.h"
+#include "system/gfxsprite.h"
 
-namespace Engine {
-class iXML;
-}
-class gfxSprite;
+class cBulletDefinition;
 class cNode;
 
 class cBulletBase {
  public:
   // An enemy's bullet (level 0, power times the factor).
-  cBulletBase(Engine::iXML* definition, const Vector2& from, const Vector2& aim, Float power_factor);
+  cBulletBase(const cBulletDefinition& definition, const Vector2& from, const Vector2& aim, Float power_factor);
   // A tower's bullet at the tower's level, hurting enemies by the node's
   // coefficients.
-  cBulletBase(Engine::iXML* definition, const Vector2& from, const Vector2& aim, UInt level, const cNode* node);
+  cBulletBase(const cBulletDefinition& definition, const Vector2& from, const Vector2& aim, UInt level,
+              const cNode* node);
   virtual ~cBulletBase();
   cBulletBase(const cBulletBase&) = delete;
-  // Logs, with the file and the key, every definition's range, power or
-  // speed that a bullet holds within its bounds when it is made.
-  static void checkDefinitions(const Engine::iXML& document, const char* file);
   cBulletBase& operator=(const cBulletBase&) = delete;
 
   // The enemy aimed at, by its id (0: none).
@@ -57,7 +54,7 @@ class cBulletBase {
   Float getSpeed() const { return m_speed; }
 
  protected:
-  void load(Engine::iXML* definition, UInt level);
+  void load(const cBulletDefinition& definition, UInt level);
 
   Vector2 m_position;
   Vector2 m_aim;
@@ -77,7 +74,8 @@ class cBulletBase {
   Float m_blast_radius = 0.0f;
   Float m_power = 0.0f;
   Float m_speed = 0.0f;
-  std::unique_ptr<gfxSprite> m_sprite;
+  std::optional<gfxSprite> m_sprite;
   Bool m_sound_at_end = false;
+  // Kept only for a sound played on arrival.
   String m_sound_name;
 };

@@ -4,26 +4,22 @@
 
 #include "common/emitter.h"
 #include "common/explodingmanager.h"
-#include "math/convert.h"
-#include "system/datavalue.h"
-#include "xml/xml.h"
+#include "game/combat/bulletdefinition.h"
 
 namespace {
 
 constexpr Int kTrailBudget = 5;
-// The fireballs of one trail and the spacing between them, in pixels.
-constexpr UInt kMaxFireballs = 64;
-constexpr Float kMaxDelta = 1000.0f;
 
 }  // namespace
 
-cBulletFireball::cBulletFireball(Engine::iXML* definition, const Vector2& from, const Vector2& aim, Float power_factor)
+cBulletFireball::cBulletFireball(const cBulletDefinition& definition, const Vector2& from, const Vector2& aim,
+                                 Float power_factor)
     : cBulletBase(definition, from, aim, power_factor) {
   loadTrail(definition);
 }
 
-cBulletFireball::cBulletFireball(Engine::iXML* definition, const Vector2& from, const Vector2& aim, UInt level,
-                                 const cNode* node)
+cBulletFireball::cBulletFireball(const cBulletDefinition& definition, const Vector2& from, const Vector2& aim,
+                                 UInt level, const cNode* node)
     : cBulletBase(definition, from, aim, level, node) {
   loadTrail(definition);
 }
@@ -35,21 +31,17 @@ Vector2 cBulletFireball::getTrailOffset(UInt j) const {
   return Vector2(-std::sin(m_direction), std::cos(m_direction)).scaledBy(offset);
 }
 
-void cBulletFireball::loadTrail(Engine::iXML* definition) {
-  Engine::iXML* fireball = nullptr;
-  if (!definition || !definition->getChild("fireball", fireball) || !fireball) return;
-  String name;
-  // Each fireball of the trail is an emitter of its own.
-  const char* const file = fireball->getFileName().c_str();
-  readInRange(*fireball, L"count", m_count, 0u, kMaxFireballs, file);
-  readInRange(*fireball, L"delta", m_delta, -kMaxDelta, kMaxDelta, file);
-  fromString(name, fireball->getAttribute(L"name"));
+void cBulletFireball::loadTrail(const cBulletDefinition& definition) {
+  const cBulletDefinition::Trail* trail = definition.getTrail();
+  if (!trail) return;
+  m_count = trail->count;
+  m_delta = trail->delta;
   m_half_spread = m_delta * static_cast<Float>(m_count > 0 ? m_count - 1 : 0) * 0.5f;
   cExplodingManager* effects = cExplodingManager::instance();
   if (!effects) return;
   for (UInt i = 0; i < m_count; ++i) {
     const Vector2 point = m_position + getTrailOffset(i);
-    if (auto emitter = effects->createEmitter(name.c_str(), &point)) {
+    if (auto emitter = effects->createEmitter(trail->effect.c_str(), &point)) {
       emitter->setAngle(m_direction);
       m_emitters.push_back(std::move(emitter));
     }

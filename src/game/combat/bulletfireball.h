@@ -15,8 +15,9 @@ class cEmitter;
 
 class cBulletFireball : public cBulletBase {
  public:
-  cBulletFireball(Engine::iXML* definition, const Vector2& from, const Vector2& aim, Float power_factor);
-  cBulletFireball(Engine::iXML* definition, const Vector2& from, const Vector2& aim, UInt level, const cNode* node);
+  cBulletFireball(const cBulletDefinition& definition, const Vector2& from, const Vector2& aim, Float power_factor);
+  cBulletFireball(const cBulletDefinition& definition, const Vector2& from, const Vector2& aim, UInt level,
+                  const cNode* node);
   ~cBulletFireball() override;
 
   void draw() override;
@@ -26,7 +27,7 @@ class cBulletFireball : public cBulletBase {
   Vector2 getTrailOffset(UInt j) const;
 
  private:
-  void loadTrail(Engine::iXML* definition);
+  void loadTrail(const cBulletDefinition& definition);
 
   UInt m_count = 1;
   Float m_delta = 0.0f;

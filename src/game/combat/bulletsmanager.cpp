@@ -2,6 +2,7 @@
 
 #include "common/node.h"
 #include "game/combat/bulletbase.h"
+#include "game/combat/bulletdefinition.h"
 #include "game/combat/bulletfireball.h"
 #include "game/combat/bulletflame.h"
 #include "game/combat/enemybase.h"
@@ -18,18 +19,17 @@ cBulletsManager* g_bullets_manager = nullptr;
 
 const char* const kFile = "game/bullets.xml";
 
-Engine::iXML* findDefinition(Engine::cXML* document, const String& name) {
-  Engine::iXML* definition = nullptr;
-  if (!document || name.empty() || !document->getChild(name, definition)) return nullptr;
-  return definition;
-}
-
-// The bullet class a definition asks for: a flame before a fireball.
+// The bullet class a definition asks for.
 template <typename... Args>
-std::unique_ptr<cBulletBase> makeBullet(Engine::iXML* definition, Args&&... args) {
-  Engine::iXML* child = nullptr;
-  if (definition->getChild("flame", child)) return std::make_unique<cBulletFlame>(definition, args...);
-  if (definition->getChild("fireball", child)) return std::make_unique<cBulletFireball>(definition, args...);
+std::unique_ptr<cBulletBase> makeBullet(const cBulletDefinition& definition, Args&&... args) {
+  switch (definition.getKind()) {
+    case cBulletDefinition::eKind::kFlame:
+      return std::make_unique<cBulletFlame>(definition, args...);
+    case cBulletDefinition::eKind::kFireball:
+      return std::make_unique<cBulletFireball>(definition, args...);
+    case cBulletDefinition::eKind::kPlain:
+      break;
+  }
   return std::make_unique<cBulletBase>(definition, args...);
 }
 
@@ -41,31 +41,44 @@ cBulletsManager::cBulletsManager() {
   g_bullets_manager = this;
   Engine::iResourceManager* resources = Engine::iResourceManager::instance();
   m_document = resources ? resources->getXML(kFile) : nullptr;
-  if (m_document) cBulletBase::checkDefinitions(*m_document, kFile);
+  if (m_document) cBulletDefinition::checkDefinitions(*m_document, kFile);
 }
 
 cBulletsManager::~cBulletsManager() {
   clear();
+  m_definitions.clear();
   if (m_document) m_document->release();
   if (g_bullets_manager == this) g_bullets_manager = nullptr;
 }
 
 cBulletsManager* cBulletsManager::instance() { return g_bullets_manager; }
 
+const cBulletDefinition* cBulletsManager::findDefinition(const String& name) {
+  const auto known = m_definitions.find(name);
+  if (known != m_definitions.end()) return known->second.get();
+  // A name without a definition is remembered too, so that it is looked up
+  // in the document only once.
+  Engine::iXML* element = nullptr;
+  std::unique_ptr<const cBulletDefinition> definition;
+  if (m_document && !name.empty() && m_document->getChild(name, element) && element)
+    definition = std::make_unique<const cBulletDefinition>(*element);
+  return m_definitions.emplace(name, std::move(definition)).first->second.get();
+}
+
 Float cBulletsManager::createForTower(const String& name, const Vector2& from, const Vector2& aim, const cNode* node,
                                       UInt level, UInt target_id) {
-  Engine::iXML* definition = findDefinition(m_document, name);
+  const cBulletDefinition* definition = findDefinition(name);
   if (!definition) return 0.0f;
-  std::unique_ptr<cBulletBase> bullet = makeBullet(definition, from, aim, level, node);
+  std::unique_ptr<cBulletBase> bullet = makeBullet(*definition, from, aim, level, node);
   bullet->setTarget(target_id);
   warnWithoutSpeed(name, *bullet);
   return add(std::move(bullet));
 }
 
 Float cBulletsManager::createForEnemy(const String& name, const Vector2& from, const Vector2& aim, Float power_factor) {
-  Engine::iXML* definition = findDefinition(m_document, name);
+  const cBulletDefinition* definition = findDefinition(name);
   if (!definition) return 0.0f;
-  std::unique_ptr<cBulletBase> bullet = makeBullet(definition, from, aim, power_factor);
+  std::unique_ptr<cBulletBase> bullet = makeBullet(*definition, from, aim, power_factor);
   warnWithoutSpeed(name, *bullet);
   return add(std::move(bullet));
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The bullet definitions of "game/bullets.xml" and the bullets in flight of
-// the mission: it makes the right kind of bullet for a definition, steps
-// them after the enemies, deals the damage of the ones that arrived (once
-// each) and deletes the finished ones.
+// the mission: it reads each definition the first time a bullet of its name
+// is fired and keeps it as long as the document, makes the right kind of
+// bullet from it, steps them after the enemies, deals the damage of the ones
+// that arrived (once each) and deletes the finished ones.
 //
 // Damage, R being the victim's radius plus the blast radius and d its
 // distance from the aim point: an enemy bullet hurts every tower with
@@ -14,6 +15,7 @@
 // The battlefield makes one per mission load; instance() reaches it.
 #include <memory>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 #include "core/types.h"
@@ -23,6 +25,7 @@ namespace Engine {
 class cXML;
 }
 class cBulletBase;
+class cBulletDefinition;
 class cNode;
 
 class cBulletsManager {
@@ -48,10 +51,13 @@ class cBulletsManager {
   const std::vector<std::unique_ptr<cBulletBase>>& getBullets() const { return m_bullets; }
 
  private:
+  // Null when the document has no definition of the name.
+  const cBulletDefinition* findDefinition(const String& name);
   Float add(std::unique_ptr<cBulletBase> bullet);
   void warnWithoutSpeed(const String& name, const cBulletBase& bullet);
 
   Engine::cXML* m_document = nullptr;
+  std::unordered_map<String, std::unique_ptr<const cBulletDefinition>> m_definitions;
   std::vector<std::unique_ptr<cBulletBase>> m_bullets;
   std::set<String> m_warned;
 };

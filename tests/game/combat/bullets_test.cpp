@@ -1,9 +1,13 @@
 // Bullets: the area damage around the aim point with the node's hit
 // coefficients, the full damage of the target, fire, damage to towers, the
-// arc of the flight, fireball trails and a definition without speed.
+// arc of the flight, fireball trails, the sounds, values out of bounds and a
+// definition without speed.
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "combat_fixture.h"
+#include "common/gamesoundmanager.h"
 #include "common/node.h"
 #include "game/combat/bulletbase.h"
 #include "game/combat/bulletfireball.h"
@@ -11,6 +15,7 @@
 #include "game/combat/enemybase.h"
 #include "game/combat/towerbase.h"
 #include "log_capture.h"
+#include "resource/resourcemanager.h"
 #include "xml/xml.h"
 
 namespace CombatTest {
@@ -139,6 +144,81 @@ TEST_F(BulletsOnDamagedData, ATrailsDamagedCountOrSpacingIsLoggedAndKeepsItsDefa
   const auto& wide = dynamic_cast<const cBulletFireball&>(*m_bullets->getBullets().back());
   EXPECT_NEAR(wide.getTrailOffset(0).y, 0.0f, 1e-5f);
   EXPECT_NEAR(wide.getTrailOffset(2).y, 0.0f, 1e-5f);
+}
+
+// A flame child wins over a fireball child, whose trail is then never read.
+TEST_F(BulletsOnDamagedData, AFlameWithAFireballChildIsAFlameWithoutATrail) {
+  m_services.writeData("game/bullets.xml",
+                       "<bullets><both range=\"10\" power=\"5\" speed=\"600\"><flame/>"
+                       "<fireball count=\"999\" delta=\"10\" name=\"trail\"/></both></bullets>");
+  start();
+  Harness::cLogCapture log;
+  m_bullets->createForTower("both", Vector2(0.0f, 0.0f), Vector2(600.0f, 0.0f), nullptr, 0, 0);
+  ASSERT_EQ(m_bullets->getBullets().size(), 1u);
+  const cBulletBase& bullet = *m_bullets->getBullets().front();
+  EXPECT_TRUE(bullet.setsOnFire());
+  EXPECT_EQ(dynamic_cast<const cBulletFireball*>(&bullet), nullptr);
+  EXPECT_FALSE(log.saw("(WW) File 'game/bullets.xml': 'count' = '999' is out of range [0, 64]."));
+}
+
+// A definition is read once, yet each bullet takes its sound by the battle's
+// speed at the moment it is fired; one played on arrival keeps that choice.
+// The sound manager without a list logs each name it is asked to play.
+class BulletSounds : public cCombatFixture {};
+
+TEST_F(BulletSounds, EachBulletPicksItsSoundByTheSpeedWhenItIsFired) {
+  m_services.writeData("game/bullets.xml",
+                       "<bullets><shot range=\"0\" power=\"1\" speed=\"600\">"
+                       "<sound name=\"shot\" name_fast=\"shot_fast\"/></shot>"
+                       "<plain range=\"0\" power=\"1\" speed=\"600\"><sound name=\"plain\"/></plain>"
+                       "<boom range=\"0\" power=\"1\" speed=\"60\">"
+                       "<sound name=\"boom\" name_fast=\"boom_fast\" sound_at_end=\"1\"/></boom></bullets>");
+  start();
+  cGameSoundManager sounds;
+  g_game_sounds = &sounds;
+  Harness::cLogCapture log;
+  const Vector2 from(0.0f, 0.0f), aim(60.0f, 0.0f);
+  m_bullets->createForEnemy("shot", from, aim, 1.0f);
+  m_state->m_speed_up = true;
+  m_bullets->createForEnemy("shot", from, aim, 1.0f);
+  m_bullets->createForEnemy("plain", from, aim, 1.0f);
+  m_bullets->createForEnemy("boom", from, aim, 1.0f);
+  m_state->m_speed_up = false;
+  for (int i = 0; i < 61; ++i) m_bullets->update(kStep);
+  m_bullets->createForEnemy("shot", from, aim, 1.0f);
+  g_game_sounds = nullptr;
+  std::vector<std::string> played;
+  const std::string prefix = "(WW) Sound name '";
+  for (const std::string& line : log.lines())
+    if (line.compare(0, prefix.size(), prefix) == 0) played.push_back(line.substr(prefix.size()));
+  const std::vector<std::string> expected = {"shot' not found.", "shot_fast' not found.", "plain' not found.",
+                                             "boom_fast' not found.", "shot' not found."};
+  EXPECT_EQ(played, expected);
+}
+
+// Per level, a value outside its bounds is held at the nearer one, and a
+// level past the third reads the first again.
+TEST_F(BulletsOnDamagedData, LevelValuesOutOfTheirBoundsAreHeldThere) {
+  m_services.writeData("game/bullets.xml",
+                       "<bullets><odd range=\"0\" power=\"-5 200000 7\" speed=\"600\"/></bullets>");
+  start();
+  const Float expected[] = {0.0f, 100000.0f, 7.0f, 0.0f};
+  for (UInt level = 0; level < 4; ++level)
+    EXPECT_FLOAT_EQ(m_bullets->createForTower("odd", Vector2(), Vector2(10.0f, 0.0f), nullptr, level, 0),
+                    expected[level])
+        << "level " << level;
+}
+
+// The definitions live as long as their manager: one made again after the
+// file was changed and dropped from the resources reads the new file.
+TEST_F(Bullets, AManagerMadeAgainReadsTheDefinitionsAgain) {
+  const Vector2 aim(10.0f, 0.0f);
+  EXPECT_FLOAT_EQ(m_bullets->createForEnemy("shell", Vector2(), aim, 1.0f), 10.0f);
+  m_bullets.reset();
+  m_services.writeData("game/bullets.xml", "<bullets><shell range=\"20\" power=\"25\" speed=\"600\"/></bullets>");
+  Engine::iResourceManager::instance()->removeResource("game/bullets.xml");
+  m_bullets = std::make_unique<cBulletsManager>();
+  EXPECT_FLOAT_EQ(m_bullets->createForEnemy("shell", Vector2(), aim, 1.0f), 25.0f);
 }
 
 TEST_F(Bullets, UnknownNamesMakeNothingAndABulletWithoutSpeedArrivesAtOnce) {
