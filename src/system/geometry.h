@@ -6,9 +6,16 @@
 #include "math/vector2.h"
 
 // A heading with its cosine and sine, worked out once for everything that
-// turns with it (a unit's cannons, parts and smokes).
+// turns with it (a unit's cannons, parts and smokes, a gun's muzzle).
 struct Turn {
   explicit Turn(Float heading) : angle(heading), c(std::cos(heading)), s(std::sin(heading)) {}
+  // To another heading; the cosine and sine are found again only when it
+  // differs (in the sign of a zero too), as it mostly does not from one
+  // step to the next.
+  void turnTo(Float heading) {
+    if (heading == angle && std::signbit(heading) == std::signbit(angle)) return;
+    *this = Turn(heading);
+  }
   // The point at the offset from the origin, the offset turned by the heading.
   Vector2 apply(const Vector2& origin, const Vector2& offset) const {
     return Vector2(origin.x + c * offset.x - s * offset.y, origin.y + s * offset.x + c * offset.y);

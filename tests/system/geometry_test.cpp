@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <utility>
 
 #include "system/countdown.h"
 #include "system/geometry.h"
@@ -43,6 +44,21 @@ TEST(wrapAngle, MatchesTheDivisionsResultBitForBit) {
     const Float a = i % 4 == 0 ? small(random) : turn(random);
     ASSERT_TRUE(same(wrapAngle(a, 2 * kPi), divided(a, 2 * kPi))) << a;
     ASSERT_TRUE(same(wrapAngle(a * 60.0f, 360.0f), divided(a * 60.0f, 360.0f))) << a * 60.0f;
+  }
+}
+
+// Turning to a heading gives what a fresh turn gives, to the bit, along a
+// walk of repeated and changed headings, signed zeros and no number.
+TEST(Turn, TurningToAHeadingMatchesAFreshTurn) {
+  const Float nan = std::numeric_limits<Float>::quiet_NaN();
+  Turn turn(0.0f);
+  for (const Float heading :
+       {0.0f, -0.0f, -0.0f, 0.0f, 1.0f, 1.0f, std::nextafter(1.0f, 2.0f), -3.0f, nan, nan, 0.5f}) {
+    turn.turnTo(heading);
+    const Turn fresh(heading);
+    for (const auto& [got, want] :
+         {std::pair{turn.angle, fresh.angle}, std::pair{turn.c, fresh.c}, std::pair{turn.s, fresh.s}})
+      EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << heading;
   }
 }
 

@@ -27,8 +27,8 @@ Lanes magnitude(Lanes lanes) { return reinterpret_cast<Lanes>(reinterpret_cast<M
 
 // The same for four discs; lanes that are no numbers give 0.
 Lanes margins(Lanes distances, Lanes reach) {
-  const Lanes lanes = magnitude(distances - reach) -
-                      (kRelativeAllowance * (magnitude(distances) + magnitude(reach)) + kAllowance);
+  const Lanes lanes =
+      magnitude(distances - reach) - (kRelativeAllowance * (magnitude(distances) + magnitude(reach)) + kAllowance);
   return reinterpret_cast<Lanes>(reinterpret_cast<Mask>(lanes) & (lanes == lanes));
 }
 

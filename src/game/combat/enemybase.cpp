@@ -198,9 +198,7 @@ Int cEnemyBase::update(Float dt) {
       if (cDissolvingManager* marks = enemies->getMarks()) marks->add(m_position, m_heading.angle, m_track_name);
   }
   if (m_position.x != m_last_position.x || m_position.y != m_last_position.y) {
-    const Float heading = (m_position - m_last_position).getAngle();
-    if (heading != m_heading.angle || std::signbit(heading) != std::signbit(m_heading.angle))
-      m_heading = Turn(heading);
+    m_heading.turnTo((m_position - m_last_position).getAngle());
     m_last_position = m_position;
   }
   placeParts();

@@ -61,7 +61,10 @@ void cGun::setPosition(const Vector2& position) {
   if (m_second_emitter) m_second_emitter->setTranslation(m_muzzle);
 }
 
-Vector2 cGun::muzzlePoint() const { return Turn(m_angle).apply(m_world_position, m_offset); }
+Vector2 cGun::muzzlePoint() {
+  m_turn.turnTo(m_angle);
+  return m_turn.apply(m_world_position, m_offset);
+}
 
 void cGun::setTarget(cEnemyBase* enemy) {
   m_target = enemy;

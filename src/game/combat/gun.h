@@ -14,6 +14,7 @@
 
 #include "core/types.h"
 #include "math/vector2.h"
+#include "system/geometry.h"
 
 namespace Engine {
 class iXML;
@@ -51,11 +52,13 @@ class cGun {
 
  private:
   // The muzzle in the world: the offset turned by the gun's angle.
-  Vector2 muzzlePoint() const;
+  Vector2 muzzlePoint();
 
   const cNode* m_node;
   UInt m_level = 0;
   Float m_angle = 0.0f;
+  // The angle the muzzle was last turned by, with its cosine and sine.
+  Turn m_turn{0.0f};
   Float m_aim_angle = 0.0f;
   Float m_reload_period = 1.0f;
   Float m_reload_remaining = 0.0f;
