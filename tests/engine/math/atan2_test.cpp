@@ -103,12 +103,15 @@ TEST(Atan2, AxesAndDiagonals) {
 }
 
 TEST(Atan2, InputsNearARoundingBoundaryMatchTheLibrary) {
-  // Angles that fall so close to halfway between two floats that the quick
-  // path hands them to the library.
+  // Battlefield offsets whose angle lies so near halfway between two floats
+  // that only the library can round it for sure. For the first the library's
+  // double is exactly halfway and rounds down to even, though the true angle
+  // lies above.
   const std::pair<Float, Float> cases[] = {
-      {0x1.cba58p+8f, -0x1.6a072p+5f},      {-0x1.8cecp+9f, 0x1.5bc494p+9f},   {-0x1.330014p+30f, 0x1.024738p+69f},
-      {-0x1.7e753cp-67f, -0x1.8c234ap-59f}, {0x1.677ec4p-47f, 0x1.28db3ap-40f}, {-0x1.7c79cp+4f, 0x1.0e7a9p+9f},
-      {0x1.65a84p+7f, -0x1.fbd39p+7f},      {0x1.548bap+9f, 0x1.12e5ep+6f}};
+      {0x1.09947ap+8f, 0x1.65d852p+9f},   {0x1.0fe3d6p+8f, 0x1.86ep+9f},     {0x1.6ad70ap+7f, 0x1.088p+8f},
+      {-0x1.5435c2p+9f, 0x1.a4a3d6p+9f},  {0x1.1c6666p+5f, -0x1.319d7p+9f},  {-0x1.ffe666p+8f, -0x1.1b851ep+9f},
+      {-0x1.02b1ecp+9f, 0x1.58570ap+7f},  {-0x1.c24a3cp+9f, -0x1.e1228ep+9f}, {0x1.7e851ep+9f, -0x1.8bf47ap+9f},
+      {-0x1.fe8p+7f, 0x1.c26666p+7f}};
   for (const auto& [y, x] : cases)
     EXPECT_EQ(atan2Bits(mathAtan2(y, x)), libraryAtan2Bits(y, x)) << std::hexfloat << y << ", " << x;
 }
