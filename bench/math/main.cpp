@@ -8,5 +8,7 @@ int main(int argc, char** argv) {
   std::printf("\n");
   reporter.printSpeedRatio("utf16ToUtf8 / a plain conversion loop", "BM_Utf16ToUtf8", "BM_Utf16ToUtf8PlainLoop");
   reporter.printSpeedRatio("mathAtan2 / the library's double atan2", "BM_Atan2", "BM_Atan2_Library");
+  reporter.printSpeedRatio("mathAtan2 / the library's, each call waiting", "BM_Atan2Chained",
+                           "BM_Atan2Chained_Library");
   return 0;
 }
