@@ -25,7 +25,9 @@ Float mathSin(Float x);
 Float mathCos(Float x);
 Float mathTan(Float x);
 Float mathAtan(Float x);
-// The angle of (x, y), in (-pi, pi].
+// The angle of (x, y), in (-pi, pi]: the same float as the others' way, by a
+// shorter path that leaves to the library only the rare input it cannot round
+// for sure.
 Float mathAtan2(Float y, Float x);
 Float mathExp(Float x);
 Float mathLog(Float x);

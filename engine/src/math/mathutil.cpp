@@ -20,9 +20,6 @@ Float mathSin(Float x) { return static_cast<Float>(std::sin(static_cast<Double>(
 Float mathCos(Float x) { return static_cast<Float>(std::cos(static_cast<Double>(x))); }
 Float mathTan(Float x) { return static_cast<Float>(std::tan(static_cast<Double>(x))); }
 Float mathAtan(Float x) { return static_cast<Float>(std::atan(static_cast<Double>(x))); }
-Float mathAtan2(Float y, Float x) {
-  return static_cast<Float>(std::atan2(static_cast<Double>(y), static_cast<Double>(x)));
-}
 Float mathExp(Float x) { return static_cast<Float>(std::exp(static_cast<Double>(x))); }
 Float mathLog(Float x) { return static_cast<Float>(std::log(static_cast<Double>(x))); }
 Float mathPow(Float a, Float b) {
