@@ -59,7 +59,7 @@ class cEnemyManager {
   // ties to the earliest spawned.
   cEnemyBase* findTarget(const Vector2& position, Float range, const cNode* node,
                          const std::vector<cEnemyBase*>& excluded) const;
-  // The live units in spawn order; the bullets walk it to spread damage.
+  // The live units in spawn order.
   const std::vector<std::unique_ptr<cEnemyBase>>& getEnemies() const { return m_units; }
   // The live units' places in the list's order, as they stand since the
   // last step or change of the list.
