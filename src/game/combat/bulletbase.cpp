@@ -35,8 +35,8 @@ cBulletBase::~cBulletBase() = default;
 
 void cBulletBase::load(const cBulletDefinition& definition, UInt level) {
   const Vector2 flight = m_aim - m_position;
-  m_direction = flight.getAngle();
-  m_rotation = m_direction;
+  m_direction = Turn(flight.getAngle());
+  m_rotation = m_direction.angle;
   m_remaining = m_total = flight.getLength();
   m_blast_radius = definition.getBlastRadius(level);
   m_power = definition.getPower(level);
@@ -64,7 +64,7 @@ void cBulletBase::load(const cBulletDefinition& definition, UInt level) {
 Bool cBulletBase::update(Float dt) {
   // A bullet without speed would never arrive: it arrives in its first step.
   const Float step = m_speed > 0.0f ? m_speed * dt : std::max(m_remaining, 0.0f);
-  m_position = m_position + Vector2(std::cos(m_direction), std::sin(m_direction)).scaledBy(step);
+  m_position = m_position + Vector2(m_direction.c, m_direction.s).scaledBy(step);
   m_rotation += dt * m_rotate_speed;
   const Float moved = step;
   m_remaining -= moved;

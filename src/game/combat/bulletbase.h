@@ -13,6 +13,7 @@
 
 #include "core/types.h"
 #include "math/vector2.h"
+#include "system/geometry.h"
 #include "system/gfxsprite.h"
 
 class cBulletDefinition;
@@ -45,7 +46,7 @@ class cBulletBase {
   const cNode* getNode() const { return m_node; }
   const Vector2& getPosition() const { return m_position; }
   const Vector2& getAim() const { return m_aim; }
-  Float getDirection() const { return m_direction; }
+  Float getDirection() const { return m_direction.angle; }
   Float getRotation() const { return m_rotation; }
   Float getRemaining() const { return m_remaining; }
   Float getScale() const { return m_scale; }
@@ -59,7 +60,8 @@ class cBulletBase {
   Vector2 m_position;
   Vector2 m_aim;
   Bool m_fired_by_enemy;
-  Float m_direction = 0.0f;
+  // The flight never turns: its cosine and sine are found once.
+  Turn m_direction{0.0f};
   Float m_rotation = 0.0f;
   Float m_rotate_speed = 0.0f;
   Float m_remaining = 0.0f;

@@ -28,7 +28,7 @@ cBulletFireball::~cBulletFireball() = default;
 
 Vector2 cBulletFireball::getTrailOffset(UInt j) const {
   const Float offset = m_delta * static_cast<Float>(j) - m_half_spread;
-  return Vector2(-std::sin(m_direction), std::cos(m_direction)).scaledBy(offset);
+  return Vector2(-m_direction.s, m_direction.c).scaledBy(offset);
 }
 
 void cBulletFireball::loadTrail(const cBulletDefinition& definition) {
@@ -42,7 +42,7 @@ void cBulletFireball::loadTrail(const cBulletDefinition& definition) {
   for (UInt i = 0; i < m_count; ++i) {
     const Vector2 point = m_position + getTrailOffset(i);
     if (auto emitter = effects->createEmitter(trail->effect.c_str(), &point)) {
-      emitter->setAngle(m_direction);
+      emitter->setAngle(m_direction.angle);
       m_emitters.push_back(std::move(emitter));
     }
   }

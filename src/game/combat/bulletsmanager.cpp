@@ -126,19 +126,25 @@ void cBulletsManager::applyDamage(const cBulletBase& bullet) {
   cEnemyManager* enemies = cEnemyManager::instance();
   if (!enemies) return;
   const Int mode = bullet.setsOnFire() ? cEnemyBase::kHitSetsOnFire : cEnemyBase::kHitPlain;
-  // A hit neither adds nor removes units, so the live list is walked as it is.
-  for (const auto& owned : enemies->getEnemies()) {
-    cEnemyBase& enemy = *owned;
-    const Float c = bullet.getNode() ? bullet.getNode()->getHitCoefficient(static_cast<UInt>(enemy.getType())) : 1.0f;
-    if (c <= 0.0f) continue;
-    if (bullet.getTargetId() != 0 && enemy.getId() == bullet.getTargetId()) {
+  // A hit neither adds nor removes units nor moves them, so the places stay
+  // in step with the live list through the walk; only the units reached
+  // are visited, in the list's order.
+  const auto& units = enemies->getEnemies();
+  const cEnemyPlaces& places = enemies->getPlaces();
+  const cNode* node = bullet.getNode();
+  const UInt target_id = bullet.getTargetId();
+  places.forEachReached(aim, bullet.getBlastRadius(), target_id, [&](std::size_t index) {
+    cEnemyBase& enemy = *units[index];
+    const Float c = node ? node->getHitCoefficient(places.getType(index)) : 1.0f;
+    if (c <= 0.0f) return;
+    if (target_id != 0 && places.getId(index) == target_id) {
       enemy.hit(bullet.getPower() * c, mode);
-      continue;
+      return;
     }
     const Float reach = enemy.getRadius() + bullet.getBlastRadius();
     const Float d = (enemy.getPosition() - aim).getLength();
     if (d <= reach) enemy.hit(falloff(d, reach) * bullet.getPower() * c, mode);
-  }
+  });
 }
 
 void cBulletsManager::draw() {

@@ -82,6 +82,7 @@ cEnemyBase* cEnemyManager::spawn(UInt type, UInt colour, Int path_id, Float dist
   unit->startOnPath(m_world ? m_world->findPath(path_id) : nullptr, path_id, distance);
   m_units.push_back(std::move(unit));
   m_targets_stale = true;
+  m_places_stale = true;
   return m_units.back().get();
 }
 
@@ -109,6 +110,7 @@ void cEnemyManager::update(Float dt) {
   for (std::size_t i = 0; i < m_units.size(); ++i)
     if (m_units[i]) m_units[kept++] = std::move(m_units[i]);
   m_units.resize(kept);
+  m_places_stale = true;
   updateEngineSounds(present);
 }
 
@@ -155,6 +157,14 @@ cEnemyBase* cEnemyManager::findTarget(const Vector2& position, Float range, cons
   return found == cRangeIndex::kNone ? nullptr : m_targets[static_cast<std::size_t>(found)].unit;
 }
 
+const cEnemyPlaces& cEnemyManager::getPlaces() const {
+  if (m_places_stale) {
+    m_places.assign(m_units);
+    m_places_stale = false;
+  }
+  return m_places;
+}
+
 cEnemyBase* cEnemyManager::findById(UInt id) const {
   for (const auto& unit : m_units)
     if (unit->getId() == id) return unit.get();
@@ -188,5 +198,7 @@ void cEnemyManager::clear() {
   m_targets.clear();
   m_index.clear();
   m_targets_stale = true;
+  m_places.clear();
+  m_places_stale = false;
   for (Int& counter : g_shot_counters) counter = 0;
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/types.h"
+#include "game/combat/enemyplaces.h"
 #include "game/combat/rangeindex.h"
 #include "math/vector2.h"
 
@@ -58,8 +59,11 @@ class cEnemyManager {
   // ties to the earliest spawned.
   cEnemyBase* findTarget(const Vector2& position, Float range, const cNode* node,
                          const std::vector<cEnemyBase*>& excluded) const;
-  // The live units in spawn order; the bullets walk it to spread damage.
+  // The live units in spawn order.
   const std::vector<std::unique_ptr<cEnemyBase>>& getEnemies() const { return m_units; }
+  // The live units' places in the list's order, as they stand since the
+  // last step or change of the list.
+  const cEnemyPlaces& getPlaces() const;
   // The kind of a type (0 trooper, 1 vehicle, 2 aircraft); -1 for a type
   // without an element.
   Int getKind(UInt type) const { return type < kTypeCount ? m_kinds[type] : -1; }
@@ -113,6 +117,9 @@ class cEnemyManager {
   // The targets' places, in the targets' order.
   mutable cRangeIndex m_index;
   mutable Bool m_targets_stale = true;
+  // Made again when first asked for after a step or a change of the list.
+  mutable cEnemyPlaces m_places;
+  mutable Bool m_places_stale = true;
   cDissolvingManager* m_marks = nullptr;
   cFloatingText* m_floating = nullptr;
   std::unique_ptr<cHealthBar> m_health_bar;

@@ -1,0 +1,34 @@
+#include "game/combat/enemyplaces.h"
+
+#include <cstring>
+#include <limits>
+
+#include "game/combat/enemybase.h"
+
+void cEnemyPlaces::assign(const std::vector<std::unique_ptr<cEnemyBase>>& units) {
+  m_count = units.size();
+  const std::size_t padded = (m_count + DiscLanes::kLanes - 1) / DiscLanes::kLanes * DiscLanes::kLanes;
+  const Float none = std::numeric_limits<Float>::quiet_NaN();
+  m_discs.x.assign(padded, none);
+  m_discs.y.assign(padded, none);
+  m_discs.radius.assign(padded, none);
+  m_ids.assign(padded, 0);
+  m_types.assign(padded, 0);
+  for (std::size_t i = 0; i < m_count; ++i) {
+    const cEnemyBase& unit = *units[i];
+    const Vector2& at = unit.getPosition();
+    m_discs.x[i] = at.x;
+    m_discs.y[i] = at.y;
+    m_discs.radius[i] = unit.getRadius();
+    m_ids[i] = unit.getId();
+    m_types[i] = static_cast<UInt>(unit.getType());
+  }
+}
+
+void cEnemyPlaces::clear() { assign({}); }
+
+cEnemyPlaces::IdLanes cEnemyPlaces::ids(std::size_t start) const {
+  IdLanes lanes;
+  std::memcpy(&lanes, m_ids.data() + start, sizeof lanes);
+  return lanes;
+}
