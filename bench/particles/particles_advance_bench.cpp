@@ -1,8 +1,10 @@
 // The particle kit's simulation: 10,000 live particles across 20 emitters
 // advanced one 1/60 s step (the goal is at most 1 ms on one core), against a
 // bare loop that moves 10,000 points by Euler steps, the least such a step
-// can cost; and the kit filling its vertex batch with the same particles on
-// a device that draws nothing.
+// can cost; the same for a battle's shape, many small emitters of a few
+// particles each, against a bare loop over as many small blocks of points;
+// and the kit filling its vertex batch with the same particles on a device
+// that draws nothing.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -73,6 +75,24 @@ EffectFileContent benchEffect() {
   return content;
 }
 
+// A hit's sparks: 6 births a second living 1 s, so about 6 live particles,
+// all of its curves constant.
+EffectFileContent sparkEffect() {
+  LayerRecord layer = makeLayerRecord("spark");
+  layer.curves[kLayerRate] = Curve::constant(6);
+  layer.curves[kLayerLife] = Curve::constant(1);
+  layer.curves[kLayerSize] = Curve::constant(6);
+  layer.curves[kLayerSpeed] = Curve::constant(40);
+  layer.curves[kLayerCone] = Curve::constant(6.0f);
+  layer.curves[kLayerGravity] = Curve::constant(30);
+  layer.curves[kLayerSpin] = Curve::constant(2);
+  EffectFileContent content;
+  EmitterRecord emitter = makeEmitterRecord("spark");
+  emitter.layers.push_back(layer);
+  content.emitters.push_back(emitter);
+  return content;
+}
+
 struct Scene {
   NullDevice device;
   std::unique_ptr<IPyroParticleLibrary> library;
@@ -80,12 +100,12 @@ struct Scene {
   std::vector<std::unique_ptr<IPyroParticleEmitter>> emitters;
   float time = 0;
 
-  Scene() {
+  explicit Scene(const EffectFileContent& effect = benchEffect(), int count = kEmitters) {
     library = createLibrary(kPyroSdkVersion, kLibraryUntransformedVertices);
     library->Init(&device, nullptr);
-    CMemoryFileIO io(writeEffectFile(benchEffect()));
+    CMemoryFileIO io(writeEffectFile(effect));
     file = library->LoadEffectFile(&io);
-    for (int i = 0; i < kEmitters; ++i) emitters.push_back(file->CreateEmitter("smoke"));
+    for (int i = 0; i < count; ++i) emitters.push_back(file->CreateEmitter(effect.emitters[0].name.c_str()));
     // Two seconds, so that births and deaths balance.
     for (int i = 0; i < 120; ++i) step();
   }
@@ -93,7 +113,7 @@ struct Scene {
   void step() {
     time += kStep;
     for (std::size_t i = 0; i < emitters.size(); ++i) {
-      emitters[i]->AdvanceTo(time, kStep, 50.0f * static_cast<float>(i), 400, 0, true);
+      emitters[i]->AdvanceTo(time, kStep, 50.0f * static_cast<float>(i % 20), 400, 0, true);
     }
   }
 
@@ -129,6 +149,44 @@ void BM_PointStepBaseline(benchmark::State& state) {
   state.counters["particles"] = static_cast<double>(points.size());
 }
 BENCHMARK(BM_PointStepBaseline)->Unit(benchmark::kMicrosecond);
+
+// The battle's shape: as many emitters as a busy fight has, a few particles
+// each, where the work around each emitter weighs more than its particles.
+constexpr int kSmallEmitters = 720;
+
+void BM_SmallEmittersAdvance(benchmark::State& state) {
+  Scene scene(sparkEffect(), kSmallEmitters);
+  for (auto _ : state) scene.step();
+  state.counters["emitters"] = kSmallEmitters;
+  state.counters["particles"] = scene.particles();
+}
+BENCHMARK(BM_SmallEmittersAdvance)->Unit(benchmark::kMicrosecond);
+
+// Its floor: as many blocks of 6 points, each its own allocation, moved.
+void BM_SmallBlocksBaseline(benchmark::State& state) {
+  struct Point {
+    float x, y, vx, vy, age;
+  };
+  std::vector<std::unique_ptr<Point[]>> blocks;
+  for (int i = 0; i < kSmallEmitters; ++i) {
+    blocks.push_back(std::make_unique<Point[]>(6));
+    for (int k = 0; k < 6; ++k) blocks.back()[k] = {0, 0, static_cast<float>(k), -40, 0};
+  }
+  for (auto _ : state) {
+    for (auto& block : blocks) {
+      for (int k = 0; k < 6; ++k) {
+        Point& p = block[k];
+        p.age += kStep;
+        p.vy += 30 * kStep;
+        p.x += p.vx * kStep;
+        p.y += p.vy * kStep;
+      }
+    }
+    benchmark::DoNotOptimize(blocks.data());
+  }
+  state.counters["emitters"] = kSmallEmitters;
+}
+BENCHMARK(BM_SmallBlocksBaseline)->Unit(benchmark::kMicrosecond);
 
 void BM_ParticleBatchFill(benchmark::State& state) {
   Scene scene;

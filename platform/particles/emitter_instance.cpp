@@ -68,23 +68,10 @@ void EmitterInstance::moveLayer(const LayerPrototype& layer, LayerState& state, 
   ParticleLook* const look = list.look();
   std::size_t begin = list.begin();
   const std::size_t end = list.end();
-  std::size_t kept = begin;
-  for (std::size_t i = begin; i < end; ++i) {
+  // Moves the live particle i to kept (at or before it), stepping the
+  // emitters it carries.
+  const auto move = [&](std::size_t i, std::size_t kept, float age) {
     const ParticleMotion& p = motion[i];
-    const float age = p.age + dt;
-    if (!(age < p.life)) {
-      if (kCarries && look[i].carried >= 0) {
-        const std::int32_t index = look[i].carried;
-        NestedState& nested = *state.nested;
-        auto& carried = nested.carried[static_cast<std::size_t>(index)];
-        for (auto& instance : carried) nested.orphans.push_back(std::move(instance));
-        carried.clear();
-        nested.freeCarried.push_back(index);
-      }
-      // The oldest die first: the window's start moves past them, no copy.
-      if (kept == begin) begin = ++kept;
-      continue;
-    }
     // The steady values are the constant curves' own: the same results.
     float speedScale = steadySpeed, wind = steadyWind, gravity = steadyGravity;
     if (kOverLife) {
@@ -108,11 +95,42 @@ void EmitterInstance::moveLayer(const LayerPrototype& layer, LayerState& state, 
         instance->step(age, dt, emit, at, random, room);
       }
     }
-    // Stored whole, past a particle that died copied down; never read back
-    // after (a load of what was just stored in parts stalls).
-    const ParticleMotion moved{x, y, vx, vy, age, p.life, angle, p.spin};
-    if (kept != i) look[kept] = look[i];
-    motion[kept++] = moved;
+    // Stored whole, never read back after (a load of what was just stored
+    // in parts stalls).
+    motion[kept] = ParticleMotion{x, y, vx, vy, age, p.life, angle, p.spin};
+  };
+  const auto die = [&](std::size_t i) {
+    if (!kCarries || look[i].carried < 0) return;
+    const std::int32_t index = look[i].carried;
+    NestedState& nested = *state.nested;
+    auto& carried = nested.carried[static_cast<std::size_t>(index)];
+    for (auto& instance : carried) nested.orphans.push_back(std::move(instance));
+    carried.clear();
+    nested.freeCarried.push_back(index);
+  };
+  // The oldest die first: the window's start moves past them, no copy; and
+  // until one dies behind a live one, each moves in place.
+  std::size_t i = begin;
+  for (; i < end; ++i) {
+    const float age = motion[i].age + dt;
+    if (!(age < motion[i].life)) {
+      if (i != begin) break;
+      die(i);
+      ++begin;
+      continue;
+    }
+    move(i, i, age);
+  }
+  // The rest, past a death, copied down.
+  std::size_t kept = i;
+  for (; i < end; ++i) {
+    const float age = motion[i].age + dt;
+    if (!(age < motion[i].life)) {
+      die(i);
+      continue;
+    }
+    move(i, kept, age);
+    look[kept++] = look[i];
   }
   list.setWindow(begin, kept);
 }

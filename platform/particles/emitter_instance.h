@@ -48,6 +48,13 @@ class EmitterInstance {
   EmitterInstance& operator=(const EmitterInstance&) = delete;
 
   void restart();
+  // Whether a step has nothing to do: no particle anywhere in the tree and
+  // none to bear. Such a step changes nothing that is read before the next
+  // one that does something.
+  bool restsAt(float time, float dt, bool emit) const {
+    if (!(dt >= 0.0f)) dt = 0.0f;
+    return m_count == 0 && !(emit && runsAt(time - dt));
+  }
   // room: what this whole emitter tree may still grow by; a birth takes 1
   // and each nested emitter it carries its own cost.
   void step(float time, float dt, bool emit, const Placement& place, Random& random, int& room);

@@ -11,14 +11,39 @@ CPyroParticleEmitter::CPyroParticleEmitter(std::shared_ptr<FileData> file, const
 void CPyroParticleEmitter::Restart() {
   m_root.restart();
   m_hasPrevious = false;
+  m_restingPlace = false;
+}
+
+inline void CPyroParticleEmitter::placeAt(float px, float py, float pz, float& x, float& y) const {
+  const float(&m)[3][4] = m_transform;
+  x = m[0][0] * px + m[0][1] * py + m[0][2] * pz + m[0][3];
+  y = m[1][0] * px + m[1][1] * py + m[1][2] * pz + m[1][3];
+}
+
+inline void CPyroParticleEmitter::settleRestingPlace() {
+  if (!m_restingPlace) return;
+  placeAt(m_restingPoint[0], m_restingPoint[1], m_restingPoint[2], m_previousX, m_previousY);
+  m_restingPlace = false;
 }
 
 inline void CPyroParticleEmitter::step(float time, float dt) {
   const float px = m_origin[0] + m_offset[0], py = m_origin[1] + m_offset[1], pz = m_origin[2] + m_offset[2];
+  // A step with nothing to move or bear only leaves where the emitter stood,
+  // which the next step that bears starts its births from: that point is
+  // kept, and placed through the transform only if such a step comes (an
+  // effect waiting out its grace after its last particle mostly ends first).
+  if (m_root.restsAt(time, dt, m_emit)) {
+    m_restingPoint[0] = px;
+    m_restingPoint[1] = py;
+    m_restingPoint[2] = pz;
+    m_restingPlace = true;
+    m_hasPrevious = true;
+    return;
+  }
+  settleRestingPlace();
   const float(&m)[3][4] = m_transform;
   Placement place;
-  place.x = m[0][0] * px + m[0][1] * py + m[0][2] * pz + m[0][3];
-  place.y = m[1][0] * px + m[1][1] * py + m[1][2] * pz + m[1][3];
+  placeAt(px, py, pz, place.x, place.y);
   place.previousX = m_hasPrevious ? m_previousX : place.x;
   place.previousY = m_hasPrevious ? m_previousY : place.y;
   place.angle = m_angle + m_transformAngle;
@@ -67,6 +92,8 @@ void CPyroParticleEmitter::draw(DrawPicker picker) {
 }
 
 void CPyroParticleEmitter::SetTransform(const float matrix[3][4]) {
+  // A point kept at rest is placed through the transform of its own step.
+  settleRestingPlace();
   for (int row = 0; row < 3; ++row) {
     for (int column = 0; column < 4; ++column) m_transform[row][column] = matrix[row][column];
   }

@@ -26,6 +26,10 @@ class CPyroParticleEmitter : public IPyroParticleEmitter {
 
  private:
   void step(float time, float dt);
+  // The point (origin and offset) placed through the transform.
+  void placeAt(float px, float py, float pz, float& x, float& y) const;
+  // Places a point kept at rest as the last place, if one is kept.
+  void settleRestingPlace();
   void draw(DrawPicker picker);
 
   // What a step reads first and together, then what only drawing reads.
@@ -40,6 +44,9 @@ class CPyroParticleEmitter : public IPyroParticleEmitter {
   bool m_emit = true;
   bool m_hasPrevious = false;
   float m_previousX = 0.0f, m_previousY = 0.0f;
+  // The point of the last step when it rested, not yet placed.
+  bool m_restingPlace = false;
+  float m_restingPoint[3] = {0, 0, 0};
   std::shared_ptr<FileData> m_file;
   Random m_drawRandom;
   float m_factor[4] = {1, 1, 1, 1};

@@ -172,6 +172,42 @@ TEST(PyroParticleEmitter, BirthsAlongAMovingEmitterFillTheStep) {
   for (std::size_t i = 10; i < 20; ++i) EXPECT_NEAR(drawn[i].x, 5 + 10 * static_cast<float>(i - 10), 1e-3);
 }
 
+TEST(PyroParticleEmitter, BirthsAfterARestStartWhereTheEmitterStoodThroughItsTransformThen) {
+  // Steps with nothing to move or bear leave only where the emitter stood;
+  // the first births after them fill the way from there.
+  struct Case {
+    const char* name;
+    float restX;
+    bool moveTransform;  // turned into a shift of 1000 between the two
+    float firstX, spacing;
+  };
+  const Case cases[] = {
+      {"still transform", 0, false, 5, 10},
+      {"rested elsewhere", -100, false, -90, 20},
+      {"transform moved after the rest", 0, true, 55, 110},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Kit kit;
+    LayerRecord layer = plainLayer(640);
+    layer.curves[kLayerLife] = Curve::constant(5);
+    auto emitter = kit.load(effectOf(layer))->CreateEmitter("fx");
+    Clock clock;
+    clock.run(*emitter, 3, 1.0f / 64, c.restX, 0, false);
+    ASSERT_FALSE(emitter->HasParticles());
+    if (c.moveTransform) {
+      const float shifted[3][4] = {{1, 0, 0, 1000}, {0, 1, 0, 0}, {0, 0, 1, 0}};
+      emitter->SetTransform(shifted);
+    }
+    clock.run(*emitter, 1, 1.0f / 64, 100, 0);
+    const std::vector<Centre> drawn = drawnCentres(kit, *emitter);
+    ASSERT_EQ(drawn.size(), 10u);
+    for (std::size_t i = 0; i < 10; ++i) {
+      EXPECT_NEAR(drawn[i].x, c.firstX + c.spacing * static_cast<float>(i), 1e-3);
+    }
+  }
+}
+
 TEST(PyroParticleEmitter, TheSameSeedReplaysTheSameParticles) {
   LayerRecord layer = plainLayer(100, 10);
   layer.curves[kLayerSpeed] = Curve::constant(50);
