@@ -154,8 +154,6 @@ void cEnemyBase::startOnPath(cPath* path, Int path_id, Float distance) {
   update(0.0f);
 }
 
-Bool cEnemyBase::isDestroyed() const { return m_troop_carrier->isDestroyed(); }
-
 Bool cEnemyBase::isTargetable() const { return !isDestroyed(); }
 
 Float cEnemyBase::getSlowFactor() const { return m_slow.getRemaining() > 0.0f ? m_slow_factor : 1.0f; }

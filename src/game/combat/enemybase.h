@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/types.h"
+#include "game/combat/troopcarrier.h"
 #include "game/world/enemyfactors.h"
 #include "math/vector2.h"
 #include "system/countdown.h"
@@ -28,7 +29,6 @@ class cCannon;
 class cEmitter;
 class cPath;
 class cSmoke;
-class cTroopCarrier;
 
 class cEnemyBase {
  public:
@@ -85,7 +85,7 @@ class cEnemyBase {
   UInt getMoney() const { return m_money; }
   Float getSpeed() const { return m_speed; }
   Bool isBurning() const { return m_burning; }
-  Bool isDestroyed() const;
+  Bool isDestroyed() const { return m_troop_carrier->isDestroyed(); }
   Float getSlowFactor() const;
   Float getDefenseFactor() const;
   const std::vector<std::unique_ptr<cCannon>>& getCannons() const { return m_cannons; }
