@@ -57,6 +57,23 @@ struct Field {
   Bool cells;
 };
 
+std::vector<RangeDisc> randomDiscs(const Field& field, std::mt19937& random) {
+  std::uniform_real_distribution<Float> x(0.0f, field.width), y(0.0f, field.height);
+  std::uniform_real_distribution<Float> radius(field.min_radius, field.max_radius);
+  std::uniform_int_distribution<Int> road(0, 3);
+  std::vector<RangeDisc> discs;
+  for (Int i = 0; i < field.discs; ++i) {
+    RangeDisc disc{x(random), field.roads ? 160.0f + 150.0f * static_cast<Float>(road(random)) : y(random),
+                   radius(random)};
+    if (field.cells) {
+      disc.x = 32.0f + 64.0f * std::floor(disc.x / 64.0f);
+      disc.y = 32.0f + 64.0f * std::floor(disc.y / 64.0f);
+    }
+    discs.push_back(disc);
+  }
+  return discs;
+}
+
 TEST(RangeIndex, AnswersAsTheScanOfEveryDiscOnRandomFields) {
   const Field fields[] = {
       {"units on roads", 500, 1024.0f, 768.0f, 8.0f, 30.0f, true, false},
@@ -69,20 +86,8 @@ TEST(RangeIndex, AnswersAsTheScanOfEveryDiscOnRandomFields) {
   };
   std::mt19937 random(20261214);
   for (const Field& field : fields) {
-    std::uniform_real_distribution<Float> x(0.0f, field.width), y(0.0f, field.height);
-    std::uniform_real_distribution<Float> radius(field.min_radius, field.max_radius);
-    std::uniform_int_distribution<Int> road(0, 3);
     for (Int layout = 0; layout < 20; ++layout) {
-      std::vector<RangeDisc> discs;
-      for (Int i = 0; i < field.discs; ++i) {
-        RangeDisc disc{x(random), field.roads ? 160.0f + 150.0f * static_cast<Float>(road(random)) : y(random),
-                       radius(random)};
-        if (field.cells) {
-          disc.x = 32.0f + 64.0f * std::floor(disc.x / 64.0f);
-          disc.y = 32.0f + 64.0f * std::floor(disc.y / 64.0f);
-        }
-        discs.push_back(disc);
-      }
+      const std::vector<RangeDisc> discs = randomDiscs(field, random);
       cRangeIndex index;
       index.assign(discs);
       cChainedDiscs chained;
@@ -121,19 +126,10 @@ TEST(ChainedDiscs, AMemoAnswersAsAFreshScanAlongAWalk) {
   Int answered = 0;
   for (const Field& field : fields) {
     std::uniform_real_distribution<Float> x(0.0f, field.width), y(0.0f, field.height);
-    std::uniform_real_distribution<Float> radius(field.min_radius, field.max_radius);
     std::uniform_real_distribution<Float> speed(0.001f, 4.0f), turn(-0.3f, 0.3f), range(-20.0f, 300.0f);
     std::uniform_real_distribution<Float> unit(0.0f, 1.0f);
     for (Int layout = 0; layout < 10; ++layout) {
-      std::vector<RangeDisc> discs;
-      for (Int i = 0; i < field.discs; ++i) {
-        RangeDisc disc{x(random), y(random), radius(random)};
-        if (field.cells) {
-          disc.x = 32.0f + 64.0f * std::floor(disc.x / 64.0f);
-          disc.y = 32.0f + 64.0f * std::floor(disc.y / 64.0f);
-        }
-        discs.push_back(disc);
-      }
+      const std::vector<RangeDisc> discs = randomDiscs(field, random);
       cChainedDiscs chained;
       chained.assign(discs);
       for (Int walker = 0; walker < 10; ++walker) {
