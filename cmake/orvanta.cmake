@@ -11,6 +11,12 @@ function(orv_add_subdirectories dir)
   endforeach()
 endfunction()
 
+# orv_lto_program(TARGET): the program is optimised across files when linked
+# (with ORV_LTO): what players run and what the benchmarks time.
+function(orv_lto_program target)
+  set_target_properties(${target} PROPERTIES ORV_LTO_PROGRAM ON)
+endfunction()
+
 # The engine's and the platform layer's warnings: the game's strict set
 # without -Wold-style-cast (the engine talks to C libraries throughout).
 add_library(engine_warnings INTERFACE)
@@ -101,6 +107,7 @@ function(orv_bench name)
   add_executable(${name} ${A_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
   target_link_libraries(${name} PRIVATE ${A_LIBS} benchmark::benchmark)
+  orv_lto_program(${name})
 endfunction()
 
 # orv_data_outputs(file ...): generated data files the `game_data` target must make.
