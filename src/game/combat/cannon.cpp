@@ -6,6 +6,7 @@
 #include "game/combat/towerbase.h"
 #include "game/world/gamerandom.h"
 #include "math/convert.h"
+#include "math/mathutil.h"
 #include "system/datavalue.h"
 #include "system/geometry.h"
 #include "system/gfxsprite.h"
@@ -43,18 +44,16 @@ cCannon::cCannon(Engine::iXML* element) {
 
 cCannon::~cCannon() = default;
 
-void cCannon::place(const Vector2& unit_position, const Turn& heading) {
-  m_world_position = heading.apply(unit_position, m_offset);
-  m_resting_angle = heading.angle;
-}
-
 void cCannon::setTarget(cTowerBase* tower) {
   if (!m_may_shoot) return;
   const UInt id = tower ? tower->getId() : 0;
   if (tower && id != m_target_id) m_hold.restart();
   m_target = tower;
   m_target_id = id;
-  if (tower) m_resting_angle = (tower->getPosition() - m_world_position).getAngle();
+  if (tower) {
+    const Vector2 to = tower->getPosition() - m_world_position;
+    m_resting_angle = mathAtan2(to.y, to.x);
+  }
 }
 
 Bool cCannon::update(Float dt) {
