@@ -61,7 +61,9 @@ class cCannon {
   Vector2 m_world_position;
   Float m_angle = 0.0f;
   Float m_resting_angle = 0.0f;
-  Float m_rotation_speed = 10.0f;
+  // The turn rate, read in degrees a second, as the radians the turning
+  // loop takes, found once.
+  Float m_turn_limit = 0.0f;
   Float m_attack_radius = 1.0f;
   // The tower of this step only; the id tells a new target from the last.
   cTowerBase* m_target = nullptr;
