@@ -222,6 +222,29 @@ void cEnemyBase::placeParts() {
   for (auto& smoke : m_smokes) smoke->follow(m_position, m_heading);
 }
 
+void cEnemyBase::prefetchParts() const {
+  if (m_path) {
+    // The two samples of the next step lie a sample or two ahead.
+    const std::vector<Vector2>& samples = m_path->getSamples();
+    const Float index = m_distance + 1.0f;
+    if (index >= 0.0f && index < static_cast<Float>(samples.size()))
+      __builtin_prefetch(samples.data() + static_cast<std::size_t>(index));
+  }
+  // The body's table pointer and its frame counters, which follow the
+  // sprite's fields.
+  if (const char* base = reinterpret_cast<const char*>(m_base.get())) {
+    __builtin_prefetch(base);
+    __builtin_prefetch(base + sizeof(gfxSprite));
+  }
+  for (const auto& cannon : m_cannons) {
+    const char* at = reinterpret_cast<const char*>(cannon.get());
+    __builtin_prefetch(at);
+    __builtin_prefetch(at + 64);
+  }
+  for (const auto& part : m_anim_parts) __builtin_prefetch(part.get());
+  for (const auto& smoke : m_smokes) __builtin_prefetch(smoke.get());
+}
+
 Vector2 cEnemyBase::getPositionAhead(Float distance) const {
   Vector2 point;
   if (distance != 0.0f && m_path && m_path->pointAt(m_distance + distance, point)) return point;

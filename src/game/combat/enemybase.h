@@ -72,6 +72,15 @@ class cEnemyBase final {
   // Whole path samples still ahead, never below 0.
   virtual UInt getRemainingPath() const;
   virtual void applyWaveFactors(const EnemyFactors& factors);
+  // Asks for the object's lines ahead of its update; a hint that reads
+  // nothing, so the object need not be at hand.
+  void prefetch() const {
+    const char* const at = reinterpret_cast<const char*>(this);
+    for (std::size_t offset = 0; offset < sizeof(cEnemyBase); offset += 64) __builtin_prefetch(at + offset);
+  }
+  // Then, once they are at hand, for what its update reaches through them:
+  // its path's next samples, its body's frame counters and its parts.
+  void prefetchParts() const;
 
   Int getType() const { return m_type; }
   UInt getKind() const { return m_kind; }
