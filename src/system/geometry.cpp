@@ -1,44 +1,10 @@
 #include "system/geometry.h"
 
 #include <cmath>
-#include <limits>
 
-namespace {
-
-constexpr Float kOneDegree = 0.017453292519943295f;
-constexpr Float kTwoPi = 6.283185307179586f;
-
-}  // namespace
-
-Float wrapAngle(Float a, Float period) {
-  // Within half a period of zero the quotient's floor is known to be 0 or -1,
-  // so the same result comes without the division, which the turning loops
-  // below repeat for every pass. Zeros (whose sign the long way sets) and
-  // very small negative angles (whose quotient may round to zero) take the
-  // long way.
-  const Float half = period / 2.0f;
-  if (period > 0.0f && period <= std::numeric_limits<Float>::max()) {
-    if (a > 0.0f && a <= half) return a;
-    if (a < 0.0f && a >= -half && a <= -period * 1e-6f) {
-      const Float r = a + period;
-      return r > half ? r - period : r;
-    }
-  }
+Float wrapAngleByDivision(Float a, Float period) {
   const Float r = a - period * std::floor(a / period);
   return r > period / 2.0f ? r - period : r;
-}
-
-Bool turnAngleTowards(Float step, Float target, Float tolerance, Float limit, Float& angle) {
-  if (!(limit > 0.0f)) return false;
-  Float sum = 0.0f;
-  do {
-    const Float d = wrapAngle(target - angle, kTwoPi);
-    if (std::fabs(d) > kOneDegree) angle += d >= 0.0f ? step : -step;
-    if (tolerance > std::fabs(d)) return true;
-    sum += tolerance;
-    // A tolerance that adds nothing would never reach the limit.
-  } while (tolerance > 0.0f && sum < limit);
-  return false;
 }
 
 Bool segmentsIntersect(const Vector2& a1, const Vector2& a2, const Vector2& b1, const Vector2& b2) {

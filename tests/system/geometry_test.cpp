@@ -89,6 +89,43 @@ TEST(turnAngleTowards, StepsTowardTheTargetForAsManyPassesAsTheToleranceFitsTheL
   }
 }
 
+// The turn gives what the same passes give with every angle wrapped by the
+// division, to the bit: equal angles, angles a float apart, across the wrap.
+TEST(turnAngleTowards, MatchesTheTurnWithTheDivisionsWrapBitForBit) {
+  const auto byDivision = [](Float step, Float target, Float tolerance, Float limit, Float& angle) {
+    const Float one_degree = 0.017453292519943295f;
+    const Float two_pi = 6.283185307179586f;
+    if (!(limit > 0.0f)) return false;
+    Float sum = 0.0f;
+    do {
+      Float d = target - angle;
+      d -= two_pi * std::floor(d / two_pi);
+      if (d > two_pi / 2.0f) d -= two_pi;
+      if (std::fabs(d) > one_degree) angle += d >= 0.0f ? step : -step;
+      if (tolerance > std::fabs(d)) return true;
+      sum += tolerance;
+    } while (tolerance > 0.0f && sum < limit);
+    return false;
+  };
+  std::mt19937 random(11);
+  std::uniform_real_distribution<Float> turn(-7.0f, 7.0f);
+  std::uniform_int_distribution<Int> pick(0, 3);
+  const Float steps[] = {1.0f / 60.0f, 0.1f, 1e-6f, 0.0f};
+  const Float tolerances[] = {0.017453292f, 0.0872665f, 0.0f, -1.0f};
+  const Float limits[] = {0.0523599f, 0.1396263f, 1.0f, 0.0f};
+  for (Int i = 0; i < 100000; ++i) {
+    const Float angle = turn(random);
+    Float target = turn(random);
+    if (i % 4 == 1) target = angle;
+    if (i % 4 == 2) target = std::nextafter(angle, i % 8 == 2 ? 10.0f : -10.0f);
+    const Float step = steps[pick(random)], tolerance = tolerances[pick(random)], limit = limits[pick(random)];
+    Float got = angle, want = angle;
+    ASSERT_EQ(turnAngleTowards(step, target, tolerance, limit, got), byDivision(step, target, tolerance, limit, want))
+        << angle << " " << target;
+    ASSERT_EQ(std::memcmp(&got, &want, sizeof got), 0) << angle << " " << target;
+  }
+}
+
 TEST(segmentsIntersect, TellsCrossingSegmentsFromTheRest) {
   struct Case {
     Vector2 a1, a2, b1, b2;

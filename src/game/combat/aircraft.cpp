@@ -31,11 +31,10 @@ void cAircraft::load(Engine::iXML* type_element) {
   m_shadow = std::make_unique<gfxAnimation2>(type_element, "base");
   m_shadow->setColor(m_shadow_colour);
   m_shadow->setPlaying(true);
+  m_shadow_steps = m_shadow->getFrameCount() > 1;
 }
 
-void cAircraft::update(Float dt) {
-  if (m_active) m_shadow->update(dt);
-}
+void cAircraft::stepShadow(Float dt) { m_shadow->update(dt); }
 
 void cAircraft::draw(Float x, Float y, Float heading) {
   if (m_active) m_shadow->drawTransformed(x, y + m_altitude, heading, 1.0f, 0.0f);

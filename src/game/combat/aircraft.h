@@ -23,7 +23,10 @@ class cAircraft {
 
   // Reads the unit's type element.
   void load(Engine::iXML* type_element);
-  void update(Float dt);
+  // Inline, as every unit asks it every step and few have anything to do.
+  void update(Float dt) {
+    if (m_shadow_steps) stepShadow(dt);
+  }
   void draw(Float x, Float y, Float heading);
   Bool isActive() const { return m_active; }
   Float getAltitude() const { return m_altitude; }
@@ -31,7 +34,11 @@ class cAircraft {
   UInt getShadowColour() const { return m_shadow_colour; }
 
  private:
+  void stepShadow(Float dt);
+
   Bool m_active = false;
+  // Only a shadow of more than one frame plays.
+  Bool m_shadow_steps = false;
   Float m_altitude = 0.0f;
   Float m_altitude_lower = 0.0f;
   UInt m_shadow_colour = 0xFFFFFFFFu;

@@ -15,17 +15,13 @@ constexpr Float kMaxOffset = 1000.0f;
 cAnimParts::cAnimParts(Engine::iXML* element) : m_animation(std::make_unique<gfxAnimation2>(element)) {
   if (element) readInRange(*element, L"position", m_offset, -kMaxOffset, kMaxOffset, element->getFileName().c_str());
   m_animation->setPlaying(true);
+  m_steps = m_animation->getFrameCount() > 1;
 }
 
 cAnimParts::~cAnimParts() = default;
 
 void cAnimParts::setColour(UInt colour) { m_animation->setColor(colour); }
 
-void cAnimParts::place(const Vector2& unit_position, const Turn& heading) {
-  m_world_position = heading.apply(unit_position, m_offset);
-  m_angle = heading.angle;
-}
-
-void cAnimParts::update(Float dt) { m_animation->update(dt); }
+void cAnimParts::step(Float dt) { m_animation->update(dt); }
 
 void cAnimParts::draw() { m_animation->drawTransformed(m_world_position.x, m_world_position.y, m_angle, 1.0f, 0.0f); }

@@ -22,13 +22,23 @@ class cAnimParts {
   cAnimParts& operator=(const cAnimParts&) = delete;
 
   void setColour(UInt colour);
-  void place(const Vector2& unit_position, const Turn& heading);
-  void update(Float dt);
+  // Inline, as every step places and steps every part.
+  void place(const Vector2& unit_position, const Turn& heading) {
+    m_world_position = heading.apply(unit_position, m_offset);
+    m_angle = heading.angle;
+  }
+  void update(Float dt) {
+    if (m_steps) step(dt);
+  }
   void draw();
   const Vector2& getWorldPosition() const { return m_world_position; }
 
  private:
+  void step(Float dt);
+
   Vector2 m_offset;
+  // Only a strip of more than one frame plays.
+  Bool m_steps = false;
   std::unique_ptr<gfxAnimation2> m_animation;
   Vector2 m_world_position;
   Float m_angle = 0.0f;

@@ -6,6 +6,7 @@
 #include "game/combat/towerbase.h"
 #include "game/world/gamerandom.h"
 #include "math/convert.h"
+#include "math/mathutil.h"
 #include "system/datavalue.h"
 #include "system/geometry.h"
 #include "system/gfxsprite.h"
@@ -28,14 +29,16 @@ constexpr Float kMaxOffset = 1000.0f;
 
 cCannon::cCannon(Engine::iXML* element) {
   Float attack_speed = 1.0f;
+  Float rotation_speed = 10.0f;
   if (element) {
     const char* const file = element->getFileName().c_str();
     readInRange(*element, L"position", m_offset, -kMaxOffset, kMaxOffset, file);
     fromString(m_bullet_name, element->getAttribute(L"bullet_name"));
     readInRange(*element, L"attack_speed", attack_speed, kMinAttackSpeed, kMaxAttackSpeed, file);
     readInRange(*element, L"attack_radius", m_attack_radius, 0.0f, kMaxRadius, file);
-    readInRange(*element, L"rotation_speed", m_rotation_speed, 0.0f, kMaxRotationSpeed, file);
+    readInRange(*element, L"rotation_speed", rotation_speed, 0.0f, kMaxRotationSpeed, file);
   }
+  m_turn_limit = rotation_speed * kPi / 180.0f;
   m_shot_period = 1.0f / attack_speed;
   m_sprite = std::make_unique<gfxSprite>(element);
   m_cooldown.setPeriod(m_shot_period);
@@ -43,24 +46,22 @@ cCannon::cCannon(Engine::iXML* element) {
 
 cCannon::~cCannon() = default;
 
-void cCannon::place(const Vector2& unit_position, const Turn& heading) {
-  m_world_position = heading.apply(unit_position, m_offset);
-  m_resting_angle = heading.angle;
-}
-
 void cCannon::setTarget(cTowerBase* tower) {
   if (!m_may_shoot) return;
   const UInt id = tower ? tower->getId() : 0;
   if (tower && id != m_target_id) m_hold.restart();
   m_target = tower;
   m_target_id = id;
-  if (tower) m_resting_angle = (tower->getPosition() - m_world_position).getAngle();
+  if (tower) {
+    const Vector2 to = tower->getPosition() - m_world_position;
+    m_resting_angle = mathAtan2(to.y, to.x);
+  }
 }
 
 Bool cCannon::update(Float dt) {
   cTowerBase* target = m_target;
   m_target = nullptr;
-  const Bool aimed = turnAngleTowards(dt, m_resting_angle, kOneDegree, m_rotation_speed * kPi / 180.0f, m_angle);
+  const Bool aimed = turnAngleTowards(dt, m_resting_angle, kOneDegree, m_turn_limit, m_angle);
   if (!m_may_shoot) return false;
   m_cooldown.tick(dt);
   if (!aimed || m_cooldown.getRemaining() > 0.0f) return false;

@@ -31,7 +31,10 @@ class cCannon {
 
   // The cannon rides at the unit's position plus its offset turned by the
   // heading, and turns back to the heading while it has no target.
-  void place(const Vector2& unit_position, const Turn& heading);
+  void place(const Vector2& unit_position, const Turn& heading) {
+    m_world_position = heading.apply(unit_position, m_offset);
+    m_resting_angle = heading.angle;
+  }
   // The tower to shoot at in this step (null: none in range). A tower other
   // than the last one restarts the hold.
   void setTarget(cTowerBase* tower);
@@ -53,15 +56,15 @@ class cCannon {
   void draw();
 
  private:
+  // What every step reads comes first.
   Vector2 m_offset;
-  String m_bullet_name;
-  Float m_shot_period = 1.0f;
-  Float m_attack_radius = 1.0f;
-  Float m_rotation_speed = 10.0f;
-  std::unique_ptr<gfxSprite> m_sprite;
   Vector2 m_world_position;
   Float m_angle = 0.0f;
   Float m_resting_angle = 0.0f;
+  // The turn rate, read in degrees a second, as the radians the turning
+  // loop takes, found once.
+  Float m_turn_limit = 0.0f;
+  Float m_attack_radius = 1.0f;
   // The tower of this step only; the id tells a new target from the last.
   cTowerBase* m_target = nullptr;
   UInt m_target_id = 0;
@@ -69,6 +72,9 @@ class cCannon {
   Bool m_free_to_move = true;
   cCountDown m_cooldown;
   cCountDown m_hold;
-  EnemyFactors m_factors;
   cChainedDiscs::Memo m_tower_search;
+  Float m_shot_period = 1.0f;
+  EnemyFactors m_factors;
+  std::unique_ptr<gfxSprite> m_sprite;
+  String m_bullet_name;
 };

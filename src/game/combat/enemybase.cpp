@@ -69,10 +69,7 @@ void readAttribute(Engine::iXML& element, const wchar_t* name, T& value, T low, 
 }  // namespace
 
 cEnemyBase::cEnemyBase(Engine::iXML* element, Int type)
-    : m_element(element),
-      m_type(type),
-      m_aircraft(std::make_unique<cAircraft>()),
-      m_troop_carrier(std::make_unique<cTroopCarrier>(nullptr, 0)) {
+    : m_type(type), m_troop_carrier(nullptr, 0), m_element(element) {
   Float deviation = 10.0f;
   if (element) {
     readAttribute(*element, L"kind", m_kind, 0u, static_cast<UInt>(kKindAircraft));
@@ -102,6 +99,7 @@ Bool cEnemyBase::load(UInt colour) {
   m_base = std::make_unique<gfxAnimation2>(m_element, "base");
   m_base->setColor(colour);
   m_base->setPlaying(true);
+  m_base_steps = m_base->getFrameCount() > 1;
   m_radius = (static_cast<Float>(m_base->getWidth()) + static_cast<Float>(m_base->getHeight())) * 0.5f * 0.5f;
   readAttribute(element, L"self_radius", m_radius, 0.0f, 1000.0f);
 
@@ -111,8 +109,8 @@ Bool cEnemyBase::load(UInt colour) {
   const Bool may_shoot = static_cast<UInt>(counter) % shoot_period == 0;
   ++counter;
 
-  m_aircraft->load(m_element);
-  m_troop_carrier = std::make_unique<cTroopCarrier>(m_element, colour);
+  m_aircraft.load(m_element);
+  m_troop_carrier.load(m_element, colour);
   Engine::iXML* list = nullptr;
   if (element.getChild("cannons", list) && list) {
     for (UInt i = 0; i < list->getChildCount(); ++i) {
@@ -154,12 +152,6 @@ void cEnemyBase::startOnPath(cPath* path, Int path_id, Float distance) {
   update(0.0f);
 }
 
-Bool cEnemyBase::isTargetable() const { return !isDestroyed(); }
-
-Float cEnemyBase::getSlowFactor() const { return m_slow.getRemaining() > 0.0f ? m_slow_factor : 1.0f; }
-
-Float cEnemyBase::getDefenseFactor() const { return m_defense.getRemaining() > 0.0f ? m_defense_factor : 1.0f; }
-
 Bool cEnemyBase::deathEffectsAlive() const {
   for (const auto& emitter : m_death_emitters)
     if (emitter->isAlive()) return true;
@@ -173,9 +165,9 @@ Int cEnemyBase::update(Float dt) {
   }
   m_slow.tick(dt);
   m_defense.tick(dt);
-  m_troop_carrier->update(dt);
-  if (deathEffectsAlive()) return kAlive;
-  if (isDestroyed()) return m_troop_carrier->getCount() == 0 ? kFinished : kAlive;
+  m_troop_carrier.update(dt);
+  if (!m_death_emitters.empty() && deathEffectsAlive()) return kAlive;
+  if (isDestroyed()) return m_troop_carrier.getCount() == 0 ? kFinished : kAlive;
 
   if (updateCannons(dt)) {
     m_distance += dt * m_speed * getSlowFactor();
@@ -186,8 +178,8 @@ Int cEnemyBase::update(Float dt) {
       return kGotThrough;
     }
     m_position = point + m_deviation;
-    m_aircraft->update(dt);
-    m_base->update(dt);
+    m_aircraft.update(dt);
+    if (m_base_steps) m_base->update(dt);
   }
 
   if (std::fabs(m_last_track_distance - m_distance) > m_track_delta && !m_track_name.empty()) {
@@ -196,7 +188,8 @@ Int cEnemyBase::update(Float dt) {
       if (cDissolvingManager* marks = enemies->getMarks()) marks->add(m_position, m_heading.angle, m_track_name);
   }
   if (m_position.x != m_last_position.x || m_position.y != m_last_position.y) {
-    m_heading.turnTo((m_position - m_last_position).getAngle());
+    const Vector2 step = m_position - m_last_position;
+    m_heading.turnTo(mathAtan2(step.y, step.x));
     m_last_position = m_position;
   }
   placeParts();
@@ -208,6 +201,7 @@ Int cEnemyBase::update(Float dt) {
 // Each cannon aims with the heading of the step before; the unit moves only
 // when no cannon holds it.
 Bool cEnemyBase::updateCannons(Float dt) {
+  if (m_cannons.empty()) return true;
   Bool may_move = true;
   cTowersManager* towers = cTowersManager::instance();
   for (auto& cannon : m_cannons) {
@@ -226,6 +220,29 @@ Bool cEnemyBase::updateCannons(Float dt) {
 void cEnemyBase::placeParts() {
   for (auto& part : m_anim_parts) part->place(m_position, m_heading);
   for (auto& smoke : m_smokes) smoke->follow(m_position, m_heading);
+}
+
+void cEnemyBase::prefetchParts() const {
+  if (m_path) {
+    // The two samples of the next step lie a sample or two ahead.
+    const std::vector<Vector2>& samples = m_path->getSamples();
+    const Float index = m_distance + 1.0f;
+    if (index >= 0.0f && index < static_cast<Float>(samples.size()))
+      __builtin_prefetch(samples.data() + static_cast<std::size_t>(index));
+  }
+  // The body's table pointer and its frame counters, which follow the
+  // sprite's fields.
+  if (const char* base = reinterpret_cast<const char*>(m_base.get())) {
+    __builtin_prefetch(base);
+    __builtin_prefetch(base + sizeof(gfxSprite));
+  }
+  for (const auto& cannon : m_cannons) {
+    const char* at = reinterpret_cast<const char*>(cannon.get());
+    __builtin_prefetch(at);
+    __builtin_prefetch(at + 64);
+  }
+  for (const auto& part : m_anim_parts) __builtin_prefetch(part.get());
+  for (const auto& smoke : m_smokes) __builtin_prefetch(smoke.get());
 }
 
 Vector2 cEnemyBase::getPositionAhead(Float distance) const {
@@ -277,7 +294,7 @@ void cEnemyBase::die(const Vector2& effect_point) {
   cEnemyManager* enemies = cEnemyManager::instance();
   cDissolvingManager* marks = enemies ? enemies->getMarks() : nullptr;
   if (marks) marks->add(m_position, m_heading.angle, m_wreck_name);
-  m_troop_carrier->markDestroyed(m_path_id, m_distance);
+  m_troop_carrier.markDestroyed(m_path_id, m_distance);
   const TypeEffects& names = effectsOf(m_type);
   // The choice of death effect is drawn from the gameplay stream whatever
   // happens to the effect, so the fight does not depend on the frame rate.
@@ -307,15 +324,15 @@ void cEnemyBase::applyWaveFactors(const EnemyFactors& factors) {
   m_health = m_max_health = m_health * factors.m_health;
   const Int scaled = saturateToInt(static_cast<Float>(m_money) * factors.m_health + 0.5f);
   if (static_cast<LongLong>(scaled) > static_cast<LongLong>(m_money)) m_money = static_cast<UInt>(scaled);
-  m_troop_carrier->setFactors(factors);
+  m_troop_carrier.setFactors(factors);
   for (auto& cannon : m_cannons) cannon->applyFactors(factors);
 }
 
 void cEnemyBase::draw() {
   if (isDestroyed()) {
-    m_troop_carrier->draw(m_position, m_heading.angle);
+    m_troop_carrier.draw(m_position, m_heading.angle);
   } else {
-    m_aircraft->draw(m_position.x, m_position.y, m_heading.angle);
+    m_aircraft.draw(m_position.x, m_position.y, m_heading.angle);
     m_base->drawTransformed(m_position.x, m_position.y, m_heading.angle, 1.0f, 0.0f);
     for (auto& cannon : m_cannons) cannon->draw();
     for (auto& part : m_anim_parts) part->draw();

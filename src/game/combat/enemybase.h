@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/types.h"
+#include "game/combat/aircraft.h"
 #include "game/combat/troopcarrier.h"
 #include "game/world/enemyfactors.h"
 #include "math/vector2.h"
@@ -23,14 +24,15 @@ namespace Engine {
 class iXML;
 }
 class gfxAnimation2;
-class cAircraft;
 class cAnimParts;
 class cCannon;
 class cEmitter;
 class cPath;
 class cSmoke;
 
-class cEnemyBase {
+// Final: nothing derives from it, so that the calls of every step and
+// search through it are direct, and the small ones inline.
+class cEnemyBase final {
  public:
   enum UpdateResult : Int { kAlive = 0, kFinished = 1, kGotThrough = 2, kNoPath = 3 };
   enum HitMode : Int { kHitPlain = 0, kHitSetsOnFire = 1, kHitBurn = 2 };
@@ -51,7 +53,7 @@ class cEnemyBase {
   virtual void draw();
   // An UpdateResult.
   virtual Int update(Float dt);
-  virtual Bool isTargetable() const;
+  virtual Bool isTargetable() const { return !isDestroyed(); }
   virtual void setPosition(const Vector2& position) { m_position = position; }
   // The path point that far ahead (without the offset); the current position
   // for 0 or past the path's end.
@@ -70,6 +72,15 @@ class cEnemyBase {
   // Whole path samples still ahead, never below 0.
   virtual UInt getRemainingPath() const;
   virtual void applyWaveFactors(const EnemyFactors& factors);
+  // Asks for the object's lines ahead of its update; a hint that reads
+  // nothing, so the object need not be at hand.
+  void prefetch() const {
+    const char* const at = reinterpret_cast<const char*>(this);
+    for (std::size_t offset = 0; offset < sizeof(cEnemyBase); offset += 64) __builtin_prefetch(at + offset);
+  }
+  // Then, once they are at hand, for what its update reaches through them:
+  // its path's next samples, its body's frame counters and its parts.
+  void prefetchParts() const;
 
   Int getType() const { return m_type; }
   UInt getKind() const { return m_kind; }
@@ -85,14 +96,14 @@ class cEnemyBase {
   UInt getMoney() const { return m_money; }
   Float getSpeed() const { return m_speed; }
   Bool isBurning() const { return m_burning; }
-  Bool isDestroyed() const { return m_troop_carrier->isDestroyed(); }
-  Float getSlowFactor() const;
-  Float getDefenseFactor() const;
+  Bool isDestroyed() const { return m_troop_carrier.isDestroyed(); }
+  Float getSlowFactor() const { return m_slow.getRemaining() > 0.0f ? m_slow_factor : 1.0f; }
+  Float getDefenseFactor() const { return m_defense.getRemaining() > 0.0f ? m_defense_factor : 1.0f; }
   const std::vector<std::unique_ptr<cCannon>>& getCannons() const { return m_cannons; }
   const std::vector<std::unique_ptr<cAnimParts>>& getAnimParts() const { return m_anim_parts; }
   const std::vector<std::unique_ptr<cSmoke>>& getSmokes() const { return m_smokes; }
-  const cAircraft& getAircraft() const { return *m_aircraft; }
-  const cTroopCarrier& getTroopCarrier() const { return *m_troop_carrier; }
+  const cAircraft& getAircraft() const { return m_aircraft; }
+  const cTroopCarrier& getTroopCarrier() const { return m_troop_carrier; }
 
  private:
   Bool updateCannons(Float dt);
@@ -100,40 +111,46 @@ class cEnemyBase {
   void die(const Vector2& effect_point);
   Bool deathEffectsAlive() const;
 
-  Engine::iXML* m_element;
-  Int m_type;
-  UInt m_id = 0;
-  UInt m_kind = 0;
+  // What every step reads comes first, so that a step touches as few of the
+  // object's lines as it can.
   cPath* m_path = nullptr;
-  Int m_path_id = -1;
   Float m_distance = 0.0f;
+  Float m_speed = 1.0f;
   Vector2 m_position;
   Vector2 m_deviation;
   Vector2 m_last_position;
   // With its cosine and sine, which the cannons, parts and smokes read each
   // step: found again only when the heading changes.
   Turn m_heading{0.0f};
-  Float m_last_track_distance = 0.0f;
-  UInt m_money = 1;
-  Float m_speed = 1.0f;
   Float m_health = 1.0f;
-  Float m_max_health = 1.0f;
-  Float m_radius = 0.0f;
-  Float m_track_delta = 10.0f;
-  String m_track_name;
-  String m_wreck_name;
-  Vector2 m_health_bar_offset;
-  Bool m_burning = false;
-  std::unique_ptr<gfxAnimation2> m_base;
-  std::vector<std::unique_ptr<cCannon>> m_cannons;
-  std::vector<std::unique_ptr<cAnimParts>> m_anim_parts;
-  std::vector<std::unique_ptr<cSmoke>> m_smokes;
-  std::unique_ptr<cAircraft> m_aircraft;
-  std::unique_ptr<cTroopCarrier> m_troop_carrier;
   cCountDown m_slow;
   Float m_slow_factor = 1.0f;
   cCountDown m_defense;
   Float m_defense_factor = 1.0f;
-  std::unique_ptr<cEmitter> m_fire;
+  Float m_last_track_distance = 0.0f;
+  Float m_track_delta = 10.0f;
+  Int m_type;
+  Bool m_burning = false;
+  // False for a body of one frame, whose update would do nothing.
+  Bool m_base_steps = false;
+  std::unique_ptr<gfxAnimation2> m_base;
+  std::vector<std::unique_ptr<cCannon>> m_cannons;
+  std::vector<std::unique_ptr<cAnimParts>> m_anim_parts;
+  std::vector<std::unique_ptr<cSmoke>> m_smokes;
   std::vector<std::unique_ptr<cEmitter>> m_death_emitters;
+  cAircraft m_aircraft;
+  // Its destroyed flag and count, which every step reads, lie at its start.
+  cTroopCarrier m_troop_carrier;
+  std::unique_ptr<cEmitter> m_fire;
+
+  Engine::iXML* m_element;
+  UInt m_id = 0;
+  UInt m_kind = 0;
+  Int m_path_id = -1;
+  UInt m_money = 1;
+  Float m_max_health = 1.0f;
+  Float m_radius = 0.0f;
+  String m_track_name;
+  String m_wreck_name;
+  Vector2 m_health_bar_offset;
 };

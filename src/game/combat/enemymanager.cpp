@@ -19,6 +19,12 @@ namespace {
 cEnemyManager* g_enemy_manager = nullptr;
 Int g_shot_counters[cEnemyManager::kTypeCount] = {};
 
+// The units and what they reach lie apart in memory: a unit is asked for
+// this many units ahead of its update, and what it reaches a few after, so
+// that both arrive while the units before it step.
+constexpr std::size_t kFetchAhead = 8;
+constexpr std::size_t kFetchPartsAhead = 4;
+
 constexpr Int kTypeSoldier = 0;
 constexpr Int kSoldiersForNotice = 1000;
 constexpr Int kSoldiersNotice = 10;
@@ -93,6 +99,8 @@ void cEnemyManager::update(Float dt) {
   // removed units leave empty slots until the walk ends, so the order holds.
   const std::size_t count = m_units.size();
   for (std::size_t i = 0; i < count; ++i) {
+    if (i + kFetchAhead < count) m_units[i + kFetchAhead]->prefetch();
+    if (i + kFetchPartsAhead < count) m_units[i + kFetchPartsAhead]->prefetchParts();
     cEnemyBase& unit = *m_units[i];
     const Int result = unit.update(dt);
     if (result == cEnemyBase::kAlive) {

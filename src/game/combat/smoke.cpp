@@ -18,8 +18,10 @@ cSmoke::cSmoke(Engine::iXML* element) {
     readInRange(*element, L"position", m_offset, -kMaxOffset, kMaxOffset, element->getFileName().c_str());
     m_name = wideToUtf8(element->getAttribute(L"name"));
   }
-  if (cExplodingManager* effects = cExplodingManager::instance())
+  if (cExplodingManager* effects = cExplodingManager::instance()) {
     m_emitter = effects->keep(effects->spawnEffect(m_name.c_str()));
+    m_emitter_at = m_emitter.get();
+  }
 }
 
 cSmoke::~cSmoke() {
@@ -29,5 +31,5 @@ cSmoke::~cSmoke() {
 
 void cSmoke::follow(const Vector2& unit_position, const Turn& heading) {
   m_world_position = heading.apply(unit_position, m_offset);
-  if (cEmitter* emitter = m_emitter.get()) emitter->setPosition(&m_world_position);
+  if (m_emitter) m_emitter_at->setPosition(&m_world_position);
 }

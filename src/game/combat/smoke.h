@@ -30,4 +30,8 @@ class cSmoke {
   String m_name;
   Vector2 m_world_position;
   cEmitterHandle m_emitter;
+  // The handle's emitter, reached only while the handle says it lives:
+  // asking the handle for it would count a shared reference up and down
+  // (two atomic operations) every step.
+  cEmitter* m_emitter_at = nullptr;
 };

@@ -16,7 +16,10 @@ constexpr Float kMaxDeltaTime = 60.0f;
 
 }  // namespace
 
-cTroopCarrier::cTroopCarrier(Engine::iXML* type_element, UInt colour) : m_colour(colour) {
+cTroopCarrier::cTroopCarrier(Engine::iXML* type_element, UInt colour) { load(type_element, colour); }
+
+void cTroopCarrier::load(Engine::iXML* type_element, UInt colour) {
+  m_colour = colour;
   Engine::iXML* element = nullptr;
   if (!type_element || !type_element->getChild("troop_carrier", element) || !element) return;
   const char* const file = element->getFileName().c_str();
@@ -39,8 +42,7 @@ void cTroopCarrier::markDestroyed(Int path_id, Float distance) {
   m_distance = distance;
 }
 
-void cTroopCarrier::update(Float dt) {
-  if (!m_destroyed || m_count == 0) return;
+void cTroopCarrier::release(Float dt) {
   m_timer -= dt;
   if (m_timer <= 0.0f) {
     m_timer = m_delta_time;

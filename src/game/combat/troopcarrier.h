@@ -26,11 +26,17 @@ class cTroopCarrier {
   cTroopCarrier(const cTroopCarrier&) = delete;
   cTroopCarrier& operator=(const cTroopCarrier&) = delete;
 
+  // Reads the type element, as the constructor does, into a carrier made
+  // without one (its unit is made before it loads).
+  void load(Engine::iXML* type_element, UInt colour);
   // The unit died at that distance along that path.
   void markDestroyed(Int path_id, Float distance);
   // The first troop leaves in the first step after the death, then one every
-  // delta time.
-  void update(Float dt);
+  // delta time. Inline, as every unit asks it every step and few have
+  // anything to do.
+  void update(Float dt) {
+    if (m_destroyed && m_count != 0) release(dt);
+  }
   void draw(const Vector2& position, Float heading);
   void setFactors(const EnemyFactors& factors) { m_factors = factors; }
   Bool isDestroyed() const { return m_destroyed; }
@@ -38,11 +44,13 @@ class cTroopCarrier {
   Int getContainId() const { return m_contain_id; }
 
  private:
+  void release(Float dt);
+
   Bool m_destroyed = false;
-  UInt m_colour;
+  Int m_count = 0;
+  UInt m_colour = 0;
   Int m_path_id = -1;
   Float m_distance = 0.0f;
-  Int m_count = 0;
   Int m_contain_id = -1;
   Float m_delta_time = 0.0f;
   Float m_timer = 0.0f;

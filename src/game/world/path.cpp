@@ -59,15 +59,3 @@ void cPath::splinePoint(UInt segment, Float t, Vector2& out) const {
   out.x = (p0.x * b0 + p1.x * b1 + p2.x * b2 + p3.x * b3) / 6.0f;
   out.y = (p0.y * b0 + p1.y * b1 + p2.y * b2 + p3.y * b3) / 6.0f;
 }
-
-Bool cPath::pointAt(Float index, Vector2& out) const {
-  if (!(index >= 0.0f)) return false;
-  const std::size_t count = m_samples.size();
-  const Float whole = std::floor(index);
-  if (whole >= static_cast<Float>(count)) return false;
-  const std::size_t i = static_cast<std::size_t>(whole);
-  const std::size_t j = i + 1 < count ? i + 1 : i;
-  const Float f = index - whole;
-  out = m_samples[i] + (m_samples[j] - m_samples[i]).scaledBy(f);
-  return true;
-}

@@ -7,6 +7,7 @@
 //
 // Neighbouring samples are at least half a world unit apart in x or y, so
 // one index step is about half to three quarters of a unit of travel.
+#include <cmath>
 #include <vector>
 
 #include "core/types.h"
@@ -30,8 +31,19 @@ class cPath {
   // The point of a segment at t in [0, 1].
   void splinePoint(UInt segment, Float t, Vector2& out) const;
   // The point at a fractional sample index, blended between its two
-  // samples; false (out untouched) outside 0 .. count.
-  Bool pointAt(Float index, Vector2& out) const;
+  // samples; false (out untouched) outside 0 .. count. Inline, as every unit
+  // asks it every step.
+  Bool pointAt(Float index, Vector2& out) const {
+    if (!(index >= 0.0f)) return false;
+    const std::size_t count = m_samples.size();
+    const Float whole = std::floor(index);
+    if (whole >= static_cast<Float>(count)) return false;
+    const std::size_t i = static_cast<std::size_t>(whole);
+    const std::size_t j = i + 1 < count ? i + 1 : i;
+    const Float f = index - whole;
+    out = m_samples[i] + (m_samples[j] - m_samples[i]).scaledBy(f);
+    return true;
+  }
 
   Int getSampleCount() const { return static_cast<Int>(m_samples.size()); }
   const std::vector<Vector2>& getSamples() const { return m_samples; }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "combat_fixture.h"
+#include "common/explodingmanager.h"
 #include "game/combat/aircraft.h"
 #include "game/combat/animparts.h"
 #include "game/combat/cannon.h"
@@ -13,6 +14,7 @@
 #include "game/combat/towerbase.h"
 #include "game/combat/troopcarrier.h"
 #include "log_capture.h"
+#include "system/gfxrenderer.h"
 #include "xml/xml.h"
 
 namespace CombatTest {
@@ -147,6 +149,44 @@ TEST_F(EnemyParts, ASmokeRidesAtItsOffsetAndHasNoEffectWithoutTheEffectsManager)
   EXPECT_FALSE(smoke.hasEmitter());
   EXPECT_NEAR(smoke.getWorldPosition().x, tank->getPosition().x - 30.0f, 0.01f);
   EXPECT_NEAR(smoke.getWorldPosition().y, tank->getPosition().y, 0.01f);
+}
+
+// Units whose effects exist: the heavy tank's exhaust runs for ever.
+class EnemyPartsWithEffects : public cCombatFixture {
+ protected:
+  void SetUp() override {
+    cCombatFixture::SetUp();
+    m_services.writeData("particles/particles.xml",
+                         "<effects><particles max_particles=\"100\">"
+                         "<effect name=\"exhaust\" filename=\"particles/exhaust.pyro\" loop=\"-1\"/>"
+                         "</particles></effects>");
+    m_services.writeData("particles/exhaust.pyro", effectFile(1.0f));
+    start();
+    gfxRenderer::instance()->setFps(60.0f);
+    m_effects = std::make_unique<cExplodingManager>();
+    g_exploding_manager = m_effects.get();
+  }
+  void TearDown() override {
+    g_exploding_manager = nullptr;
+    m_effects.reset();
+    cCombatFixture::TearDown();
+  }
+
+  std::unique_ptr<cExplodingManager> m_effects;
+};
+
+// The smoke reaches its effect only while the manager holds it.
+TEST_F(EnemyPartsWithEffects, ASmokeLetsItsEffectGoOnceTheManagerEndedIt) {
+  cEnemyBase* tank = spawn(4, 300.0f);
+  const cSmoke& smoke = *tank->getSmokes().front();
+  ASSERT_TRUE(smoke.hasEmitter());
+  for (int i = 0; i < 10; ++i) m_enemies->update(kStep);
+  EXPECT_TRUE(smoke.hasEmitter());
+  m_effects->removeAll();
+  EXPECT_FALSE(smoke.hasEmitter());
+  for (int i = 0; i < 10; ++i) m_enemies->update(kStep);
+  EXPECT_FALSE(smoke.hasEmitter());
+  EXPECT_NEAR(smoke.getWorldPosition().x, tank->getPosition().x - 30.0f, 0.01f);
 }
 
 // A part's number out of its range is logged with the file and the key and
