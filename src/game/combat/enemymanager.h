@@ -98,7 +98,8 @@ class cEnemyManager {
 
   struct Target {
     UInt remaining;
-    UInt type;
+    // Its index in the list and in the places.
+    UInt place;
     cEnemyBase* unit;
   };
 
@@ -114,6 +115,8 @@ class cEnemyManager {
   Engine::cSound* m_engine_sounds[kTypeCount] = {};
   mutable std::vector<Target> m_targets;
   mutable std::vector<Target> m_sort_scratch;
+  // The targets' types, in the targets' order.
+  mutable std::vector<UInt> m_target_types;
   // The targets' places, in the targets' order.
   mutable cRangeIndex m_index;
   mutable Bool m_targets_stale = true;

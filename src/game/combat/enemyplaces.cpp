@@ -14,6 +14,8 @@ void cEnemyPlaces::assign(const std::vector<std::unique_ptr<cEnemyBase>>& units)
   m_discs.radius.assign(padded, none);
   m_ids.assign(padded, 0);
   m_types.assign(padded, 0);
+  m_remaining.assign(padded, 0);
+  m_targetable.assign(padded, 0);
   for (std::size_t i = 0; i < m_count; ++i) {
     const cEnemyBase& unit = *units[i];
     const Vector2& at = unit.getPosition();
@@ -22,6 +24,8 @@ void cEnemyPlaces::assign(const std::vector<std::unique_ptr<cEnemyBase>>& units)
     m_discs.radius[i] = unit.getRadius();
     m_ids[i] = unit.getId();
     m_types[i] = static_cast<UInt>(unit.getType());
+    m_remaining[i] = unit.getRemainingPath();
+    m_targetable[i] = unit.isTargetable() ? 1 : 0;
   }
 }
 

@@ -38,10 +38,10 @@ class cRangeIndex {
   void build();
   std::size_t size() const { return m_discs.size(); }
 
-  // The first disc in index order in reach of the point for which
-  // accept(index) holds; kNone when there is none.
+  // The first disc in index order, from `from` on, in reach of the point
+  // for which accept(index) holds; kNone when there is none.
   template <typename Accept>
-  Int findFirst(const Vector2& point, Float range, Accept&& accept) const;
+  Int findFirst(const Vector2& point, Float range, Accept&& accept, Int from = 0) const;
 
  private:
   // Calls visit(first, last) for each row of cells that the circle around
@@ -97,25 +97,29 @@ void cRangeIndex::forEachRow(const Vector2& point, Float reach, Visit&& visit) c
 }
 
 template <typename Accept>
-Int cRangeIndex::findFirst(const Vector2& point, Float range, Accept&& accept) const {
+Int cRangeIndex::findFirst(const Vector2& point, Float range, Accept&& accept, Int from) const {
+  const std::size_t skipped = static_cast<std::size_t>(std::max(from, 0));
   // Where discs crowd, the first in order is found among the first few; the
   // cells pay off only for the asker that no near disc reaches.
   const std::size_t head = std::min(m_discs.size(), kHead);
-  for (std::size_t start = 0; start < head; start += DiscLanes::kLanes) {
+  for (std::size_t start = skipped / DiscLanes::kLanes * DiscLanes::kLanes; start < head;
+       start += DiscLanes::kLanes) {
     UInt lanes = DiscLanes::inReach(m_head.squared(start, point), m_head.radii(start), range);
+    if (start < skipped) lanes &= ~0u << (skipped - start);
     for (; lanes != 0; lanes &= lanes - 1) {
       const Int index = static_cast<Int>(start) + __builtin_ctz(lanes);
       if (accept(index)) return index;
     }
   }
-  if (head == m_discs.size()) return kNone;
+  if (head == m_discs.size() || skipped >= m_discs.size()) return kNone;
+  const UInt least = static_cast<UInt>(std::max(head, skipped));
   // Each cell's first accepted disc is its best; the lowest of those wins.
   UInt first = static_cast<UInt>(m_discs.size());
   forEachRow(point, searchReach(range), [&](std::size_t first_cell, std::size_t last_cell) {
     for (std::size_t cell = first_cell; cell <= last_cell; ++cell) {
       for (UInt e = m_starts[cell]; e < m_starts[cell + 1]; ++e) {
         const UInt index = m_entries[e];
-        if (index < head) continue;
+        if (index < least) continue;
         if (index >= first) break;
         if (reaches(m_discs[index], point, range) && accept(static_cast<Int>(index))) {
           first = index;

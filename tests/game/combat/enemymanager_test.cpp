@@ -64,6 +64,29 @@ TEST_F(EnemyManager, ADyingUnitKeepsItsPlaceButIsNeverTaken) {
   EXPECT_EQ(m_enemies->getEnemies().front().get(), carrier) << "it stays while it releases troops";
 }
 
+// The order is made once a step; a unit killed after it was made (by a
+// search's own tower, or with no step between) is passed over, and the
+// next in order is taken, whether the first few units read in order or the
+// cells behind them answer.
+TEST_F(EnemyManager, AUnitKilledSinceTheOrderWasMadeIsPassedOverForTheNextInOrder) {
+  for (const Int ahead_out_of_reach : {0, 40}) {
+    m_enemies->clear();
+    for (Int i = 0; i < ahead_out_of_reach; ++i) spawn(0, 900.0f + static_cast<Float>(i));
+    cEnemyBase* last = spawn(0, 200.0f);
+    cEnemyBase* middle = spawn(1, 205.0f);
+    cEnemyBase* first = spawn(0, 210.0f);
+    const Vector2 at = last->getPosition() + Vector2(0.0f, 50.0f);
+    ASSERT_EQ(m_enemies->findTarget(at, 100.0f, m_root, {}), first) << ahead_out_of_reach;
+    first->hit(1000.0f, cEnemyBase::kHitPlain);
+    ASSERT_FALSE(first->isTargetable());
+    EXPECT_EQ(m_enemies->findTarget(at, 100.0f, m_root, {}), middle) << ahead_out_of_reach;
+    middle->hit(1000.0f, cEnemyBase::kHitPlain);
+    EXPECT_EQ(m_enemies->findTarget(at, 100.0f, m_root, {}), last) << ahead_out_of_reach;
+    last->hit(1000.0f, cEnemyBase::kHitPlain);
+    EXPECT_EQ(m_enemies->findTarget(at, 100.0f, m_root, {}), nullptr) << ahead_out_of_reach;
+  }
+}
+
 TEST_F(EnemyManager, UnitsHaveIdsThatOutliveThemAndFindByIdForgetsTheDead) {
   cEnemyBase* soldier = spawn(0, 200.0f);
   const UInt id = soldier->getId();
