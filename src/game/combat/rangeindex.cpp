@@ -5,8 +5,10 @@
 
 namespace {
 
-// A tower's cell; a field wider than 128 cells gets larger ones.
-constexpr Float kCellSize = 64.0f;
+// Two towers' cells a side: a tower's reach then spans three or four
+// cells, whose short lists cost less than walking many more cells of one
+// or two units each. A field wider than 128 cells gets larger ones.
+constexpr Float kCellSize = 128.0f;
 constexpr Int kMaxCellsPerSide = 128;
 
 }  // namespace

@@ -80,6 +80,10 @@ class cTowerBase {
   const HeroSlotRecord& getRecord() const { return m_record; }
   HeroSlotRecord& getRecord() { return m_record; }
   const std::vector<std::unique_ptr<cGun>>& getGuns() const { return m_guns; }
+  // Asks for the guns' memory ahead of the next update.
+  void prefetchGuns() const {
+    for (const auto& gun : m_guns) __builtin_prefetch(gun.get());
+  }
   const cBurn* getBurn() const { return m_burn.get(); }
   Bool isHighlighted() const;
 
