@@ -145,8 +145,10 @@ void cEnemyManager::prepareTargets() const {
   std::vector<RangeDisc>& discs = m_index.edit();
   discs.resize(count);
   m_target_types.resize(count);
+  m_ranks.assign(places.size(), cRangeIndex::kNone);
   for (std::size_t i = 0; i < count; ++i) {
     const std::size_t place = m_targets[i].place;
+    m_ranks[place] = static_cast<Int>(i);
     discs[i].x = places.getX(place);
     discs[i].y = places.getY(place);
     discs[i].radius = places.getRadius(place);
@@ -160,22 +162,49 @@ void cEnemyManager::prepareTargets() const {
 // least remaining path, ties to the earliest spawned. The tests that read
 // only the order come first; a unit killed since the order was made (which
 // means reading the unit) is passed over afterwards, and the search goes on
-// behind it.
+// behind it. The gun's unit of the step before, while it passes the tests
+// that read the order, is an answer already: only the units before it in
+// order need searching.
 cEnemyBase* cEnemyManager::findTarget(const Vector2& position, Float range, const cNode* node,
-                                      const std::vector<cEnemyBase*>& excluded) const {
+                                      const std::vector<cEnemyBase*>& excluded, UInt last_id) const {
   if (m_targets_stale) prepareTargets();
   const auto accept = [&](Int index) {
     const std::size_t at = static_cast<std::size_t>(index);
     if (node && node->getHitCoefficient(m_target_types[at]) <= 0.0f) return false;
     return std::find(excluded.begin(), excluded.end(), m_targets[at].unit) == excluded.end();
   };
+  const Int whole = static_cast<Int>(m_targets.size());
+  Int until = whole;
+  const Int last = rankOf(last_id);
+  if (last != cRangeIndex::kNone && m_index.reaches(last, position, range) && accept(last)) until = last + 1;
   for (Int from = 0;;) {
-    const Int found = m_index.findFirst(position, range, accept, from);
-    if (found == cRangeIndex::kNone) return nullptr;
+    const Int found = m_index.findFirst(position, range, accept, from, until);
+    if (found == cRangeIndex::kNone) {
+      // Nothing before the end searched passes: the rest follows.
+      if (until == whole) return nullptr;
+      from = until;
+      until = whole;
+      continue;
+    }
     cEnemyBase* unit = m_targets[static_cast<std::size_t>(found)].unit;
     if (unit->isTargetable()) return unit;
     from = found + 1;
   }
+}
+
+Int cEnemyManager::rankOf(UInt id) const {
+  if (id == 0 || m_places.size() == 0) return cRangeIndex::kNone;
+  // The list, and so the places, are in spawn order, which is the ids' order.
+  std::size_t low = 0, high = m_places.size();
+  while (low < high) {
+    const std::size_t middle = (low + high) / 2;
+    if (m_places.getId(middle) < id)
+      low = middle + 1;
+    else
+      high = middle;
+  }
+  if (low >= m_ranks.size() || m_places.getId(low) != id) return cRangeIndex::kNone;
+  return m_ranks[low];
 }
 
 const cEnemyPlaces& cEnemyManager::getPlaces() const {
@@ -218,6 +247,7 @@ void cEnemyManager::clear() {
   m_units.clear();
   m_targets.clear();
   m_target_types.clear();
+  m_ranks.clear();
   m_index.clear();
   m_targets_stale = true;
   m_places.clear();

@@ -56,9 +56,11 @@ class cEnemyManager {
   void update(Float dt);
   // The unit one gun of a tower at `position` shoots: in range, hurt by the
   // node, not taken by the tower's earlier guns; the least remaining path,
-  // ties to the earliest spawned.
+  // ties to the earliest spawned. last_id, the id of the unit the gun took
+  // the step before (0: none), spares searching the units behind it; the
+  // answer is the same whatever it is.
   cEnemyBase* findTarget(const Vector2& position, Float range, const cNode* node,
-                         const std::vector<cEnemyBase*>& excluded) const;
+                         const std::vector<cEnemyBase*>& excluded, UInt last_id = 0) const;
   // The live units in spawn order.
   const std::vector<std::unique_ptr<cEnemyBase>>& getEnemies() const { return m_units; }
   // The live units' places in the list's order, as they stand since the
@@ -95,6 +97,8 @@ class cEnemyManager {
   // ask of them and their places, made again after every change of the
   // list or of the units' places.
   void prepareTargets() const;
+  // The place in the order of the unit with that id; kNone for none.
+  Int rankOf(UInt id) const;
 
   struct Target {
     UInt remaining;
@@ -117,6 +121,8 @@ class cEnemyManager {
   mutable std::vector<Target> m_sort_scratch;
   // The targets' types, in the targets' order.
   mutable std::vector<UInt> m_target_types;
+  // Each place's index in the order; kNone for a unit left out of it.
+  mutable std::vector<Int> m_ranks;
   // The targets' places, in the targets' order.
   mutable cRangeIndex m_index;
   mutable Bool m_targets_stale = true;

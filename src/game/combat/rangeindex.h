@@ -11,6 +11,7 @@
 // owner rebuilds the index whenever its list or the discs' places change.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "core/types.h"
@@ -38,10 +39,16 @@ class cRangeIndex {
   void build();
   std::size_t size() const { return m_discs.size(); }
 
-  // The first disc in index order, from `from` on, in reach of the point
-  // for which accept(index) holds; kNone when there is none.
+  // The first disc in index order, from `from` on and before `until`, in
+  // reach of the point for which accept(index) holds; kNone when there is
+  // none.
   template <typename Accept>
-  Int findFirst(const Vector2& point, Float range, Accept&& accept, Int from = 0) const;
+  Int findFirst(const Vector2& point, Float range, Accept&& accept, Int from = 0,
+                Int until = std::numeric_limits<Int>::max()) const;
+  // Whether the disc is in reach of the point, as findFirst tests it.
+  Bool reaches(Int index, const Vector2& point, Float range) const {
+    return reaches(m_discs[static_cast<std::size_t>(index)], point, range);
+  }
 
  private:
   // Calls visit(first, last) for each row of cells that the circle around
@@ -97,24 +104,26 @@ void cRangeIndex::forEachRow(const Vector2& point, Float reach, Visit&& visit) c
 }
 
 template <typename Accept>
-Int cRangeIndex::findFirst(const Vector2& point, Float range, Accept&& accept, Int from) const {
+Int cRangeIndex::findFirst(const Vector2& point, Float range, Accept&& accept, Int from, Int until) const {
   const std::size_t skipped = static_cast<std::size_t>(std::max(from, 0));
+  const std::size_t end = std::min(m_discs.size(), static_cast<std::size_t>(std::max(until, 0)));
   // Where discs crowd, the first in order is found among the first few; the
   // cells pay off only for the asker that no near disc reaches.
-  const std::size_t head = std::min(m_discs.size(), kHead);
+  const std::size_t head = std::min(end, kHead);
   for (std::size_t start = skipped / DiscLanes::kLanes * DiscLanes::kLanes; start < head;
        start += DiscLanes::kLanes) {
     UInt lanes = DiscLanes::inReach(m_head.squared(start, point), m_head.radii(start), range);
     if (start < skipped) lanes &= ~0u << (skipped - start);
+    if (start + DiscLanes::kLanes > head) lanes &= ~(~0u << (head - start));
     for (; lanes != 0; lanes &= lanes - 1) {
       const Int index = static_cast<Int>(start) + __builtin_ctz(lanes);
       if (accept(index)) return index;
     }
   }
-  if (head == m_discs.size() || skipped >= m_discs.size()) return kNone;
+  if (head == end || skipped >= end) return kNone;
   const UInt least = static_cast<UInt>(std::max(head, skipped));
   // Each cell's first accepted disc is its best; the lowest of those wins.
-  UInt first = static_cast<UInt>(m_discs.size());
+  UInt first = static_cast<UInt>(end);
   forEachRow(point, searchReach(range), [&](std::size_t first_cell, std::size_t last_cell) {
     for (std::size_t cell = first_cell; cell <= last_cell; ++cell) {
       for (UInt e = m_starts[cell]; e < m_starts[cell + 1]; ++e) {
@@ -128,5 +137,5 @@ Int cRangeIndex::findFirst(const Vector2& point, Float range, Accept&& accept, I
       }
     }
   });
-  return first < m_discs.size() ? static_cast<Int>(first) : kNone;
+  return first < end ? static_cast<Int>(first) : kNone;
 }

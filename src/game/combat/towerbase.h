@@ -105,6 +105,9 @@ class cTowerBase {
   std::unique_ptr<gfxSprite> m_head;
   std::vector<std::unique_ptr<cGun>> m_guns;
   std::vector<cEnemyBase*> m_targeted;
+  // The id of each gun's unit of the step before (0: none), which spares
+  // its search the units behind it.
+  std::vector<UInt> m_last_targets;
   std::unique_ptr<cBurn> m_burn;
   std::unique_ptr<cGlow> m_highlight;
 };

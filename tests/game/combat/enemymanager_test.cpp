@@ -2,7 +2,9 @@
 // the earliest spawned, immune types and the units earlier guns took.
 #include "game/combat/enemymanager.h"
 
+#include <algorithm>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -85,6 +87,67 @@ TEST_F(EnemyManager, AUnitKilledSinceTheOrderWasMadeIsPassedOverForTheNextInOrde
     last->hit(1000.0f, cEnemyBase::kHitPlain);
     EXPECT_EQ(m_enemies->findTarget(at, 100.0f, m_root, {}), nullptr) << ahead_out_of_reach;
   }
+}
+
+// The search as a walk of every unit in list order: the least remaining
+// path among the targetable units in reach that the node hurts and no
+// earlier gun took, ties to the earliest in the list.
+cEnemyBase* walkForTarget(const std::vector<std::unique_ptr<cEnemyBase>>& units, const Vector2& at, Float range,
+                          const cNode* node, const std::vector<cEnemyBase*>& excluded) {
+  cEnemyBase* best = nullptr;
+  for (const auto& owned : units) {
+    cEnemyBase* unit = owned.get();
+    const Float reach = unit->getRadius() + range;
+    const Float dx = unit->getPosition().x - at.x, dy = unit->getPosition().y - at.y;
+    if (!unit->isTargetable() || !(reach > 0.0f && dx * dx + dy * dy < reach * reach)) continue;
+    if (node && node->getHitCoefficient(static_cast<UInt>(unit->getType())) <= 0.0f) continue;
+    if (std::find(excluded.begin(), excluded.end(), unit) != excluded.end()) continue;
+    if (!best || unit->getRemainingPath() < best->getRemainingPath()) best = unit;
+  }
+  return best;
+}
+
+// Random fields of units, some killed since the order was made, asked from
+// random points: the answer is the walk's, whichever unit the gun took the
+// step before (none, the answer itself, a unit ahead of it or behind it,
+// one that is excluded, killed, removed or never was).
+TEST_F(EnemyManager, WhateverTheGunTookTheStepBeforeTheAnswerIsTheWalksOverEveryUnit) {
+  std::mt19937 random(1512);
+  std::uniform_real_distribution<Float> along(0.0f, 1000.0f), across(250.0f, 550.0f), range(-20.0f, 260.0f);
+  const UInt types[] = {0, 1, 5, 6};
+  Int asked = 0;
+  for (Int field = 0; field < 6; ++field) {
+    m_enemies->clear();
+    for (Int i = 0; i < 20 + 15 * field; ++i) spawn(types[random() % 4], along(random));
+    m_enemies->update(1.0f / 60.0f);
+    const auto& units = m_enemies->getEnemies();
+    const UInt removed = units.front()->getId() - 1;
+    // The order is made; then some units die before the searches.
+    m_enemies->findTarget(Vector2(), 0.0f, nullptr, {});
+    for (const auto& unit : units)
+      if (random() % 5 == 0) unit->hit(10000.0f, cEnemyBase::kHitPlain);
+    for (Int ask = 0; ask < 150; ++ask) {
+      const Vector2 at(along(random), across(random));
+      const Float r = range(random);
+      const cNode* node = random() % 4 == 0 ? nullptr : m_root;
+      std::vector<cEnemyBase*> excluded;
+      if (random() % 3 == 0) excluded.push_back(units[random() % units.size()].get());
+      cEnemyBase* expected = walkForTarget(units, at, r, node, excluded);
+      const UInt lasts[] = {0,
+                            expected ? expected->getId() : 0,
+                            units[random() % units.size()]->getId(),
+                            units[random() % units.size()]->getId(),
+                            excluded.empty() ? 0 : excluded.front()->getId(),
+                            removed,
+                            units.back()->getId() + 1};
+      for (const UInt last : lasts) {
+        ASSERT_EQ(m_enemies->findTarget(at, r, node, excluded, last), expected)
+            << "field " << field << ", at " << at.x << " " << at.y << ", range " << r << ", last " << last;
+        ++asked;
+      }
+    }
+  }
+  EXPECT_EQ(asked, 6 * 150 * 7);
 }
 
 TEST_F(EnemyManager, UnitsHaveIdsThatOutliveThemAndFindByIdForgetsTheDead) {
