@@ -166,7 +166,13 @@ void cEnemyManager::prepareTargets() const {
 // that read the order, is an answer already: only the units before it in
 // order need searching.
 cEnemyBase* cEnemyManager::findTarget(const Vector2& position, Float range, const cNode* node,
-                                      const std::vector<cEnemyBase*>& excluded, UInt last_id) const {
+                                      const std::vector<cEnemyBase*>& excluded) const {
+  LastTarget none;
+  return findTarget(position, range, node, excluded, none);
+}
+
+cEnemyBase* cEnemyManager::findTarget(const Vector2& position, Float range, const cNode* node,
+                                      const std::vector<cEnemyBase*>& excluded, LastTarget& last_target) const {
   if (m_targets_stale) prepareTargets();
   const auto accept = [&](Int index) {
     const std::size_t at = static_cast<std::size_t>(index);
@@ -175,8 +181,9 @@ cEnemyBase* cEnemyManager::findTarget(const Vector2& position, Float range, cons
   };
   const Int whole = static_cast<Int>(m_targets.size());
   Int until = whole;
-  const Int last = rankOf(last_id);
+  const Int last = rankOf(last_target);
   if (last != cRangeIndex::kNone && m_index.reaches(last, position, range) && accept(last)) until = last + 1;
+  last_target = LastTarget();
   for (Int from = 0;;) {
     const Int found = m_index.findFirst(position, range, accept, from, until);
     if (found == cRangeIndex::kNone) {
@@ -186,25 +193,23 @@ cEnemyBase* cEnemyManager::findTarget(const Vector2& position, Float range, cons
       until = whole;
       continue;
     }
-    cEnemyBase* unit = m_targets[static_cast<std::size_t>(found)].unit;
-    if (unit->isTargetable()) return unit;
+    const Target& target = m_targets[static_cast<std::size_t>(found)];
+    if (target.unit->isTargetable()) {
+      last_target.id = target.unit->getId();
+      last_target.place = target.place;
+      return target.unit;
+    }
     from = found + 1;
   }
 }
 
-Int cEnemyManager::rankOf(UInt id) const {
-  if (id == 0 || m_places.size() == 0) return cRangeIndex::kNone;
-  // The list, and so the places, are in spawn order, which is the ids' order.
-  std::size_t low = 0, high = m_places.size();
-  while (low < high) {
-    const std::size_t middle = (low + high) / 2;
-    if (m_places.getId(middle) < id)
-      low = middle + 1;
-    else
-      high = middle;
-  }
-  if (low >= m_ranks.size() || m_places.getId(low) != id) return cRangeIndex::kNone;
-  return m_ranks[low];
+Int cEnemyManager::rankOf(const LastTarget& last) const {
+  if (last.id == 0 || m_ranks.empty()) return cRangeIndex::kNone;
+  // The list is in spawn order, which is the ids' order, and a unit only
+  // moves toward its front as others leave it.
+  std::size_t place = std::min(static_cast<std::size_t>(last.place), m_ranks.size() - 1);
+  while (place > 0 && m_places.getId(place) > last.id) --place;
+  return m_places.getId(place) == last.id ? m_ranks[place] : cRangeIndex::kNone;
 }
 
 const cEnemyPlaces& cEnemyManager::getPlaces() const {

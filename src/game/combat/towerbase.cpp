@@ -8,7 +8,6 @@
 #include "common/gamesoundmanager.h"
 #include "common/node.h"
 #include "common/towershierarchy.h"
-#include "game/combat/enemybase.h"
 #include "game/combat/enemymanager.h"
 #include "game/combat/gun.h"
 #include "system/datavalue.h"
@@ -63,7 +62,7 @@ cTowerBase::cTowerBase(Engine::iXML* document, Int type, const cNode* node)
         if (guns->getChildAt(i, child, nullptr) && child) m_guns.push_back(std::make_unique<cGun>(child, node));
     }
   }
-  m_last_targets.assign(m_guns.size(), 0);
+  m_last_targets.resize(m_guns.size());
   setLevel(0);
 }
 
@@ -93,7 +92,6 @@ Bool cTowerBase::update(Float dt, Bool may_target) {
     cGun* gun = m_guns[g].get();
     gun->setPosition(m_position);
     cEnemyBase* enemy = enemies ? enemies->findTarget(m_position, range, m_node, m_targeted, m_last_targets[g]) : nullptr;
-    m_last_targets[g] = enemy ? enemy->getId() : 0;
     gun->setTarget(enemy);
     if (enemy) m_targeted.push_back(enemy);
     const Float power = gun->update(dt);

@@ -16,6 +16,7 @@
 
 #include "common/heroslotrecord.h"
 #include "core/types.h"
+#include "game/combat/enemymanager.h"
 #include "math/vector2.h"
 
 namespace Engine {
@@ -105,9 +106,9 @@ class cTowerBase {
   std::unique_ptr<gfxSprite> m_head;
   std::vector<std::unique_ptr<cGun>> m_guns;
   std::vector<cEnemyBase*> m_targeted;
-  // The id of each gun's unit of the step before (0: none), which spares
-  // its search the units behind it.
-  std::vector<UInt> m_last_targets;
+  // Each gun's unit of the step before, which spares its search the units
+  // behind it.
+  std::vector<cEnemyManager::LastTarget> m_last_targets;
   std::unique_ptr<cBurn> m_burn;
   std::unique_ptr<cGlow> m_highlight;
 };

@@ -133,21 +133,35 @@ TEST_F(EnemyManager, WhateverTheGunTookTheStepBeforeTheAnswerIsTheWalksOverEvery
       std::vector<cEnemyBase*> excluded;
       if (random() % 3 == 0) excluded.push_back(units[random() % units.size()].get());
       cEnemyBase* expected = walkForTarget(units, at, r, node, excluded);
-      const UInt lasts[] = {0,
-                            expected ? expected->getId() : 0,
-                            units[random() % units.size()]->getId(),
-                            units[random() % units.size()]->getId(),
-                            excluded.empty() ? 0 : excluded.front()->getId(),
-                            removed,
-                            units.back()->getId() + 1};
-      for (const UInt last : lasts) {
-        ASSERT_EQ(m_enemies->findTarget(at, r, node, excluded, last), expected)
-            << "field " << field << ", at " << at.x << " " << at.y << ", range " << r << ", last " << last;
+      const std::size_t any = random() % units.size();
+      const std::size_t other = random() % units.size();
+      const UInt place = static_cast<UInt>(random() % (units.size() + 5));
+      // Each unit at its own place, at a place past it, and at places
+      // before it (which no unit ever moves back to) or past the list.
+      const cEnemyManager::LastTarget lasts[] = {
+          {0, 0},
+          {expected ? expected->getId() : 0, place},
+          {units[any]->getId(), static_cast<UInt>(any)},
+          {units[other]->getId(), static_cast<UInt>(other + random() % 5)},
+          {units[other]->getId(), place},
+          {excluded.empty() ? 0 : excluded.front()->getId(), place},
+          {removed, place},
+          {units.back()->getId() + 1, static_cast<UInt>(units.size() + 3)}};
+      for (const cEnemyManager::LastTarget& last : lasts) {
+        cEnemyManager::LastTarget memo = last;
+        ASSERT_EQ(m_enemies->findTarget(at, r, node, excluded, memo), expected)
+            << "field " << field << ", at " << at.x << " " << at.y << ", range " << r << ", last " << last.id
+            << " at " << last.place;
+        // The memo now holds the answer, where the next search finds it.
+        ASSERT_EQ(memo.id, expected ? expected->getId() : 0u);
+        if (expected) {
+          ASSERT_EQ(units[memo.place].get(), expected);
+        }
         ++asked;
       }
     }
   }
-  EXPECT_EQ(asked, 6 * 150 * 7);
+  EXPECT_EQ(asked, 6 * 150 * 8);
 }
 
 TEST_F(EnemyManager, UnitsHaveIdsThatOutliveThemAndFindByIdForgetsTheDead) {
