@@ -25,8 +25,11 @@ struct RangeDisc {
 class cRangeIndex {
  public:
   static constexpr Int kNone = -1;
-  // The discs findFirst reads in order before it turns to the cells.
+  // The discs findFirst reads in order before it turns to the cells; a
+  // search bounded within the first kLinear reads them all in order, as
+  // fours of discs are cheaper to pass over than the cells to walk.
   static constexpr std::size_t kHead = 32;
+  static constexpr std::size_t kLinear = 256;
 
   void assign(std::vector<RangeDisc> discs) {
     m_discs = std::move(discs);
@@ -76,7 +79,7 @@ class cRangeIndex {
   Float searchReach(Float range) const { return range + m_max_radius + 1.0f; }
 
   std::vector<RangeDisc> m_discs;
-  // The first kHead discs again, by coordinate, for the search's first pass.
+  // The discs again, by coordinate, for the search's passes in order.
   DiscLanes::Columns m_head;
   Float m_max_radius = 0.0f;
   Float m_left = 0.0f, m_top = 0.0f, m_cell = 0.0f, m_inverse_cell = 0.0f;
@@ -109,7 +112,7 @@ Int cRangeIndex::findFirst(const Vector2& point, Float range, Accept&& accept, I
   const std::size_t end = std::min(m_discs.size(), static_cast<std::size_t>(std::max(until, 0)));
   // Where discs crowd, the first in order is found among the first few; the
   // cells pay off only for the asker that no near disc reaches.
-  const std::size_t head = std::min(end, kHead);
+  const std::size_t head = end <= kLinear ? end : std::min(end, kHead);
   for (std::size_t start = skipped / DiscLanes::kLanes * DiscLanes::kLanes; start < head;
        start += DiscLanes::kLanes) {
     UInt lanes = DiscLanes::inReach(m_head.squared(start, point), m_head.radii(start), range);
