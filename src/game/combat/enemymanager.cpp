@@ -182,7 +182,12 @@ cEnemyBase* cEnemyManager::findTarget(const Vector2& position, Float range, cons
   const Int whole = static_cast<Int>(m_targets.size());
   Int until = whole;
   const Int last = rankOf(last_target);
-  if (last != cRangeIndex::kNone && m_index.reaches(last, position, range) && accept(last)) until = last + 1;
+  if (last != cRangeIndex::kNone && m_index.reaches(last, position, range) && accept(last)) {
+    until = last + 1;
+    // Mostly the answer again, whose unit is asked whether it lives: its
+    // memory is asked for while the units before it are searched.
+    __builtin_prefetch(m_targets[static_cast<std::size_t>(last)].unit);
+  }
   last_target = LastTarget();
   for (Int from = 0;;) {
     const Int found = m_index.findFirst(position, range, accept, from, until);
