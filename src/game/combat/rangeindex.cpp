@@ -53,5 +53,5 @@ void cRangeIndex::build() {
   for (std::size_t i = 0; i < m_discs.size(); ++i) m_entries[m_starts[m_cell_of[i]]++] = static_cast<UInt>(i);
   for (std::size_t c = cells; c > 0; --c) m_starts[c] = m_starts[c - 1];
   m_starts[0] = 0;
-  m_head.assign(m_discs, m_discs.size());
+  m_ordered.assign(m_discs, m_discs.size());
 }

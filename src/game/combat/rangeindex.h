@@ -7,8 +7,11 @@
 // The units, many and crowded, are also bucketed by square cells over their
 // bounding box, so that the towers' search reads the few cells near the
 // tower instead of every unit; each cell keeps its discs in index order,
-// and the answer is exactly what a scan of all discs in order gives. The
-// owner rebuilds the index whenever its list or the discs' places change.
+// and the answer is exactly what a scan of all discs in order gives. A
+// search bounded near the front of the order (the asker already knows a
+// disc that passes) reads the discs before the bound four at a time
+// instead. The owner rebuilds the index whenever its list or the discs'
+// places change.
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -80,7 +83,7 @@ class cRangeIndex {
 
   std::vector<RangeDisc> m_discs;
   // The discs again, by coordinate, for the search's passes in order.
-  DiscLanes::Columns m_head;
+  DiscLanes::Columns m_ordered;
   Float m_max_radius = 0.0f;
   Float m_left = 0.0f, m_top = 0.0f, m_cell = 0.0f, m_inverse_cell = 0.0f;
   Int m_columns = 0, m_rows = 0;
@@ -115,7 +118,7 @@ Int cRangeIndex::findFirst(const Vector2& point, Float range, Accept&& accept, I
   const std::size_t head = end <= kLinear ? end : std::min(end, kHead);
   for (std::size_t start = skipped / DiscLanes::kLanes * DiscLanes::kLanes; start < head;
        start += DiscLanes::kLanes) {
-    UInt lanes = DiscLanes::inReach(m_head.squared(start, point), m_head.radii(start), range);
+    UInt lanes = DiscLanes::inReach(m_ordered.squared(start, point), m_ordered.radii(start), range);
     if (start < skipped) lanes &= ~0u << (skipped - start);
     if (start + DiscLanes::kLanes > head) lanes &= ~(~0u << (head - start));
     for (; lanes != 0; lanes &= lanes - 1) {

@@ -2,9 +2,10 @@
 // disc in order that is in reach and accepted: the towers' targets), and the
 // chained discs as the chained scan (the units' search for a tower), on
 // random fields of several shapes, with the edges that matter: rejected
-// discs, crowds past the discs read in order, negative radii and ranges,
-// places that are not numbers, points far outside the field; and a walker
-// that keeps its last scan's memo gets the fresh scan's answer every step.
+// discs, crowds past the discs read in order, searches from and before a
+// disc, negative radii and ranges, places that are not numbers, points far
+// outside the field; and a walker that keeps its last scan's memo gets the
+// fresh scan's answer every step.
 #include "game/combat/rangeindex.h"
 
 #include "game/combat/chaineddiscs.h"
