@@ -134,35 +134,95 @@ void cEnemyManager::updateEngineSounds(const Bool present[kTypeCount]) {
 }
 
 void cEnemyManager::prepareTargets() const {
-  m_targets.clear();
-  for (const auto& unit : m_units) {
-    if (!unit->isTargetable()) continue;
-    m_targets.push_back(Target{unit->getRemainingPath(), static_cast<UInt>(unit->getType()), unit.get()});
+  // The places are made after the units last moved or the list changed,
+  // so they hold what the units would answer, and no unit is visited here.
+  // The lists are sized first and filled field by field: a whole item made
+  // aside and copied in waits for its own parts to be stored.
+  const cEnemyPlaces& places = getPlaces();
+  m_targets.resize(places.size());
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < places.size(); ++i) {
+    if (!places.wasTargetable(i)) continue;
+    Target& target = m_targets[count++];
+    target.remaining = places.getRemainingPath(i);
+    target.place = static_cast<UInt>(i);
+    target.unit = m_units[i].get();
   }
+  m_targets.resize(count);
   stableSortByKey(m_targets, m_sort_scratch, [](const Target& target) { return target.remaining; });
   std::vector<RangeDisc>& discs = m_index.edit();
-  discs.clear();
-  for (const Target& target : m_targets) {
-    const Vector2& at = target.unit->getPosition();
-    discs.push_back(RangeDisc{at.x, at.y, target.unit->getRadius()});
+  discs.resize(count);
+  m_target_types.resize(count);
+  m_ranks.assign(places.size(), cRangeIndex::kNone);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t place = m_targets[i].place;
+    m_ranks[place] = static_cast<Int>(i);
+    discs[i].x = places.getX(place);
+    discs[i].y = places.getY(place);
+    discs[i].radius = places.getRadius(place);
+    m_target_types[i] = places.getType(place);
   }
   m_index.build();
   m_targets_stale = false;
 }
 
 // The first unit in order of remaining path that passes every test is the
-// least remaining path, ties to the earliest spawned.
+// least remaining path, ties to the earliest spawned. The tests that read
+// only the order come first; a unit killed since the order was made (which
+// means reading the unit) is passed over afterwards, and the search goes on
+// behind it. The gun's unit of the step before, while it passes the tests
+// that read the order, is an answer already: only the units before it in
+// order need searching.
 cEnemyBase* cEnemyManager::findTarget(const Vector2& position, Float range, const cNode* node,
                                       const std::vector<cEnemyBase*>& excluded) const {
+  LastTarget none;
+  return findTarget(position, range, node, excluded, none);
+}
+
+cEnemyBase* cEnemyManager::findTarget(const Vector2& position, Float range, const cNode* node,
+                                      const std::vector<cEnemyBase*>& excluded, LastTarget& last_target) const {
   if (m_targets_stale) prepareTargets();
-  const Int found = m_index.findFirst(position, range, [&](Int index) {
-    const Target& target = m_targets[static_cast<std::size_t>(index)];
-    if (node && node->getHitCoefficient(target.type) <= 0.0f) return false;
-    if (std::find(excluded.begin(), excluded.end(), target.unit) != excluded.end()) return false;
-    // A unit killed since the order was made is passed over.
-    return target.unit->isTargetable();
-  });
-  return found == cRangeIndex::kNone ? nullptr : m_targets[static_cast<std::size_t>(found)].unit;
+  const auto accept = [&](Int index) {
+    const std::size_t at = static_cast<std::size_t>(index);
+    if (node && node->getHitCoefficient(m_target_types[at]) <= 0.0f) return false;
+    return std::find(excluded.begin(), excluded.end(), m_targets[at].unit) == excluded.end();
+  };
+  const Int whole = static_cast<Int>(m_targets.size());
+  Int until = whole;
+  const Int last = rankOf(last_target);
+  if (last != cRangeIndex::kNone && m_index.reaches(last, position, range) && accept(last)) {
+    until = last + 1;
+    // Mostly the answer again, whose unit is asked whether it lives: its
+    // memory is asked for while the units before it are searched.
+    __builtin_prefetch(m_targets[static_cast<std::size_t>(last)].unit);
+  }
+  last_target = LastTarget();
+  for (Int from = 0;;) {
+    const Int found = m_index.findFirst(position, range, accept, from, until);
+    if (found == cRangeIndex::kNone) {
+      // Nothing before the end searched passes: the rest follows.
+      if (until == whole) return nullptr;
+      from = until;
+      until = whole;
+      continue;
+    }
+    const Target& target = m_targets[static_cast<std::size_t>(found)];
+    if (target.unit->isTargetable()) {
+      last_target.id = target.unit->getId();
+      last_target.place = target.place;
+      return target.unit;
+    }
+    from = found + 1;
+  }
+}
+
+Int cEnemyManager::rankOf(const LastTarget& last) const {
+  if (last.id == 0 || m_ranks.empty()) return cRangeIndex::kNone;
+  // The list is in spawn order, which is the ids' order, and a unit only
+  // moves toward its front as others leave it.
+  std::size_t place = std::min(static_cast<std::size_t>(last.place), m_ranks.size() - 1);
+  while (place > 0 && m_places.getId(place) > last.id) --place;
+  return m_places.getId(place) == last.id ? m_ranks[place] : cRangeIndex::kNone;
 }
 
 const cEnemyPlaces& cEnemyManager::getPlaces() const {
@@ -204,6 +264,8 @@ void cEnemyManager::clear() {
   stopEngineSounds();
   m_units.clear();
   m_targets.clear();
+  m_target_types.clear();
+  m_ranks.clear();
   m_index.clear();
   m_targets_stale = true;
   m_places.clear();

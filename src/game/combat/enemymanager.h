@@ -54,11 +54,21 @@ class cEnemyManager {
   // null when the type has no element. The manager keeps it.
   cEnemyBase* spawn(UInt type, UInt colour, Int path_id, Float distance);
   void update(Float dt);
+  // A gun's unit of the step before: its id (0: none) and its index in the
+  // list then.
+  struct LastTarget {
+    UInt id = 0;
+    UInt place = 0;
+  };
   // The unit one gun of a tower at `position` shoots: in range, hurt by the
   // node, not taken by the tower's earlier guns; the least remaining path,
-  // ties to the earliest spawned.
+  // ties to the earliest spawned. The gun's last target spares searching
+  // the units behind it, and becomes this answer; the answer is the same
+  // whatever it held.
   cEnemyBase* findTarget(const Vector2& position, Float range, const cNode* node,
                          const std::vector<cEnemyBase*>& excluded) const;
+  cEnemyBase* findTarget(const Vector2& position, Float range, const cNode* node,
+                         const std::vector<cEnemyBase*>& excluded, LastTarget& last) const;
   // The live units in spawn order.
   const std::vector<std::unique_ptr<cEnemyBase>>& getEnemies() const { return m_units; }
   // The live units' places in the list's order, as they stand since the
@@ -95,10 +105,13 @@ class cEnemyManager {
   // ask of them and their places, made again after every change of the
   // list or of the units' places.
   void prepareTargets() const;
+  // The place in the order of the last target; kNone for none.
+  Int rankOf(const LastTarget& last) const;
 
   struct Target {
     UInt remaining;
-    UInt type;
+    // Its index in the list and in the places.
+    UInt place;
     cEnemyBase* unit;
   };
 
@@ -114,6 +127,10 @@ class cEnemyManager {
   Engine::cSound* m_engine_sounds[kTypeCount] = {};
   mutable std::vector<Target> m_targets;
   mutable std::vector<Target> m_sort_scratch;
+  // The targets' types, in the targets' order.
+  mutable std::vector<UInt> m_target_types;
+  // Each place's index in the order; kNone for a unit left out of it.
+  mutable std::vector<Int> m_ranks;
   // The targets' places, in the targets' order.
   mutable cRangeIndex m_index;
   mutable Bool m_targets_stale = true;

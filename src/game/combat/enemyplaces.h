@@ -3,7 +3,10 @@
 // side (place, radius, id, type) so that a blast is tested against them
 // without visiting every unit: four at a time, with the same arithmetic as
 // the test of one unit (d the length of the difference, reached when
-// d <= radius + blast).
+// d <= radius + blast). The remaining path and whether the unit could be
+// targeted, as they were when the places were made, let the towers' order
+// be made without visiting the units either; a unit killed since is still
+// marked targetable here.
 #include <memory>
 #include <vector>
 
@@ -24,6 +27,8 @@ class cEnemyPlaces {
   Float getRadius(std::size_t index) const { return m_discs.radius[index]; }
   UInt getId(std::size_t index) const { return m_ids[index]; }
   UInt getType(std::size_t index) const { return m_types[index]; }
+  UInt getRemainingPath(std::size_t index) const { return m_remaining[index]; }
+  Bool wasTargetable(std::size_t index) const { return m_targetable[index] != 0; }
 
   // visit(index) for every unit, in list order, that the blast around the
   // point reaches or whose id is target_id (0: none).
@@ -51,4 +56,6 @@ class cEnemyPlaces {
   DiscLanes::Columns m_discs;
   std::vector<UInt> m_ids;
   std::vector<UInt> m_types;
+  std::vector<UInt> m_remaining;
+  std::vector<UInt> m_targetable;
 };

@@ -5,8 +5,10 @@
 
 namespace {
 
-// A tower's cell; a field wider than 128 cells gets larger ones.
-constexpr Float kCellSize = 64.0f;
+// Two towers' cells a side: a tower's reach then spans three or four
+// cells, whose short lists cost less than walking many more cells of one
+// or two units each. A field wider than 128 cells gets larger ones.
+constexpr Float kCellSize = 128.0f;
 constexpr Int kMaxCellsPerSide = 128;
 
 }  // namespace
@@ -51,5 +53,5 @@ void cRangeIndex::build() {
   for (std::size_t i = 0; i < m_discs.size(); ++i) m_entries[m_starts[m_cell_of[i]]++] = static_cast<UInt>(i);
   for (std::size_t c = cells; c > 0; --c) m_starts[c] = m_starts[c - 1];
   m_starts[0] = 0;
-  m_head.assign(m_discs, std::min(m_discs.size(), kHead));
+  m_ordered.assign(m_discs, m_discs.size());
 }

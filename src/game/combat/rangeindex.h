@@ -7,10 +7,14 @@
 // The units, many and crowded, are also bucketed by square cells over their
 // bounding box, so that the towers' search reads the few cells near the
 // tower instead of every unit; each cell keeps its discs in index order,
-// and the answer is exactly what a scan of all discs in order gives. The
-// owner rebuilds the index whenever its list or the discs' places change.
+// and the answer is exactly what a scan of all discs in order gives. A
+// search bounded near the front of the order (the asker already knows a
+// disc that passes) reads the discs before the bound four at a time
+// instead. The owner rebuilds the index whenever its list or the discs'
+// places change.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "core/types.h"
@@ -24,8 +28,11 @@ struct RangeDisc {
 class cRangeIndex {
  public:
   static constexpr Int kNone = -1;
-  // The discs findFirst reads in order before it turns to the cells.
+  // The discs findFirst reads in order before it turns to the cells; a
+  // search bounded within the first kLinear reads them all in order, as
+  // fours of discs are cheaper to pass over than the cells to walk.
   static constexpr std::size_t kHead = 32;
+  static constexpr std::size_t kLinear = 256;
 
   void assign(std::vector<RangeDisc> discs) {
     m_discs = std::move(discs);
@@ -38,10 +45,16 @@ class cRangeIndex {
   void build();
   std::size_t size() const { return m_discs.size(); }
 
-  // The first disc in index order in reach of the point for which
-  // accept(index) holds; kNone when there is none.
+  // The first disc in index order, from `from` on and before `until`, in
+  // reach of the point for which accept(index) holds; kNone when there is
+  // none.
   template <typename Accept>
-  Int findFirst(const Vector2& point, Float range, Accept&& accept) const;
+  Int findFirst(const Vector2& point, Float range, Accept&& accept, Int from = 0,
+                Int until = std::numeric_limits<Int>::max()) const;
+  // Whether the disc is in reach of the point, as findFirst tests it.
+  Bool reaches(Int index, const Vector2& point, Float range) const {
+    return reaches(m_discs[static_cast<std::size_t>(index)], point, range);
+  }
 
  private:
   // Calls visit(first, last) for each row of cells that the circle around
@@ -69,8 +82,8 @@ class cRangeIndex {
   Float searchReach(Float range) const { return range + m_max_radius + 1.0f; }
 
   std::vector<RangeDisc> m_discs;
-  // The first kHead discs again, by coordinate, for the search's first pass.
-  DiscLanes::Columns m_head;
+  // The discs again, by coordinate, for the search's passes in order.
+  DiscLanes::Columns m_ordered;
   Float m_max_radius = 0.0f;
   Float m_left = 0.0f, m_top = 0.0f, m_cell = 0.0f, m_inverse_cell = 0.0f;
   Int m_columns = 0, m_rows = 0;
@@ -97,25 +110,31 @@ void cRangeIndex::forEachRow(const Vector2& point, Float reach, Visit&& visit) c
 }
 
 template <typename Accept>
-Int cRangeIndex::findFirst(const Vector2& point, Float range, Accept&& accept) const {
+Int cRangeIndex::findFirst(const Vector2& point, Float range, Accept&& accept, Int from, Int until) const {
+  const std::size_t skipped = static_cast<std::size_t>(std::max(from, 0));
+  const std::size_t end = std::min(m_discs.size(), static_cast<std::size_t>(std::max(until, 0)));
   // Where discs crowd, the first in order is found among the first few; the
   // cells pay off only for the asker that no near disc reaches.
-  const std::size_t head = std::min(m_discs.size(), kHead);
-  for (std::size_t start = 0; start < head; start += DiscLanes::kLanes) {
-    UInt lanes = DiscLanes::inReach(m_head.squared(start, point), m_head.radii(start), range);
+  const std::size_t head = end <= kLinear ? end : std::min(end, kHead);
+  for (std::size_t start = skipped / DiscLanes::kLanes * DiscLanes::kLanes; start < head;
+       start += DiscLanes::kLanes) {
+    UInt lanes = DiscLanes::inReach(m_ordered.squared(start, point), m_ordered.radii(start), range);
+    if (start < skipped) lanes &= ~0u << (skipped - start);
+    if (start + DiscLanes::kLanes > head) lanes &= ~(~0u << (head - start));
     for (; lanes != 0; lanes &= lanes - 1) {
       const Int index = static_cast<Int>(start) + __builtin_ctz(lanes);
       if (accept(index)) return index;
     }
   }
-  if (head == m_discs.size()) return kNone;
+  if (head == end || skipped >= end) return kNone;
+  const UInt least = static_cast<UInt>(std::max(head, skipped));
   // Each cell's first accepted disc is its best; the lowest of those wins.
-  UInt first = static_cast<UInt>(m_discs.size());
+  UInt first = static_cast<UInt>(end);
   forEachRow(point, searchReach(range), [&](std::size_t first_cell, std::size_t last_cell) {
     for (std::size_t cell = first_cell; cell <= last_cell; ++cell) {
       for (UInt e = m_starts[cell]; e < m_starts[cell + 1]; ++e) {
         const UInt index = m_entries[e];
-        if (index < head) continue;
+        if (index < least) continue;
         if (index >= first) break;
         if (reaches(m_discs[index], point, range) && accept(static_cast<Int>(index))) {
           first = index;
@@ -124,5 +143,5 @@ Int cRangeIndex::findFirst(const Vector2& point, Float range, Accept&& accept) c
       }
     }
   });
-  return first < m_discs.size() ? static_cast<Int>(first) : kNone;
+  return first < end ? static_cast<Int>(first) : kNone;
 }

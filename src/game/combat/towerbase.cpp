@@ -62,6 +62,7 @@ cTowerBase::cTowerBase(Engine::iXML* document, Int type, const cNode* node)
         if (guns->getChildAt(i, child, nullptr) && child) m_guns.push_back(std::make_unique<cGun>(child, node));
     }
   }
+  m_last_targets.resize(m_guns.size());
   setLevel(0);
 }
 
@@ -87,9 +88,10 @@ Bool cTowerBase::update(Float dt, Bool may_target) {
   m_targeted.clear();
   cEnemyManager* enemies = may_target ? cEnemyManager::instance() : nullptr;
   const Float range = m_node ? m_node->getAttackRadius(m_level) : 0.0f;
-  for (auto& gun : m_guns) {
+  for (std::size_t g = 0; g < m_guns.size(); ++g) {
+    cGun* gun = m_guns[g].get();
     gun->setPosition(m_position);
-    cEnemyBase* enemy = enemies ? enemies->findTarget(m_position, range, m_node, m_targeted) : nullptr;
+    cEnemyBase* enemy = enemies ? enemies->findTarget(m_position, range, m_node, m_targeted, m_last_targets[g]) : nullptr;
     gun->setTarget(enemy);
     if (enemy) m_targeted.push_back(enemy);
     const Float power = gun->update(dt);

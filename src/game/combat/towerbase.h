@@ -16,6 +16,7 @@
 
 #include "common/heroslotrecord.h"
 #include "core/types.h"
+#include "game/combat/enemymanager.h"
 #include "math/vector2.h"
 
 namespace Engine {
@@ -80,6 +81,10 @@ class cTowerBase {
   const HeroSlotRecord& getRecord() const { return m_record; }
   HeroSlotRecord& getRecord() { return m_record; }
   const std::vector<std::unique_ptr<cGun>>& getGuns() const { return m_guns; }
+  // Asks for the guns' memory ahead of the next update.
+  void prefetchGuns() const {
+    for (const auto& gun : m_guns) __builtin_prefetch(gun.get());
+  }
   const cBurn* getBurn() const { return m_burn.get(); }
   Bool isHighlighted() const;
 
@@ -101,6 +106,9 @@ class cTowerBase {
   std::unique_ptr<gfxSprite> m_head;
   std::vector<std::unique_ptr<cGun>> m_guns;
   std::vector<cEnemyBase*> m_targeted;
+  // Each gun's unit of the step before, which spares its search the units
+  // behind it.
+  std::vector<cEnemyManager::LastTarget> m_last_targets;
   std::unique_ptr<cBurn> m_burn;
   std::unique_ptr<cGlow> m_highlight;
 };

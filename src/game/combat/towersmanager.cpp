@@ -102,6 +102,10 @@ void cTowersManager::update(Float dt) {
   Float best = m_test_radius_squared;
   for (std::size_t i = 0; i < m_towers.size();) {
     cTowerBase* tower = m_towers[i].get();
+    // The towers and their guns lie apart in memory: the next ones are asked
+    // for while this one searches.
+    if (i + 2 < m_towers.size()) __builtin_prefetch(m_towers[i + 2].get());
+    if (i + 1 < m_towers.size()) m_towers[i + 1]->prefetchGuns();
     if (tower->update(dt, may_target)) {
       if (tower == candidate) candidate = nullptr;
       take(i);

@@ -2,7 +2,9 @@
 // the earliest spawned, immune types and the units earlier guns took.
 #include "game/combat/enemymanager.h"
 
+#include <algorithm>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -62,6 +64,104 @@ TEST_F(EnemyManager, ADyingUnitKeepsItsPlaceButIsNeverTaken) {
   EXPECT_EQ(m_enemies->findTarget(carrier->getPosition(), 300.0f, m_root, {}), soldier);
   m_enemies->update(1.0f / 60.0f);
   EXPECT_EQ(m_enemies->getEnemies().front().get(), carrier) << "it stays while it releases troops";
+}
+
+// The order is made once a step; a unit killed after it was made (by a
+// search's own tower, or with no step between) is passed over, and the
+// next in order is taken, whether the first few units read in order or the
+// cells behind them answer.
+TEST_F(EnemyManager, AUnitKilledSinceTheOrderWasMadeIsPassedOverForTheNextInOrder) {
+  for (const Int ahead_out_of_reach : {0, 40}) {
+    m_enemies->clear();
+    for (Int i = 0; i < ahead_out_of_reach; ++i) spawn(0, 900.0f + static_cast<Float>(i));
+    cEnemyBase* last = spawn(0, 200.0f);
+    cEnemyBase* middle = spawn(1, 205.0f);
+    cEnemyBase* first = spawn(0, 210.0f);
+    const Vector2 at = last->getPosition() + Vector2(0.0f, 50.0f);
+    ASSERT_EQ(m_enemies->findTarget(at, 100.0f, m_root, {}), first) << ahead_out_of_reach;
+    first->hit(1000.0f, cEnemyBase::kHitPlain);
+    ASSERT_FALSE(first->isTargetable());
+    EXPECT_EQ(m_enemies->findTarget(at, 100.0f, m_root, {}), middle) << ahead_out_of_reach;
+    middle->hit(1000.0f, cEnemyBase::kHitPlain);
+    EXPECT_EQ(m_enemies->findTarget(at, 100.0f, m_root, {}), last) << ahead_out_of_reach;
+    last->hit(1000.0f, cEnemyBase::kHitPlain);
+    EXPECT_EQ(m_enemies->findTarget(at, 100.0f, m_root, {}), nullptr) << ahead_out_of_reach;
+  }
+}
+
+// The search as a walk of every unit in list order: the least remaining
+// path among the targetable units in reach that the node hurts and no
+// earlier gun took, ties to the earliest in the list.
+cEnemyBase* walkForTarget(const std::vector<std::unique_ptr<cEnemyBase>>& units, const Vector2& at, Float range,
+                          const cNode* node, const std::vector<cEnemyBase*>& excluded) {
+  cEnemyBase* best = nullptr;
+  for (const auto& owned : units) {
+    cEnemyBase* unit = owned.get();
+    const Float reach = unit->getRadius() + range;
+    const Float dx = unit->getPosition().x - at.x, dy = unit->getPosition().y - at.y;
+    if (!unit->isTargetable() || !(reach > 0.0f && dx * dx + dy * dy < reach * reach)) continue;
+    if (node && node->getHitCoefficient(static_cast<UInt>(unit->getType())) <= 0.0f) continue;
+    if (std::find(excluded.begin(), excluded.end(), unit) != excluded.end()) continue;
+    if (!best || unit->getRemainingPath() < best->getRemainingPath()) best = unit;
+  }
+  return best;
+}
+
+// Random fields of units, some killed since the order was made, asked from
+// random points: the answer is the walk's, whichever unit the gun took the
+// step before (none, the answer itself, a unit ahead of it or behind it,
+// one that is excluded, killed, removed or never was).
+TEST_F(EnemyManager, WhateverTheGunTookTheStepBeforeTheAnswerIsTheWalksOverEveryUnit) {
+  std::mt19937 random(1512);
+  std::uniform_real_distribution<Float> along(0.0f, 1000.0f), across(250.0f, 550.0f), range(-20.0f, 260.0f);
+  const UInt types[] = {0, 1, 5, 6};
+  Int asked = 0;
+  for (Int field = 0; field < 6; ++field) {
+    m_enemies->clear();
+    for (Int i = 0; i < 20 + 15 * field; ++i) spawn(types[random() % 4], along(random));
+    m_enemies->update(1.0f / 60.0f);
+    const auto& units = m_enemies->getEnemies();
+    const UInt removed = units.front()->getId() - 1;
+    // The order is made; then some units die before the searches.
+    m_enemies->findTarget(Vector2(), 0.0f, nullptr, {});
+    for (const auto& unit : units)
+      if (random() % 5 == 0) unit->hit(10000.0f, cEnemyBase::kHitPlain);
+    for (Int ask = 0; ask < 150; ++ask) {
+      const Vector2 at(along(random), across(random));
+      const Float r = range(random);
+      const cNode* node = random() % 4 == 0 ? nullptr : m_root;
+      std::vector<cEnemyBase*> excluded;
+      if (random() % 3 == 0) excluded.push_back(units[random() % units.size()].get());
+      cEnemyBase* expected = walkForTarget(units, at, r, node, excluded);
+      const std::size_t any = random() % units.size();
+      const std::size_t other = random() % units.size();
+      const UInt place = static_cast<UInt>(random() % (units.size() + 5));
+      // Each unit at its own place, at a place past it, and at places
+      // before it (which no unit ever moves back to) or past the list.
+      const cEnemyManager::LastTarget lasts[] = {
+          {0, 0},
+          {expected ? expected->getId() : 0, place},
+          {units[any]->getId(), static_cast<UInt>(any)},
+          {units[other]->getId(), static_cast<UInt>(other + random() % 5)},
+          {units[other]->getId(), place},
+          {excluded.empty() ? 0 : excluded.front()->getId(), place},
+          {removed, place},
+          {units.back()->getId() + 1, static_cast<UInt>(units.size() + 3)}};
+      for (const cEnemyManager::LastTarget& last : lasts) {
+        cEnemyManager::LastTarget memo = last;
+        ASSERT_EQ(m_enemies->findTarget(at, r, node, excluded, memo), expected)
+            << "field " << field << ", at " << at.x << " " << at.y << ", range " << r << ", last " << last.id
+            << " at " << last.place;
+        // The memo now holds the answer, where the next search finds it.
+        ASSERT_EQ(memo.id, expected ? expected->getId() : 0u);
+        if (expected) {
+          ASSERT_EQ(units[memo.place].get(), expected);
+        }
+        ++asked;
+      }
+    }
+  }
+  EXPECT_EQ(asked, 6 * 150 * 8);
 }
 
 TEST_F(EnemyManager, UnitsHaveIdsThatOutliveThemAndFindByIdForgetsTheDead) {

@@ -43,6 +43,8 @@ class EnemyPlaces : public cCombatFixture {
       EXPECT_EQ(places.getRadius(i), unit.getRadius()) << when << ", unit " << i;
       EXPECT_EQ(places.getId(i), unit.getId()) << when << ", unit " << i;
       EXPECT_EQ(places.getType(i), static_cast<UInt>(unit.getType())) << when << ", unit " << i;
+      EXPECT_EQ(places.getRemainingPath(i), unit.getRemainingPath()) << when << ", unit " << i;
+      EXPECT_EQ(places.wasTargetable(i), unit.isTargetable()) << when << ", unit " << i;
     }
   }
 

@@ -2,15 +2,17 @@
 // disc in order that is in reach and accepted: the towers' targets), and the
 // chained discs as the chained scan (the units' search for a tower), on
 // random fields of several shapes, with the edges that matter: rejected
-// discs, crowds past the discs read in order, negative radii and ranges,
-// places that are not numbers, points far outside the field; and a walker
-// that keeps its last scan's memo gets the fresh scan's answer every step.
+// discs, crowds past the discs read in order, searches from and before a
+// disc, negative radii and ranges, places that are not numbers, points far
+// outside the field; and a walker that keeps its last scan's memo gets the
+// fresh scan's answer every step.
 #include "game/combat/rangeindex.h"
 
 #include "game/combat/chaineddiscs.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -26,8 +28,8 @@ Bool inReach(const RangeDisc& disc, const Vector2& point, Float range) {
 }
 
 Int scanFirst(const std::vector<RangeDisc>& discs, const Vector2& point, Float range,
-              const std::vector<Bool>& accepted) {
-  for (std::size_t i = 0; i < discs.size(); ++i)
+              const std::vector<Bool>& accepted, std::size_t from = 0, std::size_t until = ~std::size_t{0}) {
+  for (std::size_t i = from; i < std::min(discs.size(), until); ++i)
     if (inReach(discs[i], point, range) && accepted[i]) return static_cast<Int>(i);
   return cRangeIndex::kNone;
 }
@@ -106,6 +108,21 @@ TEST(RangeIndex, AnswersAsTheScanOfEveryDiscOnRandomFields) {
             << field.name << ", layout " << layout << ", at " << point.x << " " << point.y << ", range " << r;
         ASSERT_EQ(chained.find(point, r), scanChained(discs, point, r))
             << field.name << ", layout " << layout << ", at " << point.x << " " << point.y << ", range " << r;
+        // Searched again behind a disc turned down afterwards, and only
+        // before a disc already known to pass: from and until inside the
+        // first discs read in order, past them and past the end.
+        std::uniform_int_distribution<Int> bound(0, static_cast<Int>(discs.size()) + 2);
+        const Int behind = bound(random);
+        const Int before = bound(random);
+        ASSERT_EQ(index.findFirst(point, r, [&](Int i) { return accepted[static_cast<std::size_t>(i)]; }, behind),
+                  scanFirst(discs, point, r, accepted, static_cast<std::size_t>(behind)))
+            << field.name << ", layout " << layout << ", at " << point.x << " " << point.y << ", range " << r
+            << ", from " << behind;
+        ASSERT_EQ(
+            index.findFirst(point, r, [&](Int i) { return accepted[static_cast<std::size_t>(i)]; }, behind, before),
+            scanFirst(discs, point, r, accepted, static_cast<std::size_t>(behind), static_cast<std::size_t>(before)))
+            << field.name << ", layout " << layout << ", at " << point.x << " " << point.y << ", range " << r
+            << ", from " << behind << " until " << before;
       }
     }
   }
