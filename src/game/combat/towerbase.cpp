@@ -91,7 +91,8 @@ Bool cTowerBase::update(Float dt, Bool may_target) {
   for (std::size_t g = 0; g < m_guns.size(); ++g) {
     cGun* gun = m_guns[g].get();
     gun->setPosition(m_position);
-    cEnemyBase* enemy = enemies ? enemies->findTarget(m_position, range, m_node, m_targeted, m_last_targets[g]) : nullptr;
+    cEnemyBase* enemy =
+        enemies ? enemies->findTarget(m_position, range, m_node, m_targeted, m_last_targets[g]) : nullptr;
     gun->setTarget(enemy);
     if (enemy) m_targeted.push_back(enemy);
     const Float power = gun->update(dt);
