@@ -41,7 +41,7 @@ EmitterInstance::EmitterInstance(const EmitterPrototype& prototype)
 EmitterInstance::~EmitterInstance() = default;
 
 void EmitterInstance::restart() {
-  for (std::size_t i = 0; i < m_layerCount; ++i) m_layers[i] = LayerState();
+  for (std::size_t i = 0; i < m_layerCount; ++i) m_layers[i].clear();
   m_time = 0.0f;
   m_count = 0;
   m_weight = 0;

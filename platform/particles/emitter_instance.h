@@ -74,11 +74,19 @@ class EmitterInstance {
     std::vector<std::unique_ptr<EmitterInstance>> orphans;
   };
 
+  // What a step reads of a layer first, then its particles.
   struct LayerState {
-    ParticleList particles;
     float pending = 0.0f;
     bool burstDone = false;
     std::unique_ptr<NestedState> nested;  // made with the first carrier
+    ParticleList particles;
+
+    void clear() {
+      pending = 0.0f;
+      burstDone = false;
+      nested.reset();
+      particles.clear();
+    }
   };
 
   void moveParticles(const LayerPrototype& layer, LayerState& state, float dt, bool emit, const Placement& place,
@@ -115,8 +123,8 @@ class EmitterInstance {
   // and whether an effect has ended are asked of every emitter every step.
   int m_count = 0;
   int m_weight = 0;
-  LayerState m_inlineLayers[kInlineLayers];
   std::unique_ptr<LayerState[]> m_moreLayers;
+  LayerState m_inlineLayers[kInlineLayers];
 };
 
 }  // namespace PyroParticles

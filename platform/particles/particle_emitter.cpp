@@ -6,7 +6,7 @@ namespace PyroParticles {
 
 CPyroParticleEmitter::CPyroParticleEmitter(std::shared_ptr<FileData> file, const EmitterPrototype& prototype,
                                            std::uint64_t seed)
-    : m_root(prototype), m_random(seed), m_file(std::move(file)), m_drawRandom(mixSeed(seed, 1)) {}
+    : m_random(seed), m_root(prototype), m_file(std::move(file)), m_drawRandom(mixSeed(seed, 1)) {}
 
 void CPyroParticleEmitter::Restart() {
   m_root.restart();

@@ -7,7 +7,7 @@
 
 namespace PyroParticles {
 
-class CPyroParticleEmitter : public IPyroParticleEmitter {
+class CPyroParticleEmitter final : public IPyroParticleEmitter {
  public:
   CPyroParticleEmitter(std::shared_ptr<FileData> file, const EmitterPrototype& prototype, std::uint64_t seed);
 
@@ -33,7 +33,6 @@ class CPyroParticleEmitter : public IPyroParticleEmitter {
   void draw(DrawPicker picker);
 
   // What a step reads first and together, then what only drawing reads.
-  EmitterInstance m_root;
   Random m_random;
   float m_transform[3][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}};
   // The transform's turn, worked out when it is set rather than every step.
@@ -47,6 +46,9 @@ class CPyroParticleEmitter : public IPyroParticleEmitter {
   // The point of the last step when it rested, not yet placed.
   bool m_restingPlace = false;
   float m_restingPoint[3] = {0, 0, 0};
+  // Its first layers' particles lie inside it: it comes last of what a step
+  // reads.
+  EmitterInstance m_root;
   std::shared_ptr<FileData> m_file;
   Random m_drawRandom;
   float m_factor[4] = {1, 1, 1, 1};

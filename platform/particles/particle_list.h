@@ -4,11 +4,15 @@
 // carriers and drawing read. The live ones are a window [begin, end) of the
 // storage, so that the oldest dying first (as they mostly do) costs no copy:
 // the window's start moves past them.
+//
+// The first few particles are stored inside the list, so that a small layer
+// (a hit's or a muzzle's handful, most of a battle's) lies beside the state
+// that steps it instead of in a block of its own whose first line each step
+// waits for; a layer that outgrows them moves to a block.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <new>
 
 namespace PyroParticles {
@@ -28,16 +32,33 @@ struct ParticleLook {
 
 class ParticleList {
  public:
+  // Particles held inside the list before it takes a block.
+  static constexpr std::uint32_t kInlineCapacity = 8;
+
+  ParticleList() = default;
+  ~ParticleList() { releaseBlock(); }
+  // The storage may be the list's own: it stays where it was made.
+  ParticleList(const ParticleList&) = delete;
+  ParticleList& operator=(const ParticleList&) = delete;
+
   bool empty() const { return m_begin == m_end; }
   std::size_t size() const { return m_end - m_begin; }
   std::size_t begin() const { return m_begin; }
   std::size_t end() const { return m_end; }
-  ParticleMotion* motion() const { return m_motion.get(); }
+  ParticleMotion* motion() const { return m_motion; }
   ParticleLook* look() const { return m_look; }
   // The live window after a step has moved and compacted it.
   void setWindow(std::size_t begin, std::size_t end) {
     m_begin = static_cast<std::uint32_t>(begin);
     m_end = static_cast<std::uint32_t>(end);
+  }
+  // No particles, back in the list's own storage.
+  void clear() {
+    releaseBlock();
+    m_motion = m_inlineMotion;
+    m_look = m_inlineLook;
+    m_begin = m_end = 0;
+    m_capacity = kInlineCapacity;
   }
 
   // Space past the window for births more particles (at least doubling when
@@ -48,19 +69,20 @@ class ParticleList {
     // Moving the window back to the start pays only when it leaves at least
     // half the storage free, so each particle is moved at most once per birth.
     if (2 * (live + births) <= m_capacity) {
-      std::memmove(m_motion.get(), m_motion.get() + m_begin, live * sizeof(ParticleMotion));
+      std::memmove(m_motion, m_motion + m_begin, live * sizeof(ParticleMotion));
       std::memmove(m_look, m_look + m_begin, live * sizeof(ParticleLook));
     } else {
       const std::size_t capacity = std::max(live + births, std::size_t{2} * m_capacity);
-      Motions motion(static_cast<ParticleMotion*>(
-          ::operator new(capacity * (sizeof(ParticleMotion) + sizeof(ParticleLook)))));
       // The looks follow the motions in the same block.
-      ParticleLook* look = static_cast<ParticleLook*>(static_cast<void*>(motion.get() + capacity));
+      void* block = ::operator new(capacity * (sizeof(ParticleMotion) + sizeof(ParticleLook)));
+      auto* motion = static_cast<ParticleMotion*>(block);
+      auto* look = static_cast<ParticleLook*>(static_cast<void*>(motion + capacity));
       if (live > 0) {
-        std::memcpy(motion.get(), m_motion.get() + m_begin, live * sizeof(ParticleMotion));
+        std::memcpy(motion, m_motion + m_begin, live * sizeof(ParticleMotion));
         std::memcpy(look, m_look + m_begin, live * sizeof(ParticleLook));
       }
-      m_motion = std::move(motion);
+      releaseBlock();
+      m_motion = motion;
       m_look = look;
       m_capacity = static_cast<std::uint32_t>(capacity);
     }
@@ -70,20 +92,21 @@ class ParticleList {
 
   void push(const ParticleMotion& motion, const ParticleLook& look) {
     makeRoom(1);
-    m_motion.get()[m_end] = motion;
+    m_motion[m_end] = motion;
     m_look[m_end] = look;
     ++m_end;
   }
 
  private:
-  struct Free {
-    void operator()(ParticleMotion* block) const { ::operator delete(block); }
-  };
-  using Motions = std::unique_ptr<ParticleMotion, Free>;
+  void releaseBlock() {
+    if (m_motion != m_inlineMotion) ::operator delete(m_motion);
+  }
 
-  Motions m_motion;
-  ParticleLook* m_look = nullptr;
-  std::uint32_t m_begin = 0, m_end = 0, m_capacity = 0;
+  ParticleMotion* m_motion = m_inlineMotion;
+  ParticleLook* m_look = m_inlineLook;
+  std::uint32_t m_begin = 0, m_end = 0, m_capacity = kInlineCapacity;
+  ParticleMotion m_inlineMotion[kInlineCapacity];
+  ParticleLook m_inlineLook[kInlineCapacity];
 };
 
 }  // namespace PyroParticles

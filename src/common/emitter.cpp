@@ -78,10 +78,10 @@ void cEmitter::draw(Int budget) {
 }
 
 void cEmitter::prefetchKit() const {
-  // What its step reads, its layers' states and placement, lies within the
-  // first five lines.
+  // What its step reads, its placement, its first layer's state and that
+  // layer's particles (when it has few), lies within the first eight lines.
   const char* kit = reinterpret_cast<const char*>(m_emitter.get());
-  for (std::size_t offset = 0; offset < 320; offset += 64) __builtin_prefetch(kit + offset);
+  for (std::size_t offset = 0; offset < 512; offset += 64) __builtin_prefetch(kit + offset);
 }
 
 Bool cEmitter::isAlive() const {
