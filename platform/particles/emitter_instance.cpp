@@ -50,19 +50,29 @@ void EmitterInstance::restart() {
 inline void EmitterInstance::moveParticles(const LayerPrototype& layer, LayerState& state, float dt, bool emit,
                                            const Placement& place, Random& random, int& room) {
   // Most layers carry nothing and move steadily: their loop calls nothing.
-  const bool carries = !layer.nested.empty();
-  if (carries && layer.steadyMotion) return moveLayer<true, false>(layer, state, dt, emit, place, random, room);
-  if (carries) return moveLayer<true, true>(layer, state, dt, emit, place, random, room);
-  if (layer.steadyMotion) return moveLayer<false, false>(layer, state, dt, emit, place, random, room);
-  moveLayer<false, true>(layer, state, dt, emit, place, random, room);
+  if (!layer.nested.empty()) {
+    if (layer.motion == LayerMotion::kSteady) {
+      return moveLayer<true, LayerMotion::kSteady>(layer, state, dt, emit, place, random, room);
+    }
+    return moveLayer<true, LayerMotion::kOverLife>(layer, state, dt, emit, place, random, room);
+  }
+  switch (layer.motion) {
+    case LayerMotion::kSteady:
+      return moveLayer<false, LayerMotion::kSteady>(layer, state, dt, emit, place, random, room);
+    case LayerMotion::kSpeedOverLife:
+      return moveLayer<false, LayerMotion::kSpeedOverLife>(layer, state, dt, emit, place, random, room);
+    case LayerMotion::kOverLife:
+      return moveLayer<false, LayerMotion::kOverLife>(layer, state, dt, emit, place, random, room);
+  }
 }
 
-template <bool kCarries, bool kOverLife>
+template <bool kCarries, LayerMotion kMotion>
 void EmitterInstance::moveLayer(const LayerPrototype& layer, LayerState& state, float dt, bool emit,
                                 const Placement& place, Random& random, int& room) {
   const bool follows = layer.followsEmitter;
   // Locals, which the particles' stores cannot alias, so they stay in registers.
   const float steadySpeed = layer.steadySpeed, steadyWind = layer.steadyWind, steadyGravity = layer.steadyGravity;
+  const TwoKeys speedKeys = layer.speedKeys;
   ParticleList& list = state.particles;
   ParticleMotion* const motion = list.motion();
   ParticleLook* const look = list.look();
@@ -74,7 +84,8 @@ void EmitterInstance::moveLayer(const LayerPrototype& layer, LayerState& state, 
     const ParticleMotion& p = motion[i];
     // The steady values are the constant curves' own: the same results.
     float speedScale = steadySpeed, wind = steadyWind, gravity = steadyGravity;
-    if (kOverLife) {
+    if (kMotion == LayerMotion::kSpeedOverLife) speedScale = speedKeys.at(age / p.life);
+    if (kMotion == LayerMotion::kOverLife) {
       const float f = age / p.life;
       speedScale = layer.at(kLayerSpeedOverLife, f);
       wind = layer.at(kLayerWind, f);

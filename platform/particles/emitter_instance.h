@@ -91,7 +91,7 @@ class EmitterInstance {
 
   void moveParticles(const LayerPrototype& layer, LayerState& state, float dt, bool emit, const Placement& place,
                      Random& random, int& room);
-  template <bool kCarries, bool kOverLife>
+  template <bool kCarries, LayerMotion kMotion>
   void moveLayer(const LayerPrototype& layer, LayerState& state, float dt, bool emit, const Placement& place,
                  Random& random, int& room);
   // Births of a step within the run with emission on.

@@ -41,8 +41,14 @@ EmitterPrototype::EmitterPrototype(const EmitterRecord& record, const std::vecto
     layer.followsEmitter = (layerRecord.flags & kLayerFollowsEmitter) != 0;
     layer.alignToMotion = (layerRecord.flags & kLayerAlignToMotion) != 0;
     for (const Curve& curve : layerRecord.curves) layer.curves.emplace_back(curve);
-    layer.steadyMotion = layer.curves[kLayerSpeedOverLife].isConstant() && layer.curves[kLayerWind].isConstant() &&
-                         layer.curves[kLayerGravity].isConstant();
+    const Curve& speedOverLife = layerRecord.curves[kLayerSpeedOverLife];
+    const bool steadyForces = layer.curves[kLayerWind].isConstant() && layer.curves[kLayerGravity].isConstant();
+    if (steadyForces && speedOverLife.keys.size() == 2) {
+      layer.motion = LayerMotion::kSpeedOverLife;
+      layer.speedKeys = TwoKeys::of(speedOverLife.keys.data(), speedOverLife.smooth);
+    } else if (!steadyForces || !speedOverLife.isConstant()) {
+      layer.motion = LayerMotion::kOverLife;
+    }
     layer.steadySpeed = layer.at(kLayerSpeedOverLife, 0.0f);
     layer.steadyWind = layer.at(kLayerWind, 0.0f);
     layer.steadyGravity = layer.at(kLayerGravity, 0.0f);

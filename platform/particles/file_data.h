@@ -58,6 +58,11 @@ struct BirthValues {
   float areaWidth, areaHeight;
 };
 
+// How a layer's particles move: speed over life, wind and gravity all
+// constant (most layers), only the speed over life changing between two keys
+// (most of the rest), or any of them changing.
+enum class LayerMotion : std::uint8_t { kSteady, kSpeedOverLife, kOverLife };
+
 struct LayerPrototype {
   const LayerRecord* record = nullptr;
   const ShapeRuntime* shape = nullptr;  // null: plain quads
@@ -67,11 +72,12 @@ struct LayerPrototype {
   bool framesOverLife = false;
   bool followsEmitter = false;
   bool alignToMotion = false;
-  // Speed over life, wind and gravity all constant (as in most layers): their
-  // values, beside the other fields a step reads, so that moving a layer's
-  // particles needs neither the age fraction nor the curves.
-  bool steadyMotion = true;
+  // The values of speed over life, wind and gravity where constant, beside
+  // the other fields a step reads, so that moving a layer's particles reads
+  // no curve that does not change.
+  LayerMotion motion = LayerMotion::kSteady;
   float steadySpeed = 1.0f, steadyWind = 0.0f, steadyGravity = 0.0f;
+  TwoKeys speedKeys;  // the speed over life's, for kSpeedOverLife
   // Every curve a birth reads constant (as in most layers): their values,
   // found once.
   bool steadyBirth = false;

@@ -143,6 +143,49 @@ TEST(PyroParticleEmitter, GravityAndWindBendTheFlight) {
   EXPECT_NEAR(drawn[0].x, -25, 1.0);
 }
 
+TEST(PyroParticleEmitter, ASpeedOverLifeOfTwoKeysMovesAsTheCurvesGeneralReading) {
+  // A wind of two keys, both 0, is no wind but is read as a curve over life,
+  // so its layer takes the general reading of every curve: the particles
+  // must land on the very same points.
+  struct Case {
+    Curve speed;
+    const char* what;
+  };
+  const Case cases[] = {
+      {keys({{0, 1}, {1, 0.3f}}), "from 0 to 1"},
+      {keys({{0, 1}, {1, 0.2f}}, true), "smooth"},
+      {keys({{0.2f, 2}, {0.7f, 0.5f}}), "within life"},
+      {keys({{-0.5f, 0}, {2, 3}}), "beyond life"},
+      {keys({{0.4f, 1}, {0.4f, 3}}), "one instant"},
+      {keys({{0.8f, 1}, {0.3f, 0.1f}}), "out of order"},
+  };
+  for (const Case& c : cases) {
+    const auto centresWith = [&](const Curve& wind) {
+      LayerRecord layer = plainLayer(50, 4);
+      layer.curves[kLayerLife] = Curve::constant(1.5f);
+      layer.curves[kLayerLifeRandom] = Curve::constant(0.5f);
+      layer.curves[kLayerSpeed] = Curve::constant(80);
+      layer.curves[kLayerSpeedRandom] = Curve::constant(30);
+      layer.curves[kLayerCone] = Curve::constant(2 * kPi);
+      layer.curves[kLayerGravity] = Curve::constant(40);
+      layer.curves[kLayerSpeedOverLife] = c.speed;
+      layer.curves[kLayerWind] = wind;
+      Kit kit;
+      auto emitter = kit.load(effectOf(layer, 1.0f))->CreateEmitter("fx");
+      Clock().run(*emitter, 75);
+      return drawnCentres(kit, *emitter);
+    };
+    const std::vector<Centre> general = centresWith(keys({{0, 0}, {1, 0}}));
+    const std::vector<Centre> twoKeys = centresWith(Curve::constant(0));
+    ASSERT_EQ(twoKeys.size(), general.size()) << c.what;
+    ASSERT_GT(twoKeys.size(), 10u) << c.what;
+    for (std::size_t i = 0; i < twoKeys.size(); ++i) {
+      EXPECT_EQ(twoKeys[i].x, general[i].x) << c.what << " " << i;
+      EXPECT_EQ(twoKeys[i].y, general[i].y) << c.what << " " << i;
+    }
+  }
+}
+
 TEST(PyroParticleEmitter, FollowingParticlesMoveWithTheEmitterOthersStay) {
   for (bool follows : {false, true}) {
     Kit kit;
