@@ -272,13 +272,15 @@ void EmitterInstance::step(float time, float dt, bool emit, const Placement& pla
   // (an effect between its runs, or waiting out its grace after the last).
   const bool bears = emit && runsAt(time - dt);
   if (m_count == 0 && !bears) return;
-  const std::vector<LayerPrototype>& layers = m_prototype.layers();
+  // Locals: the calls below could change what they would be read from.
+  const LayerPrototype* const layers = m_prototype.layers().data();
+  const std::size_t layerCount = m_layerCount;
   // The tree is counted as it goes: a layer's nested emitters have all been
   // stepped once the layer is done.
   int particles = 0;
   int nestedCount = 0;
   int nestedWeight = 0;
-  for (std::size_t i = 0; i < layers.size(); ++i) {
+  for (std::size_t i = 0; i < layerCount; ++i) {
     LayerState& state = m_layers[i];
     if (!state.particles.empty()) moveParticles(layers[i], state, dt, emit, place, random, room);
     if (bears) emitParticles(layers[i], state, time, dt, place, random, room);
