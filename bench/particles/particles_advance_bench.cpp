@@ -93,6 +93,27 @@ EffectFileContent sparkEffect() {
   return content;
 }
 
+// A unit's hit: 6 sparks born at the start of each 0.4 s run, slowing over
+// their 0.3 s life (a speed over life of two keys, as most of the data set's
+// hits and debris have), gravity constant.
+EffectFileContent hitEffect() {
+  LayerRecord layer = makeLayerRecord("hit");
+  layer.values[kLayerBurst] = 6;
+  layer.curves[kLayerLife] = Curve::constant(0.3f);
+  layer.curves[kLayerSize] = Curve::constant(10);
+  layer.curves[kLayerSpeed] = Curve::constant(150);
+  layer.curves[kLayerSpeedRandom] = Curve::constant(50);
+  layer.curves[kLayerSpeedOverLife] = keys({{0, 1}, {1, 0.3f}});
+  layer.curves[kLayerCone] = Curve::constant(6.2832f);
+  layer.curves[kLayerGravity] = Curve::constant(200);
+  EffectFileContent content;
+  EmitterRecord emitter = makeEmitterRecord("hit");
+  emitter.values[kEmitterRunTime] = floatToRaw(0.05f);
+  emitter.layers.push_back(layer);
+  content.emitters.push_back(emitter);
+  return content;
+}
+
 struct Scene {
   NullDevice device;
   std::unique_ptr<IPyroParticleLibrary> library;
@@ -161,6 +182,28 @@ void BM_SmallEmittersAdvance(benchmark::State& state) {
   state.counters["particles"] = scene.particles();
 }
 BENCHMARK(BM_SmallEmittersAdvance)->Unit(benchmark::kMicrosecond);
+
+// The same number of hits, each started again every 0.4 s (each at its own
+// point of its run), so that most have sparks to move and some bear theirs.
+void BM_SmallHitsAdvance(benchmark::State& state) {
+  Scene scene(hitEffect(), kSmallEmitters);
+  std::vector<float> runTimes(kSmallEmitters);
+  for (int i = 0; i < kSmallEmitters; ++i) runTimes[static_cast<std::size_t>(i)] = 0.4f * static_cast<float>(i % 24) / 24;
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < scene.emitters.size(); ++i) {
+      float& time = runTimes[i];
+      time += kStep;
+      if (time > 0.4f) {
+        time = kStep;
+        scene.emitters[i]->Restart();
+      }
+      scene.emitters[i]->AdvanceTo(time, kStep, 50.0f * static_cast<float>(i % 20), 400, 0, true);
+    }
+  }
+  state.counters["emitters"] = kSmallEmitters;
+  state.counters["particles"] = scene.particles();
+}
+BENCHMARK(BM_SmallHitsAdvance)->Unit(benchmark::kMicrosecond);
 
 // Its floor: as many blocks of 6 points, each its own allocation, moved.
 void BM_SmallBlocksBaseline(benchmark::State& state) {
