@@ -44,19 +44,24 @@ void gfxAnimation2::load(Engine::iXML* element) {
 
 void gfxAnimation2::setFrame(Int index) {
   if (m_frame_count < 1) return;
-  Int i = index % m_frame_count;
-  if (i < 0) i += m_frame_count;
+  // Stepping asks for a frame in range, which needs no division.
+  Int i = index;
+  if (i < 0 || i >= m_frame_count) {
+    i = index % m_frame_count;
+    if (i < 0) i += m_frame_count;
+  }
   m_current = i;
   const Int w = getWidth(), h = getHeight();
   const Engine::cTexture* texture = m_texture.get();
   if (w == 0 || h == 0 || !texture || texture->isAtlas()) return;
   const Int image_width = static_cast<Int>(texture->getImageSize()[0]);
-  const Int per_row = image_width / w;
-  // A picture narrower than a cell (or none) keeps the first cell.
-  if (per_row <= 0) return;
+  // A picture narrower than a cell (or none) keeps the first cell: no whole
+  // cell to a row, told without the division for a cell of positive width.
+  if (w > 0 ? image_width < w : image_width / w <= 0) return;
   Float x = m_base.left + static_cast<Float>(i * w);
   Float y = m_base.top;
   if (x > static_cast<Float>(image_width - w)) {
+    const Int per_row = image_width / w;
     const Int first_row = static_cast<Int>(static_cast<Float>(image_width) - m_base.left) / w;
     const Int j = i - first_row;
     x = static_cast<Float>((j % per_row) * w);

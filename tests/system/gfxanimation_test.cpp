@@ -100,6 +100,14 @@ TEST_F(gfxAnimation2, CellsRunRightFromTheBaseRectThenRowByRowFromTheLeftEdge) {
   EXPECT_EQ(a->getFrame(), 2);
 }
 
+TEST_F(gfxAnimation2, AStripJustOneCellWideRunsDownItsColumn) {
+  ::gfxAnimation2 a(xml(R"(<a texture="narrow.png" rect="0 0 16 16" frames="4"/>)"));
+  for (Int i = 0; i < 4; ++i) {
+    a.setFrame(i);
+    EXPECT_EQ(a.getRect(), Rect(0.0f, static_cast<Float>(16 * i), 16.0f, 16.0f)) << i;
+  }
+}
+
 TEST_F(gfxAnimation2, ARateOfZeroOrLessNeverSteps) {
   for (const char* fps : {"0", "-5"}) {
     auto a = strip(std::string(R"(rect="0 0 16 16" frames="4" fps=")") + fps + "\"");

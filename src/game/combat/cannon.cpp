@@ -1,6 +1,8 @@
 #include "game/combat/cannon.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "game/combat/bulletsmanager.h"
 #include "game/combat/towerbase.h"
@@ -24,6 +26,15 @@ constexpr Float kMaxAttackSpeed = 100.0f;
 constexpr Float kMaxRadius = 10000.0f;
 constexpr Float kMaxRotationSpeed = 100000.0f;
 constexpr Float kMaxOffset = 1000.0f;
+
+// The same two floats, zeros' signs and NaNs' patterns included.
+Bool sameBits(const Vector2& a, const Vector2& b) {
+  static_assert(sizeof(Vector2) == sizeof(std::uint64_t), "two floats");
+  std::uint64_t x, y;
+  std::memcpy(&x, &a, sizeof x);
+  std::memcpy(&y, &b, sizeof y);
+  return x == y;
+}
 
 }  // namespace
 
@@ -52,10 +63,14 @@ void cCannon::setTarget(cTowerBase* tower) {
   if (tower && id != m_target_id) m_hold.restart();
   m_target = tower;
   m_target_id = id;
-  if (tower) {
-    const Vector2 to = tower->getPosition() - m_world_position;
-    m_resting_angle = mathAtan2(to.y, to.x);
+  if (!tower) return;
+  const Vector2 to = tower->getPosition() - m_world_position;
+  if (!m_aimed || !sameBits(to, m_aimed_along)) {
+    m_aimed_along = to;
+    m_aimed_angle = mathAtan2(to.y, to.x);
+    m_aimed = true;
   }
+  m_resting_angle = m_aimed_angle;
 }
 
 Bool cCannon::update(Float dt) {

@@ -65,6 +65,11 @@ class cCannon {
   // loop takes, found once.
   Float m_turn_limit = 0.0f;
   Float m_attack_radius = 1.0f;
+  // The vector to the tower last aimed at and its angle: while the unit
+  // holds still for its shot, the next step's vector is the same to the bit.
+  Vector2 m_aimed_along;
+  Float m_aimed_angle = 0.0f;
+  Bool m_aimed = false;
   // The tower of this step only; the id tells a new target from the last.
   cTowerBase* m_target = nullptr;
   UInt m_target_id = 0;

@@ -138,6 +138,7 @@ Bool cEnemyBase::load(UInt colour) {
       if (list->getChildAt(i, child, nullptr) && child) m_smokes.push_back(std::make_unique<cSmoke>(child));
     }
   }
+  m_carries = !m_cannons.empty() || !m_anim_parts.empty() || !m_smokes.empty();
   return true;
 }
 
@@ -189,7 +190,11 @@ Int cEnemyBase::update(Float dt) {
   }
   if (m_position.x != m_last_position.x || m_position.y != m_last_position.y) {
     const Vector2 step = m_position - m_last_position;
-    m_heading.turnTo(mathAtan2(step.y, step.x));
+    const Float heading = mathAtan2(step.y, step.x);
+    if (m_carries)
+      m_heading.turnTo(heading);
+    else
+      m_heading.angle = heading;
     m_last_position = m_position;
   }
   placeParts();

@@ -120,7 +120,8 @@ class cEnemyBase final {
   Vector2 m_deviation;
   Vector2 m_last_position;
   // With its cosine and sine, which the cannons, parts and smokes read each
-  // step: found again only when the heading changes.
+  // step: found again only when the heading changes, and kept only by a
+  // unit that carries any (m_carries); for the others they stay stale.
   Turn m_heading{0.0f};
   Float m_health = 1.0f;
   cCountDown m_slow;
@@ -133,6 +134,8 @@ class cEnemyBase final {
   Bool m_burning = false;
   // False for a body of one frame, whose update would do nothing.
   Bool m_base_steps = false;
+  // Whether it has cannons, parts or smokes, which turn with it.
+  Bool m_carries = false;
   std::unique_ptr<gfxAnimation2> m_base;
   std::vector<std::unique_ptr<cCannon>> m_cannons;
   std::vector<std::unique_ptr<cAnimParts>> m_anim_parts;

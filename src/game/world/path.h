@@ -34,11 +34,14 @@ class cPath {
   // samples; false (out untouched) outside 0 .. count. Inline, as every unit
   // asks it every step.
   Bool pointAt(Float index, Vector2& out) const {
-    if (!(index >= 0.0f)) return false;
     const std::size_t count = m_samples.size();
-    const Float whole = std::floor(index);
-    if (whole >= static_cast<Float>(count)) return false;
-    const std::size_t i = static_cast<std::size_t>(whole);
+    // The count is a whole number, so an index below it has its floor below
+    // it too, and that floor is its truncation: one conversion each way,
+    // where the portable floor takes a dozen instructions.
+    if (!(index >= 0.0f && index < static_cast<Float>(count))) return false;
+    const LongLong truncated = static_cast<LongLong>(index);
+    const Float whole = static_cast<Float>(truncated);
+    const std::size_t i = static_cast<std::size_t>(truncated);
     const std::size_t j = i + 1 < count ? i + 1 : i;
     const Float f = index - whole;
     out = m_samples[i] + (m_samples[j] - m_samples[i]).scaledBy(f);

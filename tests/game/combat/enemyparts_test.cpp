@@ -94,6 +94,25 @@ TEST_F(EnemyParts, TwoTowersTakingTurnsKeepRestartingTheHold) {
   EXPECT_FALSE(cannon->isFreeToMove()) << "the unit stands while it waits";
 }
 
+TEST_F(EnemyParts, ACannonAimsAnewWhenItsPlaceOrItsTowerMoves) {
+  auto tower = makeTower(Vector2(50.0f, 0.0f));
+  auto cannon = makeCannon(0.0f);
+  struct Case {
+    Vector2 cannon_at, tower_at;
+    Float angle;
+  };
+  // The same vector twice in a row between changes, as when a unit holds.
+  for (const Case& c : {Case{{0, 0}, {50, 0}, 0.0f}, Case{{0, 0}, {50, 0}, 0.0f},
+                        Case{{0, -50}, {50, 0}, 0.785398f}, Case{{0, -50}, {50, 0}, 0.785398f},
+                        Case{{0, -50}, {0, 0}, 1.570796f}, Case{{0, -50}, {-50, -50}, 3.141593f}}) {
+    tower->setPosition(c.tower_at);
+    cannon->place(c.cannon_at, Turn(0.0f));
+    cannon->setTarget(tower.get());
+    cannon->update(kStep);
+    EXPECT_NEAR(cannon->getAngle(), c.angle, 0.02f) << c.cannon_at.x << " " << c.cannon_at.y;
+  }
+}
+
 TEST_F(EnemyParts, ACannonThatMayNotShootNeverTakesATarget) {
   auto tower = makeTower(Vector2(0.0f, 50.0f));
   auto cannon = makeCannon(0.0f);

@@ -70,7 +70,9 @@ TEST(Path, PointAtBlendsNeighboursAndStopsAtTheEnd) {
   const Float last = static_cast<Float>(count - 1);
   for (const Case& c : {Case{0.0f, true, s[0]}, Case{0.5f, true, mid}, Case{last, true, s.back()},
                         Case{last + 0.75f, true, s.back()}, Case{static_cast<Float>(count), false, {}},
-                        Case{-0.25f, false, {}}, Case{NAN, false, {}}}) {
+                        Case{std::nextafter(static_cast<Float>(count), 0.0f), true, s.back()},
+                        Case{-0.0f, true, s[0]}, Case{1e30f, false, {}}, Case{INFINITY, false, {}},
+                        Case{-INFINITY, false, {}}, Case{-0.25f, false, {}}, Case{NAN, false, {}}}) {
     Vector2 out(-1, -1);
     EXPECT_EQ(path.pointAt(c.index, out), c.found) << c.index;
     if (!c.found) continue;
