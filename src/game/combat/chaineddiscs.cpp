@@ -34,6 +34,18 @@ Lanes margins(Lanes distances, Lanes reach) {
 
 Float least(Lanes lanes) { return std::min({lanes[0], lanes[1], lanes[2], lanes[3]}); }
 
+// The square of the distance the asker may move with every test of a scan
+// of this slack going the same way. A disc's distance and the range it met
+// (the range asked or a distance) may each come nearer by what the asker
+// moved, so it may move less than half the slack; less again by the
+// allowance for the rounding of the distance moved, twice over, and by a
+// part in 10^5 of the square for the rounding of this and of the square
+// the asker's move is compared as.
+Float within(Float slack) {
+  const Float distance = (slack - 2.0f * kAllowance) / (2.0f + kRelativeAllowance);
+  return distance > 0.0f ? distance * distance * (1.0f - 1.0e-5f) : 0.0f;
+}
+
 }  // namespace
 
 void cChainedDiscs::assign(const std::vector<RangeDisc>& discs) {
@@ -50,15 +62,14 @@ Int cChainedDiscs::find(const Vector2& point, Float range) const {
 Int cChainedDiscs::find(const Vector2& point, Float range, Memo& memo) const {
   if (memo.discs == m_discs && memo.range == range) {
     const Vector2 moved = point - memo.at;
-    const Float distance = std::sqrt(moved.x * moved.x + moved.y * moved.y);
-    // A disc's distance and the range it was tested against (the range
-    // asked or a distance) may each have come nearer by what the asker moved.
-    if (2.0f * distance + kRelativeAllowance * distance + kAllowance < memo.slack) return memo.taken;
+    if (moved.x * moved.x + moved.y * moved.y < memo.within) return memo.taken;
   }
   memo.at = point;
   memo.range = range;
   memo.discs = m_discs;
-  memo.taken = scan(point, range, memo.slack);
+  Float slack = 0.0f;
+  memo.taken = scan(point, range, slack);
+  memo.within = within(slack);
   return memo.taken;
 }
 
@@ -66,6 +77,10 @@ Int cChainedDiscs::scan(const Vector2& point, Float range, Float& slack) const {
   Float best = range;
   Int taken = kNone;
   slack = std::numeric_limits<Float>::infinity();
+  // The margins of the fours none of which is in reach, lane by lane; they
+  // are numbers (those of lanes that are none are 0), so the least of them
+  // is found once at the end.
+  Lanes far = Lanes{} + slack;
   for (std::size_t start = 0; start < m_columns.x.size(); start += kLanes) {
     const Lanes squared = m_columns.squared(start, point);
     const Lanes radii = m_columns.radii(start);
@@ -73,7 +88,9 @@ Int cChainedDiscs::scan(const Vector2& point, Float range, Float& slack) const {
     // The distances all at once, so that a take need not wait for its own.
     const Lanes distances = DiscLanes::roots(squared);
     if (lanes == 0 && start + kLanes <= m_count) {
-      slack = std::min(slack, least(margins(distances, radii + best)));
+      const Lanes near = margins(distances, radii + best);
+      far = reinterpret_cast<Lanes>((reinterpret_cast<Mask>(near) & (near < far)) |
+                                    (reinterpret_cast<Mask>(far) & ~(near < far)));
       continue;
     }
     // The range holds until a disc is taken; then the discs after it in the
@@ -88,5 +105,6 @@ Int cChainedDiscs::scan(const Vector2& point, Float range, Float& slack) const {
       lanes = inReach(squared, radii, best) & (~0u << (lane + 1));
     }
   }
+  slack = std::min(slack, least(far));
   return taken;
 }

@@ -25,9 +25,10 @@ class cChainedDiscs {
   struct Memo {
     Vector2 at;
     Float range = 0.0f;
-    // The least distance of a scanned disc from the bound of its test; 0
-    // (scan again) where a number made it unknown.
-    Float slack = 0.0f;
+    // The square of how far the asker may move from where it scanned with
+    // every test still going the same way; 0 (scan again) where a number
+    // made it unknown.
+    Float within = 0.0f;
     Int taken = kNone;
     // The discs the scan read (0: none yet).
     UInt discs = 0;
@@ -41,6 +42,8 @@ class cChainedDiscs {
   Int find(const Vector2& point, Float range, Memo& memo) const;
 
  private:
+  // The answer, and in slack the least distance of a scanned disc from the
+  // bound of its test (0 or less where a number made it unknown).
   Int scan(const Vector2& point, Float range, Float& slack) const;
 
   DiscLanes::Columns m_columns;

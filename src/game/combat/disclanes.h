@@ -5,6 +5,7 @@
 // squared distances from a point, and which of them a range reaches. The
 // compiler's vector types keep this portable; where SSE2 is there, its
 // mask and square-root instructions do the lanes' bits and roots.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -45,15 +46,22 @@ struct Columns {
   // The first count discs of the list (each with x, y and radius).
   template <typename Disc>
   void assign(const std::vector<Disc>& discs, std::size_t count) {
-    const std::size_t padded = (count + kLanes - 1) / kLanes * kLanes;
-    const Float none = std::numeric_limits<Float>::quiet_NaN();
-    x.assign(padded, none);
-    y.assign(padded, none);
-    radius.assign(padded, none);
+    resize(count);
     for (std::size_t i = 0; i < count; ++i) {
       x[i] = discs[i].x;
       y[i] = discs[i].y;
       radius[i] = discs[i].radius;
+    }
+  }
+
+  // Room for count discs, to be filled, with the padding after them set:
+  // the discs are written once, not filled first.
+  void resize(std::size_t count) {
+    const std::size_t padded = (count + kLanes - 1) / kLanes * kLanes;
+    const Float none = std::numeric_limits<Float>::quiet_NaN();
+    for (std::vector<Float>* column : {&x, &y, &radius}) {
+      column->resize(padded);
+      std::fill(column->begin() + static_cast<std::ptrdiff_t>(count), column->end(), none);
     }
   }
 

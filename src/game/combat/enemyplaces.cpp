@@ -1,21 +1,19 @@
 #include "game/combat/enemyplaces.h"
 
+#include <algorithm>
 #include <cstring>
-#include <limits>
 
 #include "game/combat/enemybase.h"
 
 void cEnemyPlaces::assign(const std::vector<std::unique_ptr<cEnemyBase>>& units) {
   m_count = units.size();
-  const std::size_t padded = (m_count + DiscLanes::kLanes - 1) / DiscLanes::kLanes * DiscLanes::kLanes;
-  const Float none = std::numeric_limits<Float>::quiet_NaN();
-  m_discs.x.assign(padded, none);
-  m_discs.y.assign(padded, none);
-  m_discs.radius.assign(padded, none);
-  m_ids.assign(padded, 0);
-  m_types.assign(padded, 0);
-  m_remaining.assign(padded, 0);
-  m_targetable.assign(padded, 0);
+  // Every unit's fields are written below; only the padding is set here.
+  m_discs.resize(m_count);
+  const std::size_t padded = m_discs.x.size();
+  for (std::vector<UInt>* column : {&m_ids, &m_types, &m_remaining, &m_targetable}) {
+    column->resize(padded);
+    std::fill(column->begin() + static_cast<std::ptrdiff_t>(m_count), column->end(), 0u);
+  }
   // The units and the part that tells whether they live lie apart in
   // memory: asked for a few units ahead.
   constexpr std::size_t kAhead = 4;

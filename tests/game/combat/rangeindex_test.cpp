@@ -2,8 +2,8 @@
 // disc in order that is in reach and accepted: the towers' targets), and the
 // chained discs as the chained scan (the units' search for a tower), on
 // random fields of several shapes, with the edges that matter: rejected
-// discs, crowds past the discs read in order, searches from and before a
-// disc, negative radii and ranges, places that are not numbers, points far
+// discs, discs in order along roads (whose runs are passed over whole) and
+// crowds, searches from and before a disc, a point grazing a run's edge, negative radii and ranges, places that are not numbers, points far
 // outside the field; and a walker that keeps its last scan's memo gets the
 // fresh scan's answer every step.
 #include "game/combat/rangeindex.h"
@@ -57,6 +57,9 @@ struct Field {
   Bool roads;
   // Every disc snapped to a 64-unit grid (towers on their cells).
   Bool cells;
+  // The discs in order along x, as units by remaining path on roads are:
+  // runs of them lie close together.
+  Bool along;
 };
 
 std::vector<RangeDisc> randomDiscs(const Field& field, std::mt19937& random) {
@@ -73,18 +76,22 @@ std::vector<RangeDisc> randomDiscs(const Field& field, std::mt19937& random) {
     }
     discs.push_back(disc);
   }
+  if (field.along)
+    std::sort(discs.begin(), discs.end(), [](const RangeDisc& a, const RangeDisc& b) { return a.x > b.x; });
   return discs;
 }
 
 TEST(RangeIndex, AnswersAsTheScanOfEveryDiscOnRandomFields) {
   const Field fields[] = {
-      {"units on roads", 500, 1024.0f, 768.0f, 8.0f, 30.0f, true, false},
-      {"towers on cells", 100, 1024.0f, 768.0f, 15.0f, 40.0f, false, true},
-      {"a crowd in one cell", 200, 20.0f, 20.0f, 0.0f, 10.0f, false, false},
-      {"a wide field", 300, 20000.0f, 600.0f, 5.0f, 30.0f, false, false},
-      {"negative radii", 150, 800.0f, 800.0f, -60.0f, 40.0f, false, false},
-      {"large radii", 120, 1024.0f, 768.0f, 100.0f, 400.0f, false, true},
-      {"one disc", 1, 1024.0f, 768.0f, 20.0f, 20.0f, false, false},
+      {"units on roads", 500, 1024.0f, 768.0f, 8.0f, 30.0f, true, false, false},
+      {"units on roads in order", 500, 1024.0f, 768.0f, 8.0f, 30.0f, true, false, true},
+      {"a crowd in order", 300, 100.0f, 50.0f, 0.0f, 10.0f, false, false, true},
+      {"towers on cells", 100, 1024.0f, 768.0f, 15.0f, 40.0f, false, true, false},
+      {"a crowd in one cell", 200, 20.0f, 20.0f, 0.0f, 10.0f, false, false, false},
+      {"a wide field", 300, 20000.0f, 600.0f, 5.0f, 30.0f, false, false, false},
+      {"negative radii", 150, 800.0f, 800.0f, -60.0f, 40.0f, false, false, false},
+      {"large radii", 120, 1024.0f, 768.0f, 100.0f, 400.0f, false, true, false},
+      {"one disc", 1, 1024.0f, 768.0f, 20.0f, 20.0f, false, false, false},
   };
   std::mt19937 random(20261214);
   for (const Field& field : fields) {
@@ -133,11 +140,11 @@ TEST(RangeIndex, AnswersAsTheScanOfEveryDiscOnRandomFields) {
 // scan's, and the memo does answer some steps on its own.
 TEST(ChainedDiscs, AMemoAnswersAsAFreshScanAlongAWalk) {
   const Field fields[] = {
-      {"towers on cells", 100, 1024.0f, 768.0f, 15.0f, 40.0f, false, true},
-      {"negative radii", 60, 800.0f, 800.0f, -60.0f, 40.0f, false, false},
-      {"large radii", 50, 1024.0f, 768.0f, 100.0f, 400.0f, false, true},
-      {"a crowd", 40, 60.0f, 60.0f, 0.0f, 10.0f, false, false},
-      {"far out", 30, 20000.0f, 20000.0f, 5.0f, 30.0f, false, false},
+      {"towers on cells", 100, 1024.0f, 768.0f, 15.0f, 40.0f, false, true, false},
+      {"negative radii", 60, 800.0f, 800.0f, -60.0f, 40.0f, false, false, false},
+      {"large radii", 50, 1024.0f, 768.0f, 100.0f, 400.0f, false, true, false},
+      {"a crowd", 40, 60.0f, 60.0f, 0.0f, 10.0f, false, false, false},
+      {"far out", 30, 20000.0f, 20000.0f, 5.0f, 30.0f, false, false, false},
   };
   std::mt19937 random(20261215);
   Int answered = 0;
@@ -195,11 +202,33 @@ TEST(ChainedDiscs, AMemoHoldsOnlyAwayFromTheEdgeAndForItsOwnDiscs) {
   EXPECT_EQ(chained.find(at, 10.0f, memo), 0);
 }
 
+// A point grazing the reach of the disc that makes its run's box edge, in
+// steps of one float: the run is read whenever the disc is in reach.
+TEST(RangeIndex, ARunIsPassedOverOnlyWhereNoneOfItsDiscsIsReached) {
+  std::vector<RangeDisc> discs(cRangeIndex::kBlock, RangeDisc{400.3f, 250.7f, 10.0f});
+  discs[5] = RangeDisc{100.3f, 100.7f, 20.1f};
+  discs.push_back(RangeDisc{100.3f, 100.7f, 20.1f});
+  cRangeIndex index;
+  index.assign(discs);
+  const std::vector<Bool> all(discs.size(), true);
+  Int reached = 0;
+  // The reach with range 50.3 ends near x = 29.9 (and y = 30.3 below).
+  for (Float x = 29.89f; x < 29.91f; x = std::nextafter(x, 31.0f)) {
+    for (const Vector2& point : {Vector2(x, 100.7f), Vector2(100.3f, x + 0.4f)}) {
+      const Int found = index.findFirst(point, 50.3f, [](Int) { return true; });
+      ASSERT_EQ(found, scanFirst(discs, point, 50.3f, all)) << point.x << " " << point.y;
+      reached += found == 5 ? 1 : 0;
+    }
+  }
+  EXPECT_GT(reached, 0);
+}
+
 TEST(RangeIndex, PlacesAndRangesThatAreNoNumbersFindNothingAndBreakNothing) {
   const Float nan = std::numeric_limits<Float>::quiet_NaN();
   const Float infinity = std::numeric_limits<Float>::infinity();
-  // Past the discs read in order, so that the cells answer.
-  std::vector<RangeDisc> discs(cRangeIndex::kHead, RangeDisc{5000.0f, 5000.0f, 20.0f});
+  // Far discs first, so that the odd ones share a run with far ones and
+  // the last of them begin the next run.
+  std::vector<RangeDisc> discs(cRangeIndex::kBlock - 2, RangeDisc{5000.0f, 5000.0f, 20.0f});
   for (const RangeDisc& disc : {RangeDisc{100.0f, 100.0f, 20.0f}, RangeDisc{nan, 50.0f, 20.0f},
                                 RangeDisc{infinity, 0.0f, 20.0f}, RangeDisc{300.0f, 120.0f, 20.0f}})
     discs.push_back(disc);
