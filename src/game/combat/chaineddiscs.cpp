@@ -6,6 +6,7 @@
 
 using DiscLanes::inReach;
 using DiscLanes::kLanes;
+using DiscLanes::least;
 using DiscLanes::Lanes;
 using DiscLanes::Mask;
 
@@ -31,8 +32,6 @@ Lanes margins(Lanes distances, Lanes reach) {
       magnitude(distances - reach) - (kRelativeAllowance * (magnitude(distances) + magnitude(reach)) + kAllowance);
   return reinterpret_cast<Lanes>(reinterpret_cast<Mask>(lanes) & (lanes == lanes));
 }
-
-Float least(Lanes lanes) { return std::min({lanes[0], lanes[1], lanes[2], lanes[3]}); }
 
 // The square of the distance the asker may move with every test of a scan
 // of this slack going the same way. A disc's distance and the range it met
@@ -89,8 +88,7 @@ Int cChainedDiscs::scan(const Vector2& point, Float range, Float& slack) const {
     const Lanes distances = DiscLanes::roots(squared);
     if (lanes == 0 && start + kLanes <= m_count) {
       const Lanes near = margins(distances, radii + best);
-      far = reinterpret_cast<Lanes>((reinterpret_cast<Mask>(near) & (near < far)) |
-                                    (reinterpret_cast<Mask>(far) & ~(near < far)));
+      far = DiscLanes::select(near < far, near, far);
       continue;
     }
     // The range holds until a disc is taken; then the discs after it in the

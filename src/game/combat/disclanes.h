@@ -39,6 +39,16 @@ inline UInt laneBits(Mask mask) {
 #endif
 }
 
+// Lane by lane, chosen where the mask is set and otherwise elsewhere.
+inline Lanes select(Mask where, Lanes chosen, Lanes otherwise) {
+  return reinterpret_cast<Lanes>((where & reinterpret_cast<Mask>(chosen)) |
+                                 (~where & reinterpret_cast<Mask>(otherwise)));
+}
+
+// The least and the most of four lanes that are numbers.
+inline Float least(Lanes lanes) { return std::min({lanes[0], lanes[1], lanes[2], lanes[3]}); }
+inline Float most(Lanes lanes) { return std::max({lanes[0], lanes[1], lanes[2], lanes[3]}); }
+
 // The discs' places and radii by coordinate.
 struct Columns {
   std::vector<Float> x, y, radius;

@@ -5,15 +5,12 @@
 
 void cRangeIndex::build() {
   using DiscLanes::Lanes;
+  using DiscLanes::least;
   using DiscLanes::Mask;
+  using DiscLanes::most;
+  using DiscLanes::select;
   m_ordered.assign(m_discs, m_discs.size());
   const Float infinity = std::numeric_limits<Float>::infinity();
-  const auto select = [](Mask where, Lanes chosen, Lanes otherwise) {
-    return reinterpret_cast<Lanes>((where & reinterpret_cast<Mask>(chosen)) |
-                                   (~where & reinterpret_cast<Mask>(otherwise)));
-  };
-  const auto least = [](Lanes lanes) { return std::min({lanes[0], lanes[1], lanes[2], lanes[3]}); };
-  const auto most = [](Lanes lanes) { return std::max({lanes[0], lanes[1], lanes[2], lanes[3]}); };
   m_blocks.resize((m_discs.size() + kBlock - 1) / kBlock);
   // Four discs at a time from the columns, whose padding is no number.
   for (std::size_t b = 0; b < m_blocks.size(); ++b) {

@@ -7,7 +7,6 @@
 //
 // Neighbouring samples are at least half a world unit apart in x or y, so
 // one index step is about half to three quarters of a unit of travel.
-#include <cmath>
 #include <vector>
 
 #include "core/types.h"
