@@ -6,12 +6,16 @@ find_package(ZLIB REQUIRED)
 find_package(PNG REQUIRED)
 find_package(JPEG REQUIRED)
 find_package(EXPAT REQUIRED)
+# FreeType through CMake's own module, not pkg-config: FindX11 runs that module
+# too, and its FREETYPE_* variables would replace pkg-config's cached ones on
+# every configure but the first, changing the compile lines and rebuilding the
+# tree on a second configure.
+find_package(Freetype REQUIRED)
 find_package(X11 REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
 pkg_check_modules(LIBDEFLATE REQUIRED IMPORTED_TARGET libdeflate)
 pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
-pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 find_library(MNG_LIBRARY mng REQUIRED)
 find_path(MNG_INCLUDE_DIR libmng.h REQUIRED)
 add_library(orv_mng INTERFACE)
