@@ -2,9 +2,9 @@
 # One clang build with AddressSanitizer and UndefinedBehaviorSanitizer in
 # build/sanitize, with clang's warnings as errors. By default it builds every
 # program (each test program and the libFuzzer targets, which scripts/fuzz.sh
-# runs from the same build) and runs the engine's and the platform layer's
-# tests: running every test again would take the test command past CI's time
-# on two cores. "--all" runs every test; "--build-only" runs nothing.
+# runs from the same build) and runs every test but the balance run, which
+# replays every mission of both worlds and would take the test command past
+# its time on two cores. "--all" runs every test; "--build-only" runs nothing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=build/sanitize
@@ -18,19 +18,13 @@ launcher=()
 if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
-# Configured once: a second configure finds libpng's include folder in another
-# place, which changes the compile commands and rebuilds most of the tree
-# (scripts/fuzz.sh runs this script again). The build re-runs CMake itself
-# when a CMakeLists.txt changes.
-if [ ! -f "$out/CMakeCache.txt" ]; then
-  cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DORV_SANITIZE=ON -DORV_FUZZ=ON -DORV_BENCH=OFF -DORV_WERROR=ON "${launcher[@]}" >/dev/null
-fi
+cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DORV_SANITIZE=ON -DORV_FUZZ=ON -DORV_BENCH=OFF -DORV_WERROR=ON "${launcher[@]}" >/dev/null
 
 cmake --build "$out" -j "$jobs"
 case "$mode" in
   --build-only) ;;
   --all) (cd "$out" && ctest --output-on-failure -j "$jobs") ;;
-  *) (cd "$out" && ctest --output-on-failure -j "$jobs" -R '^test_(engine|platform)_') ;;
+  *) (cd "$out" && ctest --output-on-failure -j "$jobs" -E '^test_balance$') ;;
 esac
