@@ -216,9 +216,9 @@ TEST_F(WindowSizeTest, SettingsAreKeptBetweenTheGamesLayoutsAndTheDisplay) {
       EXPECT_NE(logged.find(c.warning), std::string::npos) << logged;
     else
       EXPECT_EQ(logged.find("sys/settings.xml"), std::string::npos) << logged;
-    // Stored, so that the next start needs no correction.
-    EXPECT_EQ(m_settings.values["graphics/width"], std::to_string(c.expected_width));
-    EXPECT_EQ(m_settings.values["graphics/height"], std::to_string(c.expected_height));
+    // For this run only: a larger display later shows the player's size.
+    EXPECT_EQ(m_settings.values["graphics/width"], std::to_string(c.width));
+    EXPECT_EQ(m_settings.values["graphics/height"], std::to_string(c.height));
     m_graphics.reset();
     m_window.reset();
     constants.reset();
