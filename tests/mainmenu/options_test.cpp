@@ -2,6 +2,7 @@
 // confirmation, full screen on a desktop too small for a window.
 #include "mainmenu/options.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +12,7 @@
 #include "common/appmode.h"
 #include "common/gamestate.h"
 #include "frontend_fixture.h"
+#include "graphics/graphics.h"
 #include "logic/profile.h"
 #include "platform/gfx/display.h"
 #include "profile_files.h"
@@ -172,6 +174,43 @@ TEST_F(Options, TickingFullScreenKeepsTheChoiceInTheSettings) {
   EXPECT_TRUE(options.getFullScreenBox()->isChecked());
   EXPECT_TRUE(fullScreenSetting());
   EXPECT_EQ(options.getFullScreenMessage(), nullptr);
+}
+
+// The box shows the display's real state: after a full screen the window
+// system refused (an X server without a window manager), and after Alt+Enter
+// switched while the options were open.
+TEST_F(Options, TheFullScreenBoxShowsWhatTheDisplayShows) {
+  for (Bool granted : {false, true}) {
+    SCOPED_TRACE(granted ? "Alt+Enter" : "refused");
+    Platform::Gfx::DisplayFacts facts;
+    facts.mode.width = 1280;
+    facts.mode.height = 1024;
+    facts.mode.format = Platform::Gfx::Format::X8R8G8B8;
+    facts.workWidth = 1280;
+    facts.workHeight = 1024;
+    facts.fullscreenGranted = granted;
+    Platform::Gfx::overrideDisplayFacts(&facts);
+    cOptions& options = open();
+    Engine::iGraphics* graphics = Engine::iGraphics::instance();
+    ASSERT_FALSE(graphics->isFullscreen());
+    ASSERT_FALSE(options.getFullScreenBox()->isChecked());
+    if (granted)
+      m_game->key(SDLK_RETURN, KMOD_LALT);
+    else
+      m_game->tap("btnfullscreen");
+    m_game->frames(2);
+    EXPECT_EQ(graphics->isFullscreen(), granted);
+    EXPECT_EQ(options.getFullScreenBox()->isChecked(), granted);
+    EXPECT_EQ(fullScreenSetting(), granted);
+    if (granted) {
+      // And back to a window.
+      m_game->key(SDLK_RETURN, KMOD_LALT);
+      m_game->frames(2);
+      EXPECT_FALSE(graphics->isFullscreen());
+      EXPECT_FALSE(options.getFullScreenBox()->isChecked());
+    }
+    m_game.reset();
+  }
 }
 
 }  // namespace
