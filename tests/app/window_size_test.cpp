@@ -8,10 +8,10 @@
 #include <string>
 
 #include "core/engine.h"
+#include "fake_display.h"
 #include "fake_screen.h"
 #include "game_harness.h"
 #include "graphics/graphics.h"
-#include "platform/gfx/display.h"
 #include "test_support.h"
 
 namespace {
@@ -29,12 +29,7 @@ std::string writtenGraphicsValue(const std::string& path, const std::string& key
   return std::regex_search(text, match, pattern) ? match[1].str() : "(missing)";
 }
 
-class WindowSize : public ::testing::Test {
- protected:
-  void TearDown() override { Platform::Gfx::overrideDisplayFacts(nullptr); }
-};
-
-TEST_F(WindowSize, TheWindowFitsTheDisplayAndTheSettingsKeepThePlayersSize) {
+TEST(WindowSize, TheWindowFitsTheDisplayAndTheSettingsKeepThePlayersSize) {
   const struct {
     Int width, height;
     Bool fullscreen, granted;
@@ -53,14 +48,7 @@ TEST_F(WindowSize, TheWindowFitsTheDisplayAndTheSettingsKeepThePlayersSize) {
   for (const auto& c : cases) {
     const std::string name = std::to_string(c.width) + " x " + std::to_string(c.height) +
                              (c.fullscreen ? " full screen" : " window") + (c.granted ? "" : ", refused");
-    Platform::Gfx::DisplayFacts facts;
-    facts.mode.width = 1024;
-    facts.mode.height = 768;
-    facts.mode.format = Platform::Gfx::Format::X8R8G8B8;
-    facts.workWidth = 1024;
-    facts.workHeight = 768;
-    facts.fullscreenGranted = c.granted;
-    Platform::Gfx::overrideDisplayFacts(&facts);
+    const TestSupport::cFakeDisplay display(1024, 768, 1024, 768, c.granted);
 
     cGameHarness::Options options;
     options.sound = false;

@@ -5,16 +5,17 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "app/frontendscreens.h"
 #include "app/modemachine.h"
 #include "common/appmode.h"
 #include "common/gamestate.h"
+#include "fake_display.h"
 #include "frontend_fixture.h"
 #include "graphics/graphics.h"
 #include "logic/profile.h"
-#include "platform/gfx/display.h"
 #include "profile_files.h"
 #include "settings/settings.h"
 #include "sound/music.h"
@@ -30,7 +31,12 @@ class Options : public FrontEnd {
  protected:
   void TearDown() override {
     FrontEnd::TearDown();
-    Platform::Gfx::overrideDisplayFacts(nullptr);
+    m_display.reset();
+  }
+  // Frameless, as an X server without a window manager; set before start.
+  void display(UInt width, UInt height, Int work_width, Int work_height, Bool fullscreen_granted = true) {
+    m_display.reset();  // first: its end clears the display's answers
+    m_display = std::make_unique<TestSupport::cFakeDisplay>(width, height, work_width, work_height, fullscreen_granted);
   }
   // The options opened from the menu of a run with a player.
   cOptions& open(const char* player = "Opal") {
@@ -50,6 +56,8 @@ class Options : public FrontEnd {
     Engine::iSettings::instance()->getBool("graphics", "fullscreen", full);
     return full;
   }
+
+  std::unique_ptr<TestSupport::cFakeDisplay> m_display;
 };
 
 TEST_F(Options, AVolumeChangesOnlyWhenItsSliderMovedMoreThanOnePoint) {
@@ -148,13 +156,7 @@ TEST_F(Options, OpenedFromABattleTheResetIsDisabled) {
 }
 
 TEST_F(Options, OnADesktopTooSmallForAWindowFullScreenStaysOnWithAMessage) {
-  Platform::Gfx::DisplayFacts facts;
-  facts.mode.width = 1024;
-  facts.mode.height = 768;
-  facts.mode.format = Platform::Gfx::Format::X8R8G8B8;
-  facts.workWidth = 800;
-  facts.workHeight = 600;
-  Platform::Gfx::overrideDisplayFacts(&facts);
+  display(1024, 768, 800, 600);
   cOptions& options = open();
   ASSERT_TRUE(fullScreenSetting());
   ASSERT_TRUE(options.getFullScreenBox()->isChecked());
@@ -182,14 +184,7 @@ TEST_F(Options, TickingFullScreenKeepsTheChoiceInTheSettings) {
 TEST_F(Options, TheFullScreenBoxShowsWhatTheDisplayShows) {
   for (Bool granted : {false, true}) {
     SCOPED_TRACE(granted ? "Alt+Enter" : "refused");
-    Platform::Gfx::DisplayFacts facts;
-    facts.mode.width = 1280;
-    facts.mode.height = 1024;
-    facts.mode.format = Platform::Gfx::Format::X8R8G8B8;
-    facts.workWidth = 1280;
-    facts.workHeight = 1024;
-    facts.fullscreenGranted = granted;
-    Platform::Gfx::overrideDisplayFacts(&facts);
+    display(1280, 1024, 1280, 1024, granted);
     cOptions& options = open();
     Engine::iGraphics* graphics = Engine::iGraphics::instance();
     ASSERT_FALSE(graphics->isFullscreen());

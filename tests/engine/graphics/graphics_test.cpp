@@ -107,10 +107,7 @@ TEST_F(GraphicsFixture, FullScreenWindowToVirtualAndBackReturnsTheInput) {
 // An X server without a window manager keeps the window's size: the view and
 // the pointer then stay those of a window, and the log says why.
 TEST_F(GraphicsFixture, FullScreenNotGrantedStaysInAWindowAndSaysSo) {
-  display(1280, 1024, 1280, 984);
-  Platform::Gfx::DisplayFacts facts = Platform::Gfx::getDisplayFacts(nullptr);
-  facts.fullscreenGranted = false;
-  Platform::Gfx::overrideDisplayFacts(&facts);
+  display(1280, 1024, 1280, 984, false);
   settings(1024, 768, true);
   ASSERT_TRUE(kLogToStderr);
   ::testing::internal::CaptureStderr();
