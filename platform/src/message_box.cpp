@@ -1,6 +1,9 @@
 #include "platform/message_box.h"
 
 #include <SDL.h>
+#include <pthread.h>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
@@ -36,6 +39,29 @@ class cDefaultTerminationSignals {
   struct sigaction m_int {};
 };
 
+// Under X, SDL shows the box from a child process: once the game ended
+// (SIGTERM, a kill) the box stayed on the screen, orphaned. The child is
+// told to end with the game. Set only while a box is asked for.
+pid_t g_box_parent = 0;
+
+void endWithBoxParent() {
+  if (g_box_parent == 0) return;
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  // The game may have ended before the line above.
+  if (getppid() != g_box_parent) _exit(1);
+}
+
+class cBoxEndsWithTheGame {
+ public:
+  cBoxEndsWithTheGame() {
+    static const bool registered = pthread_atfork(nullptr, nullptr, &endWithBoxParent) == 0;
+    if (registered) g_box_parent = getpid();
+  }
+  ~cBoxEndsWithTheGame() { g_box_parent = 0; }
+  cBoxEndsWithTheGame(const cBoxEndsWithTheGame&) = delete;
+  cBoxEndsWithTheGame& operator=(const cBoxEndsWithTheGame&) = delete;
+};
+
 }  // namespace
 
 void showWarningBox(const String& title, const String& text) {
@@ -51,6 +77,7 @@ void showWarningBox(const String& title, const String& text) {
   const cDefaultTerminationSignals ending;
   // A player who already asked the program to end gets no box to click.
   if (terminationRequested()) return;
+  const cBoxEndsWithTheGame box_child;
   // SDL shows a box before its video starts too.
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title.c_str(), text.c_str(), nullptr);
 }

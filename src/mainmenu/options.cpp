@@ -29,6 +29,15 @@ Bool fullScreenSetting() {
   return full_screen;
 }
 
+// What the display really shows: a full screen the window system refused
+// stays a window, and Alt+Enter switches behind the options' back. While a
+// change waits for the next frame, the wish it carries.
+Bool fullScreenShown() {
+  Engine::iGraphics* graphics = Engine::iGraphics::instance();
+  if (graphics && !graphics->isModeChangeRequested()) return graphics->isFullscreen();
+  return fullScreenSetting();
+}
+
 }  // namespace
 
 cOptions::cOptions() {
@@ -84,7 +93,7 @@ void cOptions::build() {
   addWidget(new cMailButton(kTellAFriend, m_layout, "btntellafriend"));
 
   m_full_screen = new guiCheckBox(kFullScreen, m_layout, "btnfullscreen");
-  m_full_screen->setChecked(fullScreenSetting());
+  m_full_screen->setChecked(fullScreenShown());
   addWidget(m_full_screen);
 
   m_full_screen_message.reset();
@@ -127,6 +136,8 @@ void cOptions::draw() {
 Bool cOptions::update(Float dt) {
   // Without its close button the player could never leave.
   if (!hasDialogButton(*this, kDialogLeftButton)) return true;
+  if (m_full_screen && m_full_screen->isChecked() != fullScreenShown())
+    m_full_screen->setChecked(!m_full_screen->isChecked());
   if (m_reset_confirmation && m_reset_confirmation->isVisible()) {
     if (!m_reset_confirmation->update(dt)) return false;
     m_reset_confirmation->setVisible(false);

@@ -4,7 +4,7 @@
 # code 1. On a display
 # but without its data folder, a message box named "Error" names the missing
 # folder; once it is closed the program ends with code 1. A SIGTERM (a logout,
-# a shutdown) ends the program while the box waits.
+# a shutdown) ends the program while the box waits, and the box with it.
 set -uo pipefail
 program=$1
 work=$(mktemp -d)
@@ -50,11 +50,26 @@ rc=0; wait "$pid" || rc=$?
 [ "$rc" -eq 1 ] || { echo "FAIL: exit code $rc after the box"; exit 1; }
 
 start_and_find_box
+# SDL may show the box from a child process of the game's.
+children=$(pgrep -P "$pid" || true)
 kill -TERM "$pid"
 # Ten seconds to end; a box that outlives them is killed and reported.
 ( sleep 10; kill -KILL "$pid" 2>/dev/null ) & watchdog=$!
 rc=0; wait "$pid" || rc=$?
 kill "$watchdog" 2>/dev/null
 [ "$rc" -eq 143 ] || { echo "FAIL: exit code $rc after SIGTERM (137: the box outlived it)"; exit 1; }
+# The box ends with the game: neither its process nor its window stays.
+left=""
+for _ in $(seq 50); do
+  left=""
+  for child in $children; do kill -0 "$child" 2>/dev/null && left="$left $child"; done
+  xwininfo -root -tree 2>/dev/null | grep -q '"Error"' && left="$left window"
+  [ -z "$left" ] && break
+  sleep 0.1
+done
+if [ -n "$left" ]; then
+  for child in $children; do kill -KILL "$child" 2>/dev/null; done
+  echo "FAIL: the box outlived the game (left:$left)"; exit 1
+fi
 echo "start-up failure test: ok"
 SCRIPT

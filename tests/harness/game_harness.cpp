@@ -226,13 +226,14 @@ void cGameHarness::type(const std::string& text) {
   }
 }
 
-void cGameHarness::key(Int sdl_keycode) {
+void cGameHarness::key(Int sdl_keycode, UInt16 modifiers) {
   SDL_Event event{};
   event.type = SDL_KEYDOWN;
   event.key.windowID = m_window_id;
   event.key.state = SDL_PRESSED;
   event.key.keysym.sym = sdl_keycode;
   event.key.keysym.scancode = SDL_GetScancodeFromKey(sdl_keycode);
+  event.key.keysym.mod = modifiers;
   push(event);
   event.type = SDL_KEYUP;
   event.key.state = SDL_RELEASED;

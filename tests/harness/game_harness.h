@@ -86,9 +86,10 @@ class cGameHarness {
   // A click where a finder places the query; a test failure when none does.
   void tap(const std::string& query);
   // Characters as typed (UTF-8; a long text goes in several events, as an
-  // input method sends it), and one key pressed and released.
+  // input method sends it), and one key pressed and released, with SDL's
+  // modifier bits held (KMOD_ALT for Alt+Enter).
   void type(const std::string& text);
-  void key(Int sdl_keycode);
+  void key(Int sdl_keycode, UInt16 modifiers = 0);
   // The window's close button, and losing or regaining the activation.
   void requestClose();
   void setFocus(Bool focused);

@@ -2,17 +2,20 @@
 // confirmation, full screen on a desktop too small for a window.
 #include "mainmenu/options.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "app/frontendscreens.h"
 #include "app/modemachine.h"
 #include "common/appmode.h"
 #include "common/gamestate.h"
+#include "fake_display.h"
 #include "frontend_fixture.h"
+#include "graphics/graphics.h"
 #include "logic/profile.h"
-#include "platform/gfx/display.h"
 #include "profile_files.h"
 #include "settings/settings.h"
 #include "sound/music.h"
@@ -28,7 +31,12 @@ class Options : public FrontEnd {
  protected:
   void TearDown() override {
     FrontEnd::TearDown();
-    Platform::Gfx::overrideDisplayFacts(nullptr);
+    m_display.reset();
+  }
+  // Frameless, as an X server without a window manager; set before start.
+  void display(UInt width, UInt height, Int work_width, Int work_height, Bool fullscreen_granted = true) {
+    m_display.reset();  // first: its end clears the display's answers
+    m_display = std::make_unique<TestSupport::cFakeDisplay>(width, height, work_width, work_height, fullscreen_granted);
   }
   // The options opened from the menu of a run with a player.
   cOptions& open(const char* player = "Opal") {
@@ -48,6 +56,8 @@ class Options : public FrontEnd {
     Engine::iSettings::instance()->getBool("graphics", "fullscreen", full);
     return full;
   }
+
+  std::unique_ptr<TestSupport::cFakeDisplay> m_display;
 };
 
 TEST_F(Options, AVolumeChangesOnlyWhenItsSliderMovedMoreThanOnePoint) {
@@ -146,13 +156,7 @@ TEST_F(Options, OpenedFromABattleTheResetIsDisabled) {
 }
 
 TEST_F(Options, OnADesktopTooSmallForAWindowFullScreenStaysOnWithAMessage) {
-  Platform::Gfx::DisplayFacts facts;
-  facts.mode.width = 1024;
-  facts.mode.height = 768;
-  facts.mode.format = Platform::Gfx::Format::X8R8G8B8;
-  facts.workWidth = 800;
-  facts.workHeight = 600;
-  Platform::Gfx::overrideDisplayFacts(&facts);
+  display(1024, 768, 800, 600);
   cOptions& options = open();
   ASSERT_TRUE(fullScreenSetting());
   ASSERT_TRUE(options.getFullScreenBox()->isChecked());
@@ -172,6 +176,36 @@ TEST_F(Options, TickingFullScreenKeepsTheChoiceInTheSettings) {
   EXPECT_TRUE(options.getFullScreenBox()->isChecked());
   EXPECT_TRUE(fullScreenSetting());
   EXPECT_EQ(options.getFullScreenMessage(), nullptr);
+}
+
+// The box shows the display's real state: after a full screen the window
+// system refused (an X server without a window manager), and after Alt+Enter
+// switched while the options were open.
+TEST_F(Options, TheFullScreenBoxShowsWhatTheDisplayShows) {
+  for (Bool granted : {false, true}) {
+    SCOPED_TRACE(granted ? "Alt+Enter" : "refused");
+    display(1280, 1024, 1280, 1024, granted);
+    cOptions& options = open();
+    Engine::iGraphics* graphics = Engine::iGraphics::instance();
+    ASSERT_FALSE(graphics->isFullscreen());
+    ASSERT_FALSE(options.getFullScreenBox()->isChecked());
+    if (granted)
+      m_game->key(SDLK_RETURN, KMOD_LALT);
+    else
+      m_game->tap("btnfullscreen");
+    m_game->frames(2);
+    EXPECT_EQ(graphics->isFullscreen(), granted);
+    EXPECT_EQ(options.getFullScreenBox()->isChecked(), granted);
+    EXPECT_EQ(fullScreenSetting(), granted);
+    if (granted) {
+      // And back to a window.
+      m_game->key(SDLK_RETURN, KMOD_LALT);
+      m_game->frames(2);
+      EXPECT_FALSE(graphics->isFullscreen());
+      EXPECT_FALSE(options.getFullScreenBox()->isChecked());
+    }
+    m_game.reset();
+  }
 }
 
 }  // namespace

@@ -110,8 +110,12 @@ class cGraphics : public iGraphics, public iGraphResourceCreator {
  private:
   void readSettings();
   // Settings graphics/width and height, kept within what the game and the
-  // display allow; a correction is logged and stored.
+  // display allow (limitWindowSize).
   void readWindowSize();
+  // Holds m_width and m_height between the layouts' minimum and, unless in
+  // full screen, the display; the first correction of a run is logged. The
+  // settings are not touched.
+  void limitWindowSize();
   void saveSettings();
   void applyDisplayMode();
   Bool findDepthFormat(UInt display_format, UInt& depth_format) const;
@@ -183,6 +187,8 @@ class cGraphics : public iGraphics, public iGraphResourceCreator {
   UInt m_desktop_depth_format = Platform::Gfx::Format::D24S8;
   Int m_width = 800;
   Int m_height = 600;
+  // The settings' window size did not suit this display (logged once).
+  Bool m_window_size_logged = false;
   Int m_work_area_size[2] = {0, 0};
   Int m_fit_size[2] = {0, 0};
   Float m_fit_scale[2] = {1.0f, 1.0f};

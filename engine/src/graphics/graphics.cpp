@@ -108,8 +108,7 @@ void cGraphics::readSettings() {
 }
 
 void cGraphics::readWindowSize() {
-  iSettings* settings = iSettings::instance();
-  if (settings) {
+  if (iSettings* settings = iSettings::instance()) {
     settings->getInt("graphics", "width", m_width);
     settings->getInt("graphics", "height", m_height);
   }
@@ -118,6 +117,10 @@ void cGraphics::readWindowSize() {
     m_width = 800;
     m_height = 600;
   }
+  limitWindowSize();
+}
+
+void cGraphics::limitWindowSize() {
   // No smaller than the game's layouts are made for (constants
   // graphics/min_width and min_height) and, for a window, no larger than the
   // display: a tiny window cuts dialogs off, one larger than the display
@@ -136,17 +139,16 @@ void cGraphics::readWindowSize() {
   const Int width = std::max(min_width, std::min(m_width, max_width));
   const Int height = std::max(min_height, std::min(m_height, max_height));
   if (width == m_width && height == m_height) return;
-  logMessage("(WW) sys/settings.xml: graphics width and height %d x %d do not suit the game on a %u x %u display; "
-             "using %d x %d.",
-             m_width, m_height, m_display_mode.width, m_display_mode.height, width, height);
+  // Every mode change reads the settings again and comes to the same size.
+  if (!m_window_size_logged)
+    logMessage("(WW) sys/settings.xml: graphics width and height %d x %d do not suit the game on a %u x %u "
+               "display; using %d x %d.",
+               m_width, m_height, m_display_mode.width, m_display_mode.height, width, height);
+  m_window_size_logged = true;
+  // For this run only: the settings keep the player's size for a display
+  // that can show it.
   m_width = width;
   m_height = height;
-  // Written back, so that a window turned full screen keeps this size at
-  // the next start too.
-  if (settings) {
-    settings->setInt("graphics", "width", m_width);
-    settings->setInt("graphics", "height", m_height);
-  }
 }
 
 void cGraphics::saveSettings() {
@@ -172,19 +174,21 @@ void cGraphics::applyDisplayMode() {
     m_fullscreen = true;
     if (iSettings* settings = iSettings::instance()) settings->setBool("graphics", "fullscreen", true);
   }
+  // The view and the pointer follow the window the system really gives: a
+  // full-screen request it refuses leaves a window, held to the display as
+  // any window.
+  if (m_fullscreen && !setWindowFullscreen(window, true)) {
+    m_fullscreen = false;
+    limitWindowSize();
+    logMessage("(WW) Full screen was not granted (no window manager?); staying in a %d x %d window.", m_width,
+               m_height);
+    if (iSettings* settings = iSettings::instance()) settings->setBool("graphics", "fullscreen", false);
+  }
   m_debug_rect = Rect(0.0f, 0.0f, static_cast<Float>(m_width), static_cast<Float>(m_height));
   m_fit_scale[0] = static_cast<Float>(m_fit_size[0]) / m_width;
   m_fit_scale[1] = static_cast<Float>(m_fit_size[1]) / m_height;
 
   m_scale = 1.0f;
-  // The view and the pointer follow the window the system really gives: a
-  // full-screen request it refuses leaves a window.
-  if (m_fullscreen && !setWindowFullscreen(window, true)) {
-    logMessage("(WW) Full screen was not granted (no window manager?); staying in a %d x %d window.", m_width,
-               m_height);
-    m_fullscreen = false;
-    if (iSettings* settings = iSettings::instance()) settings->setBool("graphics", "fullscreen", false);
-  }
   PresentParameters& pp = m_present_params;
   if (m_fullscreen) {
     const Float w = static_cast<Float>(m_display_mode.width), h = static_cast<Float>(m_display_mode.height);

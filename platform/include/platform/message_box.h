@@ -7,7 +7,7 @@ namespace Platform {
 // the text always goes to stderr as well ("<title>: <text>", or the text
 // alone when both are the same). No box on SDL's offscreen and dummy drivers,
 // nor once a termination signal has come; while the box waits, SIGTERM and
-// SIGINT end the program at once.
+// SIGINT end the program at once, and the box ends with the program.
 void showWarningBox(const String& title, const String& text);
 
 }  // namespace Platform

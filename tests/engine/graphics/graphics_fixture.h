@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 
+#include "fake_display.h"
 #include "graphics/cgraphics.h"
 #include "platform/gfx/display.h"
 #include "platform/window.h"
@@ -66,17 +67,13 @@ class GraphicsFixture : public ::testing::Test {
   void TearDown() override {
     m_graphics.reset();
     m_window.reset();
-    Platform::Gfx::overrideDisplayFacts(nullptr);
+    m_display.reset();
   }
 
-  void display(UInt width, UInt height, Int work_width, Int work_height) {
-    Platform::Gfx::DisplayFacts facts;
-    facts.mode.width = width;
-    facts.mode.height = height;
-    facts.mode.format = Platform::Gfx::Format::X8R8G8B8;
-    facts.workWidth = work_width;
-    facts.workHeight = work_height;
-    Platform::Gfx::overrideDisplayFacts(&facts);
+  void display(UInt width, UInt height, Int work_width, Int work_height, Bool fullscreen_granted = true) {
+    m_display.reset();  // first: its end clears the display's answers
+    m_display =
+        std::make_unique<TestSupport::cFakeDisplay>(width, height, work_width, work_height, fullscreen_granted);
   }
 
   void settings(Int width, Int height, Bool fullscreen) {
@@ -93,6 +90,7 @@ class GraphicsFixture : public ::testing::Test {
     return *m_graphics;
   }
 
+  std::unique_ptr<TestSupport::cFakeDisplay> m_display;
   cFakeSettings m_settings;
   std::unique_ptr<Platform::cWindow> m_window;
   std::unique_ptr<Engine::cGraphics> m_graphics;

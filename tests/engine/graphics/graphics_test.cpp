@@ -107,10 +107,7 @@ TEST_F(GraphicsFixture, FullScreenWindowToVirtualAndBackReturnsTheInput) {
 // An X server without a window manager keeps the window's size: the view and
 // the pointer then stay those of a window, and the log says why.
 TEST_F(GraphicsFixture, FullScreenNotGrantedStaysInAWindowAndSaysSo) {
-  display(1280, 1024, 1280, 984);
-  Platform::Gfx::DisplayFacts facts = Platform::Gfx::getDisplayFacts(nullptr);
-  facts.fullscreenGranted = false;
-  Platform::Gfx::overrideDisplayFacts(&facts);
+  display(1280, 1024, 1280, 984, false);
   settings(1024, 768, true);
   ASSERT_TRUE(kLogToStderr);
   ::testing::internal::CaptureStderr();
@@ -216,9 +213,9 @@ TEST_F(WindowSizeTest, SettingsAreKeptBetweenTheGamesLayoutsAndTheDisplay) {
       EXPECT_NE(logged.find(c.warning), std::string::npos) << logged;
     else
       EXPECT_EQ(logged.find("sys/settings.xml"), std::string::npos) << logged;
-    // Stored, so that the next start needs no correction.
-    EXPECT_EQ(m_settings.values["graphics/width"], std::to_string(c.expected_width));
-    EXPECT_EQ(m_settings.values["graphics/height"], std::to_string(c.expected_height));
+    // For this run only: a larger display later shows the player's size.
+    EXPECT_EQ(m_settings.values["graphics/width"], std::to_string(c.width));
+    EXPECT_EQ(m_settings.values["graphics/height"], std::to_string(c.height));
     m_graphics.reset();
     m_window.reset();
     constants.reset();
