@@ -70,11 +70,15 @@ cXML::cXML() : cXMLElement(nullptr, 0), cResource(String()) { clearContent(); }
 
 cXML::cXML(const String& file_name) : cXMLElement(nullptr, 0), cResource(file_name) {
   clearContent();
-  String error;
-  // A file that cannot be opened is logged by the file manager.
   iFileManager* files = iFileManager::instance();
+  lastErrorText().clear();
   const std::unique_ptr<iFile> file(files ? files->openFile(file_name) : nullptr);
-  if (!parse(file.get(), error)) {
+  String error;
+  if (!file && !lastErrorText().empty()) {
+    // A listed file that cannot be opened (a damaged pack entry): the file
+    // manager has logged why; the document is empty.
+    lastErrorText() += ", filename: " + file_name;
+  } else if (!parse(file.get(), error)) {
     lastErrorText() = error + ", filename: " + file_name;
     logMessage("(EE) XML error: %s.", lastErrorText().c_str());
   } else if (file->getSize() == 0) {
