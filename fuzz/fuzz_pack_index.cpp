@@ -6,6 +6,7 @@
 #include <string>
 #include <sys/mman.h>
 #include <unistd.h>
+#include <vector>
 
 #include "core/cstring.h"
 #include "pack_reader.h"
@@ -29,23 +30,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       ::pwrite(g_pack, data, size, 0) != static_cast<ssize_t>(size))
     std::abort();
 
-  zlib_filefunc_def functions = Engine::packFileFunctions();
-  unzFile zip = unzOpen2(path.c_str(), &functions);
-  if (!zip) return 0;
-  try {
-    Engine::PackEntry entry;
-    for (Bool more = Engine::packFindFirst(zip, entry); more; more = Engine::packFindNext(zip, entry)) {
-      if (entry.name.empty()) continue;
-      try {
-        Engine::cZipFile packed(path, entry.name, entry.position);
-        char buffer[4096];
-        while (packed.read(buffer, sizeof(buffer)) > 0) {
-        }
-      } catch (const Engine::cString<String>&) {
+  std::vector<Engine::PackEntry> entries;
+  String error;
+  Engine::listPack(path, entries, error);
+  for (const Engine::PackEntry& entry : entries) {
+    if (entry.name.empty()) continue;
+    try {
+      Engine::cZipFile packed(path, entry.name, entry.position);
+      char buffer[4096];
+      while (packed.read(buffer, sizeof(buffer)) > 0) {
       }
+    } catch (const Engine::cString<String>&) {
     }
-  } catch (const char*) {
   }
-  unzClose(zip);
   return 0;
 }

@@ -1,26 +1,16 @@
 #include "common/pyrobitmapsfileloader.h"
 
 #include "common/pyrobitmapsfile.h"
-#include "core/cstring.h"
 #include "files/file.h"
 #include "files/file_manager.h"
 #include "log/log.h"
-#include "math/convert.h"
 
 namespace {
 
-// The engine file of that name, or null (logged when it is there but broken).
+// The engine file of that name, or null (the file manager logs a broken one).
 std::unique_ptr<Engine::iFile> openAtlas(const String& name) {
   Engine::iFileManager* files = Engine::iFileManager::instance();
-  if (!files) return nullptr;
-  try {
-    return std::unique_ptr<Engine::iFile>(files->openFile(name));
-  } catch (const Engine::cString<String>& error) {
-    Engine::logMessage("(EE) %s", error.c_str());
-  } catch (const Engine::cString<WString>& error) {
-    Engine::logMessage("(EE) %s", wideToUtf8(error).c_str());
-  }
-  return nullptr;
+  return std::unique_ptr<Engine::iFile>(files ? files->openFile(name) : nullptr);
 }
 
 }  // namespace

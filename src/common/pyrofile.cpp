@@ -1,10 +1,7 @@
 #include "common/pyrofile.h"
 
-#include "core/cstring.h"
 #include "files/file.h"
 #include "files/file_manager.h"
-#include "log/log.h"
-#include "math/convert.h"
 
 namespace PyroParticles {
 
@@ -17,15 +14,7 @@ Bool cPyroFile::Open(const char* path) {
   m_position = 0;
   Engine::iFileManager* files = Engine::iFileManager::instance();
   if (!path || !files) return false;
-  // A listed file can still fail to open (a damaged pack entry): the effect
-  // is then missing, as when the file is not there.
-  try {
-    m_file.reset(files->openFile(path));
-  } catch (const Engine::cString<String>& error) {
-    Engine::logMessage("(EE) %s", error.c_str());
-  } catch (const Engine::cString<WString>& error) {
-    Engine::logMessage("(EE) %s", wideToUtf8(error).c_str());
-  }
+  m_file.reset(files->openFile(path));
   return IsOpen();
 }
 

@@ -72,7 +72,8 @@ struct PackEntryLayout {
 };
 
 // One entry of a zip pack, read-only. A failed open sets lastErrorText() and
-// throws it as cString<String>.
+// throws it as cString<String>: a local header that cannot be read, or sizes
+// that the pack or deflate cannot hold (refused before anyone allocates).
 class cZipFile : public iFile {
  public:
   cZipFile(const WString& pack_path, const String& entry_name, const PackEntryPosition& position);
@@ -87,7 +88,8 @@ class cZipFile : public iFile {
   cZipFile(const cZipFile&) = delete;
   cZipFile& operator=(const cZipFile&) = delete;
 
-  // The entry's uncompressed size, also after close.
+  // What reads will deliver: the entry's uncompressed size, also after
+  // close; 0 once its data were found damaged.
   Int getSize() override;
   // Origin 2 counts like a disk file: size + offset.
   Int seek(Int offset, Int origin) override;

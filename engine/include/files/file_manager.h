@@ -41,7 +41,9 @@ class iFileManager : public cSingleton<iFileManager> {
   virtual void moveFile(const WString& source, const WString& target) = 0;
   virtual iFile* openRealFileForWrite(const String& /*path*/, Bool /*truncate*/) { return nullptr; }
   // Opens an indexed file for reading; null (and a log line) when the name
-  // is not indexed. The caller deletes the file.
+  // is not indexed, or when its file cannot be opened (a damaged pack entry,
+  // a loose file gone since the start: one "(EE)" line naming it, also left
+  // in lastErrorText()). The caller deletes the file.
   virtual iFile* openFile(const String& name) = 0;
   // Where an indexed file lies, for messages: "'<path>'" of a disk file, or
   // "'<name>' in the pack '<pack path>'"; the name itself when not indexed.

@@ -15,6 +15,7 @@
 #include "pack_handles.h"
 #include "pack_reader.h"
 #include "path_text.h"
+#include "platform/message_box.h"
 #include "resource/resourcemanager.h"
 #include "xml/xml.h"
 
@@ -53,6 +54,14 @@ void findFilesIn(const String& folder, FileList& out, Bool recursive, Int depth)
       out.push_back(path);
     }
   }
+}
+
+// A damaged pack of the data folder: the shipped data are incomplete, so the
+// start stops, naming the pack.
+[[noreturn]] void stopOnDamagedPack(const String& text) {
+  logMessage("(EE) %s", text.c_str());
+  Platform::showWarningBox(text, text);
+  throw cString<WString>(pathFromUtf8(text));
 }
 
 Bool syncFolder(const String& folder) {
@@ -153,10 +162,17 @@ void cFileManager::indexPacks(const String& folder, Int from_data_folder, Index&
 }
 
 void cFileManager::indexPack(const String& folder, const String& pack_name, Int from_data_folder, Index& target) {
-  unzFile zip = openPackForListing(folder + pack_name);
-  if (!zip) return;
-  PackEntry entry;
-  for (Bool more = packFindFirst(zip, entry); more; more = packFindNext(zip, entry)) {
+  std::vector<PackEntry> entries;
+  String error;
+  const PackState state = listPack(folder + pack_name, entries, error);
+  if (state == PackState::unlisted || (state != PackState::whole && !from_data_folder)) {
+    // A pack the player laid into the writable folder may be damaged: the
+    // game goes on with the packs it can read.
+    logMessage("(WW) %s The pack is skipped.", error.c_str());
+    return;
+  }
+  if (state != PackState::whole) stopOnDamagedPack(error);
+  for (const PackEntry& entry : entries) {
     if (entry.name.empty() || getFileName(entry.name).empty()) continue;
     FileIndexEntry& indexed = target[toLowerAscii(entry.name)];
     indexed.m_pack = pack_name;
@@ -164,7 +180,6 @@ void cFileManager::indexPack(const String& folder, const String& pack_name, Int 
     indexed.m_path = entry.name;
     indexed.m_position = entry.position;
   }
-  packFindClose(zip);
 }
 
 iFile* cFileManager::openFile(const String& name) {
@@ -176,6 +191,7 @@ iFile* cFileManager::openFile(const String& name) {
     return nullptr;
   }
   iFile* file = openEntry(*found);
+  if (!file) return nullptr;
   ++LoadProfiler::m_open_count;
   LoadProfiler::m_open_ms += getTimeMs() - start;
   return file;
@@ -196,16 +212,19 @@ iFile* cFileManager::openShippedFile(const String& name) {
 }
 
 iFile* cFileManager::openEntry(const FileIndexEntry& entry) {
-  iFile* file = nullptr;
-  if (entry.m_pack.empty()) {
-    file = new cRealFile(m_data_path + entry.m_path, GENERIC_READ, OPEN_EXISTING);
-  } else if (entry.m_pack == kWritableTag) {
-    file = new cRealFile(m_writable_path + entry.m_path, GENERIC_READ, OPEN_EXISTING);
-  } else {
+  // A listed file can still fail to open: a damaged pack entry, a loose file
+  // removed since the listing. Every reader takes that as a missing file;
+  // the one error line is written here.
+  try {
+    if (entry.m_pack.empty()) return new cRealFile(m_data_path + entry.m_path, GENERIC_READ, OPEN_EXISTING);
+    if (entry.m_pack == kWritableTag) return new cRealFile(m_writable_path + entry.m_path, GENERIC_READ, OPEN_EXISTING);
     const String& folder = entry.m_from_data_folder ? m_data_path : m_writable_path;
-    file = new cZipFile(m_pack_handles, folder + entry.m_pack, entry.m_path, entry.m_position);
+    return new cZipFile(m_pack_handles, folder + entry.m_pack, entry.m_path, entry.m_position);
+  } catch (const cString<String>& error) {
+    lastErrorText() = error;
+    logMessage("(EE) %s", error.c_str());
+    return nullptr;
   }
-  return file;
 }
 
 const FileIndexEntry* cFileManager::find(const String& key) const {

@@ -1,12 +1,12 @@
 #include "pack_reader.h"
 
 #include <cstdio>
+#include <memory>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
-#include "core/cstring.h"
 #include "log/log.h"
-#include "path_text.h"
-#include "platform/message_box.h"
 
 namespace Engine {
 
@@ -49,18 +49,6 @@ Bool isEmptyZip(const String& path) {
 }
 
 }  // namespace
-
-unzFile openPackForListing(const WString& pack_path) { return openPackForListing(pathToUtf8(pack_path)); }
-
-unzFile openPackForListing(const String& path) {
-  zlib_filefunc_def functions = packFileFunctions();
-  unzFile zip = unzOpen2(path.c_str(), &functions);
-  if (zip || isEmptyZip(path)) return zip;
-  const String text = path + " is cannot be opened.";
-  logMessage("(EE) %s", text.c_str());
-  Platform::showWarningBox(text, text);
-  throw cString<WString>(pathFromUtf8(text));
-}
 
 String checkPackEntry(const char* raw_name, std::size_t raw_size, const unz_file_info& info, String& reason) {
   if (raw_size == 0) {
@@ -105,54 +93,56 @@ String checkPackEntry(const char* raw_name, std::size_t raw_size, const unz_file
 
 namespace {
 
-enum class EntryResult { ok, failed };
-
-EntryResult describeEntry(unzFile zip, PackEntry& entry) {
+// Describes the current entry; false when its record cannot be read.
+Bool describeEntry(unzFile zip, PackEntry& entry) {
   unz_file_info info;
   // One byte more than minizip's own limit, so a longer name shows as too
   // long instead of being cut; the buffer is always terminated here.
   char name[kMaxPackEntryName + 2] = {};
-  if (unzGetCurrentFileInfo(zip, &info, name, sizeof(name) - 1, nullptr, 0, nullptr, 0) != UNZ_OK)
-    return EntryResult::failed;
+  if (unzGetCurrentFileInfo(zip, &info, name, sizeof(name) - 1, nullptr, 0, nullptr, 0) != UNZ_OK) return false;
   const std::size_t stored = info.size_filename < sizeof(name) - 1 ? info.size_filename : sizeof(name) - 1;
   String reason;
   entry.name = checkPackEntry(name, info.size_filename > kMaxPackEntryName ? info.size_filename : stored, info, reason);
   if (entry.name.empty())
     logMessage("(WW) Pack entry skipped (%s): '%s'.", reason.c_str(), String(name, stored).c_str());
   unz_file_pos position;
-  if (unzGetFilePos(zip, &position) != UNZ_OK) return EntryResult::failed;
+  if (unzGetFilePos(zip, &position) != UNZ_OK) return false;
   entry.position.m_directory_offset = static_cast<ULong>(position.pos_in_zip_directory);
   entry.position.m_file_number = static_cast<ULong>(position.num_of_file);
-  return EntryResult::ok;
+  return true;
 }
+
+struct ZipCloser {
+  void operator()(unzFile zip) const { unzClose(zip); }
+};
 
 }  // namespace
 
-Bool packFindFirst(unzFile zip, PackEntry& entry) {
-  const int result = unzGoToFirstFile(zip);
-  if (result == UNZ_END_OF_LIST_OF_FILE) return false;
-  if (result != UNZ_OK) {
-    logMessage("Pack finder raise error during begin of search.");
-    return false;
+PackState listPack(const String& path, std::vector<PackEntry>& entries, String& error) {
+  entries.clear();
+  zlib_filefunc_def functions = packFileFunctions();
+  // Closed on every way out: a damaged pack must not keep its reader.
+  const std::unique_ptr<std::remove_pointer_t<unzFile>, ZipCloser> zip(unzOpen2(path.c_str(), &functions));
+  if (!zip) {
+    if (isEmptyZip(path)) return PackState::whole;
+    error = path + " is cannot be opened.";
+    return PackState::unopened;
   }
-  if (describeEntry(zip, entry) != EntryResult::ok) {
-    logMessage("Pack finder raise error during begin of search. (File name can't be obtained.)");
-    return false;
+  for (int result = unzGoToFirstFile(zip.get()); result != UNZ_END_OF_LIST_OF_FILE;
+       result = unzGoToNextFile(zip.get())) {
+    const char* const stage = entries.empty() ? "begin of search" : "search";
+    PackEntry entry;
+    const Bool described = result == UNZ_OK && describeEntry(zip.get(), entry);
+    if (!described) {
+      error = path + ": Pack finder raise error during " + stage + "." +
+              (result == UNZ_OK ? " (File name can't be obtained.)" : "");
+      const PackState state = entries.empty() ? PackState::unlisted : PackState::broken;
+      entries.clear();
+      return state;
+    }
+    entries.push_back(std::move(entry));
   }
-  return true;
-}
-
-Bool packFindNext(unzFile zip, PackEntry& entry) {
-  const int result = unzGoToNextFile(zip);
-  if (result == UNZ_END_OF_LIST_OF_FILE) return false;
-  if (result != UNZ_OK) throw "Pack finder raise error during search.";
-  if (describeEntry(zip, entry) != EntryResult::ok)
-    throw "Pack finder raise error during search. (File name can't be obtained.)";
-  return true;
-}
-
-void packFindClose(unzFile zip) {
-  if (unzClose(zip) != UNZ_OK) throw cString<String>("Error has occurred while closing zip find.");
+  return PackState::whole;
 }
 
 }  // namespace Engine

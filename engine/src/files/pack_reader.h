@@ -3,6 +3,8 @@
 // and the file functions the zip reader opens packs with.
 #include <minizip/unzip.h>
 
+#include <vector>
+
 #include "core/types.h"
 #include "files/file.h"
 
@@ -17,13 +19,6 @@ constexpr std::size_t kMaxPackEntryName = 255;
 zlib_filefunc_def packFileFunctions();
 voidpf packFileOpenCallback(voidpf opaque, const char* filename, int mode);
 
-// Opens a pack for its listing; null for a pack without entries. Shows a
-// warning box and throws cString<WString> "<path> is cannot be opened." when
-// the pack cannot be opened.
-unzFile openPackForListing(const WString& pack_path);
-// The same with the path as the system's bytes.
-unzFile openPackForListing(const String& path);
-
 // One entry found by the walk. `name` is empty when the entry must not be
 // indexed (a folder, or an entry rejected by checkPackEntry).
 struct PackEntry {
@@ -31,13 +26,18 @@ struct PackEntry {
   PackEntryPosition position;
 };
 
-// Go to the first or next entry and describe it. False at the end of the
-// list; the first entry's failure is logged and ends the walk, a later one
-// throws (const char*).
-Bool packFindFirst(unzFile zip, PackEntry& entry);
-Bool packFindNext(unzFile zip, PackEntry& entry);
-// unzClose; a failure throws cString<String>.
-void packFindClose(unzFile zip);
+// What a pack's walk came to.
+enum class PackState {
+  whole,     // every entry listed (none for a pack of no entries)
+  unopened,  // not a zip that can be opened: "<path> is cannot be opened."
+  unlisted,  // its first entry cannot be read: "<path>: Pack finder raise error during begin of search."
+  broken,    // its directory breaks off later: "<path>: Pack finder raise error during search."
+};
+
+// Walks the pack's directory into `entries`; anything but `whole` leaves
+// them empty and `error` naming the pack. The zip reader is closed in every
+// case.
+PackState listPack(const String& path, std::vector<PackEntry>& entries, String& error);
 
 // The name an entry is indexed under ('\' becomes '/'), or the empty text
 // with `reason` set when the entry is unsafe: an empty, absolute or over-long

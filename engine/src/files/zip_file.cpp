@@ -22,6 +22,11 @@ namespace {
   throw cString<String>(message);
 }
 
+String readError(EntryData result, const String& entry_name, const String& pack_path) {
+  return result == EntryData::checksum ? "CRC error in file '" + entry_name + "' of the '" + pack_path + "' pack."
+                                       : "Can't read file '" + entry_name + "' in the '" + pack_path + "' pack.";
+}
+
 }  // namespace
 
 cZipFile::cZipFile(const WString& pack_path, const String& entry_name, const PackEntryPosition& position)
@@ -69,36 +74,33 @@ void cZipFile::open(const String& pack_path, const String& entry_name, const Pac
   m_layout.method = method;
   unzCloseCurrentFile(zip);
   m_handles->give(pack_path, zip);
+  // Sizes the pack or deflate cannot hold are refused here, so that no
+  // caller allocates for them.
+  if (!entryFits(m_handles->data(pack_path), m_layout)) fail(readError(EntryData::unreadable, entry_name, pack_path));
   m_open = true;
 }
 
 cZipFile::~cZipFile() { close(); }
 
-Int cZipFile::getSize() { return static_cast<Int>(m_layout.size); }
+Int cZipFile::getSize() { return m_damaged ? 0 : static_cast<Int>(m_layout.size); }
 
 Bool cZipFile::load(std::uint8_t* out) {
-  const PackData pack = m_handles->data(m_pack_path);
-  EntryData result = EntryData::unreadable;
-  if (out) {
-    result = readEntryData(pack, m_layout, out);
-  } else if (entryFits(pack, m_layout)) {
-    m_bytes.resize(static_cast<std::size_t>(m_layout.size));
-    result = readEntryData(pack, m_layout, m_bytes.data());
-    m_loaded = result == EntryData::ok;
-    if (!m_loaded) m_bytes = std::vector<std::uint8_t>();
+  if (!out) m_bytes.resize(static_cast<std::size_t>(m_layout.size));
+  const EntryData result = readEntryData(m_handles->data(m_pack_path), m_layout, out ? out : m_bytes.data());
+  if (result == EntryData::ok) {
+    m_loaded = !out;
+    return true;
   }
-  if (result == EntryData::ok) return true;
+  m_bytes = std::vector<std::uint8_t>();
   m_damaged = true;
-  lastErrorText() = result == EntryData::checksum
-                        ? "CRC error in file '" + m_entry_name + "' of the '" + m_pack_path + "' pack."
-                        : "Can't read file '" + m_entry_name + "' in the '" + m_pack_path + "' pack.";
+  lastErrorText() = readError(result, m_entry_name, m_pack_path);
   logMessage("(EE) %s", lastErrorText().c_str());
   return false;
 }
 
 Int cZipFile::seek(Int offset, Int origin) {
   if (!m_open) return 0;
-  const LongLong size = static_cast<LongLong>(m_layout.size);
+  const LongLong size = getSize();
   LongLong target = m_position;
   if (origin == 0) target = offset;
   else if (origin == 1) target = static_cast<LongLong>(m_position) + offset;

@@ -13,7 +13,6 @@
 #include "core/cstring.h"
 #include "files/file_manager.h"
 #include "log/log.h"
-#include "math/encoding.h"
 #include "xml/xml.h"
 #include "xml_builder.h"
 
@@ -65,31 +64,21 @@ void XMLCALL onText(void* data, const XML_Char* text, int length) {
   builder.text(text, std::min<std::size_t>(cXML::kMaxTextUnits, static_cast<std::size_t>(length)));
 }
 
-// A listed file can still fail to open (removed since it was listed, a
-// damaged pack entry): that is a load error like a missing file, never an
-// exception out of the loader.
-std::unique_ptr<iFile> openForReading(const String& name, String& error) {
-  iFileManager* files = iFileManager::instance();
-  if (!files) return nullptr;
-  try {
-    return std::unique_ptr<iFile>(files->openFile(name));
-  } catch (const cString<String>& text) {
-    error = text;
-  } catch (const cString<WString>& text) {
-    error = utf16ToUtf8(text.data(), text.size());
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 cXML::cXML() : cXMLElement(nullptr, 0), cResource(String()) { clearContent(); }
 
 cXML::cXML(const String& file_name) : cXMLElement(nullptr, 0), cResource(file_name) {
   clearContent();
+  iFileManager* files = iFileManager::instance();
+  lastErrorText().clear();
+  const std::unique_ptr<iFile> file(files ? files->openFile(file_name) : nullptr);
   String error;
-  const std::unique_ptr<iFile> file = openForReading(file_name, error);
-  if (!error.empty() || !parse(file.get(), error)) {
+  if (!file && !lastErrorText().empty()) {
+    // A listed file that cannot be opened (a damaged pack entry): the file
+    // manager has logged why; the document is empty.
+    lastErrorText() += ", filename: " + file_name;
+  } else if (!parse(file.get(), error)) {
     lastErrorText() = error + ", filename: " + file_name;
     logMessage("(EE) XML error: %s.", lastErrorText().c_str());
   } else if (file->getSize() == 0) {

@@ -1,8 +1,9 @@
 #include "files_fixture.h"
 
+#include <minizip/zip.h>
+
 #include <cstdlib>
 #include <filesystem>
-#include <minizip/zip.h>
 #include <stdexcept>
 
 #include "math/encoding.h"
@@ -25,6 +26,40 @@ void writePack(const std::string& path, const std::vector<PackItem>& items) {
   zipClose(zip, nullptr);
 }
 
+namespace {
+
+void setLittleEndian(std::string& pack, std::size_t at, std::uint32_t value, int bytes) {
+  if (at + static_cast<std::size_t>(bytes) > pack.size()) throw std::runtime_error("field beyond the pack");
+  for (int i = 0; i < bytes; ++i) pack[at + static_cast<std::size_t>(i)] = static_cast<char>(value >> (8 * i));
+}
+
+// The first entry's records: the local header at the start, the central
+// record after the data.
+std::size_t firstCentral(const std::string& pack) {
+  if (pack.compare(0, 4, std::string("PK\x03\x04", 4)) != 0) throw std::runtime_error("no local header first");
+  const std::size_t at = pack.find(std::string("PK\x01\x02", 4));
+  if (at == std::string::npos) throw std::runtime_error("no central record");
+  return at;
+}
+
+}  // namespace
+
+void setEntryField(std::string& pack, std::size_t local_offset, std::size_t central_offset, std::uint32_t value) {
+  setLittleEndian(pack, firstCentral(pack) + central_offset, value, 4);
+  setLittleEndian(pack, local_offset, value, 4);
+}
+
+void setCentralField(std::string& pack, std::size_t central_offset, std::uint32_t value) {
+  setLittleEndian(pack, firstCentral(pack) + central_offset, value, 4);
+}
+
+void setEntryCount(std::string& pack, std::uint16_t count) {
+  const std::size_t end = pack.rfind(std::string("PK\x05\x06", 4));
+  if (end == std::string::npos) throw std::runtime_error("no end record");
+  setLittleEndian(pack, end + 8, count, 2);
+  setLittleEndian(pack, end + 10, count, 2);
+}
+
 std::string readWhole(Engine::iFile* file) {
   if (!file) return std::string();
   std::unique_ptr<Engine::iFile> owner(file);
@@ -45,8 +80,7 @@ Folders makeFolders(const std::string& app) {
 }
 
 std::unique_ptr<Engine::cFileManager> makeFileManager(const Folders& folders, Engine::PackFilter filter) {
-  return std::make_unique<Engine::cFileManager>(utf8ToUtf16(folders.root.data(), folders.root.size()), "pack",
-                                                filter);
+  return std::make_unique<Engine::cFileManager>(utf8ToUtf16(folders.root.data(), folders.root.size()), "pack", filter);
 }
 
 }  // namespace FilesTest

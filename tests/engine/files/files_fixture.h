@@ -1,6 +1,8 @@
 #pragma once
 // Test packs made with minizip's zip writer, and a file manager over fresh
 // data and writable folders.
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -18,6 +20,19 @@ struct PackItem {
 
 void writePack(const std::string& path, const std::vector<PackItem>& items);
 
+// Damage done to a pack's bytes as written by writePack, one little-endian
+// field at a time. Offsets of the fields within the first entry's local
+// header and within its central directory record:
+constexpr std::size_t kLocalCrc = 14, kLocalPacked = 18, kLocalSize = 22;
+constexpr std::size_t kCentralCrc = 16, kCentralPacked = 20, kCentralSize = 24, kCentralHeaderOffset = 42;
+// A field of the first entry's local header and of its central record alike
+// (minizip refuses a pack where they differ).
+void setEntryField(std::string& pack, std::size_t local_offset, std::size_t central_offset, std::uint32_t value);
+// A field of the first central record alone.
+void setCentralField(std::string& pack, std::size_t central_offset, std::uint32_t value);
+// Both entry counts of the end record.
+void setEntryCount(std::string& pack, std::uint16_t count);
+
 // The whole content of a file object (deleted afterwards); "" for null.
 std::string readWhole(Engine::iFile* file);
 
@@ -30,7 +45,6 @@ struct Folders {
 };
 Folders makeFolders(const std::string& app);
 
-std::unique_ptr<Engine::cFileManager> makeFileManager(const Folders& folders,
-                                                      Engine::PackFilter filter = nullptr);
+std::unique_ptr<Engine::cFileManager> makeFileManager(const Folders& folders, Engine::PackFilter filter = nullptr);
 
 }  // namespace FilesTest

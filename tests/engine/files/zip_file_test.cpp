@@ -1,16 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 
 #include "core/cstring.h"
 #include "files_fixture.h"
 #include "log/log.h"
+#include "math/encoding.h"
 #include "test_support.h"
 
 using namespace Engine;
-using FilesTest::readWhole;
-using FilesTest::writePack;
+using namespace FilesTest;
 
 namespace {
 
@@ -114,15 +115,59 @@ TEST_F(PackTest, EmptyPackIsWalkedSilently) {
   EXPECT_TRUE(m_files->fileExists("sys/constants.xml"));
 }
 
-TEST_F(PackTest, TruncatedPackStopsStartWithItsName) {
-  writePack(m_folders.data + "a.pack", {{"x.txt", sample()}});
-  const std::string whole = TestSupport::readFile(m_folders.data + "a.pack");
-  TestSupport::writeFile(m_folders.data + "a.pack", whole.substr(0, whole.size() / 2));
-  try {
-    start();
-    FAIL() << "no exception";
-  } catch (const cString<WString>& error) {
-    EXPECT_NE(error.find(L"a.pack is cannot be opened."), WString::npos);
+std::size_t openDescriptors() {
+  std::size_t count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    (void)entry;
+    ++count;
+  }
+  return count;
+}
+
+// A pack's whole directory is read before any of it is indexed. A damaged
+// pack of the writable folder (laid there by a player) is skipped and the
+// game goes on with the packs it can read. One of the data folder stops the
+// start naming the pack, except one whose first record cannot be read,
+// which adds nothing. No damaged pack keeps its reader open.
+TEST_F(PackTest, DamagedPacksAreSkippedInTheWritableFolderAndStopTheStartInTheData) {
+  const struct {
+    const char* what;
+    std::function<void(std::string&)> damage;
+    const char* stop;  // how a data pack stops the start; null: it adds nothing
+  } cases[] = {
+      {"cut in half", [](std::string& pack) { pack.resize(pack.size() / 2); }, "b.pack is cannot be opened."},
+      {"more entries listed than held", [](std::string& pack) { setEntryCount(pack, 3); },
+       "b.pack: Pack finder raise error during search."},
+      {"first directory record broken", [](std::string& pack) { setCentralField(pack, 0, 0x12345678); }, nullptr},
+  };
+  for (const auto& item : cases) {
+    for (const bool writable : {true, false}) {
+      SCOPED_TRACE(std::string(item.what) + (writable ? " (writable)" : " (data)"));
+      m_folders = FilesTest::makeFolders("packtest");
+      const std::string folder = writable ? m_folders.writable : m_folders.data;
+      writePack(m_folders.data + "a.pack", {{"good.txt", "good"}});
+      writePack(folder + "b.pack", {{"one.txt", sample()}, {"two.txt", "2"}});
+      std::string bytes = TestSupport::readFile(folder + "b.pack");
+      item.damage(bytes);
+      TestSupport::writeFile(folder + "b.pack", bytes);
+      const std::size_t descriptors = openDescriptors();
+      if (writable || !item.stop) {
+        start();
+        EXPECT_EQ(readWhole(m_files->openFile("good.txt")), "good");
+        EXPECT_FALSE(m_files->fileExists("one.txt"));
+        EXPECT_FALSE(m_files->fileExists("two.txt"));
+        m_files.reset();
+      } else {
+        try {
+          start();
+          ADD_FAILURE() << "no exception";
+        } catch (const cString<WString>& error) {
+          const std::string text = m_folders.data + item.stop;
+          EXPECT_EQ(error, utf8ToUtf16(text.data(), text.size()));
+        }
+      }
+      EXPECT_EQ(openDescriptors(), descriptors);
+    }
   }
 }
 
@@ -140,19 +185,6 @@ TEST_F(PackTest, ChecksumErrorIsReported) {
   EXPECT_NE(lastErrorText().find("CRC error in file 'x.txt'"), String::npos);
 }
 
-// Sets a 32-bit field of the one entry's local header and of its central
-// directory record alike (minizip refuses a pack where they differ).
-void setEntryField(std::string& pack, std::size_t local_offset, std::size_t central_offset, std::uint32_t value) {
-  const std::size_t central = pack.find(std::string("PK\x01\x02", 4));
-  ASSERT_EQ(pack.compare(0, 4, std::string("PK\x03\x04", 4)), 0);
-  ASSERT_NE(central, std::string::npos);
-  for (const std::size_t at : {local_offset, central + central_offset})
-    for (int i = 0; i < 4; ++i) pack[at + i] = static_cast<char>(value >> (8 * i));
-}
-
-constexpr std::size_t kLocalCrc = 14, kLocalPacked = 18, kLocalSize = 22;
-constexpr std::size_t kCentralCrc = 16, kCentralPacked = 20, kCentralSize = 24;
-
 TEST_F(PackTest, StoredAndDeflatedEntriesReadWhole) {
   writePack(m_folders.data + "a.pack",
             {{"deflated.txt", sample()}, {"stored.txt", sample(), true}, {"empty.txt", ""}, {"none.txt", "", true}});
@@ -161,44 +193,43 @@ TEST_F(PackTest, StoredAndDeflatedEntriesReadWhole) {
   for (const char* name : {"empty.txt", "none.txt"}) EXPECT_EQ(readWhole(m_files->openFile(name)), "");
 }
 
+// Damage the open finds (a local header that cannot be read, sizes the pack
+// or deflate cannot hold) gives no file at all: the caller sees a missing
+// file, and never a size it would allocate for. Damage found by the read
+// leaves an entry whose size becomes 0, the bytes it delivers.
 TEST_F(PackTest, DamagedEntriesReadAsNothingAndNameTheEntry) {
   const std::string text = sample();
   const struct {
     const char* what;
     bool stored;
     std::function<void(std::string&)> damage;
+    bool refused_at_open;
     const char* error;
   } cases[] = {
+      {"local header past the pack's end", false,
+       [](std::string& pack) {
+         setCentralField(pack, kCentralHeaderOffset, static_cast<std::uint32_t>(pack.size() + 100));
+       },
+       true, "Cant't open file 'x.txt' in the '"},
       {"deflated data garbled", false,
        [](std::string& pack) {
          for (std::size_t i = 60; i < 90; ++i) pack[i] = static_cast<char>(0xFF);
        },
-       "'x.txt'"},
+       false, "'x.txt'"},
       {"a size deflate cannot reach", false,
-       [](std::string& pack) {
-         setEntryField(pack, kLocalSize, kCentralSize, 400u * 1024u * 1024u);
-       },
+       [](std::string& pack) { setEntryField(pack, kLocalSize, kCentralSize, 400u * 1024u * 1024u); }, true,
        "Can't read file 'x.txt' in the '"},
       {"deflated data shorter than its size", false,
-       [](std::string& pack) {
-         setEntryField(pack, kLocalSize, kCentralSize, 200000);
-       },
+       [](std::string& pack) { setEntryField(pack, kLocalSize, kCentralSize, 200000); }, false,
        "Can't read file 'x.txt' in the '"},
       {"compressed size beyond the file", false,
-       [](std::string& pack) {
-         setEntryField(pack, kLocalPacked, kCentralPacked, 300000000);
-       },
+       [](std::string& pack) { setEntryField(pack, kLocalPacked, kCentralPacked, 300000000); }, true,
        "Can't read file 'x.txt' in the '"},
       {"stored sizes that differ", true,
-       [](std::string& pack) {
-         setEntryField(pack, kLocalPacked, kCentralPacked, 99999);
-       },
+       [](std::string& pack) { setEntryField(pack, kLocalPacked, kCentralPacked, 99999); }, true,
        "Can't read file 'x.txt' in the '"},
-      {"deflated checksum wrong", false,
-       [](std::string& pack) {
-         setEntryField(pack, kLocalCrc, kCentralCrc, 12345);
-       },
-       "CRC error in file 'x.txt' of the '"},
+      {"deflated checksum wrong", false, [](std::string& pack) { setEntryField(pack, kLocalCrc, kCentralCrc, 12345); },
+       false, "CRC error in file 'x.txt' of the '"},
   };
   for (const auto& item : cases) {
     SCOPED_TRACE(item.what);
@@ -210,25 +241,28 @@ TEST_F(PackTest, DamagedEntriesReadAsNothingAndNameTheEntry) {
     start();
     lastErrorText().clear();
     std::unique_ptr<iFile> file(m_files->openFile("x.txt"));
-    ASSERT_NE(file, nullptr);
-    std::string data(static_cast<std::size_t>(file->getSize()), '\0');
-    EXPECT_EQ(file->read(&data[0], file->getSize()), 0);
-    EXPECT_EQ(file->read(&data[0], 10), 0);
+    if (item.refused_at_open) {
+      EXPECT_EQ(file, nullptr) << "size " << file->getSize();
+    } else {
+      ASSERT_NE(file, nullptr);
+      std::string data(static_cast<std::size_t>(file->getSize()), '\0');
+      EXPECT_EQ(file->read(&data[0], file->getSize()), 0);
+      EXPECT_EQ(file->getSize(), 0);
+      EXPECT_EQ(file->read(&data[0], 10), 0);
+      EXPECT_EQ(file->seek(0, 2), 0);
+    }
     EXPECT_NE(lastErrorText().find(item.error), String::npos) << lastErrorText();
+    EXPECT_NE(lastErrorText().find(m_folders.data + "a.pack' pack."), String::npos) << lastErrorText();
   }
 }
 
-TEST_F(PackTest, VanishedPackThrowsTheOpenMessage) {
+// A pack removed while the game runs: its entries read as missing files.
+TEST_F(PackTest, VanishedPackGivesNoFileAndTheOpenMessage) {
   writePack(m_folders.data + "a.pack", {{"x.txt", "x"}});
   start();
   std::remove((m_folders.data + "a.pack").c_str());
-  try {
-    m_files->openFile("x.txt");
-    FAIL() << "no exception";
-  } catch (const cString<String>& error) {
-    EXPECT_EQ(error, "Cant't open pack file '" + m_folders.data + "a.pack'");
-    EXPECT_EQ(lastErrorText(), error);
-  }
+  EXPECT_EQ(m_files->openFile("x.txt"), nullptr);
+  EXPECT_EQ(lastErrorText(), "Cant't open pack file '" + m_folders.data + "a.pack'");
 }
 
 }  // namespace
