@@ -180,6 +180,7 @@ class cGame : public cResourceLoader, public iBattleEvents, public iTowerEvents,
 
  private:
   void readLayout(Float& zoom_in_factor, Float& zoom_initial);
+  Int updateFrame(Float dt);
   void updateHud(Float dt);
   guiCheckBox* hudCheckBox(Int id) const;
   void setPauseToggle(Bool on);
@@ -232,6 +233,8 @@ class cGame : public cResourceLoader, public iBattleEvents, public iTowerEvents,
   // boxes show them.
   Bool m_pause_checked = false;
   Bool m_speed_up_checked = false;
+  // The world took a step of battle in this frame.
+  Bool m_world_stepped = false;
 };
 
 // The loaded battlefield's managers; null while none is loaded.

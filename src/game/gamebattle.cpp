@@ -32,7 +32,9 @@
 #include "game/controls/towersbar.h"
 #include "game/game.h"
 #include "game/wavesnapshot.h"
+#include "game/world/box.h"
 #include "game/world/gamerandom.h"
+#include "game/world/missionmanager.h"
 #include "game/world/world.h"
 #include "log/log.h"
 #include "math/convert.h"
@@ -115,6 +117,17 @@ Bool cGame::startWave(Int wave) {
 
 Int cGame::update(Float dt) {
   if (!m_world) return 0;
+  m_world_stepped = false;
+  const Int result = updateFrame(dt);
+  // While the battle stands still (paused, a question or a menu open, the
+  // management after a win) the base's flash keeps the frame's time, so the
+  // base never stays lit as if under attack.
+  if (!m_world_stepped)
+    if (cMissionManager* mission = m_world->getMissionManager()) mission->getBox().updateFlash(dt);
+  return result;
+}
+
+Int cGame::updateFrame(Float dt) {
   if (m_confirmation) {
     if (m_confirmation->update(dt)) m_confirmation.reset();
     return 0;
@@ -267,6 +280,7 @@ Bool cGame::battleStep(Float step) {
       m_enemies->update(step);
       m_bullets->update(step);
       const Bool wave_done = m_world->update(step);
+      m_world_stepped = true;
       if (wave_done && !spawnedEffectsAlive() && !m_enemies->hasEnemies()) m_phase = kPhaseWaveFinished;
     }
   }

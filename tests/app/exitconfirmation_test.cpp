@@ -6,13 +6,16 @@
 #include "app/layoutdialog.h"
 #include "app/modemachine.h"
 #include "common/gamestate.h"
+#include "common/gui/dialog.h"
 #include "common/gui/notification.h"
 #include "common/gui/progressbar.h"
 #include "common/gui/tooltip.h"
 #include "fake_screen.h"
 #include "game_harness.h"
 #include "log_capture.h"
+#include "math/convert.h"
 #include "system/gui/guibutton.h"
+#include "system/gui/guitext.h"
 #include "test_support.h"
 
 namespace {
@@ -73,6 +76,23 @@ TEST(cLayoutDialog, AsksOnCloseStaysOnTheRightButtonAndEndsOnTheLeft) {
   EXPECT_EQ(game.quitCode(), 0);
   EXPECT_TRUE(game.shutdownResult());
   EXPECT_TRUE(TestSupport::fileExists(game.writablePath("sys/settings.xml")));
+}
+
+// The window's close request asks the one question over every screen, a
+// battle in play included, where quitting loses the battle: its text says
+// that as well as that the progress is kept.
+TEST(cLayoutDialog, TheCloseQuestionIsTrueInABattleAsInTheMenus) {
+  cGameHarness game(splashOnly());
+  game.frames(3);
+  game.requestClose();
+  game.frames(1);
+  ASSERT_NE(confirmation(), nullptr);
+  WString said;
+  for (Int id = kDialogFirstStatic; id < kDialogFirstDerived; ++id)
+    if (const auto* text = dynamic_cast<const guiText*>(confirmation()->dialog().findWidget(id)))
+      said += text->getText() + L" ";
+  for (const wchar_t* part : {L"progress is saved", L"battle", L"lost"})
+    EXPECT_NE(said.find(part), WString::npos) << "missing \"" << wideToUtf8(part) << "\" in: " << wideToUtf8(said);
 }
 
 TEST(cLayoutDialog, ALayoutWithoutButtonsIsNoDialogSoClosingEndsTheGame) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <memory>
 #include <set>
+#include <utility>
 
 #include "combat_fixture.h"
 #include "common/appmode.h"
@@ -22,6 +23,7 @@
 #include "game/controls/hud/statistic.h"
 #include "game/controls/hud/waveinfoeffect.h"
 #include "game/controls/panzoom.h"
+#include "game/world/box.h"
 #include "game/world/missionmanager.h"
 #include "game/world/world.h"
 #include "game_services.h"
@@ -409,6 +411,38 @@ TEST_F(Game, AMissionWithoutWavesIsLoggedAndWonAtOnceWithAllLives) {
   EXPECT_EQ(m_state->getInt("world_0_mission_1_state", 0), 4);
   EXPECT_EQ(m_state->getInt("unlocked_worlds", 0), 2);
   EXPECT_EQ(m_state->getInt("world_1_mission_0_state", 0), 1);
+}
+
+// The first mission's base flashes twice per hit, a quarter second each
+// way: the flash lasts a second.
+class GameWithABase : public Game {
+ protected:
+  GameWithABase() {
+    m_world_zero.replace(m_world_zero.find("<background>"), 12, "<background><base count=\"2\" timeout=\"0.25\"/>");
+  }
+  Int flash() { return m_game.getWorld()->getMissionManager()->getBox().getBlinkState(); }
+};
+
+// The battle stands still after the hit, yet the flash plays out and the
+// base does not stay lit as if under attack.
+TEST_F(GameWithABase, AHitsFlashEndsWhileTheBattleStandsStill) {
+  const std::pair<const char*, void (*)(cGame&)> stops[] = {
+      {"paused", [](cGame& game) { game.setPaused(true); }},
+      {"management", [](cGame& game) { game.endBattle(kBattleWon); }},
+  };
+  for (const auto& [name, stop] : stops) {
+    load(0, 0);
+    m_game.setPaused(false);
+    m_game.update(1.0f / 60.0f);
+    m_state->m_lives -= 1;
+    m_game.getWorld()->onLifeLost();
+    m_game.update(1.0f / 60.0f);
+    ASSERT_NE(flash(), cBox::kIdle) << name;
+    stop(m_game);
+    for (Int frame = 0; frame < 90; ++frame) m_game.update(1.0f / 60.0f);
+    EXPECT_EQ(flash(), cBox::kIdle) << name;
+    m_game.purge();
+  }
 }
 
 // A world's missions_to_open_next_world opens the next world as soon as a

@@ -68,6 +68,10 @@ void cBox::hit(Float level) {
 void cBox::update(Float dt) {
   if (m_ruins) m_ruins->update(dt);
   if (m_box) m_box->update(dt);
+  updateFlash(dt);
+}
+
+void cBox::updateFlash(Float dt) {
   if (m_blink_state == kIdle) return;
   m_timer -= dt;
   // A fade of no length is over as soon as it starts.

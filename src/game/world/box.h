@@ -35,7 +35,11 @@ class cBox {
 
   // From the mission's background element (null: no pictures).
   void load(Engine::iXML* background, const Vector2& offset);
+  // The animations and the flash.
   void update(Float dt);
+  // The flash alone: the battlefield runs it on the frame's time while the
+  // battle stands still, so that a flash never freezes lit.
+  void updateFlash(Float dt);
   // A life was lost and lives remain; level is the share of lives left. A
   // hit during a flash only moves the fire.
   void hit(Float level);

@@ -19,6 +19,8 @@ void checkClearance(const cDataSet& data, cFindings& findings);  // C18
 // The tower panel's prices against the tower's marks; the shop's tree inside
 // its panel.
 void checkPanelClearance(const cDataSet& data, cFindings& findings);  // C19
+// The HUD's layouts against each other.
+void checkHudClearance(const cDataSet& data, cFindings& findings);  // C20
 
 // Shared helpers of the rules.
 std::string describe(const std::vector<double>& values);

@@ -9,6 +9,7 @@
 
 #include "checks.h"
 #include "game/world/path.h"
+#include "hudlayout.h"
 #include "layoutgeometry.h"
 #include "textmeasure.h"
 
@@ -19,111 +20,6 @@ namespace {
 constexpr int kAirPath = 9;
 // Half the size of a unit coming out of a road mouth.
 constexpr double kMouthHalf = 16;
-
-struct HudItem {
-  std::string name;
-  Box box;  // screen units
-};
-
-// The point of a position under an anchor on a width x 768 screen.
-void anchored(int anchor, double width, double& x, double& y) {
-  const double w = width, h = kMapHeight;
-  switch (anchor) {
-    case 1: x = w - x; break;
-    case 2: x = w - x; y = h - y; break;
-    case 3: y = h - y; break;
-    case 4: x += w / 2; y += h / 2; break;
-    case 5: x += w / 2; break;
-    case 6: x = w - x; y += h / 2; break;
-    case 7: x += w / 2; y = h - y; break;
-    case 8: y += h / 2; break;
-    default: break;
-  }
-}
-
-class cHud {
- public:
-  cHud(const cDataSet& data, double width) : m_data(data), m_width(width) {
-    if (const cElement* game = data.xml("game/game.xml"))
-      for (const char* name : {"btnback", "btnpause", "btnspeedup"}) button(game->child(name), name);
-    if (const cElement* statistic = data.xml("game/statistic.xml")) {
-      for (const char* name : {"btnmoney", "btnlives"}) button(statistic->child(name), name);
-      text(statistic->child("money"), 0, 0, "+9999", "money");
-      text(statistic->child("lives"), 0, 0, "+99", "lives");
-      if (const cElement* wave = statistic->child("wave")) {
-        const std::string* before = data.translation(wave->get("string_before"));
-        text(wave, 0, 0, (before ? *before : std::string()) + "99/99", "wave");
-      }
-    }
-    if (const cElement* bar = data.xml("game/towers_bar.xml")) {
-      const cElement* slots = bar->child("slots");
-      for (const cElement* slot : slots ? slots->children("slot") : std::vector<const cElement*>()) {
-        button(slot, "tower button " + slot->path());
-        const cElement* out = slot->at("button/out");
-        const auto at = out ? out->numbers("position") : std::nullopt;
-        if (at && at->size() == 2)
-          text(slot->child("price"), (*at)[0], (*at)[1], "9999", "price " + slot->path(),
-               static_cast<int>(out->number("anchor").value_or(0)));
-      }
-      if (const cElement* hero = bar->child("hero")) heroSlots(*hero);
-    }
-  }
-
-  const std::vector<HudItem>& items() const { return m_items; }
-
- private:
-  void add(const std::string& name, const Box& box) { m_items.push_back({name, box}); }
-
-  void button(const cElement* element, const std::string& name) {
-    const cElement* out = element ? element->at("button/out") : nullptr;
-    const auto position = out ? out->numbers("position") : std::nullopt;
-    if (!position || position->size() != 2) return;
-    double x = (*position)[0], y = (*position)[1];
-    anchored(static_cast<int>(out->number("anchor").value_or(0)), m_width, x, y);
-    if (const auto box = pictureAt(*out, x, y)) add(name, *box);
-  }
-
-  // A text at its position, offset from a point placed under the anchor.
-  void text(const cElement* element, double base_x, double base_y, const std::string& sample, const std::string& name,
-            int anchor = -1) {
-    if (!element) return;
-    const auto position = element->numbers("position").value_or(std::vector<double>{0, 0});
-    if (position.size() != 2) return;
-    const cTextMeasure measure(m_data, *element);
-    if (!measure.valid()) return;
-    double x = base_x, y = base_y;
-    if (anchor < 0) {
-      x = position[0];
-      y = position[1];
-      anchored(static_cast<int>(element->number("anchor").value_or(0)), m_width, x, y);
-    } else {
-      anchored(anchor, m_width, x, y);
-      x += position[0];
-      y += position[1];
-    }
-    add(name, textAt(measure, *element, x, y, sample));
-  }
-
-  // Every slot the player may own, bought ones too, and the buy button.
-  void heroSlots(const cElement& hero) {
-    const int anchor = static_cast<int>(hero.number("anchor").value_or(0));
-    const auto start = hero.numbers("start_pos").value_or(std::vector<double>{0, 0});
-    const auto delta = hero.numbers("icons_delta").value_or(std::vector<double>{0, 0});
-    const int total = static_cast<int>(hero.number("slots_total").value_or(0));
-    const cElement* slot = hero.child("slot");
-    if (slot && start.size() == 2 && delta.size() == 2)
-      for (int i = 0; i < total; ++i) {
-        double x = start[0] + i * delta[0], y = start[1] + i * delta[1];
-        anchored(anchor, m_width, x, y);
-        if (const auto box = pictureAt(*slot, x, y)) add("hero slot " + std::to_string(i), *box);
-      }
-    button(hero.child("slot_additional"), "hero slot purchase");
-  }
-
-  const cDataSet& m_data;
-  double m_width;
-  std::vector<HudItem> m_items;
-};
 
 struct Screen {
   double width;
@@ -226,7 +122,7 @@ void checkClearance(const cDataSet& data, cFindings& findings) {
   for (double width : kScreenWidths) {
     Screen s{width, View(width, zoom_max), {}};
     const cHud hud(data, width);
-    for (const HudItem& item : hud.items()) s.hud.push_back({item.name, s.view.toWorld(item.box)});
+    for (const HudItem& item : hud.items()) s.hud.push_back({item.name, s.view.toWorld(item.box), item.file});
     screens.push_back(std::move(s));
   }
   const cElement* list = worlds->child("worlds");

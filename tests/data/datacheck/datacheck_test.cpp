@@ -78,6 +78,8 @@ TEST(DataRules, NoPriceLiesOnATowersMarksAndTheShopsTreeKeepsInsideItsPanel) {
   expectClean(DataCheck::checkPanelClearance, "C19");
 }
 
+TEST(DataRules, TheHudsLayoutsKeepClearOfEachOther) { expectClean(DataCheck::checkHudClearance, "C20"); }
+
 TEST(DataRules, IndexedListsValueFormsAndBakedLayoutsHold) { expectClean(DataCheck::checkLayouts, "C"); }
 
 TEST(DataRules, EveryEffectIsListedAndBattleEffectsEnd) { expectClean(DataCheck::checkEffects, "C"); }

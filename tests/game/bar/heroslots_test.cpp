@@ -4,8 +4,11 @@
 // around a mission.
 #include "game/controls/bar/heroslots.h"
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 #include <memory>
+#include <vector>
 
 #include "bar_fixture.h"
 #include "common/node.h"
@@ -17,6 +20,8 @@
 #include "game/controls/bar/towerheroslotpublic.h"
 #include "game/controls/towersbar.h"
 #include "log_capture.h"
+#include "recording_device.h"
+#include "system/gfxrenderer.h"
 #include "system/gfxanimation2.h"
 #include "system/gui/guibutton.h"
 #include "system/gui/guitext.h"
@@ -134,6 +139,41 @@ TEST_F(HeroSlots, AHerosRankIconIsLeftAsTheBattlefieldDrawsIt) {
   rank->setAnchor(kAnchorCentre);
   step();
   EXPECT_EQ(rank->getAnchor(), kAnchorCentre);
+}
+
+// The slot's button is its type's root tower; a stored upgrade also shows
+// its own node's tower (the perk's game icon, at rank_icon_delta 0 0: over
+// the slot at y 50, where the rank icon stands 30 higher), so a stored
+// "left" is told from a stored root.
+TEST_F(HeroSlots, AStoredHeroShowsItsOwnNodesTowerInItsSlot) {
+  auto device = std::make_unique<SystemTest::cRecordingDevice>();
+  SystemTest::cRecordingDevice& recorder = *device;
+  gfxRenderer::instance()->setDevice(std::move(device));
+  gfxRenderer::instance()->init(1024, 1024, 768);
+  struct Case {
+    const char* node;
+    HeroSlotRecord record;
+    Float icon_width;  // the node's perk icons are 10, 11, 12 wide
+  };
+  const Case cases[] = {{"root", HeroSlotRecord{0, 1.0f, 0, 1, ""}, 10.0f},
+                        {"left", HeroSlotRecord{0, 1.0f, 1, 1, "0"}, 11.0f},
+                        {"right", HeroSlotRecord{0, 1.0f, 1, 2, "1"}, 12.0f}};
+  for (const Case& c : cases) {
+    m_state->setHeroSlot(1, c.record);
+    slots().rebuild();
+    recorder.forget();
+    slots().draw();
+    gfxRenderer::instance()->flush();
+    std::vector<Float> over_the_slot;
+    for (const SystemTest::DrawRecord& draw : recorder.draws)
+      for (UInt q = 0; q < draw.quads(); ++q) {
+        const gfxVertex* v = &draw.vertices[q * 4];
+        const Float width = std::max({v[0].x, v[1].x, v[2].x, v[3].x}) - std::min({v[0].x, v[1].x, v[2].x, v[3].x});
+        const Float middle = (std::max({v[0].y, v[1].y, v[2].y, v[3].y}) + std::min({v[0].y, v[1].y, v[2].y, v[3].y})) / 2.0f;
+        if (width < 20.0f && std::fabs(middle - kSlot1.y) < 8.0f) over_the_slot.push_back(width);
+      }
+    EXPECT_EQ(over_the_slot, std::vector<Float>{c.icon_width}) << c.node;
+  }
 }
 
 TEST_F(HeroSlots, InBattleTheOccupiedSlotsStandSideBySide) {

@@ -17,6 +17,7 @@
 #include "app/modemachine.h"
 #include "common/appmode.h"
 #include "common/gamestate.h"
+#include "common/gui/dialog.h"
 #include "game/combat/enemybase.h"
 #include "game/combat/enemymanager.h"
 #include "game/combat/towersmanager.h"
@@ -27,6 +28,8 @@
 #include "game_harness.h"
 #include "math/random.h"
 #include "system/gfxrenderer.h"
+#include "system/gui/guimanager.h"
+#include "system/gui/guiobject.h"
 #include "screen_picture.h"
 #include "test_support.h"
 
@@ -146,6 +149,49 @@ TEST_F(BattlefieldPicture, TheFrameWithoutItsLayersLooksAsTheFrameWithThem) {
   EXPECT_LE(total / channels, 1.0);
   EXPECT_LE(static_cast<Double>(off) / channels, 0.04);
   EXPECT_LE(largest, 12u);
+}
+
+// A question dims everything of the battlefield behind it, the paused title
+// and the HUD's buttons too: with "Leave this mission?" open no pixel
+// around its panel is brighter than the backdrop (black at 0xa0) leaves the
+// same frame drawn without it.
+TEST_F(BattlefieldPicture, AQuestionDimsTheWholeBattlefieldThePausedTitleToo) {
+  m_game.setFps(60.0f);
+  m_game.frames(3);
+  switchMode(kModeBattlefield, true);
+  m_game.frames(2);
+  cGame* battle = cGame::instance();
+  ASSERT_NE(battle, nullptr);
+  ASSERT_TRUE(battle->getHud()->findById(kHudPauseTitle)->isVisible());
+  const auto drawn = [battle]() {
+    gfxRenderer* renderer = gfxRenderer::instance();
+    renderer->beginFrame();
+    battle->draw();
+    renderer->endFrame();
+    return Harness::takePicture(1u << 16);
+  };
+  const Harness::cPicture open = drawn();
+  battle->showExitConfirmation();
+  const cDialog* question = battle->getConfirmation();
+  ASSERT_NE(question, nullptr);
+  const Harness::cPicture asked = drawn();
+  ASSERT_EQ(open.rgb.size(), asked.rgb.size());
+  ASSERT_EQ(open.width, static_cast<UInt>(g_screen_width));
+  const Float left = question->getOrigin().x, top = question->getOrigin().y;
+  const Float right = left + static_cast<Float>(question->getBoundingBox().x);
+  const Float bottom = top + static_cast<Float>(question->getBoundingBox().y);
+  const Double kept = 1.0 - 160.0 / 255.0;
+  Int brighter = 0;
+  for (UInt y = 0; y < asked.height; ++y)
+    for (UInt x = 0; x < asked.width; ++x) {
+      const Float fx = static_cast<Float>(x), fy = static_cast<Float>(y);
+      if (fx >= left && fx < right && fy >= top && fy < bottom) continue;
+      for (UInt c = 0; c < 3; ++c) {
+        const std::size_t i = (static_cast<std::size_t>(y) * asked.width + x) * 3 + c;
+        brighter += asked.rgb[i] > open.rgb[i] * kept + 6.0;
+      }
+    }
+  EXPECT_EQ(brighter, 0);
 }
 
 }  // namespace

@@ -43,6 +43,7 @@ cHeroSlots::cHeroSlots(Engine::iXML* document) : m_manager(std::make_unique<guiM
     }
     m_background = std::make_unique<gfxSprite>(m_hero, "slot");
     fromString(m_icons_delta, m_hero->getAttribute(L"icons_delta"));
+    fromString(m_rank_icon_delta, m_hero->getAttribute(L"rank_icon_delta"));
     fromString(m_rank_delta, m_hero->getAttribute(L"rank_delta"));
     fromString(m_start_pos, m_hero->getAttribute(L"start_pos"));
     fromString(m_anchor, m_hero->getAttribute(L"anchor"));
@@ -76,7 +77,7 @@ void cHeroSlots::rebuild() {
   const Bool management = managing();
   for (Int id = 1; id <= m_slots_in_use; ++id) {
     const HeroSlotRecord record = g_game_state->getHeroSlot(id);
-    auto* slot = new cTowerHeroSlot(id, m_slots, m_rank_delta);
+    auto* slot = new cTowerHeroSlot(id, m_slots, m_rank_icon_delta, m_rank_delta);
     slot->setRecord(record);
     slot->setBackground(m_background.get());
     slot->setAnchor(m_anchor);

@@ -16,10 +16,11 @@
 // an unfinished mission returns to its slot.
 //
 // The hero element of "game/towers_bar.xml": attributes icons_delta,
-// rank_delta, start_pos, anchor, slots_total (1), slots_in_use (1);
-// children confirmation_dialog (see buyherodlg.h), slot (the empty frame)
-// and slot_additional (a button with price, in stars). The slots' tower
-// buttons are built from the first four children of the bar's slots.
+// rank_icon_delta and rank_delta (see towerheroslot.h), start_pos, anchor,
+// slots_total (1), slots_in_use (1); children confirmation_dialog (see
+// buyherodlg.h), slot (the empty frame) and slot_additional (a button with
+// price, in stars). The slots' tower buttons are built from the first four
+// children of the bar's slots.
 #include <memory>
 #include <vector>
 
@@ -90,6 +91,7 @@ class cHeroSlots {
   Int m_slots_in_use = 1;
   Int m_price = 0;
   Vector2 m_icons_delta;
+  Vector2 m_rank_icon_delta;
   Vector2 m_rank_delta;
   Vector2 m_start_pos;
   Vector2 m_pick_position;

@@ -9,8 +9,8 @@
 #include "system/gfxsprite.h"
 #include "xml/xml.h"
 
-cTowerHeroSlot::cTowerHeroSlot(Int id, Engine::iXML* slots, const Vector2& rank_delta)
-    : guiObject(id), m_rank_delta(rank_delta) {
+cTowerHeroSlot::cTowerHeroSlot(Int id, Engine::iXML* slots, const Vector2& rank_icon_delta, const Vector2& rank_delta)
+    : guiObject(id), m_rank_icon_delta(rank_icon_delta), m_rank_delta(rank_delta) {
   for (UInt type = 0; type < 4 && slots; ++type) {
     Engine::iXML* element = nullptr;
     if (!slots->getChildAt(type, element, nullptr) || !element) continue;
@@ -88,17 +88,25 @@ void cTowerHeroSlot::drawButton(cTowerHeroSlotPublic* shown) {
   shown->draw();
 }
 
-void cTowerHeroSlot::drawRank(const Vector2& point) {
+void cTowerHeroSlot::drawNodeIcon(gfxAnimation2* icon, Int frame, const Vector2& at) {
+  if (!icon) return;
+  // The perk's icons are the ones the battlefield draws in world
+  // coordinates: the slot's anchor must not stay on them.
+  const UInt anchor = icon->getAnchor();
+  icon->setFrame(frame);
+  icon->setAnchor(m_anchor);
+  icon->drawAt(at.x, at.y);
+  icon->setAnchor(anchor);
+}
+
+void cTowerHeroSlot::drawNode(const Vector2& point) {
   const cNode* node = cTowersManager::recordNode(m_record);
-  gfxAnimation2* rank = g_perks && node ? g_perks->getRankIcon(node->getIconName().c_str(), 0) : nullptr;
-  if (!rank) return;
-  // The icon is the one the battlefield draws over its towers of the same
-  // node, in world coordinates: the slot's anchor must not stay on it.
-  const UInt anchor = rank->getAnchor();
-  rank->setFrame(m_record.m_sublevel);
-  rank->setAnchor(m_anchor);
-  rank->drawAt(point.x + m_rank_delta.x, point.y + m_rank_delta.y);
-  rank->setAnchor(anchor);
+  if (!g_perks || !node) return;
+  const char* name = node->getIconName().c_str();
+  // The button shows the type's root tower; the node's own tower stands
+  // over it, so a stored upgrade is told from its root.
+  drawNodeIcon(g_perks->getGameIcon(name), 0, point + m_rank_icon_delta);
+  drawNodeIcon(g_perks->getRankIcon(name, 0), m_record.m_sublevel, point + m_rank_delta);
 }
 
 void cTowerHeroSlot::draw() {
@@ -112,5 +120,5 @@ void cTowerHeroSlot::draw() {
     return;
   }
   drawButton(m_hero);
-  drawRank(point);
+  drawNode(point);
 }

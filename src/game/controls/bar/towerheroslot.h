@@ -2,9 +2,10 @@
 // One hero slot of the towers bar: an empty frame, or the button of the
 // tower type its record holds (pressed, it reports the slot's id at once,
 // as a tower button does), or, while a tower is dragged over it in the
-// management, a preview of that tower. An occupied slot also shows the rank
-// icon of its tower's branch (the perk of the record's node, frame = the
-// sublevel) at rank_delta.
+// management, a preview of that tower's type. An occupied slot also shows
+// what the perk of the record's node draws: its game icon, the node's own
+// tower, at rank_icon_delta (so a stored upgrade is told from its root),
+// and its rank icon (frame = the sublevel) at rank_delta.
 //
 // It keeps a copy of its record: the slots are rebuilt whenever a record
 // changes.
@@ -16,6 +17,7 @@
 namespace Engine {
 class iXML;
 }
+class gfxAnimation2;
 class gfxSprite;
 class cTowerHeroSlotPublic;
 
@@ -23,7 +25,7 @@ class cTowerHeroSlot : public guiObject {
  public:
   // One button per tower type from the first four children of `slots`,
   // each with its hero-tower price.
-  cTowerHeroSlot(Int id, Engine::iXML* slots, const Vector2& rank_delta);
+  cTowerHeroSlot(Int id, Engine::iXML* slots, const Vector2& rank_icon_delta, const Vector2& rank_delta);
   ~cTowerHeroSlot() override;
 
   void draw() override;
@@ -54,7 +56,8 @@ class cTowerHeroSlot : public guiObject {
  private:
   cTowerHeroSlotPublic* button(Int type) const;
   void drawButton(cTowerHeroSlotPublic* shown);
-  void drawRank(const Vector2& point);
+  void drawNodeIcon(gfxAnimation2* icon, Int frame, const Vector2& at);
+  void drawNode(const Vector2& point);
 
   Vector2 m_position;
   UInt m_anchor = 0;
@@ -63,5 +66,6 @@ class cTowerHeroSlot : public guiObject {
   cTowerHeroSlotPublic* m_preview = nullptr;
   gfxSprite* m_background = nullptr;
   HeroSlotRecord m_record;
+  Vector2 m_rank_icon_delta;
   Vector2 m_rank_delta;
 };
