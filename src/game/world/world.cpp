@@ -48,6 +48,17 @@ Vector2 readVector(const Engine::iXML& element, const wchar_t* name) {
   return value;
 }
 
+// A mission without lives would start lost: no number, none at all or one
+// below 1 gives 1.
+Int readLives(const Engine::iXML& mission, const String& file) {
+  Int lives = 1;
+  if (mission.getAttribute(L"lives").empty())
+    Engine::logMessage("(WW) File '%s': 'lives' is missing; the mission starts with 1.", file.c_str());
+  else
+    readInRange(mission, L"lives", lives, 1, kMaxLives, file.c_str(), eOutOfRange::kClamp);
+  return lives;
+}
+
 Int readSetting(const char* key, Int value) {
   if (Engine::iSettings* settings = Engine::iSettings::instance()) settings->getInt("graphics", key, value);
   return value;
@@ -152,8 +163,7 @@ Bool cWorld::loadMission(Int index) {
 
   Int money = 0;
   readInRange(*mission, L"money_start", money, 0, kMaxStartMoney, m_world_file.c_str(), eOutOfRange::kClamp);
-  m_lives_start = 0;
-  readInRange(*mission, L"lives", m_lives_start, 1, kMaxLives, m_world_file.c_str(), eOutOfRange::kClamp);
+  m_lives_start = readLives(*mission, m_world_file);
   if (g_game_state) {
     g_game_state->setMoney(money);
     g_game_state->m_lives = m_lives_start;
