@@ -9,6 +9,7 @@
 #include "common/profilekeys.h"
 #include "log/log.h"
 #include "math/convert.h"
+#include "math/mathutil.h"
 #include "missionselector/worldicon.h"
 #include "missionselector/worldsummary.h"
 #include "resource/resourcemanager.h"
@@ -51,7 +52,7 @@ void cWorldSelector::readSettings(Engine::iXML& selector) {
   m_slide_page->readSettings(selector, kLayoutFile);
   fromString(m_icon_spacing, selector.getAttribute(L"icons_delta"));
   m_icon_spacing = atLeastOne(m_icon_spacing, "icons_delta");
-  m_slide_page->m_page_width = static_cast<Int>(static_cast<Float>(m_icons_per_page) * m_icon_spacing);
+  m_slide_page->m_page_width = saturateToInt(static_cast<Float>(m_icons_per_page) * m_icon_spacing);
 }
 
 void cWorldSelector::addWorlds(Engine::iXML* selector) {

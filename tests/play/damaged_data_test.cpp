@@ -121,6 +121,9 @@ std::string negative(const std::string& text) { return everyNumber(text, "-1"); 
 std::string notANumber(const std::string& text) { return everyNumber(text, "NaN"); }
 std::string zero(const std::string& text) { return everyNumber(text, "0"); }
 std::string huge(const std::string& text) { return everyNumber(text, "1e9"); }
+// Just beyond the Ints, on either side.
+std::string beyondInts(const std::string& text) { return everyNumber(text, "2147483648"); }
+std::string belowInts(const std::string& text) { return everyNumber(text, "-2147483649"); }
 // The mission grid's own numbers (not its pictures') no number.
 std::string gridNotANumber(const std::string& text) {
   static const std::regex grid("(icons_scheme|icons_padding|icons_delta|slider_speed|slider_threshold)=\"[^\"]*\"");
@@ -159,7 +162,12 @@ INSTANTIATE_TEST_SUITE_P(
                "'mainmenu/mainmenu.xml': 'rect' = '-1 -1 -1 -1'", true},
         Damage{"SelectionStepNaN", "missionselector/selectionmanager.xml", gridNotANumber,
                "'missionselector/selectionmanager.xml': 'icons_padding'", true},
-        Damage{"WorldsNegative", "game/worlds.xml", negative, "(EE) File 'game/worlds.xml': the world file 'game/world_-1.xml' holds no missions.", false}),
+        Damage{"WorldsNegative", "game/worlds.xml", negative,
+               "(EE) File 'game/worlds.xml': the world file 'game/world_-1.xml' holds no missions.", false},
+        Damage{"GameBeyondInts", "game/game.xml", beyondInts,
+               "(WW) File 'game/game.xml': 'speed' = '2147483648' is out of range [0, 1000].", true, true},
+        Damage{"GameBelowInts", "game/game.xml", belowInts,
+               "(WW) File 'game/game.xml': 'speed' = '-2147483649' is out of range [0, 1000].", true, true}),
     [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
 
 }  // namespace
