@@ -11,6 +11,7 @@
 #include "game/world/missionmanager.h"
 #include "game/world/path.h"
 #include "game/world/wave.h"
+#include "game/world/worldlist.h"
 #include "log/log.h"
 #include "math/convert.h"
 #include "resource/resourcemanager.h"
@@ -86,9 +87,7 @@ void cWorld::readWorldList() {
   m_game_over_colour = colour.toARGB();
 
   Engine::iXML* worlds = nullptr;
-  if (m_worlds_document->getChild("worlds", worlds))
-    m_world_count = std::min(static_cast<Int>(worlds->getChildCount()), cGameState::getPlayableWorldsCount());
-  if (m_world_count == 0) Engine::logMessage("(EE) File '%s' lists no worlds.", kWorldsFile);
+  m_world_count = listedWorlds(*m_worlds_document, worlds);
 
   Engine::iXML* cell = nullptr;
   if (m_worlds_document->getChild("cell", cell)) {
