@@ -4,6 +4,7 @@
 
 #include "files/file.h"
 #include "log/log.h"
+#include "math/mathutil.h"
 
 namespace {
 
@@ -63,8 +64,8 @@ PyroParticles::PyroGraphics::ITexture* PyroBitmapsFile::GetFrame(const char* pic
   const PyroParticles::BitmapsAtlasEntry* entry = picture ? m_atlas.find(picture) : nullptr;
   if (!entry || frame >= entry->frames || !m_texture) return nullptr;
   const PyroParticles::BitmapsAtlasRect& rect = m_atlas.rects[entry->first + frame];
-  *width = static_cast<int>((rect.u1 - rect.u0) * static_cast<Float>(m_atlas.width));
-  *height = static_cast<int>((rect.v1 - rect.v0) * static_cast<Float>(m_atlas.height));
+  *width = saturateToInt((rect.u1 - rect.u0) * static_cast<Float>(m_atlas.width));
+  *height = saturateToInt((rect.v1 - rect.v0) * static_cast<Float>(m_atlas.height));
   *u0 = rect.u0;
   *v0 = rect.v0;
   *u1 = rect.u1;

@@ -6,6 +6,7 @@
 #include "common/node.h"
 #include "common/profilekeys.h"
 #include "math/convert.h"
+#include "math/mathutil.h"
 #include "resource/resourcemanager.h"
 #include "xml/xml.h"
 
@@ -67,5 +68,5 @@ UInt cTowersHierarchy::getHeroTowerPrice(UInt type) const {
   const cNode* root = getTower(type);
   if (!root) return 0;
   const Float price = std::ceil(static_cast<Float>(root->getPrice(0)) * m_hero_tower_price_coefficient);
-  return price > 0.0f ? static_cast<UInt>(price) : 0;
+  return price > 0.0f ? static_cast<UInt>(saturateToInt(price)) : 0;
 }

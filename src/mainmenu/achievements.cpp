@@ -3,6 +3,7 @@
 #include "common/gamestate.h"
 #include "log/log.h"
 #include "mainmenu/achievement.h"
+#include "math/mathutil.h"
 #include "resource/resourcemanager.h"
 #include "system/gui/guibutton.h"
 #include "system/gui/guilist.h"
@@ -38,7 +39,7 @@ void cAchievements::addRows() {
   Engine::iXML* items = nullptr;
   if (notifications->getChild("items", items) && items) {
     const Int mask = g_game_state ? g_game_state->getInt("notification_already_shown", 0) : 0;
-    const Int width = static_cast<Int>(m_list->getClip().right - m_list->getClip().left);
+    const Int width = saturateToInt(m_list->getClip().right - m_list->getClip().left);
     const UInt count = items->getChildCount();
     for (UInt i = 0; i < count; ++i) {
       Engine::iXML* item = nullptr;

@@ -7,8 +7,10 @@
 #include "common/gui/pagemarker.h"
 #include "common/gui/slidepage.h"
 #include "common/profilekeys.h"
+#include "game/world/worldlist.h"
 #include "log/log.h"
 #include "math/convert.h"
+#include "math/mathutil.h"
 #include "missionselector/worldicon.h"
 #include "missionselector/worldsummary.h"
 #include "resource/resourcemanager.h"
@@ -51,7 +53,7 @@ void cWorldSelector::readSettings(Engine::iXML& selector) {
   m_slide_page->readSettings(selector, kLayoutFile);
   fromString(m_icon_spacing, selector.getAttribute(L"icons_delta"));
   m_icon_spacing = atLeastOne(m_icon_spacing, "icons_delta");
-  m_slide_page->m_page_width = static_cast<Int>(static_cast<Float>(m_icons_per_page) * m_icon_spacing);
+  m_slide_page->m_page_width = saturateToInt(static_cast<Float>(m_icons_per_page) * m_icon_spacing);
 }
 
 void cWorldSelector::addWorlds(Engine::iXML* selector) {
@@ -59,11 +61,10 @@ void cWorldSelector::addWorlds(Engine::iXML* selector) {
   Engine::cXML* document = resources ? resources->getXML("game/worlds.xml") : nullptr;
   if (!document) return;
   Engine::iXML* worlds = nullptr;
-  if (document->getChild("worlds", worlds) && worlds) {
+  const Int count = listedWorlds(*document, worlds);
+  if (worlds) {
     const Int unlocked =
         g_game_state ? g_game_state->getClampedInt("unlocked_worlds", 0, 1, cGameState::kMaxStoredCount) : 0;
-    const Int count =
-        std::min(static_cast<Int>(worlds->getChildCount()), cGameState::getPlayableWorldsCount());
     const Int pages = (count + m_icons_per_page - 1) / m_icons_per_page;
     if (m_remembered_page >= pages) m_remembered_page = std::max(pages - 1, 0);
     if (m_remembered_page < 0) m_remembered_page = 0;
@@ -72,6 +73,9 @@ void cWorldSelector::addWorlds(Engine::iXML* selector) {
       if (!worlds->getChildAt(static_cast<UInt>(i), world, nullptr) || !world) continue;
       const Int total = cWorldSummary::readFile(cWorldSummary::pathOf(*world)).m_total_stars;
       auto icon = std::make_unique<cWorldIcon>(world, m_zero_scale, selector, i, total);
+      // Such a world is neither seen nor picked: the strip looks empty.
+      if (icon->picture().getWidth() <= 0 || icon->picture().getHeight() <= 0)
+        Engine::logMessage("(EE) File 'game/worlds.xml': world %d has an icon of no size; it cannot be picked.", i);
       if (i > 0 && g_game_state && g_game_state->isWorldComingSoon(i))
         icon->m_state = cWorldIcon::kComingSoon;
       else if (i < unlocked)

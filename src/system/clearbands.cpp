@@ -2,6 +2,8 @@
 
 #include <sstream>
 
+#include "math/mathutil.h"
+
 std::vector<gfxClearBand> parseClearBands(const WString& text, Float w, Float h) {
   std::wistringstream in(text);
   std::vector<gfxClearBand> bands;
@@ -10,7 +12,7 @@ std::vector<gfxClearBand> parseClearBands(const WString& text, Float w, Float h)
     for (Int i = 1; i < 5; ++i)
       if (!(in >> n[i])) return {};
     gfxClearBand band;
-    band.frame = static_cast<Int>(n[0]);
+    band.frame = saturateToInt(n[0]);
     band.area = Rect(n[1], n[2], n[1] + n[3], n[2] + n[4]);
     const Bool inside = n[0] >= 0.0f && n[1] >= 0.0f && n[2] >= 0.0f && n[3] > 0.0f && n[4] > 0.0f &&
                         band.area.right <= w && band.area.bottom <= h;

@@ -9,6 +9,7 @@
 
 #include "log/log.h"
 #include "math/convert.h"
+#include "math/mathutil.h"
 #include "xml/xml.h"
 
 namespace {
@@ -92,7 +93,8 @@ Bool readInRange(const Engine::iXML& element, const wchar_t* key, Rect& value, F
 Bool readInRange(const Engine::iXML& element, const wchar_t* key, Point& value, Int low, Int high, const char* file) {
   Vector2 read;
   if (!readInRange(element, key, read, static_cast<Float>(low), static_cast<Float>(high), file)) return false;
-  value = Point(static_cast<Int>(read.x), static_cast<Int>(read.y));
+  // Int's bounds as Floats round outward: Float(INT_MAX) is 2^31.
+  value = Point(saturateToInt(read.x), saturateToInt(read.y));
   return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "log/log.h"
 #include "math/convert.h"
+#include "math/mathutil.h"
 #include "resource/texture.h"
 #include "system/datavalue.h"
 #include "xml/xml.h"
@@ -62,7 +63,7 @@ void gfxAnimation2::setFrame(Int index) {
   Float y = m_base.top;
   if (x > static_cast<Float>(image_width - w)) {
     const Int per_row = image_width / w;
-    const Int first_row = static_cast<Int>(static_cast<Float>(image_width) - m_base.left) / w;
+    const Int first_row = saturateToInt(static_cast<Float>(image_width) - m_base.left) / w;
     const Int j = i - first_row;
     x = static_cast<Float>((j % per_row) * w);
     y = m_base.top + static_cast<Float>((j / per_row + 1) * h);

@@ -7,6 +7,7 @@
 #include "files/file_bytes.h"
 #include "log/log.h"
 #include "math/convert.h"
+#include "math/mathutil.h"
 #include "resource/texture.h"
 #include "settings/strings.h"
 #include "system/fontfile.h"
@@ -99,7 +100,7 @@ void gfxFont::readFontFile(const String& name) {
 }
 
 void gfxFont::setAlpha(Float alpha) {
-  const UInt byte = static_cast<UInt>(static_cast<Int>(std::clamp(alpha, 0.0f, 1.0f) * 255.0f)) & 0xFFu;
+  const UInt byte = static_cast<UInt>(saturateToInt(std::clamp(alpha, 0.0f, 1.0f) * 255.0f)) & 0xFFu;
   m_colour = (m_colour & 0x00FFFFFFu) | byte << 24;
 }
 

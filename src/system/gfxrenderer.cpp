@@ -6,6 +6,7 @@
 #include "core/timer.h"
 #include "graphics/cgraphics.h"
 #include "log/log.h"
+#include "math/mathutil.h"
 #include "resource/texture.h"
 #include "settings/constants.h"
 #include "system/gfxdevelopermode.h"
@@ -26,7 +27,7 @@ gfxRenderer::FlushHook s_particle_flush = nullptr;
 constexpr Float kNearPlane = -8000.0f;
 constexpr Float kFarPlane = 8000.0f;
 
-UInt channelByte(Float c) { return static_cast<UInt>(static_cast<Int>(c * 255.0f)) & 0xFFu; }
+UInt channelByte(Float c) { return static_cast<UInt>(saturateToInt(c * 255.0f)) & 0xFFu; }
 
 }  // namespace
 
@@ -181,7 +182,7 @@ void gfxRenderer::addShadedQuad(const gfxQuad& quad) {
     return std::hypot((b.x - a.x) * scale_x, (b.y - a.y) * scale_y);
   };
   const auto pieces = [](Float length) {
-    return std::clamp(static_cast<Int>(std::ceil(length / kPiece)), 1, kMaxReserve / 4);
+    return std::clamp(saturateToInt(std::ceil(length / kPiece)), 1, kMaxReserve / 4);
   };
   const Int columns = pieces(std::max(span(v[0], v[1]), span(v[2], v[3])));
   const Int rows = pieces(std::max(span(v[0], v[2]), span(v[1], v[3])));
@@ -344,8 +345,8 @@ void gfxRenderer::setClipRect(const Rect* r) {
   }
   const Float sx = g_screen_width > 0 ? static_cast<Float>(m_device->getBackBufferWidth()) / g_screen_width : 1.0f;
   const Float sy = g_screen_height > 0 ? static_cast<Float>(m_device->getBackBufferHeight()) / g_screen_height : 1.0f;
-  const PixelRect rect{static_cast<Int>(r->left * sx), static_cast<Int>(r->top * sy), static_cast<Int>(r->right * sx),
-                       static_cast<Int>(r->bottom * sy)};
+  const PixelRect rect{saturateToInt(r->left * sx), saturateToInt(r->top * sy), saturateToInt(r->right * sx),
+                       saturateToInt(r->bottom * sy)};
   m_device->clear(1, &rect, ClearFlag::Stencil, 0, 1.0f, m_stencil_ref);
   m_device->setRenderState(RenderState::StencilRef, m_stencil_ref);
   m_device->setRenderState(RenderState::StencilFunc, Cmp::Equal);

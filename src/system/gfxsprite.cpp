@@ -5,6 +5,7 @@
 
 #include "log/log.h"
 #include "math/convert.h"
+#include "math/mathutil.h"
 #include "resource/texture.h"
 #include "system/datavalue.h"
 #include "system/gfxrenderer.h"
@@ -77,7 +78,7 @@ Rect gfxSprite::wholeTexture() const {
 
 void gfxSprite::setAlpha(Float alpha) {
   m_alpha = alpha;
-  const UInt byte = static_cast<UInt>(static_cast<Int>(std::clamp(alpha, 0.0f, 1.0f) * 255.0f)) & 0xFFu;
+  const UInt byte = static_cast<UInt>(saturateToInt(std::clamp(alpha, 0.0f, 1.0f) * 255.0f)) & 0xFFu;
   for (gfxVertex& v : m_quad.vertices) v.colour = (v.colour & 0x00FFFFFFu) | byte << 24;
 }
 
@@ -211,9 +212,9 @@ Bool gfxSprite::hitTest(const Vector2& point, Float scale, Float scaleY) {
   if (m_anchor != kAnchorTopLeft) anchorPoint(p);
   const Float ox = p.x - static_cast<Float>(m_hotspot.x), oy = p.y - static_cast<Float>(m_hotspot.y);
   Rect area;
-  area.fromOriginSize(Point(static_cast<Int>(ox), static_cast<Int>(oy)),
-                      static_cast<Int>(static_cast<Float>(getWidth()) * scale),
-                      static_cast<Int>(static_cast<Float>(getHeight()) * scaleY));
+  area.fromOriginSize(Point(saturateToInt(ox), saturateToInt(oy)),
+                      saturateToInt(static_cast<Float>(getWidth()) * scale),
+                      saturateToInt(static_cast<Float>(getHeight()) * scaleY));
   return area.contains(point);
 }
 

@@ -5,6 +5,7 @@
 
 #include "math/color.h"
 #include "math/convert.h"
+#include "math/mathutil.h"
 #include "system/gfxrenderer.h"
 #include "xml/xml.h"
 
@@ -42,7 +43,7 @@ void cGlow::update(Float dt) {
   const Float e = std::sin(m_phase) * 0.5f + 0.5f;
   UInt factor = 0xFF000000u;
   for (Int i = 0; i < 3; ++i) {
-    const UInt channel = static_cast<UInt>(static_cast<Int>(255.0f * std::clamp(m_colour[i] * e, 0.0f, 1.0f)));
+    const UInt channel = static_cast<UInt>(saturateToInt(255.0f * std::clamp(m_colour[i] * e, 0.0f, 1.0f)));
     factor |= channel << (16 - 8 * i);
   }
   if (iRenderDevice* device = gfxRenderer::instance()->getDevice())

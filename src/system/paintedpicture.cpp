@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "math/mathutil.h"
 #include "resource/texture.h"
 #include "system/gfxrenderer.h"
 #include "system/gfxsprite.h"
@@ -41,9 +42,10 @@ gfxPaintedPicture::gfxPaintedPicture(const gfxSprite& base) {
   if (!readPixels(quad.texture, m_pixels, m_width, m_height)) return;
   const Rect rect = base.getRect();
   // Over a clear pixel what lies beneath would show through the layer too.
-  const UInt x0 = static_cast<UInt>(std::max(rect.left, 0.0f)), y0 = static_cast<UInt>(std::max(rect.top, 0.0f));
-  const UInt x1 = std::min(m_width, x0 + static_cast<UInt>(std::max(rect.right, 0.0f)));
-  const UInt y1 = std::min(m_height, y0 + static_cast<UInt>(std::max(rect.bottom, 0.0f)));
+  const auto whole = [](Float value) { return static_cast<UInt>(std::max(saturateToInt(value), 0)); };
+  const UInt x0 = whole(rect.left), y0 = whole(rect.top);
+  const UInt x1 = std::min(m_width, x0 + whole(rect.right));
+  const UInt y1 = std::min(m_height, y0 + whole(rect.bottom));
   for (UInt y = y0; y < y1; ++y)
     for (UInt x = x0; x < x1; ++x)
       if (m_pixels[(static_cast<std::size_t>(y) * m_width + x) * 4 + 3] != 0xFFu) {
@@ -68,7 +70,8 @@ Bool gfxPaintedPicture::paint(const gfxSprite& sprite, Float x, Float y, Float s
   if (!readPixels(quad.texture, source, source_width, source_height)) return false;
   const Rect rect = sprite.getRect();
   const Point hotspot = sprite.getHotspot();
-  const Int frame_w = static_cast<Int>(rect.right), frame_h = static_cast<Int>(rect.bottom);
+  const Int frame_x = saturateToInt(rect.left), frame_y = saturateToInt(rect.top);
+  const Int frame_w = saturateToInt(rect.right), frame_h = saturateToInt(rect.bottom);
   if (frame_w <= 0 || frame_h <= 0) return false;
   const UInt colour = quad.vertices[0].colour;
   // The quad's corner, half a pixel up and left as the sprite draws it.
@@ -76,26 +79,30 @@ Bool gfxPaintedPicture::paint(const gfxSprite& sprite, Float x, Float y, Float s
   const Float top = y - static_cast<Float>(hotspot.y) * scale - 0.5f;
   const Float right = left + static_cast<Float>(frame_w) * scale, bottom = top + static_cast<Float>(frame_h) * scale;
   // The picture's texels whose centres the quad covers.
-  const Int first_x = std::max(0, static_cast<Int>(std::ceil(left - m_origin.x)));
-  const Int end_x = std::min(static_cast<Int>(m_width), static_cast<Int>(std::ceil(right - m_origin.x)));
-  const Int first_y = std::max(0, static_cast<Int>(std::ceil(top - m_origin.y)));
-  const Int end_y = std::min(static_cast<Int>(m_height), static_cast<Int>(std::ceil(bottom - m_origin.y)));
-  const auto texel = [&](Int tx, Int ty, Int channel) {
-    tx = static_cast<Int>(rect.left) + std::clamp(tx, 0, frame_w - 1);
-    ty = static_cast<Int>(rect.top) + std::clamp(ty, 0, frame_h - 1);
-    if (tx < 0 || ty < 0 || tx >= static_cast<Int>(source_width) || ty >= static_cast<Int>(source_height)) return 0.0f;
+  const Int first_x = std::max(0, saturateToInt(std::ceil(left - m_origin.x)));
+  const Int end_x = std::min(static_cast<Int>(m_width), saturateToInt(std::ceil(right - m_origin.x)));
+  const Int first_y = std::max(0, saturateToInt(std::ceil(top - m_origin.y)));
+  const Int end_y = std::min(static_cast<Int>(m_height), saturateToInt(std::ceil(bottom - m_origin.y)));
+  const auto texel = [&](Int frame_tx, Int frame_ty, Int channel) {
+    // Summed wide: a frame placed far out on the picture reads nothing.
+    const LongLong tx = LongLong{frame_x} + std::clamp(frame_tx, 0, frame_w - 1);
+    const LongLong ty = LongLong{frame_y} + std::clamp(frame_ty, 0, frame_h - 1);
+    if (tx < 0 || ty < 0 || tx >= LongLong{source_width} || ty >= LongLong{source_height}) return 0.0f;
     return static_cast<Float>(source[(static_cast<std::size_t>(ty) * source_width + static_cast<std::size_t>(tx)) * 4 +
                                      static_cast<std::size_t>(channel)]);
   };
   for (Int py = first_y; py < end_y; ++py) {
     // The sampling point in the frame's texels, from its first centre.
     const Float sy = (m_origin.y + static_cast<Float>(py) - top) / scale - 0.5f;
-    const Int ty = static_cast<Int>(std::floor(sy));
-    const Float wy = sy - static_cast<Float>(ty);
+    // Beyond the frame's edge a texel is the edge's: one step out is enough.
+    const Float floor_y = std::floor(sy);
+    const Int ty = std::clamp(saturateToInt(floor_y), -1, frame_h - 1);
+    const Float wy = sy - floor_y;
     for (Int px = first_x; px < end_x; ++px) {
       const Float sx = (m_origin.x + static_cast<Float>(px) - left) / scale - 0.5f;
-      const Int tx = static_cast<Int>(std::floor(sx));
-      const Float wx = sx - static_cast<Float>(tx);
+      const Float floor_x = std::floor(sx);
+      const Int tx = std::clamp(saturateToInt(floor_x), -1, frame_w - 1);
+      const Float wx = sx - floor_x;
       Float sample[4];
       for (Int c = 0; c < 4; ++c) {
         const Float upper = texel(tx, ty, c) * (1.0f - wx) + texel(tx + 1, ty, c) * wx;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "math/mathutil.h"
 #include "resource/texture.h"
 #include "system/gfxsprite.h"
 
@@ -82,10 +83,10 @@ Bool gfxScreenShade::isUniform(Float left, Float top, Float right, Float bottom,
   // The filter reaches the pixel at and the one after each coordinate;
   // beyond the picture it repeats the edge.
   const auto first = [](Float a, Float b, Int size) {
-    return static_cast<std::size_t>(std::clamp(static_cast<Int>(std::floor(std::min(a, b))), 0, size - 1));
+    return static_cast<std::size_t>(std::clamp(saturateToInt(std::floor(std::min(a, b))), 0, size - 1));
   };
   const auto last = [](Float a, Float b, Int size) {
-    return static_cast<std::size_t>(std::clamp(static_cast<Int>(std::floor(std::max(a, b))) + 1, 0, size - 1));
+    return static_cast<std::size_t>(std::clamp(saturateToInt(std::floor(std::max(a, b)) + 1.0f), 0, size - 1));
   };
   const std::size_t stride = static_cast<std::size_t>(m_width) + 1;
   const std::size_t l = first(x0, x1, m_width), r = last(x0, x1, m_width) + 1;
@@ -111,7 +112,9 @@ Float gfxScreenShade::factor(Float fx, Float fy) const {
   const Float x = texelX(fx), y = texelY(fy);
   const Float left = std::floor(x), top = std::floor(y);
   const Float sx = x - left, sy = y - top;
-  const Int ix = static_cast<Int>(left), iy = static_cast<Int>(top);
+  // Beyond the picture a texel is its edge's: one step out is enough.
+  const Int ix = std::clamp(saturateToInt(left), -1, m_width - 1);
+  const Int iy = std::clamp(saturateToInt(top), -1, m_height - 1);
   const Float upper = texel(ix, iy) * (1.0f - sx) + texel(ix + 1, iy) * sx;
   const Float lower = texel(ix, iy + 1) * (1.0f - sx) + texel(ix + 1, iy + 1) * sx;
   const Float alpha = (upper * (1.0f - sy) + lower * sy) / 255.0f * m_alpha_scale;

@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdio>
 
 #include "common/gui/pagemarker.h"
 #include "common/gui/slidepage.h"
@@ -193,6 +194,50 @@ TEST_F(cWorldSelector, WithoutItsElementTheStripUsesItsDefaultsAndWithoutWorldsI
   EXPECT_TRUE(empty.icons().empty());
   empty.draw();
   EXPECT_EQ(tap([&](Float dt) { return empty.update(dt); }, 512, 384), 0);
+}
+
+// A world list that offers no world leaves the strip empty, and the strip,
+// the first to read the list, says so with the file's name.
+TEST_F(cWorldSelector, AListWithoutWorldsIsLoggedWithItsFile) {
+  start();
+  const struct {
+    const char* what;
+    const char* text;  // null: no file
+  } cases[] = {{"the root alone", "<world_list game_over_color=\"0\"/>"},
+               {"no world in the list", "<world_list><worlds/><cell cell_size=\"0\"/></world_list>"},
+               {"no file", nullptr}};
+  for (const auto& c : cases) {
+    if (c.text)
+      m_services.writeData("game/worlds.xml", c.text);
+    else
+      std::remove(m_services.dataPath("game/worlds.xml").c_str());
+    m_services.restart();
+    Harness::cLogCapture log;
+    ::cWorldSelector strip(layout());
+    strip.load();
+    EXPECT_TRUE(strip.icons().empty()) << c.what;
+    EXPECT_TRUE(log.saw("(EE) File 'game/worlds.xml' lists no worlds.")) << c.what;
+  }
+}
+
+// Icons of no size (the numbers of the list all 0, or no icon) show nothing
+// and take no tap: the strip names the file and the worlds.
+TEST_F(cWorldSelector, AWorldWhoseIconHasNoSizeIsLoggedWithItsFile) {
+  start();
+  m_services.writeData("game/worlds.xml",
+                       "<world_list><worlds><world path=\"game/world_0.xml\"><icon rect=\"0 0 0 0\" hotspot=\"0 0\"/>"
+                       "</world><world path=\"game/world_1.xml\"/></worlds></world_list>");
+  restart();
+  m_progress->setInt("unlocked_worlds", 2);
+  Harness::cLogCapture log;
+  ::cWorldSelector& strip = make();
+  ASSERT_EQ(strip.icons().size(), 2u);
+  for (Int world : {0, 1})
+    EXPECT_TRUE(log.saw("(EE) File 'game/worlds.xml': world " + std::to_string(world) +
+                        " has an icon of no size; it cannot be picked."))
+        << world;
+  strip.draw();
+  EXPECT_EQ(tap(m_update, 512, 384), 0);
 }
 
 TEST_F(cWorldSelector, UnlockAllOpensEveryWorldAndTheirFirstMissions) {

@@ -3,9 +3,11 @@
 // player walks from the splash through the player's creation and the world
 // strip into the first mission and on to the shop. Nothing crashes, the
 // damage is logged with the file's name, and the walk still gets through
-// (a world list whose world files no longer load stops at the grid).
+// (a world list whose world files no longer load stops at the grid; one
+// without a world to show, at the strip).
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <regex>
 #include <string>
 
@@ -90,7 +92,8 @@ TEST_P(DamagedData, IsLoggedWithItsFileAndTheGameStillPlays) {
   game.tap("btnplay");
   ASSERT_TRUE(game.waitFor([] { return getAppMode() == kModeSelection && getAppState() == kStateRunning; }));
   game.frames(1);
-  game.tap("world:0");
+  // A list without worlds leaves nothing to tap.
+  if (const std::optional<Rect> world = game.find("world:0")) game.tap(*world);
   game.frames(1);
   if (c.reaches_battle) {
     game.tap("mission:0");
@@ -121,6 +124,9 @@ std::string negative(const std::string& text) { return everyNumber(text, "-1"); 
 std::string notANumber(const std::string& text) { return everyNumber(text, "NaN"); }
 std::string zero(const std::string& text) { return everyNumber(text, "0"); }
 std::string huge(const std::string& text) { return everyNumber(text, "1e9"); }
+// Just beyond the Ints, on either side.
+std::string beyondInts(const std::string& text) { return everyNumber(text, "2147483648"); }
+std::string belowInts(const std::string& text) { return everyNumber(text, "-2147483649"); }
 // The mission grid's own numbers (not its pictures') no number.
 std::string gridNotANumber(const std::string& text) {
   static const std::regex grid("(icons_scheme|icons_padding|icons_delta|slider_speed|slider_threshold)=\"[^\"]*\"");
@@ -159,7 +165,15 @@ INSTANTIATE_TEST_SUITE_P(
                "'mainmenu/mainmenu.xml': 'rect' = '-1 -1 -1 -1'", true},
         Damage{"SelectionStepNaN", "missionselector/selectionmanager.xml", gridNotANumber,
                "'missionselector/selectionmanager.xml': 'icons_padding'", true},
-        Damage{"WorldsNegative", "game/worlds.xml", negative, "(EE) File 'game/worlds.xml': the world file 'game/world_-1.xml' holds no missions.", false}),
+        Damage{"WorldsNegative", "game/worlds.xml", negative,
+               "(EE) File 'game/worlds.xml': the world file 'game/world_-1.xml' holds no missions.", false},
+        Damage{"WorldsCut", "game/worlds.xml", cutToRoot, "(EE) File 'game/worlds.xml' lists no worlds.", false},
+        Damage{"WorldsZero", "game/worlds.xml", zero,
+               "(EE) File 'game/worlds.xml': world 0 has an icon of no size; it cannot be picked.", false},
+        Damage{"GameBeyondInts", "game/game.xml", beyondInts,
+               "(WW) File 'game/game.xml': 'speed' = '2147483648' is out of range [0, 1000].", true, true},
+        Damage{"GameBelowInts", "game/game.xml", belowInts,
+               "(WW) File 'game/game.xml': 'speed' = '-2147483649' is out of range [0, 1000].", true, true}),
     [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,10 +1,12 @@
 // A picture's clear middle: the bands as layouts give them, the pieces
 // drawn around them (the same pixels as the whole quad, fewer filled) and
 // whether an opaque sprite covers the screen.
+#include "system/clearbands.h"
+
 #include <cstdint>
+#include <limits>
 #include <vector>
 
-#include "system/clearbands.h"
 #include "system/gfxsprite.h"
 #include "system_fixture.h"
 #include "test_images.h"
@@ -29,6 +31,16 @@ TEST(ClearBands, TheTextGivesStackedBandsOrNone) {
       {L"-1 4 4 8 4", 0},
   };
   for (const Case& c : cases) EXPECT_EQ(parseClearBands(c.text, 16.0f, 12.0f).size(), c.bands) << c.text;
+}
+
+// A frame number beyond the Ints names the last frame there could be, never
+// a negative one.
+TEST(ClearBands, AFrameBeyondTheIntsIsTheLargest) {
+  for (const wchar_t* text : {L"2147483648 4 4 8 4", L"1e30 4 4 8 4"}) {
+    const std::vector<gfxClearBand> bands = parseClearBands(text, 16.0f, 12.0f);
+    ASSERT_EQ(bands.size(), 1u) << text;
+    EXPECT_EQ(bands[0].frame, std::numeric_limits<Int>::max()) << text;
+  }
 }
 
 TEST(ClearBands, PiecesCoverTheFrameButItsBandsOnce) {

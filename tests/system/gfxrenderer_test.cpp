@@ -1,5 +1,6 @@
 // The sprite batcher against a recording device.
 #include <algorithm>
+#include <limits>
 
 #include "resource/texture.h"
 #include "system_fixture.h"
@@ -167,7 +168,13 @@ TEST_F(gfxRenderer, ClearTruncatesEachChannel) {
     Float r, g, b, a;
     UInt argb;
   };
-  const Case cases[] = {{1, 0.5f, 0, 1, 0xFFFF7F00u}, {0, 0, 0, 0, 0u}, {0.2f, 0.4f, 0.6f, 0.8f, 0xCC336699u}};
+  const Float nan = std::numeric_limits<Float>::quiet_NaN();
+  // Beyond the Ints a channel is the largest Int's low byte, or the
+  // smallest's; not a number gives 0.
+  const Case cases[] = {{1, 0.5f, 0, 1, 0xFFFF7F00u},
+                        {0, 0, 0, 0, 0u},
+                        {0.2f, 0.4f, 0.6f, 0.8f, 0xCC336699u},
+                        {1e10f, -1e10f, nan, 1, 0xFFFF0000u}};
   for (const Case& c : cases) {
     m_recorder->forget();
     renderer()->clear(c.r, c.g, c.b, c.a);
@@ -329,6 +336,20 @@ TEST_F(gfxRenderer, EachClipRectangleGetsItsOwnStencilValueAndThe255thStartsOver
   EXPECT_EQ(m_recorder->clears[1].stencil, 1u);
   renderer()->setClipRect(nullptr);
   EXPECT_EQ(m_recorder->render(RenderState::StencilEnable), 0u);
+}
+
+// A rectangle reaching far beyond the screen clears the stencil up to the
+// edges of the Ints.
+TEST_F(gfxRenderer, AClipRectangleBeyondTheIntsIsHeldToThem) {
+  const Rect r(-1e30f, 0.0f, 1e30f, 3e9f);
+  renderer()->setClipRect(&r);
+  ASSERT_EQ(m_recorder->clears.size(), 1u);
+  const ClearRecord& mark = m_recorder->clears[0];
+  EXPECT_EQ(mark.rect.left, std::numeric_limits<Int>::min());
+  EXPECT_EQ(mark.rect.top, 0);
+  EXPECT_EQ(mark.rect.right, std::numeric_limits<Int>::max());
+  EXPECT_EQ(mark.rect.bottom, std::numeric_limits<Int>::max());
+  renderer()->setClipRect(nullptr);
 }
 
 TEST_F(gfxRenderer, ANewVirtualSizeIsTakenAtFrameStartAndFlaggedForThatFrame) {

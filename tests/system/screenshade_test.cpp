@@ -54,6 +54,10 @@ class ScreenLayers : public SystemFixture {
                                             return std::array<std::uint8_t, 4>{0xF0, std::uint8_t(30 * x), 0x20,
                                                                                std::uint8_t(border ? 0 : 0x30 + 8 * y)};
                                           })));
+    // Black, clear on the left and darkest on the right.
+    write("ramp.png", TestSupport::pngOf(4, 4, picture(4, 4, [](Int x, Int) {
+                                           return std::array<std::uint8_t, 4>{0, 0, 0, std::uint8_t(60 * x)};
+                                         })));
     writePng("grey.png", 4, 4, 0x80202020u);
     writePng("seethrough.png", 4, 4, 0x80FFFFFFu);
     start();
@@ -109,6 +113,24 @@ TEST_F(ScreenLayers, TheShadeLeavesWhatThePictureDrawnOverTheScreenLeaves) {
   EXPECT_TRUE(shade.isUniform(0.4f, 0.4f, 0.6f, 0.6f, factor));
   EXPECT_FLOAT_EQ(factor, 1.0f);
   EXPECT_FALSE(shade.isUniform(0.0f, 0.4f, 0.6f, 0.6f, factor));
+}
+
+// Far off the screen, on either side, the shade is its picture's edge.
+TEST_F(ScreenLayers, FarOffTheScreenTheShadeIsItsEdge) {
+  ::gfxSprite ramp(xml(R"(<s texture="ramp.png" rect="0 0 4 4"/>)"));
+  const gfxScreenShade shade(ramp);
+  ASSERT_FALSE(shade.isEmpty());
+  const Float right = 1.0f - 180.0f / 255.0f;
+  const struct {
+    Float fx;
+    Float expected;
+  } cases[] = {{1e30f, right}, {3e9f, right}, {-1e30f, 1.0f}, {-3e9f, 1.0f}};
+  for (const auto& c : cases) {
+    EXPECT_NEAR(shade.factor(c.fx, 0.5f), c.expected, 1e-4f) << c.fx;
+    Float factor = 0.0f;
+    EXPECT_TRUE(shade.isUniform(c.fx, 0.2f, c.fx * 2.0f, 0.8f, factor)) << c.fx;
+    EXPECT_NEAR(factor, c.expected, 1e-4f) << c.fx;
+  }
 }
 
 TEST_F(ScreenLayers, APaintedPictureShowsWhatItAndTheLayerShowed) {

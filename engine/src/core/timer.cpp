@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/platform.h"
+#include "math/mathutil.h"
 #include "settings/constants.h"
 
 namespace Engine {
@@ -54,7 +55,7 @@ void cTimer::update() {
   if (m_min_frame_time > elapsed) {
     // A missing MaxFps makes the minimum frame time infinite: sleep nothing.
     const Float wait_ms = (m_min_frame_time - elapsed) * 1000.0f;
-    sleepMs(std::isfinite(wait_ms) && wait_ms > 0.0f ? static_cast<UInt>(wait_ms) : 0u);
+    sleepMs(std::isfinite(wait_ms) && wait_ms > 0.0f ? static_cast<UInt>(saturateToInt(wait_ms)) : 0u);
   } else {
     yieldThread();
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "math/mathutil.h"
 #include "xml/xml.h"
 
 namespace {
@@ -22,8 +23,10 @@ cNotificationBack::cNotificationBack(Int id, Engine::iXML* parent, const String&
 
 void cNotificationBack::setWidth(Int width) {
   if (!m_middle || m_middle->getWidth() <= 0) return;
-  const Float between = static_cast<Float>(width - m_left->getWidth() - m_right->getWidth());
-  m_repeat = std::clamp(static_cast<Int>(std::ceil(between / static_cast<Float>(m_middle->getWidth()))), 0, kMaxRepeat);
+  // In Floats: the three widths come from the layout, and may overflow an Int.
+  const Float between =
+      static_cast<Float>(width) - static_cast<Float>(m_left->getWidth()) - static_cast<Float>(m_right->getWidth());
+  m_repeat = std::clamp(saturateToInt(std::ceil(between / static_cast<Float>(m_middle->getWidth()))), 0, kMaxRepeat);
 }
 
 void cNotificationBack::draw() {

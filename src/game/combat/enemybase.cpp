@@ -321,7 +321,7 @@ void cEnemyBase::die(const Vector2& effect_point) {
 UInt cEnemyBase::getRemainingPath() const {
   if (!m_path) return 0;
   const Float remaining = static_cast<Float>(m_path->getSampleCount()) - m_distance;
-  return remaining > 0.0f ? static_cast<UInt>(remaining) : 0;
+  return remaining > 0.0f ? static_cast<UInt>(saturateToInt(remaining)) : 0;
 }
 
 void cEnemyBase::applyWaveFactors(const EnemyFactors& factors) {

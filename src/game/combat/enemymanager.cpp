@@ -1,6 +1,7 @@
 #include "game/combat/enemymanager.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "common/gamesoundmanager.h"
 #include "common/gamestate.h"
@@ -58,9 +59,9 @@ cEnemyManager::cEnemyManager(cWorld* world, const iCamera* camera)
   }
   for (UInt type = 0; type < kTypeCount; ++type)
     if (auto unit = createEnemy(type)) m_kinds[type] = static_cast<Int>(unit->getKind());
-  // Counted only up to the notice, so a damaged profile cannot overflow it.
+  // The profile's whole count: only a negative one is damage.
   if (g_game_state)
-    m_soldiers_killed = g_game_state->getClampedInt("enemy_soldiers_died", 0, 0, kSoldiersForNotice);
+    m_soldiers_killed = g_game_state->getClampedInt("enemy_soldiers_died", 0, 0, std::numeric_limits<Int>::max());
 }
 
 cEnemyManager::~cEnemyManager() {
@@ -108,8 +109,9 @@ void cEnemyManager::update(Float dt) {
       continue;
     }
     if (result == cEnemyBase::kGotThrough && m_world) m_world->onLifeLost();
-    if (result == cEnemyBase::kFinished && unit.getType() == kTypeSoldier && m_soldiers_killed < kSoldiersForNotice &&
-        ++m_soldiers_killed == kSoldiersForNotice)
+    // The count stops short of overflowing.
+    if (result == cEnemyBase::kFinished && unit.getType() == kTypeSoldier &&
+        m_soldiers_killed < std::numeric_limits<Int>::max() && ++m_soldiers_killed == kSoldiersForNotice)
       if (cNotification* notice = g_game_state ? g_game_state->getNotification() : nullptr)
         notice->show(kSoldiersNotice);
     m_units[i].reset();

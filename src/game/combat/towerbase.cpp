@@ -10,6 +10,7 @@
 #include "common/towershierarchy.h"
 #include "game/combat/enemymanager.h"
 #include "game/combat/gun.h"
+#include "math/mathutil.h"
 #include "system/datavalue.h"
 #include "system/gfxsprite.h"
 #include "system/glow.h"
@@ -157,19 +158,19 @@ Bool cTowerBase::canUpgrade() const {
 Int cTowerBase::getHealthPercent() const {
   const Float full = getMaxHealth();
   if (full <= 0.0f) return 0;
-  return static_cast<Int>(std::ceil(100.0f * m_health / full));
+  return saturateToInt(std::ceil(100.0f * m_health / full));
 }
 
 Int cTowerBase::getRepairCost() const {
   const Float full = getMaxHealth();
   if (full <= 0.0f || !m_node) return 0;
-  return static_cast<Int>((1.0f - m_health / full) * static_cast<Float>(m_node->getRepairValue(m_level)) + 0.5f);
+  return saturateToInt((1.0f - m_health / full) * static_cast<Float>(m_node->getRepairValue(m_level)) + 0.5f);
 }
 
 Int cTowerBase::getSellValue() const {
   const Float full = getMaxHealth();
   if (full <= 0.0f || !m_node) return 0;
-  return static_cast<Int>(std::ceil(m_health / full * static_cast<Float>(m_node->getSellValue(m_level))));
+  return saturateToInt(std::ceil(m_health / full * static_cast<Float>(m_node->getSellValue(m_level))));
 }
 
 void cTowerBase::hit(Float damage, const Vector2& point) {

@@ -10,6 +10,7 @@
 #include "common/node.h"
 #include "common/towershierarchy.h"
 #include "common/tutorialmanager.h"
+#include "files/file_manager.h"
 #include "game/combat/camera.h"
 #include "game/combat/floatedtower.h"
 #include "game/combat/healthbar.h"
@@ -52,8 +53,12 @@ Bool managing() { return g_game_state && g_game_state->m_manage_towers; }
 
 cTowersManager::cTowersManager(cWorld* world, const iCamera* camera) : m_world(world), m_camera(camera) {
   g_towers_manager = this;
+  // A missing file comes back from the resource manager as an empty
+  // document, like a file that holds nothing: only the file manager tells
+  // the two apart.
+  Engine::iFileManager* files = Engine::iFileManager::instance();
   Engine::iResourceManager* resources = Engine::iResourceManager::instance();
-  m_document = resources ? resources->getXML(kFileName) : nullptr;
+  m_document = files && resources && files->fileExists(kFileName) ? resources->getXML(kFileName) : nullptr;
   if (!m_document)
     Engine::logMessage("(EE) File '%s' not found.", kFileName);
   else if (m_document->getChildCount() == 0)

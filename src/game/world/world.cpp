@@ -11,6 +11,7 @@
 #include "game/world/missionmanager.h"
 #include "game/world/path.h"
 #include "game/world/wave.h"
+#include "game/world/worldlist.h"
 #include "log/log.h"
 #include "math/convert.h"
 #include "resource/resourcemanager.h"
@@ -48,6 +49,17 @@ Vector2 readVector(const Engine::iXML& element, const wchar_t* name) {
   return value;
 }
 
+// A mission without lives would start lost: no number, none at all or one
+// below 1 gives 1.
+Int readLives(const Engine::iXML& mission, const String& file) {
+  Int lives = 1;
+  if (mission.getAttribute(L"lives").empty())
+    Engine::logMessage("(WW) File '%s': 'lives' is missing; the mission starts with 1.", file.c_str());
+  else
+    readInRange(mission, L"lives", lives, 1, kMaxLives, file.c_str(), eOutOfRange::kClamp);
+  return lives;
+}
+
 Int readSetting(const char* key, Int value) {
   if (Engine::iSettings* settings = Engine::iSettings::instance()) settings->getInt("graphics", key, value);
   return value;
@@ -75,9 +87,7 @@ void cWorld::readWorldList() {
   m_game_over_colour = colour.toARGB();
 
   Engine::iXML* worlds = nullptr;
-  if (m_worlds_document->getChild("worlds", worlds))
-    m_world_count = std::min(static_cast<Int>(worlds->getChildCount()), cGameState::getPlayableWorldsCount());
-  if (m_world_count == 0) Engine::logMessage("(EE) File '%s' lists no worlds.", kWorldsFile);
+  m_world_count = listedWorlds(*m_worlds_document, worlds);
 
   Engine::iXML* cell = nullptr;
   if (m_worlds_document->getChild("cell", cell)) {
@@ -152,8 +162,7 @@ Bool cWorld::loadMission(Int index) {
 
   Int money = 0;
   readInRange(*mission, L"money_start", money, 0, kMaxStartMoney, m_world_file.c_str(), eOutOfRange::kClamp);
-  m_lives_start = 0;
-  readInRange(*mission, L"lives", m_lives_start, 1, kMaxLives, m_world_file.c_str(), eOutOfRange::kClamp);
+  m_lives_start = readLives(*mission, m_world_file);
   if (g_game_state) {
     g_game_state->setMoney(money);
     g_game_state->m_lives = m_lives_start;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "math/convert.h"
+#include "math/mathutil.h"
 #include "system/gfxrenderer.h"
 #include "xml/xml.h"
 
@@ -37,10 +38,10 @@ void guiList::layout() {
 }
 
 void guiList::updateClip() {
-  const Float left = static_cast<Float>(static_cast<Int>(m_list_position.x + m_origin.x));
-  const Float top = static_cast<Float>(static_cast<Int>(m_list_position.y + m_origin.y));
-  m_clip = Rect(left, top, left + static_cast<Float>(static_cast<Int>(m_extents.x)),
-                top + static_cast<Float>(static_cast<Int>(m_extents.y)));
+  const Float left = static_cast<Float>(saturateToInt(m_list_position.x + m_origin.x));
+  const Float top = static_cast<Float>(saturateToInt(m_list_position.y + m_origin.y));
+  m_clip = Rect(left, top, left + static_cast<Float>(saturateToInt(m_extents.x)),
+                top + static_cast<Float>(saturateToInt(m_extents.y)));
   m_item_manager.setClipRect(&m_clip);
 }
 

@@ -1,5 +1,6 @@
 #include "system/gui/guilistitem.h"
 
+#include "math/mathutil.h"
 #include "math/rect.h"
 
 guiListItem::guiListItem(std::unique_ptr<guiObject> widget, const Vector2& size)
@@ -7,8 +8,8 @@ guiListItem::guiListItem(std::unique_ptr<guiObject> widget, const Vector2& size)
 
 Bool guiListItem::hitTest(const Vector2& point) {
   Rect row;
-  row.fromOriginSize(Point(static_cast<Int>(m_position.x + m_origin.x), static_cast<Int>(m_position.y + m_origin.y)),
-                     static_cast<Int>(m_size.x), static_cast<Int>(m_size.y));
+  row.fromOriginSize(Point(saturateToInt(m_position.x + m_origin.x), saturateToInt(m_position.y + m_origin.y)),
+                     saturateToInt(m_size.x), saturateToInt(m_size.y));
   return row.contains(point);
 }
 

@@ -1,7 +1,16 @@
 #include "system/gui/guitexturgent.h"
 
 #include "math/convert.h"
+#include "math/mathutil.h"
+#include "system/datavalue.h"
 #include "xml/xml.h"
+
+namespace {
+
+// Faster than this the pulse is a flicker, not a pulse.
+constexpr Float kMaxSpeed = 1000.0f;
+
+}  // namespace
 
 guiTextUrgent::guiTextUrgent(Int id, Engine::iXML* element) : guiText(id, element) { readPulse(element); }
 
@@ -12,7 +21,7 @@ guiTextUrgent::guiTextUrgent(Int id, Engine::iXML* parent, const String& tag) : 
 
 void guiTextUrgent::readPulse(Engine::iXML* element) {
   if (!element) return;
-  fromString(m_speed, element->getAttribute(L"speed"));
+  readInRange(*element, L"speed", m_speed, 0.0f, kMaxSpeed, element->getFileName().c_str());
   DXColor colour(1.0f, 1.0f, 1.0f, 1.0f);
   fromString(colour, element->getAttribute(L"color"));
   m_urgent_color = colour.toARGB();
@@ -32,7 +41,7 @@ void guiTextUrgent::update(Float dt) {
       m_rising = true;
     }
   }
-  const UInt alpha = static_cast<UInt>(static_cast<Int>(m_alpha * 255.0f));
+  const UInt alpha = static_cast<UInt>(saturateToInt(m_alpha * 255.0f));
   if (m_font) m_font->setColor((m_urgent_color & 0x00FFFFFFu) | alpha << 24);
 }
 

@@ -3,13 +3,12 @@
 #include <algorithm>
 
 #include "math/convert.h"
+#include "math/mathutil.h"
 #include "xml/xml.h"
 
 namespace {
 
-Int tileCount(Float count) {
-  return static_cast<Int>(std::clamp(count, 0.0f, static_cast<Float>(guiTiledImage::kMaxTiles)));
-}
+Int tileCount(Float count) { return std::clamp(saturateToInt(count), 0, guiTiledImage::kMaxTiles); }
 
 }  // namespace
 

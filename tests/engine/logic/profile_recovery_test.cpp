@@ -166,8 +166,39 @@ TEST_F(ProfileRecoveryTest, AListedPlayersLostFileIsWarnedAboutAndHerBackupRead)
   ::testing::internal::CaptureStderr();
   cProfile anna("anna");
   const std::string logged = ::testing::internal::GetCapturedStderr();
-  EXPECT_NE(logged.find("(WW) Profile file has been corrupted, try to load backup"), std::string::npos) << logged;
+  EXPECT_NE(logged.find("(WW) Profile file 'profiles/00000001.xml' has been corrupted, try to load backup"),
+            std::string::npos)
+      << logged;
   EXPECT_EQ(loadedCounter(), 1);
+}
+
+// Ended between listing a new player and her first save: her file was never
+// written, which the warning says, naming it; she comes back with no values.
+TEST_F(ProfileRecoveryTest, APlayerListedButNeverSavedIsWarnedAboutAsNeverWritten) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // The list is written as the player is made; her own file only at a save.
+    new cProfile("anna");
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_NE(readProfileFile("profiles.xml").find("Name=\"anna\" ID=\"1\""), std::string::npos);
+  ASSERT_FALSE(hasProfileFile("00000001.xml"));
+  rerun();
+  ::testing::internal::CaptureStderr();
+  {
+    cProfile anna("anna");
+    EXPECT_EQ(anna.getProfileId(), "00000001");
+  }
+  const std::string logged = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(logged.find("(WW) Profile file 'profiles/00000001.xml' was never written, try to load backup"),
+            std::string::npos)
+      << logged;
+  EXPECT_EQ(logged.find("corrupted"), std::string::npos) << logged;
+  EXPECT_TRUE(hasProfileFile("00000001.xml"));
 }
 
 TEST_F(ProfileRecoveryTest, SaveInterruptedAtEveryByteReloadsLastOrPreviousValues) {

@@ -3,6 +3,7 @@
 #include "game/combat/enemymanager.h"
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <random>
 #include <string>
@@ -184,6 +185,31 @@ TEST_F(EnemyManager, KilledSoldiersAddUpOverTheProfileAndAreWrittenBackAtTheEnd)
   EXPECT_EQ(m_enemies->getSoldiersKilled(), 1000);
   m_enemies.reset();
   EXPECT_EQ(m_state->getInt("enemy_soldiers_died", 0), 1000);
+}
+
+// The count is the profile's over all its battles: a count past the notice
+// is read as it is and goes on; only a negative one is damage, and the
+// largest count stays put rather than overflowing.
+TEST_F(EnemyManager, TheProfilesKilledSoldiersAreReadWholeAndNeverOverflow) {
+  const Int most = std::numeric_limits<Int>::max();
+  const struct {
+    Int stored;
+    bool warned;
+    Int after_one;
+  } cases[] = {{0, false, 1}, {1500, false, 1501}, {most - 1, false, most}, {most, false, most}, {-3, true, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    m_state->setInt("enemy_soldiers_died", c.stored);
+    Harness::cLogCapture log;
+    m_enemies = std::make_unique<cEnemyManager>(m_world.get(), nullptr);
+    EXPECT_EQ(log.saw("(WW) Profile value 'enemy_soldiers_died' = " + std::to_string(c.stored) + " is out of range."),
+              c.warned);
+    spawn(0, 100.0f)->hit(100.0f, cEnemyBase::kHitPlain);
+    m_enemies->update(1.0f / 60.0f);
+    EXPECT_EQ(m_enemies->getSoldiersKilled(), c.after_one);
+    m_enemies.reset();
+    EXPECT_EQ(m_state->getInt("enemy_soldiers_died", 0), c.after_one);
+  }
 }
 
 // Each group of units on the road has one looped engine sound, asked for in

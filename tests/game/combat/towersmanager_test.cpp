@@ -309,5 +309,31 @@ TEST_F(TowersManager, PausedTowersTurnButShootNothing) {
   EXPECT_LT(m_enemies->getEnemies().front()->getHealth(), 30.0f);
 }
 
+// The towers' file missing and the file holding nothing are told apart:
+// the resource manager gives an empty document for both.
+TEST(TowersManagerFile, AMissingFileIsReportedNotFoundAndAnEmptyOneEmpty) {
+  const std::string missing = "(EE) File 'game/towers.xml' not found.";
+  const std::string empty = "(EE) File 'game/towers.xml' holds no elements.";
+  const struct {
+    const char* what;
+    const char* bytes;  // null: no file
+    std::string logged, not_logged;
+  } cases[] = {
+      {"no file", nullptr, missing, empty},
+      {"no byte", "", empty, missing},
+      {"the root alone", "<towers_art tower_max_test_radius=\"20\"/>", empty, missing},
+  };
+  for (const auto& c : cases) {
+    Harness::cGameServices services;
+    if (c.bytes) services.writeData("game/towers.xml", c.bytes);
+    services.start();
+    Harness::cLogCapture log;
+    cTowersManager towers(nullptr, nullptr);
+    EXPECT_TRUE(log.saw(c.logged)) << c.what;
+    EXPECT_FALSE(log.saw(c.not_logged)) << c.what;
+    EXPECT_EQ(towers.getTowerCount(), 0) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace CombatTest

@@ -151,17 +151,23 @@ TEST_F(World, LoadingAMissionSetsMoneyLivesAndRewards) {
 }
 
 // A damaged start takes the nearer bound, or the default for a text that is
-// no number, and names the world file and the key.
+// no number, and names the world file and the key. A mission never starts
+// without a life.
 TEST_F(World, AMissionsStartMoneyAndLivesAreHeldToTheirRanges) {
   const struct {
     const char* text;
     Int money, lives;
-  } cases[] = {{"2147483648", 1000000, 1000}, {"-2147483649", 0, 1}, {"1e9", 1000000, 1000},
-               {"-1", 0, 1},                  {"NaN", 0, 0},          {"0", 0, 1}};
+  } cases[] = {{"2147483648", 1000000, 1000},
+               {"-2147483649", 0, 1},
+               {"1e9", 1000000, 1000},
+               {"-1", 0, 1},
+               {"NaN", 0, 1},
+               {"lots", 0, 1},
+               {"0", 0, 1}};
   std::string missions;
   for (const auto& c : cases)
     missions += std::string("<mission money_start=\"") + c.text + "\" lives=\"" + c.text + "\"/>";
-  m_services.writeData("game/world_0.xml", "<world>" + missions + "</world>");
+  m_services.writeData("game/world_0.xml", "<world>" + missions + "<mission money_start=\"7\"/></world>");
   start();
   cWorld world(&m_events);
   ASSERT_TRUE(world.selectWorld(0));
@@ -183,6 +189,11 @@ TEST_F(World, AMissionsStartMoneyAndLivesAreHeldToTheirRanges) {
       EXPECT_TRUE(logged("(WW) File 'game/world_0.xml': 'money_start' = '" + text + "' is out of range"));
     }
   }
+  Harness::cLogCapture log;
+  ASSERT_TRUE(world.loadMission(index));
+  EXPECT_EQ(world.getLivesAtStart(), 1);
+  EXPECT_EQ(m_state->m_lives, 1);
+  EXPECT_TRUE(log.saw("(WW) File 'game/world_0.xml': 'lives' is missing; the mission starts with 1."));
 }
 
 TEST_F(World, AWideBackgroundCentresThePlayAreaAndBlocksItsMargins) {

@@ -2,6 +2,8 @@
 // and the edit box's characters, cursor and handler.
 #include "system/gui/guitext.h"
 
+#include <string>
+
 #include "input/cinput.h"
 #include "settings/strings.h"
 #include "system/gui/guieditbox.h"
@@ -84,6 +86,24 @@ TEST_F(guiText, AnUrgentTextFadesOutAndInAtItsSpeed) {
   EXPECT_EQ(urgent.getFont()->getColor(), 0xFF204060u);
   urgent.update(0.25f);
   EXPECT_EQ(urgent.getFont()->getColor(), 0x7F204060u);
+}
+
+// A speed beyond the sound range keeps the default, logged with the file;
+// the pulse's alpha always lies within a byte.
+TEST_F(guiText, AnUrgentTextsDamagedSpeedKeepsTheDefault) {
+  start();
+  for (const char* speed : {"-2147483649", "2147483648", "NaN", "-1"}) {
+    SCOPED_TRACE(speed);
+    forgetLog();
+    guiTextUrgent urgent(0, xml("<t " + font() + " speed=\"" + speed + R"(" color="ff204060"/>)"));
+    EXPECT_TRUE(logged(std::string("'speed' = '") + speed + "' is out of range"));
+    // At the default speed of 1: a quarter down, then a quarter more.
+    urgent.update(0.0f);
+    urgent.update(0.25f);
+    EXPECT_EQ(urgent.getFont()->getColor(), 0xBF204060u) << urgent.getPulseAlpha();
+    urgent.update(0.25f);
+    EXPECT_EQ(urgent.getFont()->getColor(), 0x7F204060u) << urgent.getPulseAlpha();
+  }
 }
 
 class guiEditBox : public WidgetFixture {

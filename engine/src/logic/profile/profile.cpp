@@ -83,7 +83,12 @@ void cProfile::load() {
     String path = folder + getProfileId() + ".xml";
     iXML* doc = is_new ? nullptr : loadXml(path);
     if (!doc && !is_new) {
-      logMessage("(WW) Profile file has been corrupted, try to load backup");
+      // Neither the file nor its backup: the player was listed and the
+      // program ended before her first save.
+      if (!ProfileFiles::exists(path) && !ProfileFiles::exists(path + kBackupSuffix))
+        logMessage("(WW) Profile file '%s' was never written, try to load backup", path.c_str());
+      else
+        logMessage("(WW) Profile file '%s' has been corrupted, try to load backup", path.c_str());
       path += kBackupSuffix;
       doc = loadXml(path);
     }
