@@ -19,6 +19,9 @@ void checkClearance(const cDataSet& data, cFindings& findings);  // C18
 // The tower panel's prices against the tower's marks; the shop's tree inside
 // its panel.
 void checkPanelClearance(const cDataSet& data, cFindings& findings);  // C19
+// A tower on every buildable cell and extra place whole on the screen, the
+// panel opened over it whole and off it.
+void checkScreenEdges(const cDataSet& data, cFindings& findings);  // C20
 
 // Shared helpers of the rules.
 std::string describe(const std::vector<double>& values);

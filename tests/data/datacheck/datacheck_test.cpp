@@ -78,6 +78,10 @@ TEST(DataRules, NoPriceLiesOnATowersMarksAndTheShopsTreeKeepsInsideItsPanel) {
   expectClean(DataCheck::checkPanelClearance, "C19");
 }
 
+TEST(DataRules, ATowerOnAnyCellOrPlaceStandsWholeOnTheScreenWithItsPanelAroundIt) {
+  expectClean(DataCheck::checkScreenEdges, "C20");
+}
+
 TEST(DataRules, IndexedListsValueFormsAndBakedLayoutsHold) { expectClean(DataCheck::checkLayouts, "C"); }
 
 TEST(DataRules, EveryEffectIsListedAndBattleEffectsEnd) { expectClean(DataCheck::checkEffects, "C"); }
