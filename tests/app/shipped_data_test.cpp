@@ -34,11 +34,16 @@ class ShippedData : public ::testing::Test {
   std::unique_ptr<cGameHarness> m_game;
 };
 
-TEST_F(ShippedData, HardIsHarderOnEveryFactorAndEasyAddsNothing) {
+// Easy spares the towers (the enemies' guns hit softer and fire slower) but
+// keeps the enemies as tough and fast as written.
+TEST_F(ShippedData, HardIsHarderOnEveryFactorAndEasyOnlyOnTheEnemiesGuns) {
   ASSERT_NE(g_game_state, nullptr);
   const DifficultyFactors& easy = g_game_state->m_factors[0];
   const DifficultyFactors& hard = g_game_state->m_factors[1];
-  EXPECT_EQ(easy.m_health + easy.m_hit_power + easy.m_attack_speed + easy.m_move_speed, 0.0f);
+  EXPECT_EQ(easy.m_health, 0.0f);
+  EXPECT_EQ(easy.m_move_speed, 0.0f);
+  EXPECT_FLOAT_EQ(easy.m_hit_power, -0.8f);
+  EXPECT_FLOAT_EQ(easy.m_attack_speed, 0.5f);
   EXPECT_FLOAT_EQ(hard.m_health, 0.2f);
   EXPECT_FLOAT_EQ(hard.m_hit_power, 0.2f);
   EXPECT_FLOAT_EQ(hard.m_attack_speed, -0.15f);

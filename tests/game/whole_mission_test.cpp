@@ -137,9 +137,10 @@ class WholeMission : public ::testing::Test {
     EXPECT_TRUE(g_game_state->m_speed_up);
   }
 
-  // Plays until the battle ends; with `upgrade`, the first tower is upgraded
-  // through its panel as soon as it may and the money allows. The upgrade
-  // tutorial pauses the battle at that moment; the player plays on.
+  // Plays until the battle ends; with `upgrade`, the first tower that may
+  // (one that has fired enough) is upgraded through its panel as soon as the
+  // money allows. The upgrade tutorial pauses the battle at that moment; the
+  // player plays on.
   Outcome fight(cGame& battle, Bool upgrade) {
     playOn();
     m_game->setFrameTime(0.05f);
@@ -154,11 +155,11 @@ class WholeMission : public ::testing::Test {
       if (phase == kPhaseManagement || phase == kPhaseGameOver) break;
       if (phase != kPhasePlaying) continue;
       cTowersManager* towers = battle.getTowers();
-      if (!upgraded && towers->getTowerCount() > 0) {
-        cTowerBase& first = *towers->getTowers().front();
-        if (first.canUpgrade() && g_game_state->m_money >= first.getNode()->getPrice(first.getLevel() + 1))
-          upgraded = upgradeThroughThePanel(battle, first);
-      }
+      for (cTowerBase* tower : upgraded ? std::vector<cTowerBase*>() : towers->getTowers())
+        if (tower->canUpgrade() && g_game_state->m_money >= tower->getNode()->getPrice(tower->getLevel() + 1)) {
+          upgraded = upgradeThroughThePanel(battle, *tower);
+          break;
+        }
       if (g_game_state->m_paused) playOn();
     }
     EXPECT_TRUE(upgraded) << "one tower was upgraded";
@@ -224,12 +225,20 @@ TEST_F(WholeMission, AfterTheWinTheNextMissionDialogLeadsToTheMissionSelection) 
   EXPECT_EQ(battle.getBanners()->getState(), cCollectHeroTowers::kFadingIn) << "mission over comes first";
   ASSERT_TRUE(passBanners(battle));
   EXPECT_EQ(battle.getPhase(), kPhaseManagement);
-  // The management's hint holds the screen until a tap; then the done
-  // button, and since towers stood the heroes are asked for.
+  // The management's hint (the hero slots') holds the screen until a tap;
+  // then the done button, and since towers stood the heroes are asked for.
+  // The battle's upgrade hint stands before it while no tap has closed it
+  // (the tower was tapped as the hint came up, too soon to close it) and
+  // takes a tap of its own.
+  constexpr UInt kHeroSlotHint = 5;
   ASSERT_NE(g_tool_tip, nullptr);
-  ASSERT_TRUE(m_game->waitFor([] { return g_tool_tip->isShowing(); }));
-  m_game->frames(20);  // frames of 50 ms: a blocking hint takes a tap once it stood 0.8 s
-  m_game->tap(Vector2(500.0f, 400.0f));
+  for (Int taps = 0; taps < 2 && !g_tool_tip->isTipShown(kHeroSlotHint); ++taps) {
+    ASSERT_TRUE(m_game->waitFor([] { return g_tool_tip->isShowing(); }));
+    m_game->frames(20);  // frames of 50 ms: a blocking hint takes a tap once it stood 0.8 s
+    m_game->tap(Vector2(500.0f, 400.0f));
+    m_game->frames(1);
+  }
+  EXPECT_TRUE(g_tool_tip->isTipShown(kHeroSlotHint));
   EXPECT_TRUE(m_game->waitFor([] { return !g_tool_tip->isShowing(); }, 20));
   const std::optional<Rect> done = Harness::widgetRect(battle.getTowersBar()->getDoneButton());
   ASSERT_TRUE(done.has_value());

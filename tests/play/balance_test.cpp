@@ -3,13 +3,14 @@
 // lives left, towers built and coins unspent per mission is printed for
 // tuning. The difficulty is a curve:
 // - on easy the greedy player wins every mission, the first with grade 4,
-//   and the modest one wins every mission of world 0, though losing lives in
-//   some of the first missions after the tutorial; a player who keeps
-//   grade 4 can afford the first root upgrade of every tower type by world
-//   0 mission 3;
+//   and the modest one, a cautious beginner, can finish the game: it wins
+//   every mission of world 0, though losing lives in some of the first
+//   missions after the tutorial, and all but two of world 1; a player who
+//   keeps grade 4 can afford the first root upgrade of every tower type by
+//   world 0 mission 3;
 // - on hard the greedy player wins every mission and loses lives in each of
 //   a world's last three, while the modest one loses at least two missions
-//   of each world;
+//   of each world but wins world 1's first, which is no wall;
 // - within a world the greedy player's lives lost on hard never drop by more
 //   than 3 from one mission to the next, and world 1 starts at least as hard
 //   as world 0 ends;
@@ -46,8 +47,10 @@ constexpr Int kRootsUpgradedBy = 3;
 // loses lives on easy in at least this many of missions 1 to 4 of world 0.
 constexpr Int kEarlyMissions = 4;
 constexpr Int kEarlyMissionsCostingLives = 2;
-// Missions of each world the modest player loses on hard, at least.
+// Missions of each world the modest player loses on hard, at least, and of
+// world 1 on easy, at most.
 constexpr Int kModestLossesOnHard = 2;
+constexpr Int kModestLossesOnEasy = 2;
 // The most the greedy player's lives lost on hard may fall from one mission
 // to the next.
 constexpr Int kLargestDrop = 3;
@@ -111,16 +114,25 @@ const Play::MissionOutcome& at(const Outcomes& outcomes, Int world, Int mission)
 
 Int livesLost(const Play::MissionOutcome& o) { return o.lives_start - o.lives; }
 
-// Easy's wins: the greedy player's every mission, the modest one's world 0.
+Int losses(const Outcomes& outcomes, Int world) {
+  const auto first = outcomes.begin() + world * kMissions;
+  return static_cast<Int>(
+      std::count_if(first, first + kMissions, [](const Play::MissionOutcome& o) { return !o.won; }));
+}
+
+// Easy's wins: the greedy player's every mission, the modest one's world 0
+// and all of world 1 but two.
 void expectEasyWins(const Players& p, const std::string& label) {
   for (const auto& o : p.greedy)
     EXPECT_TRUE(o.won) << label << " greedy: world " << o.world << " mission " << o.mission;
   for (Int mission = 0; mission < kMissions; ++mission)
     EXPECT_TRUE(at(p.modest, 0, mission).won) << label << " modest: world 0 mission " << mission;
+  EXPECT_LE(losses(p.modest, 1), kModestLossesOnEasy) << label << " modest: world 1";
 }
 
 // Hard's wins and losses: the greedy player wins every mission and loses
-// lives in each of a world's last three; the modest one loses two a world.
+// lives in each of a world's last three; the modest one loses two a world
+// but wins world 1's first.
 void expectHardWinsAndLosses(const Players& p, const std::string& label) {
   for (const auto& o : p.greedy)
     EXPECT_TRUE(o.won) << label << " greedy: world " << o.world << " mission " << o.mission;
@@ -128,13 +140,12 @@ void expectHardWinsAndLosses(const Players& p, const std::string& label) {
     for (Int mission = kMissions - kWorldEnd; mission < kMissions; ++mission)
       EXPECT_GT(livesLost(at(p.greedy, world, mission)), 0)
           << label << " greedy: world " << world << " mission " << mission;
-    const auto lost = std::count_if(p.modest.begin() + world * kMissions, p.modest.begin() + (world + 1) * kMissions,
-                                    [](const Play::MissionOutcome& o) { return !o.won; });
-    EXPECT_GE(lost, kModestLossesOnHard) << label << " modest: world " << world;
+    EXPECT_GE(losses(p.modest, world), kModestLossesOnHard) << label << " modest: world " << world;
   }
+  EXPECT_TRUE(at(p.modest, 1, 0).won) << label << " modest: world 1 mission 0";
 }
 
-TEST(Balance, OnEasyTheGreedyPlayerWinsEverythingAndTheModestOneTheFirstWorld) {
+TEST(Balance, OnEasyTheGreedyPlayerWinsEverythingAndTheModestOneNearlyEverything) {
   const Players p = playBoth(0);
   ASSERT_FALSE(HasFailure());
   expectEasyWins(p, "easy");

@@ -77,6 +77,12 @@ struct Reader {
     return p[0];
   }
 
+  Box box(const cXmlElement& e, const std::string& name) const {
+    const auto values = DataKit::parseNumbers(text(e, name));
+    if (!values || values->size() != 4) fail(e, "'" + name + "' needs left top right bottom");
+    return {(*values)[0], (*values)[1], (*values)[2], (*values)[3]};
+  }
+
   std::vector<std::string> list(const cXmlElement& e, const std::string& name, char separator) const {
     std::vector<std::string> out;
     for (const std::string& word : DataKit::splitWords(e.get(name), separator))
@@ -170,11 +176,8 @@ MaskRules readMask(const Reader& r, const cXmlElement& e) {
     m.screens.push_back(*value);
   }
   m.zoom_max = r.number(e, "zoom_max", m.zoom_max);
-  for (const cXmlElement* h : e.children("hud")) {
-    const auto box = DataKit::parseNumbers(r.text(*h, "box"));
-    if (!box || box->size() != 4) r.fail(*h, "'box' needs left top right bottom");
-    m.hud.push_back({r.point(*h, "at"), {(*box)[0], (*box)[1], (*box)[2], (*box)[3]}});
-  }
+  for (const cXmlElement* h : e.children("hud")) m.hud.push_back({r.point(*h, "at"), r.box(*h, "box")});
+  if (e.has("edge")) m.edge = r.box(e, "edge");
   return m;
 }
 
@@ -224,7 +227,6 @@ WorldConfig readWorld(const Reader& r, const cXmlElement& e) {
   for (const std::string& name : r.list(e, "decor", ',')) w.decor.push_back(trim(name));
   w.decor_count = r.integer(e, "decor_count", w.decor_count);
   for (const cXmlElement* p : e.children("proto")) w.protos.push_back({r.text(*p, "sprite"), r.number(*p, "fps", 6.0)});
-  for (const cXmlElement* k : e.children("keep_free")) w.keep_free.push_back({r.integer(*k, "mission", 0), r.point(*k, "point")});
   if (w.decor.empty()) r.fail(e, "needs 'decor'");
   if (w.protos.size() != 2) r.fail(e, "needs two <proto> children");
   return w;

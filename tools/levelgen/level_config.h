@@ -83,6 +83,10 @@ struct MaskRules {
   std::vector<double> screens;
   double zoom_max = 1.0;
   std::vector<HudBox> hud;
+  // How near each edge of those screens a tower's point may stand (left,
+  // top, right, bottom, in screen pixels): inside it the tower is whole and
+  // the panel over a selected tower keeps its buttons around it.
+  Box edge;
   // The base's picture around the base point (from the box sprite).
   Box base_box;
 };
@@ -100,11 +104,6 @@ struct BaseLook {
 struct Proto {
   std::string sprite;
   double fps = 6.0;
-};
-
-struct KeepFree {
-  int mission = 0;
-  Vector2 point;
 };
 
 struct WorldConfig {
@@ -131,7 +130,6 @@ struct WorldConfig {
   std::vector<std::string> decor;
   int decor_count = 12;
   std::vector<Proto> protos;
-  std::vector<KeepFree> keep_free;
 };
 
 struct LevelConfig {

@@ -59,21 +59,13 @@ bool blockedByRules(const LevelConfig& config, const MissionPlan& plan, int colu
   return distanceToRoads(plan, centre) < m.road;
 }
 
-bool keptFree(const WorldConfig& world, const MissionPlan& plan, const LevelConfig& config, int column, int row) {
-  for (const KeepFree& k : world.keep_free) {
-    if (k.mission != plan.mission) continue;
-    if (static_cast<int>(k.point.x) / config.cell_size == column && static_cast<int>(k.point.y) / config.cell_size == row)
-      return true;
-  }
-  return false;
-}
-
 void placeScenery(const LevelConfig& config, const WorldConfig& world, MissionPlan& plan) {
   std::vector<std::pair<int, int>> free_cells;
   for (int row = 0; row < plan.rows; ++row)
     for (int column = 0; column < plan.columns; ++column) {
-      if (!plan.buildable(column, row) || keptFree(world, plan, config, column, row)) continue;
-      if (distanceToRoads(plan, plan.cellCentre(column, row, config.cell_size)) < config.mask.decor_clearance) continue;
+      const Vector2 centre = plan.cellCentre(column, row, config.cell_size);
+      if (!plan.buildable(column, row) || !nearScreenEdge(config, centre)) continue;
+      if (distanceToRoads(plan, centre) < config.mask.decor_clearance) continue;
       free_cells.emplace_back(column, row);
     }
   cGameRandom random(plan.seed);
@@ -121,18 +113,32 @@ std::string MissionPlan::mapName(const WorldConfig& world) const {
   return world.maps + suffix;
 }
 
+Camera::Camera(const LevelConfig& config, double screen_width) : width(screen_width), height(config.height) {
+  const double map_width = config.width;
+  zoom = std::min(std::max(screen_width / map_width, 1.0), std::max(config.mask.zoom_max, 1.0));
+  offset_x = std::max((map_width - screen_width / zoom) / 2.0, 0.0);
+  offset_y = std::max((height - height / zoom) / 2.0, 0.0);
+}
+
 std::vector<Box> hudCover(const LevelConfig& config, double screen_width) {
-  const double width = config.width, height = config.height;
-  const double zoom = std::min(std::max(screen_width / width, 1.0), std::max(config.mask.zoom_max, 1.0));
-  const double offset_x = std::max((width - screen_width / zoom) / 2.0, 0.0);
-  const double offset_y = std::max((height - height / zoom) / 2.0, 0.0);
+  const Camera camera(config, screen_width);
   std::vector<Box> out;
   for (const HudBox& h : config.mask.hud) {
-    const double x = h.at.x * screen_width, y = h.at.y * height;
-    out.push_back({(x + h.box.left) / zoom + offset_x, (y + h.box.top) / zoom + offset_y,
-                   (x + h.box.right) / zoom + offset_x, (y + h.box.bottom) / zoom + offset_y});
+    const double x = h.at.x * screen_width, y = h.at.y * camera.height;
+    out.push_back({camera.toMapX(x + h.box.left), camera.toMapY(y + h.box.top), camera.toMapX(x + h.box.right),
+                   camera.toMapY(y + h.box.bottom)});
   }
   return out;
+}
+
+bool nearScreenEdge(const LevelConfig& config, const Vector2& point) {
+  const Box& edge = config.mask.edge;
+  for (double screen : config.mask.screens) {
+    const Camera camera(config, screen);
+    const double x = (point.x - camera.offset_x) * camera.zoom, y = (point.y - camera.offset_y) * camera.zoom;
+    if (x < edge.left || y < edge.top || x > camera.width - edge.right || y > camera.height - edge.bottom) return true;
+  }
+  return false;
 }
 
 double distanceToRoads(const MissionPlan& plan, const Vector2& point) {
@@ -171,7 +177,13 @@ MissionPlan planMission(const LevelConfig& config, const WorldConfig& world, int
   for (int row = 0; row < plan.rows; ++row)
     for (int column = 0; column < plan.columns; ++column)
       if (blockedByRules(config, plan, column, row)) plan.mask[static_cast<std::size_t>(column + row * plan.columns)] = 0;
+  // Scenery takes cells near a screen's edge, where no tower may stand, and
+  // leaves the rest to build on.
   placeScenery(config, world, plan);
+  for (int row = 0; row < plan.rows; ++row)
+    for (int column = 0; column < plan.columns; ++column)
+      if (nearScreenEdge(config, plan.cellCentre(column, row, config.cell_size)))
+        plan.mask[static_cast<std::size_t>(column + row * plan.columns)] = 0;
 
   const auto m = static_cast<std::size_t>(mission);
   plan.waves = makeWaves(config.waves, plan.g, has_support_path, m < world.strength.size() ? world.strength[m] : 1.0);

@@ -7,10 +7,12 @@
 //
 // Family (mission + family offset) mod 6, mirrored (x to width - x) when
 // (mission >= half the missions) differs from the world's mirrored flag.
-// Decorations and objects take free cells at least the decor clearance
+// A cell that touches the base's picture or what the HUD covers is
+// blocked, so nothing is built or placed there. A cell whose tower would
+// stand near a screen's edge is blocked too, but takes the scenery:
+// decorations and objects stand on such cells at least the decor clearance
 // away from every ground road, in an order drawn from the mission's seed
-// (g x seed_step + seed_add). A cell that touches the base's picture or
-// what the HUD covers is blocked, so nothing is built or placed there.
+// (g x seed_step + seed_add).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -70,10 +72,22 @@ struct MissionPlan {
 
 MissionPlan planMission(const LevelConfig& config, const WorldConfig& world, int mission);
 
-// What the HUD covers of the map on a screen of that width and the map's
-// height: the camera fits the map to the width (up to the largest zoom) and
-// centres it.
+// The battlefield's camera on a screen of that width and the map's height:
+// it fits the map to the width (up to the largest zoom) and centres it.
+struct Camera {
+  Camera(const LevelConfig& config, double screen_width);
+  double toMapX(double screen_x) const { return screen_x / zoom + offset_x; }
+  double toMapY(double screen_y) const { return screen_y / zoom + offset_y; }
+
+  double width, height, zoom = 1.0, offset_x = 0.0, offset_y = 0.0;
+};
+
+// What the HUD covers of the map on a screen.
 std::vector<Box> hudCover(const LevelConfig& config, double screen_width);
+
+// Whether a tower at the point stands nearer an edge of one of the mask's
+// screens than its edge allows.
+bool nearScreenEdge(const LevelConfig& config, const Vector2& point);
 
 // The shortest distance from a point to the samples of the ground paths.
 double distanceToRoads(const MissionPlan& plan, const Vector2& point);

@@ -21,6 +21,9 @@ void checkClearance(const cDataSet& data, cFindings& findings);  // C18
 void checkPanelClearance(const cDataSet& data, cFindings& findings);  // C19
 // The HUD's layouts against each other.
 void checkHudClearance(const cDataSet& data, cFindings& findings);  // C20
+// A tower on every buildable cell and extra place whole on the screen, the
+// panel opened over it whole and off it.
+void checkScreenEdges(const cDataSet& data, cFindings& findings);  // C21
 
 // Shared helpers of the rules.
 std::string describe(const std::vector<double>& values);

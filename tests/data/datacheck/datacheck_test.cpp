@@ -80,6 +80,10 @@ TEST(DataRules, NoPriceLiesOnATowersMarksAndTheShopsTreeKeepsInsideItsPanel) {
 
 TEST(DataRules, TheHudsLayoutsKeepClearOfEachOther) { expectClean(DataCheck::checkHudClearance, "C20"); }
 
+TEST(DataRules, ATowerOnAnyCellOrPlaceStandsWholeOnTheScreenWithItsPanelAroundIt) {
+  expectClean(DataCheck::checkScreenEdges, "C21");
+}
+
 TEST(DataRules, IndexedListsValueFormsAndBakedLayoutsHold) { expectClean(DataCheck::checkLayouts, "C"); }
 
 TEST(DataRules, EveryEffectIsListedAndBattleEffectsEnd) { expectClean(DataCheck::checkEffects, "C"); }

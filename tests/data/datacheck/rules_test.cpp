@@ -68,6 +68,15 @@ std::string towerPanel(const std::string& offset) {
          offset + "\"/></btnupgrade_l></gui></towerinfo>";
 }
 
+// A 64 px tower, and its panel's repair button below it (border_delta
+// left, right, top, bottom).
+const char* const kTowerArt =
+    "<towers_file><towers><tower_a><bolt><platform texture=\"gfx/a.png\" rect=\"0 0 64 64\" hotspot=\"32 32\"/>"
+    "</bolt></tower_a></towers></towers_file>";
+const char* const kRepairPanel =
+    "<towerinfo border_delta=\"120 120 144 124\"><gui><btnrepair><button><out texture=\"gfx/a.png\" "
+    "rect=\"0 0 56 56\" hotspot=\"28 28\" position=\"-62 70\"/></button></btnrepair></gui></towerinfo>";
+
 // A font of the digit 9 alone, 8 px wide and 16 high on gfx/a.png.
 std::string digitFont() { return TestSupport::fontFile({{57, 57, 0}}, {{0, 0, 8, 16, 8}}, 32, 32); }
 
@@ -187,6 +196,16 @@ INSTANTIATE_TEST_SUITE_P(
              "C18",
              "game/world_0.xml",
              "path[0]"},
+        Case{"BuildableCellAtTheScreensCorner",
+             {{"game/worlds.xml", worlds()},
+              {"game/world_0.xml", kWorldOk},
+              {"game/towers.xml", kTowerArt},
+              {"game/towerinfo.xml", kRepairPanel},
+              {"game/maps/m.mask", maskWith(0, 11)}},
+             DataCheck::checkScreenEdges,
+             "C21",
+             "game/world_0.xml",
+             "cell 0,11"},
         Case{
             "GroundUnitOnTheAirPath",
             {{"game/worlds.xml", worlds()}, {"game/world_0.xml", replaced(kWorldOk, "path_id=\"0\"", "path_id=\"9\"")}},

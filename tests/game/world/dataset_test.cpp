@@ -38,8 +38,10 @@ TEST(DataSetWorlds, EveryMissionLoadsItsMapMaskPathsAndWaves) {
       Int buildable = 0;
       for (Int row = 0; row < 12; ++row)
         for (Int column = 0; column < 16; ++column) buildable += world.isCellBuildable(column, row);
-      EXPECT_GT(buildable, 40) << w << "/" << m;
-      EXPECT_LT(buildable, 16 * 11) << w << "/" << m;
+      // Towers keep off the screen's edges, in rows 4 to 7 and columns 2
+      // to 13, and every map leaves 20 cells near its first road.
+      EXPECT_GE(buildable, 20) << w << "/" << m;
+      EXPECT_LE(buildable, 4 * 12) << w << "/" << m;
       EXPECT_EQ(world.getExtraPlaces().size(), 3u);
       ASSERT_NE(world.findPath(0), nullptr);
       ASSERT_NE(world.findPath(9), nullptr);

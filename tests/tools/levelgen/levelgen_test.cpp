@@ -275,6 +275,37 @@ TEST_F(LevelMaps, NothingIsBuildableOrPlacedWhereTheHudCoversTheMap) {
   }
 }
 
+// A tower near a screen's edge stands half off it or has the panel over it
+// pushed onto it: on the widest screen (the map fitted to its width, so
+// only rows 2.6 to 9.4 show) that leaves rows 4 to 7, on the narrowest
+// columns 2 to 13. The scenery stands on the blocked border instead.
+TEST_F(LevelMaps, NoTowerStandsNearAScreensEdgeAndTheSceneryFillsThatBorder) {
+  const int cell = config().cell_size;
+  auto near = [&](int column, int row) {
+    return nearScreenEdge(config(), planMission(config(), config().worlds.at(0), 0).cellCentre(column, row, cell));
+  };
+  for (const auto& [column, row] : {std::pair{2, 4}, {13, 7}, {7, 5}})
+    EXPECT_FALSE(near(column, row)) << column << "," << row;
+  for (const auto& [column, row] : {std::pair{0, 11}, {15, 1}, {1, 5}, {14, 6}, {7, 3}, {7, 8}})
+    EXPECT_TRUE(near(column, row)) << column << "," << row;
+  for (const MissionPlan& plan : allPlans()) {
+    const std::string where = std::to_string(plan.world) + "/" + std::to_string(plan.mission);
+    for (int row = 0; row < plan.rows; ++row)
+      for (int column = 0; column < plan.columns; ++column) {
+        const bool near_edge = nearScreenEdge(config(), plan.cellCentre(column, row, cell));
+        EXPECT_FALSE(plan.buildable(column, row) && near_edge) << where << " " << column << "," << row;
+      }
+    std::vector<Vector2> scenery;
+    for (const Decoration& d : plan.decorations) scenery.push_back(d.at);
+    for (const PlacedObject& o : plan.objects) scenery.push_back(o.at);
+    for (const Vector2& at : scenery) {
+      const int column = static_cast<int>(at.x) / cell, row = static_cast<int>(at.y) / cell;
+      EXPECT_TRUE(nearScreenEdge(config(), plan.cellCentre(column, row, cell)))
+          << where << " scenery at " << column << "," << row;
+    }
+  }
+}
+
 TEST_F(LevelMaps, TheTutorialTargetIsAFreeCellNearTheFirstRoad) {
   const MissionPlan plan = planMission(config(), config().worlds.at(0), 0);
   EXPECT_TRUE(plan.buildable(416 / 64, 352 / 64));
