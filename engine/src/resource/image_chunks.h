@@ -8,6 +8,9 @@
 
 namespace Engine {
 
+// True when the bytes start with the signature of a PNG, JNG or MNG file.
+Bool isChunkedImage(const void* data, UInt size);
+
 // Walks the chunks of a PNG, JNG or MNG file (other bytes pass) and throws
 // "Image too large." when an IHDR, JHDR, MHDR or BASI chunk claims a side
 // above kMaxImageSide, and "Image chunk longer than the file." when a chunk

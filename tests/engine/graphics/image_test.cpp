@@ -190,10 +190,22 @@ TEST_F(ImageTest, ShortOrEmptyRawImagesAreRefused) {
   EXPECT_NE(decodeError(rawHeader(0, 0xFFFF, 0xFFFF)), "");
 }
 
-TEST_F(ImageTest, LowerCaseRawAndOtherFormatsFailInLibmng) {
-  EXPECT_EQ(decodeError("raw\x01\x01\x00\x01\x00xx"), "Error mng_read.");
-  EXPECT_EQ(decodeError("BM this is not a bitmap"), "Error mng_read.");
-  EXPECT_EQ(decodeError(""), "Error mng_read.");
+// A file of another kind keeps libmng's text and says what it is not; a
+// broken MNG is libmng's to refuse.
+TEST_F(ImageTest, LowerCaseRawAndOtherFormatsAreNotPictures) {
+  const std::string not_a_picture = "Error mng_read. Not a picture the game reads (PNG, JNG, MNG or RAW).";
+  std::string broken_mng("\x8AMNG\r\n\x1A\n", 8);
+  appendChunk(broken_mng, "MHDR", std::string(28, '\0'));
+  const struct {
+    std::string file;
+    std::string error;
+  } cases[] = {{"raw\x01\x01\x00\x01\x00xx", not_a_picture},
+               {"BM this is not a bitmap", not_a_picture},
+               {std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00", 11), not_a_picture},
+               {"DDS |\x00\x00\x00", not_a_picture},
+               {"", not_a_picture},
+               {broken_mng, "Error mng_read."}};
+  for (const auto& c : cases) EXPECT_EQ(decodeError(c.file), c.error) << c.file;
 }
 
 TEST_F(ImageTest, PngKeepsHalfAndFullyTransparentPixelsExactly) {
