@@ -351,6 +351,23 @@ TEST_F(ImageTest, PngRowFiltersGiveBackTheStoredPixels) {
   }
 }
 
+// Rows further apart than the picture is wide (a texture's pitch) are
+// written at their own place, each filter reading the row above there, and
+// the bytes between rows are left alone.
+TEST_F(ImageTest, APlainPngIsWrittenAtThePitchGiven) {
+  const std::vector<std::uint8_t> rgb = {1, 2, 3, 40, 50, 60, 7, 8, 9, 100, 110, 120, 13, 14, 15, 16, 17, 18};
+  const std::string png = filteredPng(3, 2, 3, rgb, {1, 4});
+  Engine::cPlainPng plain;
+  ASSERT_TRUE(plain.read(png.data(), static_cast<UInt>(png.size())));
+  const std::size_t pitch = 3 * 4 + 5;
+  std::vector<std::uint8_t> rows(pitch * 2, 0xAB);
+  plain.writeBgra(rows.data(), pitch);
+  const std::vector<std::uint8_t> expected = {3,    2,    1,    255,  60,   50,   40,   255,  9,    8,   7,  255,
+                                              0xAB, 0xAB, 0xAB, 0xAB, 0xAB, 120,  110,  100,  255,  15,  14, 13,
+                                              255,  18,   17,   16,   255,  0xAB, 0xAB, 0xAB, 0xAB, 0xAB};
+  EXPECT_EQ(rows, expected);
+}
+
 // Files that only libpng reads as they mean, or refuses with its reason: a
 // transparent colour, broken check sums of the pixel data, an unknown
 // filter.
