@@ -158,13 +158,21 @@ const PackFixture& readingPack() {
   return fixture;
 }
 
+// The block both readers read into: sized once for the largest entry, so
+// that neither pays for growing and zeroing it (fresh pages cost more here
+// than the reading).
+std::vector<char>& readBuffer(std::size_t size) {
+  static std::vector<char> buffer;
+  if (buffer.size() < size) buffer.resize(size);
+  return buffer;
+}
+
 size_t readAllThroughManager(cFileManager& files, const std::vector<std::string>& names) {
   size_t total = 0;
-  std::vector<char> buffer;
   for (const std::string& name : names) {
     std::unique_ptr<iFile> file(files.openFile(name));
-    buffer.resize(static_cast<size_t>(file->getSize()));
-    total += static_cast<size_t>(file->read(buffer.data(), static_cast<Int>(buffer.size())));
+    const size_t size = static_cast<size_t>(file->getSize());
+    total += static_cast<size_t>(file->read(readBuffer(size).data(), static_cast<Int>(size)));
   }
   return total;
 }
@@ -172,14 +180,13 @@ size_t readAllThroughManager(cFileManager& files, const std::vector<std::string>
 // Bare minizip: one open pack, walked entry by entry.
 size_t readAllBare(const std::string& pack) {
   size_t total = 0;
-  std::vector<char> buffer;
   unzFile zip = unzOpen(pack.c_str());
   for (int more = unzGoToFirstFile(zip); more == UNZ_OK; more = unzGoToNextFile(zip)) {
     unz_file_info info;
     unzGetCurrentFileInfo(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0);
-    buffer.resize(info.uncompressed_size);
     unzOpenCurrentFile(zip);
-    total += static_cast<size_t>(unzReadCurrentFile(zip, buffer.data(), static_cast<unsigned>(buffer.size())));
+    total += static_cast<size_t>(
+        unzReadCurrentFile(zip, readBuffer(info.uncompressed_size).data(), static_cast<unsigned>(info.uncompressed_size)));
     unzCloseCurrentFile(zip);
   }
   unzClose(zip);
