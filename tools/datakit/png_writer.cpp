@@ -14,7 +14,10 @@ constexpr char kSignature[] = "\x89PNG\r\n\x1A\n";
 constexpr std::uint8_t kColourRgb = 2;
 constexpr std::uint8_t kColourRgba = 6;
 constexpr std::uint8_t kFilterSub = 1;
-constexpr std::uint8_t kFilterCount = 5;
+// None, Sub, Up and Average. Paeth's predictor packs the data set's
+// pictures no smaller, and the engine unfilters it about six times slower
+// than the others.
+constexpr std::uint8_t kFiltersTried = 4;
 // Which filtering packs best is told by deflating both at a fast level; the
 // file is then deflated at a level that takes a quarter second for a noisy
 // 1024 x 768 map (levels above 9 take three times as long).
@@ -50,28 +53,19 @@ void appendChunk(std::string& out, const char* type, const std::string& data) {
   appendBigEndian(out, libdeflate_crc32(0, out.data() + start, out.size() - start));
 }
 
-int paeth(int a, int b, int c) {
-  const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
-  return pa <= pb && pa <= pc ? a : (pb <= pc ? b : c);
-}
-
-// Appends `row` filtered with `filter` (`above` is null for the first row).
+// Appends `row` filtered with `filter`, one of the filters tried (`above`
+// is null for the first row).
 void appendFiltered(std::string& out, std::uint8_t filter, const std::uint8_t* row, const std::uint8_t* above,
                     std::size_t length, std::size_t bpp) {
   out.push_back(static_cast<char>(filter));
   for (std::size_t i = 0; i < length; ++i) {
-    const int left = i >= bpp ? row[i - bpp] : 0, up = above ? above[i] : 0,
-              corner = above && i >= bpp ? above[i - bpp] : 0;
-    const int predicted = filter == 1   ? left
-                          : filter == 2 ? up
-                          : filter == 3 ? (left + up) / 2
-                          : filter == 4 ? paeth(left, up, corner)
-                                        : 0;
+    const int left = i >= bpp ? row[i - bpp] : 0, up = above ? above[i] : 0;
+    const int predicted = filter == 1 ? left : filter == 2 ? up : filter == 3 ? (left + up) / 2 : 0;
     out.push_back(static_cast<char>(row[i] - predicted));
   }
 }
 
-// Every row with the filter whose bytes, read as signed, sum smallest.
+// Every row with the filter tried whose bytes, read as signed, sum smallest.
 std::string filterEachRow(const std::vector<std::uint8_t>& pixels, std::size_t stride, int height, std::size_t bpp) {
   std::string out, trial;
   for (int y = 0; y < height; ++y) {
@@ -79,7 +73,7 @@ std::string filterEachRow(const std::vector<std::uint8_t>& pixels, std::size_t s
     const std::uint8_t* above = y > 0 ? row - stride : nullptr;
     std::uint8_t best = 0;
     long best_sum = -1;
-    for (std::uint8_t filter = 0; filter < kFilterCount; ++filter) {
+    for (std::uint8_t filter = 0; filter < kFiltersTried; ++filter) {
       trial.clear();
       appendFiltered(trial, filter, row, above, stride, bpp);
       long sum = 0;
