@@ -1,14 +1,12 @@
 // Tool outputs: atomic writes, the manifest, the sprite list and the faces
 // table round trip, and the PNG writer's bytes decode to the same pixels.
 #include <gtest/gtest.h>
-#include <png.h>
-
-#include <cstring>
 
 #include "face_table.h"
 #include "files.h"
 #include "png_writer.h"
 #include "sprite_list.h"
+#include "test_images.h"
 #include "test_support.h"
 #include "xml.h"
 
@@ -91,14 +89,10 @@ TEST(PngWriter, GivesTheSamePixelsBackAndTheSameBytesTwice) {
     EXPECT_EQ(bytes.find("IDAT"), bytes.rfind("IDAT"));
     EXPECT_EQ(bytes.find("tIME"), std::string::npos);
     EXPECT_EQ(bytes.find("sRGB"), std::string::npos);
-    png_image image;
-    std::memset(&image, 0, sizeof(image));
-    image.version = PNG_IMAGE_VERSION;
-    ASSERT_TRUE(png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()));
-    image.format = PNG_FORMAT_RGBA;
-    std::vector<std::uint8_t> back(PNG_IMAGE_SIZE(image));
-    ASSERT_TRUE(png_image_finish_read(&image, nullptr, back.data(), 0, nullptr));
-    EXPECT_EQ(back, c.rgba);
+    unsigned width = 0, height = 0;
+    EXPECT_EQ(TestSupport::rgbaOfPng(bytes, width, height), c.rgba);
+    EXPECT_EQ(width, 5u);
+    EXPECT_EQ(height, 3u);
   }
   EXPECT_THROW(DataKit::encodePng(opaque, 4, 3), std::invalid_argument);
 }
