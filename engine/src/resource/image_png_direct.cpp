@@ -40,7 +40,7 @@ class cScratch {
  public:
   std::uint8_t* reserve(std::size_t bytes) {
     if (bytes > m_size || m_size > kMaxKeptBytes) {
-      m_block.reset();
+      m_block.reset();  // before the new one: never both at once
       m_block.reset(new std::uint8_t[bytes]);
       m_size = bytes;
     }
@@ -52,12 +52,12 @@ class cScratch {
   std::size_t m_size = 0;
 };
 
-struct Scratch {
+struct ThreadBuffers {
   cScratch compressed;  // the IDAT chunks joined, when there are several
   cScratch filtered;    // the inflated rows
 };
 
-thread_local Scratch t_scratch;
+thread_local ThreadBuffers t_buffers;
 
 struct Decompressor {
   libdeflate_decompressor* handle = libdeflate_alloc_decompressor();
@@ -72,7 +72,6 @@ struct Layout {
   UInt height = 0;
   int colour = -1;
   const std::uint8_t* first_idat = nullptr;  // the data of the first IDAT chunk
-  std::size_t first_idat_size = 0;
   std::size_t idat_bytes = 0;
   std::size_t idat_chunks = 0;
 };
@@ -104,10 +103,7 @@ Bool readLayout(const std::uint8_t* bytes, UInt size, Layout& layout) {
         return false;
     } else if (std::memcmp(type, "IDAT", 4) == 0) {
       if (idat_ended) return false;
-      if (layout.idat_chunks++ == 0) {
-        layout.first_idat = body;
-        layout.first_idat_size = length;
-      }
+      if (layout.idat_chunks++ == 0) layout.first_idat = body;
       layout.idat_bytes += length;
     } else if (std::memcmp(type, "IEND", 4) == 0) {
       return length == 0 && layout.idat_chunks > 0;
@@ -124,7 +120,7 @@ Bool readLayout(const std::uint8_t* bytes, UInt size, Layout& layout) {
 // files our tools write), the run of chunks joined otherwise.
 const std::uint8_t* joinedIdat(const Layout& layout) {
   if (layout.idat_chunks == 1) return layout.first_idat;
-  std::uint8_t* joined = t_scratch.compressed.reserve(layout.idat_bytes);
+  std::uint8_t* joined = t_buffers.compressed.reserve(layout.idat_bytes);
   const std::uint8_t* chunk = layout.first_idat - 8;
   std::size_t filled = 0;
   for (std::size_t i = 0; i < layout.idat_chunks; ++i) {
@@ -150,7 +146,7 @@ Bool cPlainPng::read(const void* data, UInt size) {
   if (expected / kMaxDeflateRatio > layout.idat_bytes) return false;
   const std::uint8_t* compressed = joinedIdat(layout);
   // One byte more: the unfilter reads four bytes for the last RGB pixel.
-  std::uint8_t* filtered = t_scratch.filtered.reserve(expected + 1);
+  std::uint8_t* filtered = t_buffers.filtered.reserve(expected + 1);
   filtered[expected] = 0;
   static thread_local Decompressor decompressor;
   std::size_t produced = 0;
