@@ -1,15 +1,17 @@
 // Loading XML through cXML against a bare expat parse, reading a pack (a
 // made one and the shipped data set's) through the file manager against
-// bare minizip, and name lookup against the number of indexed names. The *Ratio benchmarks time both sides in one run and
-// report bare time / our time (1.0 = as fast as the bare library).
+// bare minizip, decoding the shipped pictures against libpng, and name lookup against the number of indexed names. The
+// *Ratio benchmarks time both sides in one run and report bare time / our time (1.0 = as fast as the bare library).
 #include <benchmark/benchmark.h>
 #include <expat.h>
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
+#include <png.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -18,6 +20,7 @@
 
 #include "files/file_manager.h"
 #include "math/encoding.h"
+#include "resource/image.h"
 #include "xml/xml.h"
 
 namespace fs = std::filesystem;
@@ -158,13 +161,21 @@ const PackFixture& readingPack() {
   return fixture;
 }
 
+// The block both readers read into: sized once for the largest entry, so
+// that neither pays for growing and zeroing it (fresh pages cost more here
+// than the reading).
+std::vector<char>& readBuffer(std::size_t size) {
+  static std::vector<char> buffer;
+  if (buffer.size() < size) buffer.resize(size);
+  return buffer;
+}
+
 size_t readAllThroughManager(cFileManager& files, const std::vector<std::string>& names) {
   size_t total = 0;
-  std::vector<char> buffer;
   for (const std::string& name : names) {
     std::unique_ptr<iFile> file(files.openFile(name));
-    buffer.resize(static_cast<size_t>(file->getSize()));
-    total += static_cast<size_t>(file->read(buffer.data(), static_cast<Int>(buffer.size())));
+    const size_t size = static_cast<size_t>(file->getSize());
+    total += static_cast<size_t>(file->read(readBuffer(size).data(), static_cast<Int>(size)));
   }
   return total;
 }
@@ -172,14 +183,13 @@ size_t readAllThroughManager(cFileManager& files, const std::vector<std::string>
 // Bare minizip: one open pack, walked entry by entry.
 size_t readAllBare(const std::string& pack) {
   size_t total = 0;
-  std::vector<char> buffer;
   unzFile zip = unzOpen(pack.c_str());
   for (int more = unzGoToFirstFile(zip); more == UNZ_OK; more = unzGoToNextFile(zip)) {
     unz_file_info info;
     unzGetCurrentFileInfo(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0);
-    buffer.resize(info.uncompressed_size);
     unzOpenCurrentFile(zip);
-    total += static_cast<size_t>(unzReadCurrentFile(zip, buffer.data(), static_cast<unsigned>(buffer.size())));
+    total += static_cast<size_t>(unzReadCurrentFile(zip, readBuffer(info.uncompressed_size).data(),
+                                                    static_cast<unsigned>(info.uncompressed_size)));
     unzCloseCurrentFile(zip);
   }
   unzClose(zip);
@@ -263,6 +273,66 @@ void BM_ShippedPackRatio(benchmark::State& state) {
   state.counters["ratio"] = bare / ours;
 }
 BENCHMARK(BM_ShippedPackRatio)->Unit(benchmark::kMillisecond)->Iterations(15);
+
+// The shipped pack's pictures, each file's bytes read once.
+const std::vector<std::string>& shippedPictures() {
+  static const std::vector<std::string> pictures = [] {
+    const ShippedPack& shipped = shippedPack();
+    std::vector<std::string> files;
+    for (const std::string& name : shipped.names) {
+      if (name.size() < 4 || name.compare(name.size() - 4, 4, ".png") != 0) continue;
+      std::unique_ptr<iFile> file(shipped.files->openFile(name));
+      std::string bytes(static_cast<std::size_t>(file->getSize()), '\0');
+      file->read(&bytes[0], static_cast<Int>(bytes.size()));
+      files.push_back(std::move(bytes));
+    }
+    return files;
+  }();
+  return pictures;
+}
+
+// Both decoders write rows of B, G, R, A into the same block, as a texture's
+// locked rows take them.
+std::uint8_t* pixelBlock() {
+  static std::vector<std::uint8_t> block(static_cast<std::size_t>(kMaxImageSide) * kMaxImageSide * 4);
+  return block.data();
+}
+
+size_t decodeAllDirect(const std::vector<std::string>& pictures) {
+  size_t pixels = 0;
+  for (const std::string& bytes : pictures) {
+    cPlainPng png;
+    if (!png.read(bytes.data(), static_cast<UInt>(bytes.size()))) std::abort();
+    png.writeBgra(pixelBlock(), static_cast<std::size_t>(png.getWidth()) * 4);
+    pixels += static_cast<size_t>(png.getWidth()) * png.getHeight();
+  }
+  return pixels;
+}
+
+size_t decodeAllLibpng(const std::vector<std::string>& pictures) {
+  size_t pixels = 0;
+  for (const std::string& bytes : pictures) {
+    png_image image;
+    std::memset(&image, 0, sizeof(image));
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) std::abort();
+    image.format = PNG_FORMAT_BGRA;
+    if (!png_image_finish_read(&image, nullptr, pixelBlock(), 0, nullptr)) std::abort();
+    pixels += static_cast<size_t>(image.width) * image.height;
+  }
+  return pixels;
+}
+
+void BM_ShippedPicturesRatio(benchmark::State& state) {
+  const std::vector<std::string>& pictures = shippedPictures();
+  double bare = 1e9, ours = 1e9;
+  for (auto _ : state) {
+    bare = std::min(bare, seconds([&] { benchmark::DoNotOptimize(decodeAllLibpng(pictures)); }, 1));
+    ours = std::min(ours, seconds([&] { benchmark::DoNotOptimize(decodeAllDirect(pictures)); }, 1));
+  }
+  state.counters["ratio"] = bare / ours;
+}
+BENCHMARK(BM_ShippedPicturesRatio)->Unit(benchmark::kMillisecond)->Iterations(15);
 
 void BM_NameLookup(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));

@@ -12,8 +12,12 @@
 // BM_BusyMissionLoad times a fresh start into the busiest mission: the game
 // booted to its main menu (a new player created), then the battlefield
 // entered with that mission until its screen runs, everything read from
-// the pack on the way. Counters: the two parts. Compare it with a build of
-// an earlier tree and its pack (see docs/speed.md).
+// the pack on the way. Each part ends with the frames drawn on the way
+// finished (glFinish), so a build whose present does not wait for the
+// rasteriser is timed as one that does. Counters: the two parts, in wall
+// time and in the main thread's CPU time. Compare it with a build of an
+// earlier tree and its pack (see docs/speed.md).
+#include <GL/gl.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -21,6 +25,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -148,6 +153,13 @@ void BM_LongSession(benchmark::State& state) {
 }
 BENCHMARK(BM_LongSession)->Iterations(1)->Unit(benchmark::kSecond);
 
+// The main thread's CPU time so far, in milliseconds.
+double threadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 void BM_BusyMissionLoad(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
   const auto ms = [](Clock::time_point from) {
@@ -155,18 +167,25 @@ void BM_BusyMissionLoad(benchmark::State& state) {
   };
   for (auto _ : state) {
     const auto boot = Clock::now();
+    const double boot_cpu = threadCpuMs();
     cSession session;
     if (!session.toMenu()) {
       state.SkipWithError("the main menu does not show");
       return;
     }
+    glFinish();
     const double to_menu = ms(boot);
+    const double menu_cpu = threadCpuMs() - boot_cpu;
     const auto start = Clock::now();
+    const double start_cpu = threadCpuMs();
     const Bool loaded = session.toBattlefield(kBusyWorld, kBusyMission);
+    glFinish();
     const double to_battle = ms(start);
     state.SetIterationTime((to_menu + to_battle) / 1000.0);
     state.counters["menu_ms"] = to_menu;
     state.counters["mission_ms"] = to_battle;
+    state.counters["menu_cpu_ms"] = menu_cpu;
+    state.counters["mission_cpu_ms"] = threadCpuMs() - start_cpu;
     if (!loaded) {
       state.SkipWithError("the busiest mission does not load");
       return;

@@ -33,4 +33,21 @@ std::string solidPng(unsigned width, unsigned height, std::uint32_t argb) {
   return pngOf(width, height, rgba);
 }
 
+std::vector<std::uint8_t> rgbaOfPng(const std::string& png, unsigned& width, unsigned& height) {
+  width = height = 0;
+  png_image image;
+  std::memset(&image, 0, sizeof(image));
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, png.data(), png.size())) return {};
+  image.format = PNG_FORMAT_RGBA;
+  std::vector<std::uint8_t> rgba(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
+    png_image_free(&image);
+    return {};
+  }
+  width = image.width;
+  height = image.height;
+  return rgba;
+}
+
 }  // namespace TestSupport

@@ -10,5 +10,8 @@ namespace TestSupport {
 std::string pngOf(unsigned width, unsigned height, const std::vector<std::uint8_t>& rgba);
 // The PNG file of an image of one colour (0xAARRGGBB).
 std::string solidPng(unsigned width, unsigned height, std::uint32_t argb = 0xFFFFFFFFu);
+// A PNG file's pixels read by libpng as RGBA, four bytes a pixel, rows from
+// the top; empty (the sizes 0) when libpng refuses the file.
+std::vector<std::uint8_t> rgbaOfPng(const std::string& png, unsigned& width, unsigned& height);
 
 }  // namespace TestSupport

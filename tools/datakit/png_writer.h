@@ -1,7 +1,8 @@
 #pragma once
-// PNG output for the data tools: 8-bit RGBA, straight alpha, compression
-// level 9 with run-length matching, and no time or colour-space chunk, so the
-// same pixels always give the same bytes.
+// PNG output for the data tools: 8-bit RGB when every pixel is opaque, RGBA
+// with straight alpha otherwise; the rows filtered as deflate packs them
+// best; the pixel data deflated by libdeflate in one IDAT chunk; and no
+// time or colour-space chunk, so the same pixels always give the same bytes.
 #include <cstdint>
 #include <string>
 #include <vector>

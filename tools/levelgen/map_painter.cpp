@@ -1,10 +1,11 @@
 #include "map_painter.h"
 
+#include <cmath>
+#include <cstring>
 #include <stdexcept>
 
-#include "game/world/gamerandom.h"
-
 #include "canvas.h"
+#include "game/world/gamerandom.h"
 #include "painter.h"
 #include "png_writer.h"
 
@@ -31,14 +32,36 @@ constexpr double kHudTop = 120.0;
 constexpr double kHudCornerWidth = 180.0;
 constexpr double kHudBottom = 90.0;
 
-ArtGen::Style noiseFill(const std::uint32_t colours[2], double scale, std::uint32_t seed, double opacity) {
-  ArtGen::Style style;
-  style.fill.kind = ArtGen::PaintKind::Noise;
-  style.fill.stops = {ArtGen::colourFromArgb(colours[0]), ArtGen::colourFromArgb(colours[1])};
-  style.fill.noise_scale = scale;
-  style.fill.seed = seed;
-  style.opacity = opacity;
-  return style;
+// The ground's three layers of value noise (the broad patches, the middle
+// mottle over them, the fine grain on top), blended at full precision and
+// rounded once, straight into the canvas. Layers composited one by one are
+// each rounded to 8 bits, and their rounding is a grain of its own that
+// costs a quarter of the file and shows nothing. The ground is opaque.
+void paintGround(ArtGen::cCanvas& canvas, const WorldConfig& world, const MissionPlan& plan) {
+  const ArtGen::Colour low = ArtGen::colourFromArgb(world.ground[0]), high = ArtGen::colourFromArgb(world.ground[1]);
+  const ArtGen::Colour fine_low = ArtGen::colourFromArgb(world.ground_fine[0]),
+                       fine_high = ArtGen::colourFromArgb(world.ground_fine[1]);
+  cairo_surface_t* surface = cairo_get_target(canvas.context());
+  cairo_surface_flush(surface);
+  unsigned char* data = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  for (int y = 0; y < canvas.height(); ++y)
+    for (int x = 0; x < canvas.width(); ++x) {
+      const double broad = ArtGen::valueNoise(plan.seed, x, y, kGroundScale);
+      const double middle = ArtGen::valueNoise(plan.seed + 3u, x, y, kMiddleScale);
+      const double fine = ArtGen::valueNoise(plan.seed + 1u, x, y, kFineScale);
+      const auto channel = [&](double from, double to, double fine_from, double fine_to) {
+        const double patches = from + (to - from) * broad;
+        const double mottled = patches + (from + (to - from) * middle - patches) * kMiddleOpacity;
+        const double grained = mottled + (fine_from + (fine_to - fine_from) * fine - mottled) * kFineOpacity;
+        return static_cast<std::uint32_t>(std::lround(grained * 255.0));
+      };
+      const std::uint32_t pixel = 0xFF000000u | channel(low.r, high.r, fine_low.r, fine_high.r) << 16 |
+                                  channel(low.g, high.g, fine_low.g, fine_high.g) << 8 |
+                                  channel(low.b, high.b, fine_low.b, fine_high.b);
+      std::memcpy(data + static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x) * 4, &pixel, 4);
+    }
+  cairo_surface_mark_dirty(surface);
 }
 
 void strokeAlong(ArtGen::cCanvas& canvas, const PlannedPath& path, std::uint32_t colour, double width) {
@@ -97,10 +120,7 @@ void drawGroundDetails(const LevelConfig& config, const WorldConfig& world, cons
 std::string paintMap(const LevelConfig& config, const WorldConfig& world, const MissionPlan& plan,
                      ArtGen::cPainter& painter, const RoadLook& road) {
   ArtGen::cCanvas canvas(config.width, config.height);
-  const auto whole = [&](cairo_t* cr) { cairo_rectangle(cr, 0, 0, config.width, config.height); };
-  canvas.draw(whole, noiseFill(world.ground, kGroundScale, plan.seed, 1.0));
-  canvas.draw(whole, noiseFill(world.ground, kMiddleScale, plan.seed + 3u, kMiddleOpacity));
-  canvas.draw(whole, noiseFill(world.ground_fine, kFineScale, plan.seed + 1u, kFineOpacity));
+  paintGround(canvas, world, plan);
   drawGroundDetails(config, world, plan, painter, canvas, road);
   for (const PlannedPath& path : plan.paths)
     if (path.ground) strokeAlong(canvas, path, world.road_edge, road.edge_width);

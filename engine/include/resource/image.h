@@ -5,6 +5,7 @@
 // RAW: "RAW", a format byte (1 R5G6B5, 2 A4R4G4B4, 3 A1R5G5B5, anything else
 // A8R8G8B8), UInt16 width and height (little-endian), then the rows top down
 // in the format's own little-endian layout.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -28,6 +29,30 @@ Bool isRawImage(const void* data, UInt size);
 // Reads the RAW header; throws a narrow text when the pixels the header
 // promises are not all there or a side is 0.
 RawImage readRawImage(const void* data, UInt size);
+
+// The plain PNGs the data tools write (8-bit RGB or RGBA, not interlaced,
+// no transparent colour, every check sum right) are read without libpng:
+// the pixel data is inflated whole into a buffer the thread keeps from one
+// picture to the next, and unfiltered straight into the caller's rows, with
+// libpng's bytes. decodeMngImage and the textures take this path first.
+class cPlainPng {
+ public:
+  // False, keeping nothing, for any other file, which libpng then reads or
+  // refuses.
+  Bool read(const void* data, UInt size);
+  UInt getWidth() const { return m_width; }
+  UInt getHeight() const { return m_height; }
+  // Writes the picture as rows of B, G, R, A bytes `pitch` apart. The pixel
+  // data lives in the thread's buffer: the next read on this thread
+  // replaces it.
+  void writeBgra(std::uint8_t* rows, std::size_t pitch) const;
+
+ private:
+  UInt m_width = 0;
+  UInt m_height = 0;
+  UInt m_channels = 0;
+  const std::uint8_t* m_filtered = nullptr;
+};
 
 // Decodes into rows of B, G, R, A bytes (A8R8G8B8 read as little-endian
 // values), alpha not premultiplied: a PNG through libpng with its stored

@@ -12,13 +12,6 @@ UInt readBe32(const std::uint8_t* p) {
   return (UInt(p[0]) << 24) | (UInt(p[1]) << 16) | (UInt(p[2]) << 8) | UInt(p[3]);
 }
 
-Bool hasChunkSignature(const std::uint8_t* data, UInt size) {
-  static const std::uint8_t kTail[4] = {0x0D, 0x0A, 0x1A, 0x0A};
-  if (size < 8 || std::memcmp(data + 4, kTail, 4) != 0) return false;
-  return std::memcmp(data, "\x89PNG", 4) == 0 || std::memcmp(data, "\x8AMNG", 4) == 0 ||
-         std::memcmp(data, "\x8BJNG", 4) == 0;
-}
-
 Bool claimsASide(const std::uint8_t* type) {
   for (const char* header : {"IHDR", "JHDR", "MHDR", "BASI"})
     if (std::memcmp(type, header, 4) == 0) return true;
@@ -27,9 +20,17 @@ Bool claimsASide(const std::uint8_t* type) {
 
 }  // namespace
 
+Bool isChunkedImage(const void* data, UInt size) {
+  static const std::uint8_t kTail[4] = {0x0D, 0x0A, 0x1A, 0x0A};
+  const auto* bytes = static_cast<const std::uint8_t*>(data);
+  if (!bytes || size < 8 || std::memcmp(bytes + 4, kTail, 4) != 0) return false;
+  return std::memcmp(bytes, "\x89PNG", 4) == 0 || std::memcmp(bytes, "\x8AMNG", 4) == 0 ||
+         std::memcmp(bytes, "\x8BJNG", 4) == 0;
+}
+
 void checkImageSides(const void* data, UInt size) {
   const auto* bytes = static_cast<const std::uint8_t*>(data);
-  if (!bytes || !hasChunkSignature(bytes, size)) return;
+  if (!isChunkedImage(data, size)) return;
   std::size_t pos = 8;
   while (size - pos >= 12) {
     const std::size_t length = readBe32(bytes + pos);

@@ -8,6 +8,9 @@
 
 namespace Engine {
 
+// True when the bytes start with the signature of a PNG, JNG or MNG file.
+Bool isChunkedImage(const void* data, UInt size);
+
 // Walks the chunks of a PNG, JNG or MNG file (other bytes pass) and throws
 // "Image too large." when an IHDR, JHDR, MHDR or BASI chunk claims a side
 // above kMaxImageSide, and "Image chunk longer than the file." when a chunk
@@ -18,13 +21,10 @@ void checkImageSides(const void* data, UInt size);
 
 Bool isPngImage(const void* data, UInt size);
 // Decodes a PNG into rows of B, G, R, A bytes, the stored values unchanged
-// (transparent pixels keep their colour, no gamma is applied). Throws
+// (transparent pixels keep their colour, no gamma is applied), through
+// cPlainPng when it takes the file, libpng otherwise. Throws
 // "PNG refused: <libpng's reason>." when the file is broken (the text lives
 // until the next refusal on the same thread).
 void decodePngImage(const void* data, UInt size, UInt& width, UInt& height, std::unique_ptr<std::uint8_t[]>& pixels);
-// The same for the plain files our tools write (8-bit RGB or RGBA, not
-// interlaced, sound), without libpng; false, touching nothing, for any other
-// file, which then goes to libpng.
-Bool decodePngDirect(const void* data, UInt size, UInt& width, UInt& height, std::unique_ptr<std::uint8_t[]>& pixels);
 
 }  // namespace Engine

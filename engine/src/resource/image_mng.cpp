@@ -62,6 +62,8 @@ struct MngSession {
 }  // namespace
 
 void decodeMngImage(const void* data, UInt size, UInt& width, UInt& height, std::unique_ptr<std::uint8_t[]>& pixels) {
+  // libmng's own word for it, and what the file is not.
+  if (!isChunkedImage(data, size)) throw "Error mng_read. Not a picture the game reads (PNG, JNG, MNG or RAW).";
   checkImageSides(data, size);
   if (isPngImage(data, size)) {
     decodePngImage(data, size, width, height, pixels);

@@ -90,7 +90,15 @@ Bool isPngImage(const void* data, UInt size) {
 }
 
 void decodePngImage(const void* data, UInt size, UInt& width, UInt& height, std::unique_ptr<std::uint8_t[]>& pixels) {
-  if (decodePngDirect(data, size, width, height, pixels)) return;
+  cPlainPng plain;
+  if (plain.read(data, size)) {
+    const std::size_t pitch = static_cast<std::size_t>(plain.getWidth()) * 4;
+    pixels.reset(new std::uint8_t[pitch * plain.getHeight()]);
+    plain.writeBgra(pixels.get(), pitch);
+    width = plain.getWidth();
+    height = plain.getHeight();
+    return;
+  }
   const std::unique_ptr<PngSession> session = std::make_unique<PngSession>();
   session->source = PngSource{static_cast<const std::uint8_t*>(data), size, 0};
   session->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, keepError, ignoreWarning);

@@ -190,10 +190,22 @@ TEST_F(ImageTest, ShortOrEmptyRawImagesAreRefused) {
   EXPECT_NE(decodeError(rawHeader(0, 0xFFFF, 0xFFFF)), "");
 }
 
-TEST_F(ImageTest, LowerCaseRawAndOtherFormatsFailInLibmng) {
-  EXPECT_EQ(decodeError("raw\x01\x01\x00\x01\x00xx"), "Error mng_read.");
-  EXPECT_EQ(decodeError("BM this is not a bitmap"), "Error mng_read.");
-  EXPECT_EQ(decodeError(""), "Error mng_read.");
+// A file of another kind keeps libmng's text and says what it is not; a
+// broken MNG is libmng's to refuse.
+TEST_F(ImageTest, LowerCaseRawAndOtherFormatsAreNotPictures) {
+  const std::string not_a_picture = "Error mng_read. Not a picture the game reads (PNG, JNG, MNG or RAW).";
+  std::string broken_mng("\x8AMNG\r\n\x1A\n", 8);
+  appendChunk(broken_mng, "MHDR", std::string(28, '\0'));
+  const struct {
+    std::string file;
+    std::string error;
+  } cases[] = {{"raw\x01\x01\x00\x01\x00xx", not_a_picture},
+               {"BM this is not a bitmap", not_a_picture},
+               {std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00", 11), not_a_picture},
+               {"DDS |\x00\x00\x00", not_a_picture},
+               {"", not_a_picture},
+               {broken_mng, "Error mng_read."}};
+  for (const auto& c : cases) EXPECT_EQ(decodeError(c.file), c.error) << c.file;
 }
 
 TEST_F(ImageTest, PngKeepsHalfAndFullyTransparentPixelsExactly) {
@@ -337,6 +349,23 @@ TEST_F(ImageTest, PngRowFiltersGiveBackTheStoredPixels) {
         ASSERT_EQ(got[3], c.channels == 4 ? in[3] : 0xFF);
       }
   }
+}
+
+// Rows further apart than the picture is wide (a texture's pitch) are
+// written at their own place, each filter reading the row above there, and
+// the bytes between rows are left alone.
+TEST_F(ImageTest, APlainPngIsWrittenAtThePitchGiven) {
+  const std::vector<std::uint8_t> rgb = {1, 2, 3, 40, 50, 60, 7, 8, 9, 100, 110, 120, 13, 14, 15, 16, 17, 18};
+  const std::string png = filteredPng(3, 2, 3, rgb, {1, 4});
+  Engine::cPlainPng plain;
+  ASSERT_TRUE(plain.read(png.data(), static_cast<UInt>(png.size())));
+  const std::size_t pitch = 3 * 4 + 5;
+  std::vector<std::uint8_t> rows(pitch * 2, 0xAB);
+  plain.writeBgra(rows.data(), pitch);
+  const std::vector<std::uint8_t> expected = {3,    2,    1,    255,  60,   50,   40,   255,  9,    8,   7,  255,
+                                              0xAB, 0xAB, 0xAB, 0xAB, 0xAB, 120,  110,  100,  255,  15,  14, 13,
+                                              255,  18,   17,   16,   255,  0xAB, 0xAB, 0xAB, 0xAB, 0xAB};
+  EXPECT_EQ(rows, expected);
 }
 
 // Files that only libpng reads as they mean, or refuses with its reason: a

@@ -55,13 +55,14 @@ TEST_F(ResourceTest, BrokenImageThrowsNamingItsFileAndCachesNothing) {
   write("gfx/empty.png", "");
   FilesTest::writePack(m_folders.data + "art.pack", {{"gfx/packed.png", "not a png either"}});
   open();
+  const std::string not_a_picture = "Error mng_read. Not a picture the game reads (PNG, JNG, MNG or RAW).";
   const struct {
     const char* name;
     std::string message;
   } cases[] = {
-      {"gfx/broken.png", "Texture '" + m_folders.data + "gfx/broken.png': Error mng_read."},
-      {"gfx/empty.png", "Texture '" + m_folders.data + "gfx/empty.png': Error mng_read."},
-      {"gfx/packed.png", "Texture 'gfx/packed.png' in the pack '" + m_folders.data + "art.pack': Error mng_read."},
+      {"gfx/broken.png", "Texture '" + m_folders.data + "gfx/broken.png': " + not_a_picture},
+      {"gfx/empty.png", "Texture '" + m_folders.data + "gfx/empty.png': " + not_a_picture},
+      {"gfx/packed.png", "Texture 'gfx/packed.png' in the pack '" + m_folders.data + "art.pack': " + not_a_picture},
   };
   for (const auto& c : cases) {
     try {

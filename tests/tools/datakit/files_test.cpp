@@ -1,14 +1,12 @@
 // Tool outputs: atomic writes, the manifest, the sprite list and the faces
 // table round trip, and the PNG writer's bytes decode to the same pixels.
 #include <gtest/gtest.h>
-#include <png.h>
-
-#include <cstring>
 
 #include "face_table.h"
 #include "files.h"
 #include "png_writer.h"
 #include "sprite_list.h"
+#include "test_images.h"
 #include "test_support.h"
 #include "xml.h"
 
@@ -72,22 +70,31 @@ TEST(FaceTable, ReadsFacesAndRefusesBadEntries) {
   for (const char* text : bad) EXPECT_THROW(DataKit::readFaceTable(text, "fonts.xml"), DataKit::cXmlError) << text;
 }
 
+// An opaque picture is written as RGB, one with any translucent pixel as
+// RGBA; either gives its pixels back, its pixel data in one IDAT chunk (the
+// engine then inflates it where it lies), and the same bytes every time.
 TEST(PngWriter, GivesTheSamePixelsBackAndTheSameBytesTwice) {
-  std::vector<std::uint8_t> rgba(3 * 2 * 4);
-  for (std::size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<std::uint8_t>(i * 11);
-  const std::string bytes = DataKit::encodePng(rgba, 3, 2);
-  EXPECT_EQ(bytes, DataKit::encodePng(rgba, 3, 2));
-  EXPECT_EQ(bytes.find("tIME"), std::string::npos);
-  EXPECT_EQ(bytes.find("sRGB"), std::string::npos);
-  png_image image;
-  std::memset(&image, 0, sizeof(image));
-  image.version = PNG_IMAGE_VERSION;
-  ASSERT_TRUE(png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()));
-  image.format = PNG_FORMAT_RGBA;
-  std::vector<std::uint8_t> back(PNG_IMAGE_SIZE(image));
-  ASSERT_TRUE(png_image_finish_read(&image, nullptr, back.data(), 0, nullptr));
-  EXPECT_EQ(back, rgba);
-  EXPECT_THROW(DataKit::encodePng(rgba, 4, 2), std::invalid_argument);
+  std::vector<std::uint8_t> opaque(5 * 3 * 4), translucent;
+  for (std::size_t i = 0; i < opaque.size(); ++i) opaque[i] = i % 4 == 3 ? 255 : static_cast<std::uint8_t>(i * 11);
+  translucent = opaque;
+  translucent[7] = 254;
+  const struct {
+    const std::vector<std::uint8_t>& rgba;
+    char colour_type;
+  } cases[] = {{opaque, 2}, {translucent, 6}};
+  for (const auto& c : cases) {
+    const std::string bytes = DataKit::encodePng(c.rgba, 5, 3);
+    EXPECT_EQ(bytes, DataKit::encodePng(c.rgba, 5, 3));
+    EXPECT_EQ(bytes[8 + 8 + 9], c.colour_type);
+    EXPECT_EQ(bytes.find("IDAT"), bytes.rfind("IDAT"));
+    EXPECT_EQ(bytes.find("tIME"), std::string::npos);
+    EXPECT_EQ(bytes.find("sRGB"), std::string::npos);
+    unsigned width = 0, height = 0;
+    EXPECT_EQ(TestSupport::rgbaOfPng(bytes, width, height), c.rgba);
+    EXPECT_EQ(width, 5u);
+    EXPECT_EQ(height, 3u);
+  }
+  EXPECT_THROW(DataKit::encodePng(opaque, 4, 3), std::invalid_argument);
 }
 
 }  // namespace

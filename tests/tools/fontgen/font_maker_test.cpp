@@ -2,11 +2,11 @@
 // width option, the baked outline (cells grow, advances stay) and extra
 // characters beyond Latin-1.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstring>
 
 #include "font_maker.h"
+#include "test_images.h"
 
 namespace {
 
@@ -50,15 +50,11 @@ ParsedFont parse(const std::string& fnt) {
 }
 
 std::vector<std::uint8_t> decode(const std::string& png, int& width, int& height) {
-  png_image image;
-  std::memset(&image, 0, sizeof(image));
-  image.version = PNG_IMAGE_VERSION;
-  EXPECT_TRUE(png_image_begin_read_from_memory(&image, png.data(), png.size()));
-  image.format = PNG_FORMAT_RGBA;
-  std::vector<std::uint8_t> rgba(PNG_IMAGE_SIZE(image));
-  EXPECT_TRUE(png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr));
-  width = static_cast<int>(image.width);
-  height = static_cast<int>(image.height);
+  unsigned w = 0, h = 0;
+  std::vector<std::uint8_t> rgba = TestSupport::rgbaOfPng(png, w, h);
+  EXPECT_FALSE(rgba.empty());
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
   return rgba;
 }
 
