@@ -65,9 +65,14 @@ Bool gfxPaintedPicture::paint(const gfxSprite& sprite, Float x, Float y, Float s
   if (!usualBlend(quad) || sprite.getAnchor() != kAnchorTopLeft) return false;
   for (const gfxVertex& corner : quad.vertices)
     if (corner.colour != quad.vertices[0].colour) return false;
-  std::vector<std::uint8_t> source;
-  UInt source_width = 0, source_height = 0;
-  if (!readPixels(quad.texture, source, source_width, source_height)) return false;
+  // A grid paints the same sheet once a cell: it is read back once.
+  if (quad.texture != m_source_texture) {
+    m_source_texture = nullptr;
+    if (!readPixels(quad.texture, m_source, m_source_width, m_source_height)) return false;
+    m_source_texture = quad.texture;
+  }
+  const std::vector<std::uint8_t>& source = m_source;
+  const UInt source_width = m_source_width, source_height = m_source_height;
   const Rect rect = sprite.getRect();
   const Point hotspot = sprite.getHotspot();
   const Int frame_x = saturateToInt(rect.left), frame_y = saturateToInt(rect.top);

@@ -42,4 +42,9 @@ class gfxPaintedPicture {
   // World position of the base's first texel's centre, less the texel
   // coordinates of its rect.
   Vector2 m_origin;
+  // The pixels of the texture last painted from.
+  const Engine::cTexture* m_source_texture = nullptr;
+  std::vector<std::uint8_t> m_source;
+  UInt m_source_width = 0;
+  UInt m_source_height = 0;
 };
