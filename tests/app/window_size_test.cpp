@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <regex>
 #include <string>
 
@@ -44,6 +45,8 @@ TEST(WindowSize, TheWindowFitsTheDisplayAndTheSettingsKeepThePlayersSize) {
       {32767, 32767, true, false, 1024, 768, false},
       {320, 240, true, false, 1024, 768, false},
       {1280, 800, true, true, 1066, 800, true},
+      // Widened to the display's shape beyond the Ints.
+      {1024, 2000000000, true, true, INT_MAX, 2000000000, true},
   };
   for (const auto& c : cases) {
     const std::string name = std::to_string(c.width) + " x " + std::to_string(c.height) +

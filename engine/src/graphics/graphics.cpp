@@ -6,6 +6,7 @@
 #include "graphics/cgraphics.h"
 #include "log/log.h"
 #include "math/color.h"
+#include "math/mathutil.h"
 #include "platform/gfx/display.h"
 #include "settings/constants.h"
 #include "settings/settings.h"
@@ -194,10 +195,10 @@ void cGraphics::applyDisplayMode() {
     const Float w = static_cast<Float>(m_display_mode.width), h = static_cast<Float>(m_display_mode.height);
     if (w < h) {
       m_scale = w / m_width;
-      m_height = static_cast<Int>(h / m_scale);
+      m_height = saturateToInt(h / m_scale);
     } else {
       m_scale = h / m_height;
-      m_width = static_cast<Int>(w / m_scale);
+      m_width = saturateToInt(w / m_scale);
     }
     pp.backBufferWidth = m_display_mode.width;
     pp.backBufferHeight = m_display_mode.height;

@@ -136,6 +136,27 @@ TEST_F(CollectHeroTowers, AShownBannerDrawsItsPictureAndItsCaptionInItsColour) {
   EXPECT_EQ(banner->getCaption()->getColor(), 0x7FFFFFFFu);
 }
 
+// A time of the file that is no number, or beyond any sensible one.
+class CollectHeroTowersDamaged : public HudFixture, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(CollectHeroTowersDamaged, IsLoggedWithItsFileAndTheBannersStillEnd) {
+  const std::string value = GetParam();
+  const std::string key = value.substr(0, value.find('='));
+  std::string text = kBanners;
+  text.replace(text.find(key + "=\"1\""), key.size() + 4, value);
+  write("game/collect_hero_towers.xml", text);
+  startHud();
+  cCollectHeroTowers banners;
+  EXPECT_TRUE(logged("'game/collect_hero_towers.xml': '" + key + "'"));
+  banners.start(false);
+  for (Int frame = 0; frame < 100 && banners.isShowing(); ++frame) banners.update(0.5f);
+  EXPECT_FALSE(banners.isShowing()) << "a banner stays for good";
+}
+
+INSTANTIATE_TEST_SUITE_P(Times, CollectHeroTowersDamaged,
+                         ::testing::Values("time_up=\"NaN\"", "time_down=\"NaN\"", "timeout=\"NaN\"",
+                                           "time_down=\"inf\"", "time_up=\"-1\"", "timeout=\"1e30\""));
+
 using CollectHeroTowersWithoutFile = HudFixture;
 
 TEST_F(CollectHeroTowersWithoutFile, TheTimersStillRunAndNothingIsDrawn) {

@@ -1,9 +1,13 @@
 #include "game/controls/hud/collectherotowers.h"
 
+#include <algorithm>
+
 #include "common/appservices.h"
 #include "game/controls/hud/banner.h"
 #include "math/convert.h"
+#include "math/mathutil.h"
 #include "resource/resourcemanager.h"
+#include "system/datavalue.h"
 #include "system/gui/guimanager.h"
 #include "xml/xml.h"
 
@@ -11,8 +15,10 @@ namespace {
 
 const char* const kFile = "game/collect_hero_towers.xml";
 constexpr UInt kWhite = 0x00FFFFFFu;
+constexpr Float kLongestTime = 1000.0f;
 
-UInt fade(Float alpha) { return static_cast<UInt>(static_cast<Int>(255.0f * alpha)) << 24 | kWhite; }
+// The fade's times come from the data: one that is no number leaves alpha none.
+UInt fade(Float alpha) { return static_cast<UInt>(std::clamp(saturateToInt(255.0f * alpha), 0, 255)) << 24 | kWhite; }
 
 }  // namespace
 
@@ -21,9 +27,10 @@ cCollectHeroTowers::cCollectHeroTowers() : m_banners(std::make_unique<guiManager
   Engine::cXML* document = resources ? resources->getXML(kFile) : nullptr;
   if (!document) return;
   if (document->getChildCount() > 0) {
-    fromString(m_time_up, document->getAttribute(L"time_up"));
-    fromString(m_time_down, document->getAttribute(L"time_down"));
-    fromString(m_show_time, document->getAttribute(L"timeout"));
+    // A time that is no number would hold a banner on screen for good.
+    readInRange(*document, L"time_up", m_time_up, 0.0f, kLongestTime, kFile);
+    readInRange(*document, L"time_down", m_time_down, 0.0f, kLongestTime, kFile);
+    readInRange(*document, L"timeout", m_show_time, 0.0f, kLongestTime, kFile);
     m_banners->add(std::make_unique<cBanner>(kMissionOver + 1, document, "mission_over"));
     m_banners->add(std::make_unique<cBanner>(kGameOver + 1, document, "game_over"));
     m_banners->add(std::make_unique<cBanner>(kManagement + 1, document, "management"));

@@ -1,5 +1,6 @@
 #include "game/controls/hud/entrypointmarkers.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/controls/panzoom.h"
@@ -7,6 +8,7 @@
 #include "game/world/world.h"
 #include "log/log.h"
 #include "math/convert.h"
+#include "math/mathutil.h"
 #include "resource/resourcemanager.h"
 #include "system/gfxrenderer.h"
 #include "system/gfxsprite.h"
@@ -92,7 +94,9 @@ void cEntryPointMarkers::update(Float dt) {
       m_rising = true;
     }
   }
-  const Int a = static_cast<Int>(m_alpha * 255.0f);
+  // A pulse of no time (a rate beyond the Floats over a frame of none)
+  // leaves alpha no number.
+  const Int a = std::clamp(saturateToInt(m_alpha * 255.0f), 0, 255);
   m_shadow->setColor(withAlpha(m_shadow_colour, a));
   m_marker->setColor(withAlpha(m_marker_colour, a));
   m_exclamation->setColor(withAlpha(m_exclamation_colour, a));
