@@ -2,17 +2,28 @@
 // white and over a black screen: under its panel the pixel is the panel's
 // own, whatever lies behind (the panel is opaque), and everywhere else the
 // screen is dimmed by the dialog's backdrop, which leaves out only what the
-// panel covers.
+// panel covers. The shop the same way: its opaque backdrop, which leaves out
+// what the shown tab's panel covers, hides all that lies behind, also while
+// a tab fades in; and a frame of it fills the screen's pixels at most one
+// and a half times.
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/gl.h>
+#include <GL/glext.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <sstream>
 #include <string>
 
+#include "app/modemachine.h"
+#include "common/appmode.h"
+#include "common/gamestate.h"
 #include "common/gui/dialog.h"
 #include "game_harness.h"
 #include "resource/resourcemanager.h"
 #include "screen_picture.h"
+#include "selection_finder.h"
+#include "shop/shop.h"
 #include "system/gfxrenderer.h"
 #include "xml/xml.h"
 
@@ -49,7 +60,8 @@ constexpr ModalLayout kModalLayouts[] = {
     {"game/towers_bar.xml", "hero/confirmation_dialog"},
 };
 
-// The dialog drawn alone over a screen of one colour, read back at full size.
+// The dialog (or the shop, a dialog too) drawn alone over a screen of one
+// colour, read back at full size.
 Harness::cPicture drawOver(cDialog& dialog, UInt background) {
   gfxRenderer* renderer = gfxRenderer::instance();
   renderer->beginFrame();
@@ -110,6 +122,70 @@ TEST(DialogBackdrop, EveryModalPanelIsOpaqueOverADimmedScreen) {
     for (std::size_t i = 0; i < white.rgb.size(); ++i) undimmed += white.rgb[i] > black.rgb[i] + 0x68;
     EXPECT_EQ(undimmed, 0u) << "channels where the screen behind shows through undimmed";
   }
+}
+
+// A new player's shop, opened from the first world's mission grid.
+cShop* openShop(Harness::cGameHarness& game) {
+  Harness::addSelectionFinders();
+  game.setFps(60.0f);
+  game.frames(3);
+  if (!game.toMainMenu()) return nullptr;
+  game.createPlayer("Keeper");
+  g_game_state->m_world = 0;
+  ModeEntry entry;
+  entry.m_sub_screen = kMissionSelector;
+  getScreen(kModeSelection)->enter(entry);
+  switchMode(kModeSelection, true);
+  if (!game.waitFor([] { return getAppMode() == kModeSelection && getAppState() == kStateRunning; })) return nullptr;
+  game.frames(30);
+  game.tap("btnshop");
+  if (!game.waitFor([] { return getAppMode() == kModeShop && getAppState() == kStateRunning; }, 300)) return nullptr;
+  // The tab's panel has faded in.
+  game.frames(30);
+  return Harness::shopScreen();
+}
+
+// The channels in which the screen behind shows through.
+std::size_t showingThrough(cShop& shop) {
+  const Harness::cPicture white = drawOver(shop, 0xFFFFFFFFu);
+  const Harness::cPicture black = drawOver(shop, 0xFF000000u);
+  EXPECT_FALSE(white.rgb.empty());
+  EXPECT_EQ(white.rgb.size(), black.rgb.size());
+  std::size_t through = 0;
+  for (std::size_t i = 0; i < std::min(white.rgb.size(), black.rgb.size()); ++i) through += white.rgb[i] != black.rgb[i];
+  return through;
+}
+
+TEST(ShopBackdrop, NothingBehindTheShopShowsThroughItsBackdropOrItsPanel) {
+  Harness::cGameHarness game;
+  cShop* shop = openShop(game);
+  ASSERT_NE(shop, nullptr);
+  EXPECT_EQ(showingThrough(*shop), 0u) << "the tab's panel standing";
+  // Another tab fading in over the one fading out: the backdrop lies under
+  // both panels.
+  for (Int tab = 1; tab < 4; ++tab) {
+    shop->selectPage(tab);
+    game.frames(tab * 3);
+    EXPECT_EQ(showingThrough(*shop), 0u) << "tab " << tab << " fading in";
+  }
+}
+
+TEST(ShopBackdrop, AFrameOfTheShopFillsTheScreenAtMostOneAndAHalfTimes) {
+  Harness::cGameHarness game;
+  ASSERT_NE(openShop(game), nullptr);
+  GLuint query = 0;
+  glGenQueries(1, &query);
+  glBeginQuery(GL_SAMPLES_PASSED, query);
+  game.frames(1);
+  glEndQuery(GL_SAMPLES_PASSED);
+  GLuint samples = 0;
+  glGetQueryObjectuiv(query, GL_QUERY_RESULT, &samples);
+  glDeleteQueries(1, &query);
+  GLint viewport[4] = {};
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  const double screens = samples / (static_cast<double>(viewport[2]) * viewport[3]);
+  EXPECT_GT(screens, 1.0) << "the shop covers its screen";
+  EXPECT_LE(screens, 1.5) << "screens' worth of pixels filled by one frame of the shop";
 }
 
 }  // namespace
