@@ -4,14 +4,15 @@
 // screen is dimmed by the dialog's backdrop, which leaves out only what the
 // panel covers. The shop the same way: its opaque backdrop, which leaves out
 // what the shown tab's panel covers, hides all that lies behind, also while
-// a tab fades in; and a frame of it fills the screen's pixels at most one
-// and a half times.
+// a tab fades in, and the shop looks as it did with its backdrop whole; a
+// frame of it fills the screen's pixels at most one and a half times.
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -25,6 +26,7 @@
 #include "selection_finder.h"
 #include "shop/shop.h"
 #include "system/gfxrenderer.h"
+#include "system/gfxsprite.h"
 #include "xml/xml.h"
 
 namespace {
@@ -60,23 +62,30 @@ constexpr ModalLayout kModalLayouts[] = {
     {"game/towers_bar.xml", "hero/confirmation_dialog"},
 };
 
-// The dialog (or the shop, a dialog too) drawn alone over a screen of one
-// colour, read back at full size.
-Harness::cPicture drawOver(cDialog& dialog, UInt background) {
+// The dialog (or the shop, a dialog too) drawn alone over what `beneath`
+// draws, read back at full size.
+Harness::cPicture drawOver(cDialog& dialog, const std::function<void()>& beneath) {
   gfxRenderer* renderer = gfxRenderer::instance();
   renderer->beginFrame();
-  gfxQuad screen;
-  const Float w = static_cast<Float>(g_screen_width), h = static_cast<Float>(g_screen_height);
-  const Float corners[4][2] = {{0, 0}, {w, 0}, {0, h}, {w, h}};
-  for (int k = 0; k < 4; ++k) {
-    screen.vertices[k].x = corners[k][0];
-    screen.vertices[k].y = corners[k][1];
-    screen.vertices[k].colour = background;
-  }
-  renderer->addQuad(screen);
+  beneath();
   dialog.draw();
   renderer->endFrame();
   return Harness::takePicture(1u << 20);
+}
+
+// Over a screen of one colour.
+Harness::cPicture drawOver(cDialog& dialog, UInt background) {
+  return drawOver(dialog, [background] {
+    gfxQuad screen;
+    const Float w = static_cast<Float>(g_screen_width), h = static_cast<Float>(g_screen_height);
+    const Float corners[4][2] = {{0, 0}, {w, 0}, {0, h}, {w, h}};
+    for (int k = 0; k < 4; ++k) {
+      screen.vertices[k].x = corners[k][0];
+      screen.vertices[k].y = corners[k][1];
+      screen.vertices[k].colour = background;
+    }
+    gfxRenderer::instance()->addQuad(screen);
+  });
 }
 
 UInt pixelAt(const Harness::cPicture& picture, Float x, Float y) {
@@ -145,15 +154,17 @@ cShop* openShop(Harness::cGameHarness& game) {
   return Harness::shopScreen();
 }
 
+std::size_t differentChannels(const Harness::cPicture& a, const Harness::cPicture& b) {
+  EXPECT_FALSE(a.rgb.empty());
+  EXPECT_EQ(a.rgb.size(), b.rgb.size());
+  std::size_t different = 0;
+  for (std::size_t i = 0; i < std::min(a.rgb.size(), b.rgb.size()); ++i) different += a.rgb[i] != b.rgb[i];
+  return different;
+}
+
 // The channels in which the screen behind shows through.
 std::size_t showingThrough(cShop& shop) {
-  const Harness::cPicture white = drawOver(shop, 0xFFFFFFFFu);
-  const Harness::cPicture black = drawOver(shop, 0xFF000000u);
-  EXPECT_FALSE(white.rgb.empty());
-  EXPECT_EQ(white.rgb.size(), black.rgb.size());
-  std::size_t through = 0;
-  for (std::size_t i = 0; i < std::min(white.rgb.size(), black.rgb.size()); ++i) through += white.rgb[i] != black.rgb[i];
-  return through;
+  return differentChannels(drawOver(shop, 0xFFFFFFFFu), drawOver(shop, 0xFF000000u));
 }
 
 TEST(ShopBackdrop, NothingBehindTheShopShowsThroughItsBackdropOrItsPanel) {
@@ -161,6 +172,13 @@ TEST(ShopBackdrop, NothingBehindTheShopShowsThroughItsBackdropOrItsPanel) {
   cShop* shop = openShop(game);
   ASSERT_NE(shop, nullptr);
   EXPECT_EQ(showingThrough(*shop), 0u) << "the tab's panel standing";
+  // The shop as it was drawn, its backdrop whole under the panel: the same.
+  Engine::cXML* layout = Engine::iResourceManager::instance()->getXML("shop/shop.xml");
+  ASSERT_NE(layout, nullptr);
+  gfxSprite backdrop(layout, "background");
+  layout->release();
+  EXPECT_EQ(differentChannels(drawOver(*shop, [&backdrop] { backdrop.draw(); }), drawOver(*shop, 0xFF000000u)), 0u)
+      << "the backdrop whole beneath";
   // Another tab fading in over the one fading out: the backdrop lies under
   // both panels.
   for (Int tab = 1; tab < 4; ++tab) {
