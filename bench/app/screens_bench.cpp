@@ -9,8 +9,12 @@
 // the game afresh and reaches its screen as a player would, then times its
 // frames one by one: the queued input, the engine's tick (update, draw and
 // present) and glFinish, so that the rasteriser's threads have finished the
-// frame before the clock stops. The floor in the same run and window: a bare
-// frame (clear, present, glFinish). Counters: "fps", frames per wall second;
+// frame before the clock stops. Each run checks that it reached its screen
+// in the state its name claims (the player made and the menu's dialog
+// closed, the shop over the mission grid, the battle playing at its speed),
+// before its frames and after them; a run that did not fails the program
+// with what was wrong, and no figures are printed. The floor in the same run
+// and window: a bare frame (clear, present, glFinish). Counters: "fps", frames per wall second;
 // "worst_fps", the slowest frame's; "cpu_ms" and "main_ms", the CPU time of
 // a frame in all threads and in the main thread; "free_fps", the figure two
 // free cores would give by those CPU times (see timeFrames); "shaded" and
@@ -45,6 +49,7 @@
 
 #include "../support/game_environment.h"
 #include "../support/ratio_reporter.h"
+#include "app/frontendscreens.h"
 #include "app/modemachine.h"
 #include "app/selectionscreen.h"
 #include "common/appmode.h"
@@ -56,8 +61,11 @@
 #include "game/world/path.h"
 #include "game/world/world.h"
 #include "game_harness.h"
+#include "mainmenu/mainmenu.h"
 #include "math/random.h"
 #include "missionselector/selectionmanager.h"
+#include "selection_finder.h"
+#include "shop/shop.h"
 #include "system/gui/guimanager.h"
 #include "widget_finder.h"
 
@@ -87,6 +95,13 @@ class cScreens {
     m_game->setFps(60.0f);
   }
 
+  // The first thing found wrong on the way; empty while all is well.
+  const std::string& problem() const { return m_problem; }
+  Bool fail(const std::string& what) {
+    if (m_problem.empty()) m_problem = what;
+    return false;
+  }
+
   Bool waitFor(const std::function<Bool()>& condition, int limit = 3000) {
     for (int i = 0; i < limit; ++i) {
       if (condition()) return true;
@@ -99,7 +114,7 @@ class cScreens {
 
   Bool toSplash() {
     m_game->frames(3);
-    return waitFor([] { return running(kModeSplash); });
+    return waitFor([] { return running(kModeSplash); }) || fail("the splash did not start");
   }
 
   // Through the splash (each tap hurries it) and a new player's creation.
@@ -110,18 +125,21 @@ class cScreens {
       if (getAppMode() == kModeSplash) m_game->tap(Vector2(500.0f, 300.0f));
       return false;
     });
-    if (!menu) return false;
+    if (!menu) return fail("the main menu did not come after the splash");
     m_game->frames(1);
     m_game->type("Bench");
     m_game->frames(1);
     if (!tap("btnok")) return false;
     m_game->frames(30);
-    return running(kModeMainMenu);
+    const cMainMenu* screen = getMainMenuScreen();
+    if (!screen || screen->isDialogOpen())
+      return fail("the player's creation dialog stayed open after its OK was tapped");
+    return running(kModeMainMenu) || fail("the main menu left after the player was made");
   }
 
   Bool toOptions() {
     if (!toMenu() || !tap("btnoptions")) return false;
-    return waitFor([] { return running(kModeOptions); });
+    return waitFor([] { return running(kModeOptions); }) || fail("the options did not open from the menu");
   }
 
   // The world strip or the first world's mission grid, opened as the menu's
@@ -133,7 +151,7 @@ class cScreens {
     entry.m_sub_screen = sub_screen;
     getScreen(kModeSelection)->enter(entry);
     switchMode(kModeSelection, true);
-    if (!waitFor([] { return running(kModeSelection); })) return false;
+    if (!waitFor([] { return running(kModeSelection); })) return fail("the selection screen did not load");
     m_game->frames(30);
     return true;
   }
@@ -144,9 +162,10 @@ class cScreens {
     guiManager* widgets = screen ? screen->selection().widgets() : nullptr;
     const std::optional<Rect> shop =
         widgets ? Harness::widgetRect(widgets->findById(cSelectionManager::kShop)) : std::nullopt;
-    if (!shop) return false;
+    if (!shop) return fail("the mission grid has no shop button");
     m_game->tap(*shop);
-    if (!waitFor([] { return running(kModeShop); })) return false;
+    if (!waitFor([] { return running(kModeShop); }))
+      return fail("the shop did not open when the mission grid's shop button was tapped");
     m_game->frames(30);
     return true;
   }
@@ -162,9 +181,9 @@ class cScreens {
     g_game_state->m_mission = kBusyMission;
     randomSeed(20261214);
     switchMode(kModeBattlefield, true);
-    if (!waitFor([] { return running(kModeBattlefield); })) return false;
+    if (!waitFor([] { return running(kModeBattlefield); })) return fail("the battle did not load");
     cGame* battle = cGame::instance();
-    if (!battle) return false;
+    if (!battle) return fail("the battlefield has no battle");
     g_game_state->m_money = 1000000;
     cTowersManager* towers = battle->getTowers();
     Int type = 0;
@@ -197,7 +216,10 @@ class cScreens {
     m_game->setFrameTime(kFrame);
     battle->setSpeedUpChecked(speed_up);
     battle->setSpeedUp(speed_up);
-    return busy && battle->getPhase() == kPhasePlaying;
+    if (!busy)
+      return fail("the last wave brought " + std::to_string(battle->getEnemies()->getEnemies().size()) +
+                  " units, not " + std::to_string(kBusyUnits));
+    return true;
   }
 
   // One frame as the program makes it, finished by the rasteriser.
@@ -238,7 +260,7 @@ class cScreens {
 
   Bool tap(const std::string& query) {
     const std::optional<Rect> at = m_game->find(query);
-    if (!at) return false;
+    if (!at) return fail("nothing on the screen is \"" + query + "\"");
     m_game->tap(*at);
     return true;
   }
@@ -269,7 +291,62 @@ class cScreens {
   }
 
   std::unique_ptr<cGameHarness> m_game;
+  std::string m_problem;
 };
+
+// What is wrong with the screen a run claims to time; empty when nothing.
+using State = std::function<std::string()>;
+
+std::string notRunning(Int mode, const std::string& name) {
+  if (getAppMode() != mode)
+    return name + " is not the current screen (the mode is " + std::to_string(getAppMode()) + ")";
+  if (getAppState() != kStateRunning)
+    return name + " is not running (the application's state is " + std::to_string(getAppState()) + ")";
+  if (getModalDialog()) return "a modal dialog is open over " + name;
+  return "";
+}
+
+std::string firstOf(const std::string& wrong, const std::string& then) { return wrong.empty() ? then : wrong; }
+
+// The menu without a dialog over it (the player's creation closed).
+std::string menuAlone(const std::string& over) {
+  const cMainMenu* menu = getMainMenuScreen();
+  if (!menu) return "there is no main menu";
+  return menu->isDialogOpen() ? "a dialog of the menu (the player's creation?) is open " + over : "";
+}
+
+std::string selection(Int sub_screen) {
+  const std::string name = sub_screen == cSelectionManager::kWorlds ? "the world strip" : "the mission grid";
+  const std::string wrong = notRunning(kModeSelection, name);
+  auto* screen = dynamic_cast<cSelectionScreen*>(getScreen(kModeSelection));
+  if (!wrong.empty()) return wrong;
+  return screen && screen->selection().getSubScreen() == sub_screen ? "" : name + " is not shown";
+}
+
+// The shop over the mission grid, which its opaque backdrop hides (the mode
+// machine draws the grid all the same for ShopDrawingBeneath).
+std::string shopOverTheGrid() {
+  const std::string wrong = notRunning(kModeShop, "the shop");
+  const cShop* shop = Harness::shopScreen();
+  if (!wrong.empty()) return wrong;
+  if (!shop || !shop->isVisible()) return "the shop is not shown";
+  if (shop->m_return_mode != kModeSelection) return "the shop is not over the mission grid";
+  if (!getScreen(kModeShop)->hidesBelow()) return "the shop's backdrop does not hide the grid";
+  if (shop->freeStars()) return "the free stars are open over the shop";
+  return "";
+}
+
+std::string battle(Bool speed_up) {
+  const std::string wrong = notRunning(kModeBattlefield, "the battle");
+  const cGame* game = cGame::instance();
+  if (!wrong.empty()) return wrong;
+  if (!game || game->getPhase() != kPhasePlaying) return "the battle is not being played";
+  if (g_game_state->m_paused) return "the battle is paused";
+  if (g_tool_tip && g_tool_tip->isShowing()) return "a hint holds the battle";
+  if (g_game_state->m_speed_up != speed_up) return speed_up ? "the battle is not sped up" : "the battle is sped up";
+  if (game->getEnemies()->getEnemies().empty()) return "no unit is left on the field";
+  return "";
+}
 
 double cpuSeconds(clockid_t clock) {
   timespec now{};
@@ -322,16 +399,40 @@ Figures timeFrames(benchmark::State& state, const std::function<void()>& frame) 
 
 using Reach = std::function<Bool(cScreens&)>;
 
-void timeScreen(benchmark::State& state, const std::string& name, const ScreenSize& size, const Reach& reach) {
+// The runs that failed, each with what was wrong.
+std::vector<std::string> g_failures;
+
+// A run that did not time its screen: it goes through its frames untimed,
+// since Google Benchmark's statistics want every run of a screen to count
+// the same frames, and the program fails at the end.
+void failRun(benchmark::State& state, const std::string& name, const std::string& what, Bool frames_left = true) {
+  const std::string line = name + ": " + what;
+  std::fprintf(stderr, "bench_screens: %s\n", line.c_str());
+  g_failures.push_back(line);
+  state.SetLabel("FAILED, " + what);
+  if (frames_left)
+    for (auto _ : state) state.SetIterationTime(0.0);
+}
+
+void timeScreen(benchmark::State& state, const std::string& name, const ScreenSize& size, const Reach& reach,
+                const State& wrong) {
   cScreens screens(size);
   if (!reach(screens)) {
-    state.SkipWithError("the screen was not reached");
+    failRun(state, name, "not reached: " + screens.problem());
+    return;
+  }
+  if (const std::string what = wrong(); !what.empty()) {
+    failRun(state, name, "not reached: " + what);
     return;
   }
   // The frames that reached the screen are not this screen's.
   glFinish();
   Figures figures = timeFrames(state, [&screens] { screens.frame(); });
   std::tie(figures.shaded, figures.written) = screens.layers();
+  if (const std::string what = wrong(); !what.empty()) {
+    failRun(state, name, "left during its frames: " + what, false);
+    return;
+  }
   state.counters["shaded"] = figures.shaded;
   state.counters["written"] = figures.written;
   g_results[name].push_back(figures);
@@ -341,7 +442,7 @@ void timeScreen(benchmark::State& state, const std::string& name, const ScreenSi
 void bareFrame(benchmark::State& state, const std::string& name, const ScreenSize& size) {
   cScreens screens(size);
   if (!screens.toSplash()) {
-    state.SkipWithError("the game did not start");
+    failRun(state, name, "not reached: " + screens.problem());
     return;
   }
   SDL_Window* window = SDL_GL_GetCurrentWindow();
@@ -369,20 +470,25 @@ Bool battleWithItsLayers(cScreens& screens) {
 struct Screen {
   const char* name;
   Reach reach;
+  State wrong;
 };
 
 const std::vector<Screen>& screenList() {
   static const std::vector<Screen> list = {
-      {"Splash", [](cScreens& s) { return s.toSplash(); }},
-      {"MainMenu", [](cScreens& s) { return s.toMenu(); }},
-      {"Options", [](cScreens& s) { return s.toOptions(); }},
-      {"WorldSelection", [](cScreens& s) { return s.toSelection(kWorldSelector); }},
-      {"MissionSelection", [](cScreens& s) { return s.toSelection(kMissionSelector); }},
-      {"Shop", [](cScreens& s) { return s.toShop(); }},
-      {"ShopDrawingBeneath", &shopOverEverything},
-      {"Battlefield", [](cScreens& s) { return s.toBattle(false); }},
-      {"BattlefieldSpeedUp", [](cScreens& s) { return s.toBattle(true); }},
-      {"BattlefieldWithLayers", &battleWithItsLayers},
+      {"Splash", [](cScreens& s) { return s.toSplash(); }, [] { return notRunning(kModeSplash, "the splash"); }},
+      {"MainMenu", [](cScreens& s) { return s.toMenu(); },
+       [] { return firstOf(notRunning(kModeMainMenu, "the menu"), menuAlone("over the menu")); }},
+      {"Options", [](cScreens& s) { return s.toOptions(); },
+       [] { return firstOf(notRunning(kModeOptions, "the options"), menuAlone("under the options")); }},
+      {"WorldSelection", [](cScreens& s) { return s.toSelection(kWorldSelector); },
+       [] { return selection(cSelectionManager::kWorlds); }},
+      {"MissionSelection", [](cScreens& s) { return s.toSelection(kMissionSelector); },
+       [] { return selection(cSelectionManager::kMissions); }},
+      {"Shop", [](cScreens& s) { return s.toShop(); }, &shopOverTheGrid},
+      {"ShopDrawingBeneath", &shopOverEverything, &shopOverTheGrid},
+      {"Battlefield", [](cScreens& s) { return s.toBattle(false); }, [] { return battle(false); }},
+      {"BattlefieldSpeedUp", [](cScreens& s) { return s.toBattle(true); }, [] { return battle(true); }},
+      {"BattlefieldWithLayers", &battleWithItsLayers, [] { return battle(false); }},
   };
   return list;
 }
@@ -400,9 +506,8 @@ void registerScreens(const std::vector<ScreenSize>& sizes, int runs) {
     }));
     for (const Screen& screen : screenList()) {
       const std::string name = std::string(screen.name) + "/" + sizeName(size);
-      const Reach reach = screen.reach;
-      tune(benchmark::RegisterBenchmark(name.c_str(), [name, size, reach](benchmark::State& state) {
-        timeScreen(state, name, size, reach);
+      tune(benchmark::RegisterBenchmark(name.c_str(), [name, size, screen](benchmark::State& state) {
+        timeScreen(state, name, size, screen.reach, screen.wrong);
         setSkipHiddenScreens(true);
         cGame::setFillSavings(true);
       }));
@@ -524,6 +629,12 @@ int main(int argc, char** argv) {
   if (Bench::runBenchmarks(count, args.data(), reporter) == 0) {
     std::fprintf(stderr, "bench_screens: no screen matches the filter\n");
     return 2;
+  }
+  if (!g_failures.empty()) {
+    std::fprintf(stderr, "\nbench_screens: %zu runs did not time the screen they name, so no figures:\n",
+                 g_failures.size());
+    for (const std::string& line : g_failures) std::fprintf(stderr, "  %s\n", line.c_str());
+    return 1;
   }
   printSummary(sizes, runs);
   return 0;

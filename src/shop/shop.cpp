@@ -9,9 +9,11 @@
 #include "resource/resourcemanager.h"
 #include "shop/freestars.h"
 #include "shop/page_tower.h"
+#include "shop/page_tower_sub.h"
 #include "system/gfxrenderer.h"
 #include "system/gfxsprite.h"
 #include "system/gui/guibutton.h"
+#include "system/gui/guiimage.h"
 #include "xml/xml.h"
 
 namespace {
@@ -19,6 +21,11 @@ namespace {
 const char* const kLayoutFiles[] = {"shop/shop.xml"};
 constexpr Float kFastDevice = 3.2f;
 const char* const kTabButtons[] = {"btntower_a", "btntower_b", "btntower_c", "btntower_d"};
+// The tab's panel is opaque but for its frame's outer pixels along the edge
+// and its rounded corners: the backdrop reaches this far under its edges,
+// and squares this large under its corners.
+constexpr Float kPanelEdge = 4.0f;
+constexpr Float kPanelCorner = 16.0f;
 
 }  // namespace
 
@@ -105,11 +112,31 @@ void cShop::draw() {
     center();
     if (m_page) m_page->setOrigin(m_origin);
   }
-  if (m_background) m_background->draw();
+  if (m_background) {
+    // What the shown tab's panel covers is not filled twice.
+    if (const std::optional<Rect> hole = shownPanel())
+      m_background->drawAround(*hole, kPanelCorner);
+    else
+      m_background->draw();
+  }
   if (m_page) m_page->draw();
   if (cExplodingManager* effects = cExplodingManager::instance()) effects->drawAll();
   if (m_manager) m_manager->draw();
   if (m_free_stars && m_free_stars->isVisible()) m_free_stars->draw();
+}
+
+std::optional<Rect> cShop::shownPanel() const {
+  cPageTowerSub* tab = m_page ? m_page->getTab(m_page->getCurrentTab()) : nullptr;
+  auto* panel = tab ? dynamic_cast<guiImage*>(tab->widgets().findById(cPageTowerSub::kBackground)) : nullptr;
+  if (!panel || !tab->isVisible() || !panel->isVisible()) return std::nullopt;
+  gfxSprite& sprite = panel->sprite();
+  // While the tab fades in or out, its panel lets the backdrop through.
+  const Bool opaque = sprite.getColor() >> 24 == 0xFFu && sprite.getQuad().srcBlend == Platform::Gfx::Blend::SrcAlpha &&
+                      sprite.getQuad().dstBlend == Platform::Gfx::Blend::InvSrcAlpha;
+  if (!sprite.isLoaded() || !opaque || sprite.getAnchor() != kAnchorTopLeft) return std::nullopt;
+  Rect drawn;
+  sprite.getCorners(*sprite.getPosition() + panel->getOrigin(), drawn);
+  return Rect(drawn.left + kPanelEdge, drawn.top + kPanelEdge, drawn.right - kPanelEdge, drawn.bottom - kPanelEdge);
 }
 
 Bool cShop::hidesScreen() const { return isVisible() && m_background && m_background->coversScreen(); }

@@ -6,16 +6,20 @@
 // button, a continue button when the battlefield opened it before the next
 // mission, and a button that opens the free-stars dialog over the shop.
 // It reopens on the tower type last shown, but on the first while the
-// tutorial's shop step is not done.
+// tutorial's shop step is not done. Its backdrop is drawn around the shown
+// tab's opaque panel, not under it (but for that panel's frame and
+// corners), unless the panel fades.
 //
 // Layout "shop/shop.xml" (read once, by the constructor): a dialog layout
 // with background, btnback (id 1), btncontinue (id 1), btntower_a .. d
 // (ids 2 .. 5), btn_free_stars (id 7) and page_towers. A shop that no
 // button can close (no layout, or none in it) closes at once.
 #include <memory>
+#include <optional>
 
 #include "common/gui/dialog.h"
 #include "common/resourceloader.h"
+#include "math/rect.h"
 
 namespace Engine {
 class cXML;
@@ -52,6 +56,9 @@ class cShop : public cDialog, public cResourceLoader {
 
  private:
   Bool hasWayOut() const;
+  // Where the shown tab's panel hides the backdrop; nothing while the panel
+  // fades or is not drawn plainly.
+  std::optional<Rect> shownPanel() const;
 
   Engine::cXML* m_layout = nullptr;
   std::unique_ptr<gfxSprite> m_background;

@@ -43,3 +43,15 @@ std::vector<Rect> framePieces(const std::vector<gfxClearBand>& bands, Int frame,
   add(0.0f, y, w, h);
   return pieces;
 }
+
+std::vector<gfxClearBand> notchedHole(const Rect& area, Float corner) {
+  std::vector<gfxClearBand> bands;
+  const auto add = [&bands](Float l, Float t, Float r, Float b) {
+    if (r > l && b > t) bands.push_back(gfxClearBand{0, Rect(l, t, r, b)});
+  };
+  if (area.right - area.left <= 2.0f * corner || area.bottom - area.top <= 2.0f * corner) return bands;
+  add(area.left + corner, area.top, area.right - corner, area.top + corner);
+  add(area.left, area.top + corner, area.right, area.bottom - corner);
+  add(area.left + corner, area.bottom - corner, area.right - corner, area.bottom);
+  return bands;
+}

@@ -18,6 +18,12 @@ struct gfxClearBand {
 // of numbers, a band outside a frame of w x h, bands not stacked).
 std::vector<gfxClearBand> parseClearBands(const WString& text, Float w, Float h);
 
+// A rectangular hole less squares of `corner` at its corners (where a
+// panel with rounded corners, drawn over it, lets through what lies
+// beneath): up to three bands of frame 0, stacked; none when nothing is
+// left of it.
+std::vector<gfxClearBand> notchedHole(const Rect& area, Float corner);
+
 // The pieces of a w x h frame that cover everything but its clear bands
 // (left, top, right, bottom in the frame's pixels); empty when the frame
 // has no bands.

@@ -145,8 +145,7 @@ void gfxSprite::drawTransformed(Float x, Float y, Float angle, Float scale, Floa
 
 Bool gfxSprite::drawAroundClear(Float x, Float y, Float scale, Float scaleY) {
   if (m_clear.empty() || m_flip_h || m_flip_v || m_rect.right != m_clear_w || m_rect.bottom != m_clear_h) return false;
-  const gfxVertex* v = m_quad.vertices;
-  if (v[1].colour != v[0].colour || v[2].colour != v[0].colour || v[3].colour != v[0].colour) return false;
+  if (!isOneColour()) return false;
   // A clear texel adds nothing only when its alpha or itself weighs it.
   const Bool source = m_quad.srcBlend == Platform::Gfx::Blend::SrcAlpha || m_quad.srcBlend == Platform::Gfx::Blend::One;
   const Bool destination =
@@ -154,16 +153,40 @@ Bool gfxSprite::drawAroundClear(Float x, Float y, Float scale, Float scaleY) {
   if (!source || !destination) return false;
   const std::vector<Rect> pieces = framePieces(m_clear, clearFrame(), m_clear_w, m_clear_h);
   if (pieces.empty()) return false;
+  drawPieces(x, y, scale, scaleY, pieces);
+  return true;
+}
+
+void gfxSprite::drawAround(const Rect& hole, Float corner) {
+  if (getWidth() == 0 || getHeight() == 0) return;
+  Float x = m_position.x, y = m_position.y;
+  if (m_anchor != kAnchorTopLeft) applyAnchor(x, y);
+  const Float w = m_rect.right, h = m_rect.bottom;
+  // The hole in the frame's pixels, within the frame.
+  const Float left = x - static_cast<Float>(m_hotspot.x), top = y - static_cast<Float>(m_hotspot.y);
+  const Rect area(std::max(hole.left - left, 0.0f), std::max(hole.top - top, 0.0f), std::min(hole.right - left, w),
+                  std::min(hole.bottom - top, h));
+  const std::vector<gfxClearBand> bands = notchedHole(area, corner);
+  if (!m_clear.empty() || !isOneColour() || bands.empty()) {
+    draw();
+    return;
+  }
+  drawPieces(x, y, 1.0f, 1.0f, framePieces(bands, 0, w, h));
+}
+
+void gfxSprite::drawPieces(Float x, Float y, Float scale, Float scaleY, const std::vector<Rect>& pieces) {
+  const Float w = m_rect.right, h = m_rect.bottom;
   const Float hx = static_cast<Float>(m_hotspot.x), hy = static_cast<Float>(m_hotspot.y);
   // The pieces' corners and texture coordinates lie on the lines of the
   // whole quad, so each pixel gets the colour the whole quad gives it.
+  const gfxVertex* v = m_quad.vertices;
   const Float u0 = v[0].u, v0 = v[0].v, du = v[3].u - u0, dv = v[3].v - v0;
   gfxQuad piece = m_quad;
   for (const Rect& p : pieces) {
     const Float xs[2] = {x + (p.left - hx) * scale - 0.5f, x + (p.right - hx) * scale - 0.5f};
     const Float ys[2] = {y + (p.top - hy) * scaleY - 0.5f, y + (p.bottom - hy) * scaleY - 0.5f};
-    const Float us[2] = {u0 + du * (p.left / m_clear_w), u0 + du * (p.right / m_clear_w)};
-    const Float vs[2] = {v0 + dv * (p.top / m_clear_h), v0 + dv * (p.bottom / m_clear_h)};
+    const Float us[2] = {u0 + du * (p.left / w), u0 + du * (p.right / w)};
+    const Float vs[2] = {v0 + dv * (p.top / h), v0 + dv * (p.bottom / h)};
     for (Int i = 0; i < 4; ++i) {
       piece.vertices[i].x = xs[i & 1];
       piece.vertices[i].y = ys[i >> 1];
@@ -172,7 +195,11 @@ Bool gfxSprite::drawAroundClear(Float x, Float y, Float scale, Float scaleY) {
     }
     gfxRenderer::instance()->addQuad(piece);
   }
-  return true;
+}
+
+Bool gfxSprite::isOneColour() const {
+  const gfxVertex* v = m_quad.vertices;
+  return v[1].colour == v[0].colour && v[2].colour == v[0].colour && v[3].colour == v[0].colour;
 }
 
 Bool gfxSprite::coversScreen() const {

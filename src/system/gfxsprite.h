@@ -51,6 +51,12 @@ class gfxSprite : public gfxObject {
   // Turned by angle (radians, clockwise on screen) and scaled about the
   // hotspot, which lands on (x, y); scaleY 0 means scale.
   virtual void drawTransformed(Float x, Float y, Float angle, Float scale, Float scaleY);
+  // As draw(), but leaves out `hole` (in the coordinates the sprite is drawn
+  // in), which an opaque picture drawn later covers, except squares of
+  // `corner` at its corners, where that picture's rounded corners let what
+  // lies beneath through. Drawn whole when the sprite has clear bands of its
+  // own or differs in colour from corner to corner.
+  void drawAround(const Rect& hole, Float corner);
   virtual void setHotspot(const Point& hotspot) { m_hotspot = hotspot; }
   virtual Point getHotspot() const { return m_hotspot; }
   virtual Int getWidth() const { return saturateToInt(m_rect.right); }
@@ -102,6 +108,11 @@ class gfxSprite : public gfxObject {
   // the sprite must be drawn whole (turned, flipped, cropped, tinted by
   // corner, or blended so that a clear pixel changes the screen).
   Bool drawAroundClear(Float x, Float y, Float scale, Float scaleY);
+  // The pieces (in the frame's pixels) of the sprite placed at (x, y), each
+  // a quad of its own with the colour and texture coordinates the whole
+  // quad gives its pixels.
+  void drawPieces(Float x, Float y, Float scale, Float scaleY, const std::vector<Rect>& pieces);
+  Bool isOneColour() const;
 
   Bool m_opaque = false;
   std::vector<gfxClearBand> m_clear;

@@ -44,6 +44,38 @@ std::vector<cGameHarness::Finder>& finders() {
 
 std::optional<ModalDialogFactory> g_saved_dialogs;
 
+// Set while the harness pushes an event of its own.
+Bool g_pushing = false;
+
+// The window's focus, the pointer and the keys are the harness's alone. A
+// real window system (x11) has its own: the pointer enters the new window
+// where it happens to be, and on a shared display another program's window
+// takes the focus, which pauses the game and releases the input devices;
+// a press would then be lost before its release.
+int harnessInputOnly(void*, SDL_Event* event) {
+  if (g_pushing) return 1;
+  switch (event->type) {
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEWHEEL:
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_TEXTEDITING:
+    case SDL_TEXTINPUT: return 0;
+    case SDL_WINDOWEVENT:
+      switch (event->window.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_TAKE_FOCUS:
+        case SDL_WINDOWEVENT_ENTER:
+        case SDL_WINDOWEVENT_LEAVE: return 0;
+        default: return 1;
+      }
+    default: return 1;
+  }
+}
+
 }  // namespace
 
 cGameHarness::cGameHarness() : cGameHarness(Options()) {}
@@ -69,6 +101,9 @@ cGameHarness::cGameHarness(const Options& options) : m_clock(std::make_unique<cF
   desc.m_single_instance = false;
   m_engine.reset(Engine::createEngine(desc));
   m_window_id = desc.m_hwnd->getWindowId();
+  // Set with the window's event loop running (it forgets the filter when it
+  // stops); what the window system queued so far goes.
+  SDL_SetEventFilter(&harnessInputOnly, nullptr);
   if (options.dump_strings) Engine::iStringManager::instance()->setDumpStrings(true);
   m_engine->onInit();
 }
@@ -79,6 +114,7 @@ cGameHarness::~cGameHarness() {
     frames(1);
   }
   m_engine.reset();
+  SDL_SetEventFilter(nullptr, nullptr);
   Platform::clearMessages();
   resetModeMachine();
   for (auto it = m_saved_screens.rbegin(); it != m_saved_screens.rend(); ++it) setScreenFactory(it->first, it->second);
@@ -128,7 +164,10 @@ void cGameHarness::applyFps() {
 
 void cGameHarness::push(const SDL_Event& event) {
   SDL_Event copy = event;
-  ASSERT_EQ(SDL_PushEvent(&copy), 1) << SDL_GetError();
+  g_pushing = true;
+  const int pushed = SDL_PushEvent(&copy);
+  g_pushing = false;
+  ASSERT_EQ(pushed, 1) << SDL_GetError();
 }
 
 void cGameHarness::pointerDown(const Vector2& at) {

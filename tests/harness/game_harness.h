@@ -3,7 +3,8 @@
 // callbacks on SDL's offscreen driver (real GL), in the test's private XDG
 // folder, with a clock that moves only by the frame time the test chooses.
 // Input goes the real way: SDL events into the message queue, the window
-// procedure and the input service.
+// procedure and the input service. Focus, pointer and keys come from the
+// harness alone: a window system's own (x11) are dropped.
 //
 //   Harness::cGameHarness game;      // boots; nothing has run yet
 //   game.frames(3);                  // start-up, splash loading, first draw

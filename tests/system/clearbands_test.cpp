@@ -1,9 +1,11 @@
 // A picture's clear middle: the bands as layouts give them, the pieces
 // drawn around them (the same pixels as the whole quad, fewer filled) and
-// whether an opaque sprite covers the screen.
+// whether an opaque sprite covers the screen; a picture drawn around a hole
+// that an opaque panel covers, squares left under the panel's corners.
 #include "system/clearbands.h"
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -59,6 +61,25 @@ TEST(ClearBands, PiecesCoverTheFrameButItsBandsOnce) {
         clear = clear || (px > b.area.left && px < b.area.right && py > b.area.top && py < b.area.bottom);
       EXPECT_EQ(covered, clear ? 0 : 1) << x << "," << y;
     }
+}
+
+TEST(ClearBands, ANotchedHoleLeavesSquaresAtItsCorners) {
+  const std::vector<gfxClearBand> bands = notchedHole(Rect(2.0f, 1.0f, 14.0f, 11.0f), 3.0f);
+  ASSERT_EQ(bands.size(), 3u);
+  const std::vector<Rect> pieces = framePieces(bands, 0, 16.0f, 12.0f);
+  for (Int y = 0; y < 12; ++y)
+    for (Int x = 0; x < 16; ++x) {
+      const Bool in_x = x >= 2 && x < 14, in_y = y >= 1 && y < 11;
+      const Bool notch = (x < 5 || x >= 11) && (y < 4 || y >= 8);
+      const Float px = static_cast<Float>(x) + 0.5f, py = static_cast<Float>(y) + 0.5f;
+      Int covered = 0;
+      for (const Rect& p : pieces) covered += px > p.left && px < p.right && py > p.top && py < p.bottom;
+      EXPECT_EQ(covered, in_x && in_y && !notch ? 0 : 1) << x << "," << y;
+    }
+  EXPECT_EQ(notchedHole(Rect(2.0f, 1.0f, 14.0f, 11.0f), 0.0f).size(), 1u);
+  // Nothing left between the squares.
+  EXPECT_TRUE(notchedHole(Rect(2.0f, 1.0f, 8.0f, 11.0f), 3.0f).empty());
+  EXPECT_TRUE(notchedHole(Rect(8.0f, 1.0f, 2.0f, 11.0f), 0.0f).empty());
 }
 
 class ClearSprite : public SystemFixture {
@@ -147,6 +168,62 @@ TEST_F(ClearSprite, OnlyTheFrameAroundTheMiddleIsHandedOver) {
   renderer()->flush();
   ASSERT_EQ(m_recorder->draws.size(), 1u);
   EXPECT_EQ(m_recorder->draws.back().vertexCount, 4u);
+}
+
+TEST_F(ClearSprite, DrawnAroundAHoleItGivesTheSamePixelsOutsideItAndNoneInside) {
+  start();
+  const auto frame = [this](const std::function<void(::gfxSprite&)>& draw) {
+    ::gfxSprite ground(xml(R"(<s texture="ground.png" rect="0 0 64 48" hotspot="32 24" anchor="4"/>)"));
+    renderer()->beginFrame();
+    draw(ground);
+    renderer()->endFrame();
+    std::vector<UInt> pixels;
+    for (UInt y = 0; y < 48; ++y)
+      for (UInt x = 0; x < 64; ++x) pixels.push_back(pixel(x, y));
+    return pixels;
+  };
+  const std::vector<UInt> whole = frame([](::gfxSprite& s) { s.draw(); });
+  const std::vector<UInt> around = frame([](::gfxSprite& s) { s.drawAround(Rect(10.0f, 8.0f, 40.0f, 30.0f), 4.0f); });
+  ASSERT_EQ(around.size(), whole.size());
+  Int different = 0, left_out = 0;
+  for (UInt y = 0; y < 48; ++y)
+    for (UInt x = 0; x < 64; ++x) {
+      const Bool notch = (x < 14 || x >= 36) && (y < 12 || y >= 26);
+      const Bool hole = x >= 10 && x < 40 && y >= 8 && y < 30 && !notch;
+      const std::size_t i = y * 64 + x;
+      if (hole)
+        left_out += around[i] == 0u;
+      else
+        different += around[i] != whole[i];
+    }
+  EXPECT_EQ(different, 0);
+  EXPECT_EQ(left_out, 30 * 22 - 4 * 4 * 4);
+}
+
+TEST_F(ClearSprite, OnlyThePiecesAroundAHoleAreHandedOver) {
+  start();
+  record();
+  struct Case {
+    const char* xml;
+    Rect hole;
+    UInt quads;
+  };
+  const Case cases[] = {
+      {R"(<s texture="ground.png" rect="0 0 64 48"/>)", Rect(10.0f, 8.0f, 40.0f, 30.0f), 8},
+      {R"(<s texture="ground.png" rect="0 0 64 48" position="100 0"/>)", Rect(10.0f, 8.0f, 40.0f, 30.0f), 1},
+      // Clear bands of its own: as draw() draws it, around them only.
+      {R"(<s texture="ring.png" rect="0 0 16 12" clear="0 4 4 8 4"/>)", Rect(0.0f, 0.0f, 16.0f, 12.0f), 4},
+      // A hole narrower than its squares: whole.
+      {R"(<s texture="ground.png" rect="0 0 64 48"/>)", Rect(10.0f, 8.0f, 17.0f, 30.0f), 1},
+  };
+  for (const Case& c : cases) {
+    ::gfxSprite s(xml(c.xml));
+    m_recorder->forget();
+    s.drawAround(c.hole, 4.0f);
+    renderer()->flush();
+    ASSERT_EQ(m_recorder->draws.size(), 1u) << c.xml;
+    EXPECT_EQ(m_recorder->draws.back().vertexCount, 4 * c.quads) << c.xml;
+  }
 }
 
 TEST_F(ClearSprite, AnOpaquePictureOverTheWholeScreenCoversIt) {

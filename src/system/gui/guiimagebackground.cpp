@@ -12,6 +12,10 @@ void guiImageBackground::deactivate() {
   update(0.0f);
 }
 
+void guiImageBackground::draw() {
+  if (m_fade_alpha > 0.0f) guiImage::draw();
+}
+
 void guiImageBackground::update(Float dt) {
   if (m_fade == kStill) return;
   if (m_fade == kFadingIn) {

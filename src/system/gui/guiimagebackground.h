@@ -1,12 +1,14 @@
 #pragma once
 // An image that fades in (0.2 s) when its dialog is shown and fades out
-// when it is hidden.
+// when it is hidden; faded out, it draws nothing (a hidden shop tab's
+// panel would fill its pixels for nothing).
 #include "system/gui/guiimage.h"
 
 class guiImageBackground : public guiImage {
  public:
   using guiImage::guiImage;
 
+  void draw() override;
   void update(Float dt) override;
   void activate() override;
   void deactivate() override;

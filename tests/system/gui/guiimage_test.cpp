@@ -61,6 +61,10 @@ TEST_F(guiImage, ABackgroundFadesInWhenShownAndOutWhenHidden) {
   EXPECT_FLOAT_EQ(back.getFadeAlpha(), 0.5f);
   back.update(1.0f);
   EXPECT_FLOAT_EQ(back.getFadeAlpha(), 0.0f);
+  EXPECT_TRUE(corners([&] { back.draw(); }).empty()) << "faded out, it fills nothing";
+  back.activate();
+  back.update(0.05f);
+  EXPECT_EQ(corners([&] { back.draw(); }).size(), 1u);
 }
 
 TEST_F(guiImage, ATiledImageCountsItsTilesFromTheExtents) {
