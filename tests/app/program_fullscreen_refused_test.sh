@@ -12,7 +12,7 @@ mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR=$work/runtime XDG_DATA_HOME=$work/data ORVANTA_LOG=stderr
 unset SDL_VIDEODRIVER
 
-xvfb-run -a -n $((200 + RANDOM % 20000)) -s "-screen 0 1024x768x24" bash -s "$program" "$work" <<'SCRIPT'
+xvfb-run -a -n $((200 + RANDOM % 20000)) -s "-screen 0 1024x768x24 -noreset" bash -s "$program" "$work" <<'SCRIPT'
 set -u
 program=$1 work=$2
 settings=$XDG_DATA_HOME/orvanta/sys/settings.xml

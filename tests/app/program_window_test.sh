@@ -11,7 +11,7 @@ mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR=$work/runtime XDG_DATA_HOME=$work/data
 unset SDL_VIDEODRIVER
 
-xvfb-run -a -n $((200 + RANDOM % 20000)) -s "-screen 0 1280x1024x24 -wr" bash -s "$program" "$work" <<'SCRIPT'
+xvfb-run -a -n $((200 + RANDOM % 20000)) -s "-screen 0 1280x1024x24 -wr -noreset" bash -s "$program" "$work" <<'SCRIPT'
 set -u
 program=$1 work=$2
 "$program" & pid=$!

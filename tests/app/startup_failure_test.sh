@@ -25,7 +25,7 @@ env -u XDG_RUNTIME_DIR "$work/orvanta" 2>"$work/bare.txt"; rc=$?
 [ "$(cat "$work/bare.txt")" = "Error: No display found: start the game in a graphical session." ] ||
   { echo "FAIL: without a runtime folder stderr says: $(cat "$work/bare.txt")"; exit 1; }
 
-xvfb-run -a -n $((200 + RANDOM % 20000)) -s "-screen 0 800x600x24" bash -s "$work" <<'SCRIPT'
+xvfb-run -a -n $((200 + RANDOM % 20000)) -s "-screen 0 800x600x24 -noreset" bash -s "$work" <<'SCRIPT'
 set -u
 work=$1
 # Starts the program; sets pid, and box to the box's window once it is mapped.
