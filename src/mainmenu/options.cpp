@@ -136,8 +136,10 @@ void cOptions::draw() {
 Bool cOptions::update(Float dt) {
   // Without its close button the player could never leave.
   if (!hasDialogButton(*this, kDialogLeftButton)) return true;
-  if (m_full_screen && m_full_screen->isChecked() != fullScreenShown())
-    m_full_screen->setChecked(!m_full_screen->isChecked());
+  if (m_full_screen) {
+    const Bool shown = fullScreenShown();
+    if (m_full_screen->isChecked() != shown) m_full_screen->setChecked(shown);
+  }
   if (m_reset_confirmation && m_reset_confirmation->isVisible()) {
     if (!m_reset_confirmation->update(dt)) return false;
     m_reset_confirmation->setVisible(false);
