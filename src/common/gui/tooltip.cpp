@@ -59,8 +59,10 @@ Bool cToolTip::isTipShown(UInt tip) const {
   return m_tips[tip % m_tips.size()].shown;
 }
 
+Bool cToolTip::willShow(UInt tip) const { return tip < m_tips.size() && !isTipShown(tip); }
+
 void cToolTip::queueTip(UInt tip, const Vector2& point, Bool blocking) {
-  if (tip >= m_tips.size() || isTipShown(tip)) return;
+  if (!willShow(tip)) return;
   m_queue.push_back(Request{tip, point, blocking});
 }
 

@@ -39,8 +39,9 @@ class cToolTip {
   cToolTip(const cToolTip&) = delete;
   cToolTip& operator=(const cToolTip&) = delete;
 
-  // Nothing for an index out of range or a hint already seen; a hint may
-  // wait in the queue more than once before it first shows.
+  // Nothing for an index out of range or a hint already seen (see
+  // willShow); a hint may wait in the queue more than once before it first
+  // shows.
   void queueTip(UInt tip, const Vector2& point, Bool blocking);
   void queueTipAtDefault(UInt tip, Bool blocking);
   // Drops the first waiting request for the hint; the hint on screen is
@@ -51,6 +52,9 @@ class cToolTip {
   void clear();
   // False for every index when no hint exists.
   Bool isTipShown(UInt tip) const;
+  // Whether a request for the hint would be taken: it exists and has not
+  // been seen. Callers that act around a hint (pausing for it) ask this.
+  Bool willShow(UInt tip) const;
   // True while a blocking hint is on screen.
   Bool update(Float dt);
   void draw();

@@ -3,12 +3,19 @@
 // a tower that qualifies, the tower is lit until the player selects it,
 // then the panel's button glows until the player has upgraded or repaired
 // it; the step is then done and never offered again. A step dropped on the
-// way puts out whatever it had lit.
+// way puts out whatever it had lit. The battle stops for the hint only when
+// the hint will show.
 #include "game/controls/tutorial/tutorialtowerhint.h"
+
+#include <memory>
+#include <string>
 
 #include "bar_fixture.h"
 #include "common/gui/pricebutton.h"
+#include "common/gui/tooltip.h"
+#include "common/profilekeys.h"
 #include "game/combat/towerbase.h"
+#include "game/controls/battlefield.h"
 #include "game/controls/towerinfo.h"
 #include "game/controls/tutorial/tutorialmanager.h"
 #include "system/glow.h"
@@ -21,25 +28,52 @@ const Vector2 kCell(480.0f, 352.0f);
 struct HintCase {
   const char* what;
   UInt type;
+  UInt tip;  // the hint it queues
   Int button;
   Int max_sublevel;  // opened by the shop
   Float damage;
 };
 
 const HintCase kCases[] = {
-    {"upgrade", kTutorialTowerUpgrade, cTowerInfo::kUpgradeNext, 3, 0.0f},
-    {"repair", kTutorialTowerRepair, cTowerInfo::kRepair, 1, 60.0f},
+    {"upgrade", kTutorialTowerUpgrade, 3, cTowerInfo::kUpgradeNext, 3, 0.0f},
+    {"repair", kTutorialTowerRepair, 4, cTowerInfo::kRepair, 1, 60.0f},
+};
+
+// The hints' file: the upgrade hint is 3, the repair hint 4.
+const char* const kTips =
+    "<t required_timeout=\"0.5\"><tips><tip text=\"a\" width=\"100\"/><tip text=\"b\" width=\"100\"/>"
+    "<tip text=\"c\" width=\"100\"/><tip text=\"upgrade\" width=\"100\"/><tip text=\"repair\" width=\"100\"/>"
+    "</tips></t>";
+
+// The battlefield as the hints see it: only its pause is watched.
+class cPauseWatch : public iBattlefield {
+ public:
+  Bool isInputBlocked() const override { return false; }
+  void highlightPauseButton(Bool) override {}
+  void setPaused(Bool on) override { paused = on; }
+  cTowersManager* getTowers() const override { return nullptr; }
+  cTowersBar* getTowersBar() const override { return nullptr; }
+  cPanZoom* getPanZoom() const override { return nullptr; }
+
+  Bool paused = false;
 };
 
 class TutorialTowerHint : public cBarFixture {
  protected:
   void SetUp() override {
     cBarFixture::SetUp();
+    m_services.writeData("common/tooltip.xml", kTips);
     setTutorialManagerFactory(&makeTutorialManager);
     startUi();
+    m_tips = std::make_unique<cToolTip>();
+    g_tool_tip = m_tips.get();
+    setBattlefield(&m_battlefield);
   }
 
   void TearDown() override {
+    setBattlefield(nullptr);
+    g_tool_tip = nullptr;
+    m_tips.reset();
     cBarFixture::TearDown();
     setTutorialManagerFactory(nullptr);
   }
@@ -74,6 +108,9 @@ class TutorialTowerHint : public cBarFixture {
     m_towers->drawInfo();
     return panel().getOrigin() + *panel().getButton(id)->getCurrentSprite()->getPosition() + Vector2(28.0f, 28.0f);
   }
+
+  std::unique_ptr<cToolTip> m_tips;
+  cPauseWatch m_battlefield;
 };
 
 TEST_F(TutorialTowerHint, LightsTheTowerThenTheButtonUntilThePlayerHasActed) {
@@ -100,6 +137,26 @@ TEST_F(TutorialTowerHint, LightsTheTowerThenTheButtonUntilThePlayerHasActed) {
     qualifyingTower(c);
     EXPECT_EQ(tutorial().getStepCount(), 0u) << c.what << ": offered once";
   }
+}
+
+// A player who saw the hint once (and left the step undone) meets the step
+// again in a later mission: the tower glows, but no hint shows, so the
+// battle must go on.
+TEST_F(TutorialTowerHint, TheBattleStopsOnlyForAHintThatWillShow) {
+  for (const HintCase& c : kCases)
+    for (const Bool seen_before : {false, true}) {
+      const std::string what = std::string(c.what) + (seen_before ? ", hint seen before" : ", new hint");
+      m_towers->clearTowers();
+      tutorial().removeStep(static_cast<Int>(c.type));
+      m_state->setInt(formatProfileKey(kKeyTipShown, static_cast<Int>(c.tip)), seen_before ? 1 : 0);
+      m_tips->loadShownFlags();
+      m_battlefield.paused = false;
+      qualifyingTower(c);
+      ASSERT_NE(tutorial().findStep(static_cast<Int>(c.type)), nullptr) << what;
+      EXPECT_EQ(m_battlefield.paused, !seen_before) << what;
+      EXPECT_EQ(m_tips->getQueueLength(), seen_before ? 0u : 1u) << what;
+      m_tips->clear();
+    }
 }
 
 TEST_F(TutorialTowerHint, ADroppedStepPutsOutWhatItLit) {

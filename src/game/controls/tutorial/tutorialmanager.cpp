@@ -46,20 +46,13 @@ std::unique_ptr<cTutorial> makeDemonstration(UInt type) {
 std::unique_ptr<cTutorial> makeStep(UInt type) {
   switch (type) {
     case kTutorialDeployment:
-    case kTutorialManagement:
-      return makeDemonstration(type);
-    case kTutorialUnpause:
-      return std::make_unique<cTutorialUnpauseGame>();
-    case kTutorialShopButton:
-      return std::make_unique<cTutorialShopButton>();
-    case kTutorialShopBuyUpgrade:
-      return std::make_unique<cTutorialShopBuyUpgrade>();
-    case kTutorialTowerUpgrade:
-      return std::make_unique<cTutorialTowerUpgrade>();
-    case kTutorialTowerRepair:
-      return std::make_unique<cTutorialTowerRepair>();
-    default:
-      return nullptr;
+    case kTutorialManagement: return makeDemonstration(type);
+    case kTutorialUnpause: return std::make_unique<cTutorialUnpauseGame>();
+    case kTutorialShopButton: return std::make_unique<cTutorialShopButton>();
+    case kTutorialShopBuyUpgrade: return std::make_unique<cTutorialShopBuyUpgrade>();
+    case kTutorialTowerUpgrade: return std::make_unique<cTutorialTowerUpgrade>();
+    case kTutorialTowerRepair: return std::make_unique<cTutorialTowerRepair>();
+    default: return nullptr;
   }
 }
 
@@ -83,7 +76,10 @@ cTutorial* cTutorialManager::createStep(UInt type) {
 void cTutorialManager::offerTowerHint(UInt type, cTowerBase* tower) {
   auto* hint = dynamic_cast<cTutorialTowerHint*>(createStep(type));
   if (!hint) return;
-  if (iBattlefield* battlefield = getBattlefield()) {
+  // A hint seen before does not show again: stopping the battle would leave
+  // the player nothing to read.
+  iBattlefield* battlefield = hint->willShowTip() ? getBattlefield() : nullptr;
+  if (battlefield) {
     battlefield->setPaused(true);
     if (cPanZoom* view = battlefield->getPanZoom()) view->reset();
   }

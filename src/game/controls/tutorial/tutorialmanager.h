@@ -33,8 +33,9 @@ class cTutorialManager : public iTutorialManager, public iTowerHints {
   Bool isStepDone(Int type) const override;
   void loadDoneMask() override;
   void saveDoneMask() override;
-  // The battle pauses and the camera resets, so the player is shown the
-  // tower where it stands, with time to act.
+  // When the step's hint will show, the battle pauses and the camera
+  // resets, so the player is shown the tower where it stands, with time to
+  // act; a hint seen before leaves the battle running.
   void offerTowerHint(UInt type, cTowerBase* tower) override;
 
   UInt getDoneMask() const { return m_done; }

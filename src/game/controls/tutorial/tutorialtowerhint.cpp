@@ -21,8 +21,7 @@ cTowerBase* findTower(UInt id) {
 
 cTowerInfo* battleTowerInfo() { return cTowerInfo::instance(); }
 
-cTutorialTowerHint::cTutorialTowerHint(Int type, UInt tip, Glow glow)
-    : cTutorial(type), m_tip(tip), m_glow(glow) {}
+cTutorialTowerHint::cTutorialTowerHint(Int type, UInt tip, Glow glow) : cTutorial(type), m_tip(tip), m_glow(glow) {}
 
 cTutorialTowerHint::~cTutorialTowerHint() {
   if (m_state == kStarted) {
@@ -42,6 +41,8 @@ void cTutorialTowerHint::setup(cTowerBase* tower) {
   if (cPanZoom* view = battlefield ? battlefield->getPanZoom() : nullptr) view->worldToScreen(point);
   if (g_tool_tip) g_tool_tip->queueTip(m_tip, point, false);
 }
+
+Bool cTutorialTowerHint::willShowTip() const { return g_tool_tip && g_tool_tip->willShow(m_tip); }
 
 void cTutorialTowerHint::update(Float dt) {
   (void)dt;

@@ -21,6 +21,9 @@ class cTutorialTowerHint : public cTutorial {
   // points at its place on the screen.
   void setup(cTowerBase* tower);
   void update(Float dt) override;
+  // Whether the hint will point at the tower: not when the player has seen
+  // it before (the step itself may still run, its tower lit).
+  Bool willShowTip() const;
 
   UInt getTowerId() const { return m_tower_id; }
 
