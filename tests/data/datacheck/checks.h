@@ -24,6 +24,9 @@ void checkHudClearance(const cDataSet& data, cFindings& findings);  // C20
 // A tower on every buildable cell and extra place whole on the screen, the
 // panel opened over it whole and off it.
 void checkScreenEdges(const cDataSet& data, cFindings& findings);  // C21
+// The won mission's dialog's labels, numbers and pictures apart; the pause
+// hint's balloon off the paused banner.
+void checkTextClearance(const cDataSet& data, cFindings& findings);  // C22, C23
 
 // Shared helpers of the rules.
 std::string describe(const std::vector<double>& values);

@@ -84,6 +84,10 @@ TEST(DataRules, ATowerOnAnyCellOrPlaceStandsWholeOnTheScreenWithItsPanelAroundIt
   expectClean(DataCheck::checkScreenEdges, "C21");
 }
 
+TEST(DataRules, TheWonMissionsDialogKeepsItsTextsApart) { expectClean(DataCheck::checkTextClearance, "C22"); }
+
+TEST(DataRules, ThePauseHintKeepsClearOfThePausedBanner) { expectClean(DataCheck::checkTextClearance, "C23"); }
+
 TEST(DataRules, IndexedListsValueFormsAndBakedLayoutsHold) { expectClean(DataCheck::checkLayouts, "C"); }
 
 TEST(DataRules, EveryEffectIsListedAndBattleEffectsEnd) { expectClean(DataCheck::checkEffects, "C"); }

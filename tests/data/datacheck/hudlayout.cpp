@@ -4,26 +4,6 @@
 
 namespace DataCheck {
 
-namespace {
-
-// The point of a position under an anchor on a width x 768 screen.
-void anchored(int anchor, double width, double& x, double& y) {
-  const double w = width, h = kMapHeight;
-  switch (anchor) {
-    case 1: x = w - x; break;
-    case 2: x = w - x; y = h - y; break;
-    case 3: y = h - y; break;
-    case 4: x += w / 2; y += h / 2; break;
-    case 5: x += w / 2; break;
-    case 6: x = w - x; y += h / 2; break;
-    case 7: x += w / 2; y = h - y; break;
-    case 8: y += h / 2; break;
-    default: break;
-  }
-}
-
-}  // namespace
-
 cHud::cHud(const cDataSet& data, double width) : m_data(data), m_width(width) {
   m_file = "game/game.xml";
   if (const cElement* game = data.xml(m_file))
@@ -58,7 +38,7 @@ void cHud::button(const cElement* element, const std::string& name) {
   const auto position = out ? out->numbers("position") : std::nullopt;
   if (!position || position->size() != 2) return;
   double x = (*position)[0], y = (*position)[1];
-  anchored(static_cast<int>(out->number("anchor").value_or(0)), m_width, x, y);
+  anchoredPoint(static_cast<int>(out->number("anchor").value_or(0)), m_width, x, y);
   if (const auto box = pictureAt(*out, x, y)) add(name, *box);
 }
 
@@ -73,9 +53,9 @@ void cHud::text(const cElement* element, double base_x, double base_y, const std
   if (anchor < 0) {
     x = position[0];
     y = position[1];
-    anchored(static_cast<int>(element->number("anchor").value_or(0)), m_width, x, y);
+    anchoredPoint(static_cast<int>(element->number("anchor").value_or(0)), m_width, x, y);
   } else {
-    anchored(anchor, m_width, x, y);
+    anchoredPoint(anchor, m_width, x, y);
     x += position[0];
     y += position[1];
   }
@@ -91,7 +71,7 @@ void cHud::heroSlots(const cElement& hero) {
   if (slot && start.size() == 2 && delta.size() == 2)
     for (int i = 0; i < total; ++i) {
       double x = start[0] + i * delta[0], y = start[1] + i * delta[1];
-      anchored(anchor, m_width, x, y);
+      anchoredPoint(anchor, m_width, x, y);
       if (const auto box = pictureAt(*slot, x, y)) add("hero slot " + std::to_string(i), *box);
     }
   button(hero.child("slot_additional"), "hero slot purchase");

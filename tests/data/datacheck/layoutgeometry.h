@@ -32,6 +32,37 @@ struct Box {
   Box shrunk(double margin) const { return {left + margin, top + margin, right - margin, bottom - margin}; }
 };
 
+// The point of a position under an anchor on a width x 768 screen (the
+// anchors of gfxSprite: 0 the top left, 1 top right, 2 bottom right, 3
+// bottom left, 4 the middle, 5 top centre, 6 right middle, 7 bottom centre,
+// 8 left middle).
+inline void anchoredPoint(int anchor, double width, double& x, double& y) {
+  const double w = width, h = kMapHeight;
+  switch (anchor) {
+    case 1: x = w - x; break;
+    case 2:
+      x = w - x;
+      y = h - y;
+      break;
+    case 3: y = h - y; break;
+    case 4:
+      x += w / 2;
+      y += h / 2;
+      break;
+    case 5: x += w / 2; break;
+    case 6:
+      x = w - x;
+      y += h / 2;
+      break;
+    case 7:
+      x += w / 2;
+      y = h - y;
+      break;
+    case 8: y += h / 2; break;
+    default: break;
+  }
+}
+
 // A baked picture (rect, hotspot) standing at a point.
 inline std::optional<Box> pictureAt(const cElement& picture, double x, double y) {
   const auto rect = picture.numbers("rect");

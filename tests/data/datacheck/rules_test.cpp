@@ -54,8 +54,7 @@ std::string maskWith(int column, int row) {
 // A tower's marks: its rank mark 16 px square centred 32 px left of and
 // 31 px above its point, as on the battlefield (where the zoom of a wide
 // screen brings it under the price of "0 34").
-const char* const kTowerMarks =
-    "<healthbar><tower icon_rank_delta=\"-32 -31\"/></healthbar>";
+const char* const kTowerMarks = "<healthbar><tower icon_rank_delta=\"-32 -31\"/></healthbar>";
 const char* const kPerks =
     "<perks_file><perks><perk name=\"perk_bolt\"><icon_rank texture=\"gfx/a.png\" rect=\"0 0 16 16\" "
     "hotspot=\"8 8\"/><icon_rank_medium texture=\"gfx/a.png\" rect=\"0 0 24 24\" hotspot=\"12 12\"/>"
@@ -262,6 +261,29 @@ INSTANTIATE_TEST_SUITE_P(
              "C19",
              "shop/shop.xml",
              "perk_bolt[0]"},
+        Case{"WorldScoreRunningIntoItsLabel",
+             {{"game/next_mission.xml",
+               "<next_mission bounding_box=\"600 520\"><static><e_world font=\"fonts/f.fnt\" texture=\"gfx/a.png\" "
+               "string=\"ui.ok\" position=\"360 84\" align=\"1\"/></static><score_world font=\"fonts/f.fnt\" "
+               "texture=\"gfx/a.png\" position=\"400 80\" align=\"2\"/></next_mission>"},
+              {"fonts/f.fnt", digitFont()}},
+             DataCheck::checkTextClearance,
+             "C22",
+             "game/next_mission.xml",
+             "e_world[0]"},
+        Case{"PausedBannerUnderThePauseHint",
+             {{"game/game.xml",
+               "<game><btnpause><button><out texture=\"gfx/a.png\" rect=\"0 0 32 32\" anchor=\"2\" "
+               "position=\"108 44\"/></button></btnpause><btnpausetitle font=\"fonts/f.fnt\" texture=\"gfx/a.png\" "
+               "anchor=\"7\" position=\"0 120\" string=\"ui.ok\"/></game>"},
+              {"common/tooltip.xml",
+               "<t><background><background_dn arrow_delta=\"24\"><middle texture=\"gfx/a.png\" rect=\"0 0 32 32\" "
+               "hotspot=\"0 84\"/></background_dn></background><tips><tip text=\"ui.ok\" width=\"600\"/></tips></t>"},
+              {"fonts/f.fnt", digitFont()}},
+             DataCheck::checkTextClearance,
+             "C23",
+             "game/game.xml",
+             "btnpausetitle[0]"},
         Case{"BulletThatNeverArrives",
              {{"game/bullets.xml", "<b><bolt speed=\"640 0 720\"/></b>"}},
              DataCheck::checkUnits,
