@@ -14,6 +14,13 @@ Rgba decodePng(const std::string& path) {
   return out;
 }
 
+const DataKit::cXmlElement* findTag(const DataKit::cXmlElement& from, const std::string& tag) {
+  if (from.tag() == tag) return &from;
+  for (const DataKit::cXmlElement* child : from.children())
+    if (const DataKit::cXmlElement* found = findTag(*child, tag)) return found;
+  return nullptr;
+}
+
 cBuiltArt::cBuiltArt() {
   const std::string path = std::string(GEN_DIR) + "/sprites.xml";
   m_sprites = DataKit::cSpriteList::fromXml(DataKit::readFile(path), path);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "sprite_list.h"
+#include "xml.h"
 
 namespace TestArt {
 
@@ -18,6 +19,10 @@ struct Rgba {
 
 // Empty (w == 0) when the file does not decode.
 Rgba decodePng(const std::string& path);
+
+// The first element with the tag, the element itself or below it; null
+// when none.
+const DataKit::cXmlElement* findTag(const DataKit::cXmlElement& from, const std::string& tag);
 
 class cBuiltArt {
  public:

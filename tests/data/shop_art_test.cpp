@@ -19,8 +19,8 @@
 
 namespace {
 
-const char* const kNodes[] = {"bolt",    "repeater", "longshot", "mortar", "quake", "rust",
-                              "lantern", "freeze",   "ember",    "harpoon", "flak", "storm"};
+const char* const kNodes[] = {"bolt",    "repeater", "longshot", "mortar",  "quake", "rust",
+                              "lantern", "freeze",   "ember",    "harpoon", "flak",  "storm"};
 
 // A frame of a picture: the texture and frame 0's cell.
 struct Cell {
@@ -35,13 +35,6 @@ struct Tower {
   std::vector<double> rgb = std::vector<double>(kSize * kSize * 3, 0.0);
   std::vector<double> alpha = std::vector<double>(kSize * kSize, 0.0);
 };
-
-const DataKit::cXmlElement* findTag(const DataKit::cXmlElement& from, const std::string& tag) {
-  if (from.tag() == tag) return &from;
-  for (const DataKit::cXmlElement* child : from.children())
-    if (const DataKit::cXmlElement* found = findTag(*child, tag)) return found;
-  return nullptr;
-}
 
 class ShopArt : public ::testing::Test {
  protected:
@@ -116,14 +109,14 @@ TEST_F(ShopArt, EachNodesIconsShowItsOwnBattlefieldTower) {
   const DataKit::XmlDocument shop = DataKit::readXmlFile(std::string(STAGE_DIR) + "/shop/shop.xml");
   const DataKit::XmlDocument perks = DataKit::readXmlFile(std::string(STAGE_DIR) + "/common/perks.xml");
   std::map<std::string, const DataKit::cXmlElement*> perk_of;
-  if (const DataKit::cXmlElement* list = findTag(*perks.root, "perks"))
+  if (const DataKit::cXmlElement* list = TestArt::findTag(*perks.root, "perks"))
     for (const DataKit::cXmlElement* perk : list->children("perk")) perk_of[perk->get("name")] = perk;
   std::vector<Tower> towers;
   for (const char* node : kNodes) towers.push_back(tower(node));
 
   for (std::size_t n = 0; n < std::size(kNodes); ++n) {
     const std::string node = kNodes[n];
-    const DataKit::cXmlElement* level = findTag(*shop.root, "perk_" + node);
+    const DataKit::cXmlElement* level = TestArt::findTag(*shop.root, "perk_" + node);
     const DataKit::cXmlElement* perk = perk_of["perk_" + node];
     ASSERT_NE(level, nullptr) << node;
     ASSERT_NE(perk, nullptr) << node;
@@ -175,7 +168,7 @@ TEST_F(ShopArt, TheMoneyAndLivesButtonsWearTheOfferBadge) {
   for (const char* name : {"btnmoney", "btnlives"})
     for (const char* state : {"out", "pressed"}) {
       SCOPED_TRACE(std::string(name) + " " + state);
-      const DataKit::cXmlElement* button = findTag(*hud.root, name);
+      const DataKit::cXmlElement* button = TestArt::findTag(*hud.root, name);
       ASSERT_TRUE(button && button->child("button"));
       const Cell cell = cellOf(button->child("button")->child(state));
       ASSERT_NE(cell.picture, nullptr);

@@ -11,6 +11,8 @@
 
 namespace LevelGen {
 
+const char* const kPlaceRing = "decor.place_ring";
+
 namespace {
 
 constexpr double kGroundScale = 96.0;
@@ -127,7 +129,7 @@ std::string paintMap(const LevelConfig& config, const WorldConfig& world, const 
   for (const PlannedPath& path : plan.paths)
     if (path.ground) strokeAlong(canvas, path, world.road, road.width);
   drawDef(painter, canvas, "decor.plinth", plan.base);
-  for (const Vector2& place : plan.places) drawDef(painter, canvas, "decor.place_ring", place);
+  for (const Vector2& place : plan.places) drawDef(painter, canvas, kPlaceRing, place);
   for (const Decoration& d : plan.decorations) drawDef(painter, canvas, d.def, d.at, d.degrees, d.scale);
   return DataKit::encodePng(canvas.rgba(), config.width, config.height);
 }

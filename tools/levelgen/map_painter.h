@@ -15,6 +15,9 @@ class cPainter;
 
 namespace LevelGen {
 
+// The drawing of data/art laid at every extra place.
+extern const char* const kPlaceRing;
+
 struct RoadLook {
   double width = 52.0;
   double edge_width = 60.0;
