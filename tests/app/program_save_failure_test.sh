@@ -8,11 +8,9 @@
 # whole, the player's values kept.
 set -euo pipefail
 program=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -m 700 "$work/runtime"
-export XDG_RUNTIME_DIR=$work/runtime XDG_DATA_HOME=$work/data ORVANTA_LOG=stderr
-unset SDL_VIDEODRIVER
+source "$(dirname "$0")/program_test_lib.sh"
+program_test_setup
+export ORVANTA_LOG=stderr
 profiles=$XDG_DATA_HOME/orvanta/profiles
 mkdir -p -m 700 "$profiles"
 printf '%s\n%s\n%s\n%s' '<?xml version="1.0" encoding="utf-8"?>' '<Profiles NextID="2" CurrentUser="anna" NowPlaying="0" >' \
@@ -26,21 +24,15 @@ done
 mkdir "${blockers[@]}"
 
 xvfb-run -a -n $((200 + RANDOM % 20000)) -s "-screen 0 1024x768x24 -noreset" \
-  bash -s "$program" "$work" "${blockers[@]}" <<'SCRIPT'
+  bash -s "$program" "$work" "$(dirname "$0")/program_test_lib.sh" "${blockers[@]}" <<'SCRIPT'
 set -u
 program=$1 work=$2
-shift 2
+source "$3"
+shift 3
 "$program" 2>"$work/log.txt" & pid=$!
 fail() { echo "FAIL: $*; log: $(tail -5 "$work/log.txt")"; kill -KILL "$pid" 2>/dev/null; exit 1; }
 boxes() { xwininfo -root -tree 2>/dev/null | grep -c '"Progress not saved"'; }
-box=""
-# A loaded machine can take long to map the box; give it half a minute.
-for _ in $(seq 300); do
-  box=$(xwininfo -root -tree 2>/dev/null | awk '/"Progress not saved"/ { print $1; exit }')
-  [ -n "$box" ] && break
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
+box=$(window_of "Progress not saved" "$pid")
 [ -n "$box" ] || fail "no box"
 grep -q "(EE) Profile: can't save 'profiles/profiles.xml.backup': Can't write file" "$work/log.txt" ||
   fail "no line names the file"

@@ -39,6 +39,16 @@ class ProfileFixture : public ServiceFixture {
     m_constants = std::make_unique<Engine::cConstants>("sys/constants.xml");
   }
 
+  // The next run finds the player as the list's current user, with her file.
+  void expectCurrentUser(const char* name) {
+    rerun();
+    String user;
+    Bool has_file = false;
+    Engine::cProfile::getCurrentUser(user, &has_file);
+    EXPECT_EQ(user, name);
+    EXPECT_TRUE(has_file);
+  }
+
   std::string profileFile(const std::string& name) { return writablePath("profiles/" + name); }
   std::string readProfileFile(const std::string& name) { return TestSupport::readFile(profileFile(name)); }
   bool hasProfileFile(const std::string& name) { return TestSupport::fileExists(profileFile(name)); }

@@ -28,6 +28,15 @@ class ProfileListTest : public ProfileFixture {
     }
     rerun();
   }
+
+  // The list on disk with its text `from` replaced by `to`.
+  void editList(const std::string& from, const std::string& to) {
+    std::string list = readProfileFile("profiles.xml");
+    const std::size_t at = list.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    list.replace(at, from.size(), to);
+    TestSupport::writeFile(profileFile("profiles.xml"), list);
+  }
 };
 
 TEST_F(ProfileListTest, TextsXmlCannotHoldAreSavedAsReplacementCharacters) {
@@ -94,20 +103,11 @@ TEST_F(ProfileListTest, ACurrentUserTheListDoesNotHoldGivesTheFirstListedPlayer)
   for (const char* current : {"carol", ""}) {
     SCOPED_TRACE(current);
     makeTwoPlayers();
-    std::string list = readProfileFile("profiles.xml");
-    const std::size_t at = list.find("CurrentUser=\"anna\"");
-    ASSERT_NE(at, std::string::npos);
-    list.replace(at, std::string("CurrentUser=\"anna\"").size(), std::string("CurrentUser=\"") + current + "\"");
-    TestSupport::writeFile(profileFile("profiles.xml"), list);
+    editList("CurrentUser=\"anna\"", std::string("CurrentUser=\"") + current + "\"");
     const std::string anna_file = readProfileFile("00000001.xml");
-    rerun();
-    String user;
-    Bool has_file = false;
-    cProfile::getCurrentUser(user, &has_file);
-    EXPECT_EQ(user, "anna");
-    EXPECT_TRUE(has_file);
+    expectCurrentUser("anna");
     {
-      cProfile anna(user.c_str());
+      cProfile anna("anna");
       EXPECT_EQ(properties<K::Int>().at("score"), 7);
       EXPECT_EQ(namesOf(anna), (std::list<String>{"anna", "bob"}));
     }
@@ -166,20 +166,11 @@ TEST_F(ProfileListTest, AnEntryWithADamagedIdFindsThePlayersOwnFile) {
   for (const char* damaged : {"0", "-1", "4294967296", "99999999999999999999", "one", ""}) {
     SCOPED_TRACE(damaged);
     makeTwoPlayers();
-    std::string list = readProfileFile("profiles.xml");
     const std::string entry = "Name=\"anna\" ID=\"1\"";
-    const std::size_t at = list.find(entry);
-    ASSERT_NE(at, std::string::npos);
-    list.replace(at, entry.size(), std::string("Name=\"anna\" ID=\"") + damaged + "\"");
-    TestSupport::writeFile(profileFile("profiles.xml"), list);
-    rerun();
-    String user;
-    Bool has_file = false;
-    cProfile::getCurrentUser(user, &has_file);
-    EXPECT_EQ(user, "anna");
-    EXPECT_TRUE(has_file);
+    editList(entry, std::string("Name=\"anna\" ID=\"") + damaged + "\"");
+    expectCurrentUser("anna");
     {
-      cProfile anna(user.c_str());
+      cProfile anna("anna");
       EXPECT_EQ(anna.getProfileId(), "00000001");
       EXPECT_EQ(properties<K::Int>().at("score"), 7);
       EXPECT_EQ(namesOf(anna), (std::list<String>{"anna", "bob"}));
@@ -192,11 +183,7 @@ TEST_F(ProfileListTest, AnEntryWithADamagedIdFindsThePlayersOwnFile) {
 
 TEST_F(ProfileListTest, AnEntryWithADamagedIdAndNoFileGetsANewId) {
   makeTwoPlayers();
-  std::string list = readProfileFile("profiles.xml");
-  const std::size_t at = list.find("Name=\"bob\" ID=\"2\"");
-  ASSERT_NE(at, std::string::npos);
-  list.replace(at, std::string("Name=\"bob\" ID=\"2\"").size(), "Name=\"bob\" ID=\"0\"");
-  TestSupport::writeFile(profileFile("profiles.xml"), list);
+  editList("Name=\"bob\" ID=\"2\"", "Name=\"bob\" ID=\"0\"");
   std::remove(profileFile("00000002.xml").c_str());
   std::remove(profileFile("00000002.xml.backup").c_str());
   rerun();
