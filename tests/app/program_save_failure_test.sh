@@ -34,7 +34,7 @@ fail() { echo "FAIL: $*; log: $(tail -5 "$work/log.txt")"; kill -KILL "$pid" 2>/
 boxes() { xwininfo -root -tree 2>/dev/null | grep -c '"Progress not saved"'; }
 box=$(window_of "Progress not saved" "$pid")
 [ -n "$box" ] || fail "no box"
-grep -q "(EE) Profile: can't save 'profiles/profiles.xml.backup': Can't write file" "$work/log.txt" ||
+grep -qF "(EE) Profile not saved: Can't write file \"$XDG_DATA_HOME/orvanta/profiles/profiles.xml.backup\"." "$work/log.txt" ||
   fail "no line names the file"
 xdotool windowfocus --sync "$box" key Return
 for _ in $(seq 50); do [ "$(boxes)" -eq 0 ] && break; sleep 0.1; done

@@ -94,9 +94,10 @@ TEST_F(SaveFailure, ClosingTheShopOnAFullDiskEndsNothingAndTheNextSaveStoresEver
   visitShop();
   EXPECT_FALSE(m_game.ended());
   EXPECT_EQ(m_boxes.boxes().size(), 1u) << "told once";
+  const std::string logged =
+      "(EE) Profile not saved: Can't write file \"" + m_game.writablePath("profiles/profiles.xml.backup") + "\".";
   int failures = 0;
-  for (const std::string& line : m_log.lines())
-    failures += line.rfind("(EE) Profile: can't save 'profiles/profiles.xml.backup': Can't write file", 0) == 0;
+  for (const std::string& line : m_log.lines()) failures += line == logged;
   EXPECT_EQ(failures, 2);
   EXPECT_EQ(TestSupport::readFile(m_game.writablePath("profiles/profiles.xml")), list);
   EXPECT_EQ(TestSupport::readFile(m_game.writablePath("profiles/00000001.xml")), file);

@@ -61,7 +61,8 @@ TEST_F(ProfileSaveFailureTest, AFailedSaveEndsNothingAndTheNextSaveWritesEveryth
     setProperty<K::Int>("won", 1);
     EXPECT_FALSE(anna.save());
     const std::string logged = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(count(logged, "(EE) Profile: can't save 'profiles/profiles.xml.backup': Can't write file \""), 2)
+    EXPECT_EQ(count(logged, "(EE) Profile not saved: Can't write file \"" + profileFile("profiles.xml.backup") + "\"."),
+              2)
         << logged;
     ASSERT_EQ(m_boxes.boxes().size(), 1u) << "told once";
     EXPECT_NE(m_boxes.boxes()[0].text.find("profiles/profiles.xml.backup"), std::string::npos);

@@ -29,10 +29,13 @@ Bool readWhole(const String& path, String& bytes) {
   return size == 0 || file->read(&bytes[0], size) == size;
 }
 
-// Every failure names the file, whatever the layer below threw.
+// Every failure names the file: the file manager's text does, any other
+// is given the name.
 void save(const String& path, const String& bytes) {
   try {
     writeTextFile(path, bytes);
+  } catch (const cString<String>&) {
+    throw;
   } catch (...) {
     throw cString<String>("'" + path + "': " + describeCurrentException());
   }

@@ -19,7 +19,7 @@ Bool isEmpty(const String& path);
 using SoundCheck = Bool (*)(const iXML& root);
 
 // Replaces the whole file atomically; on failure throws cString<String>
-// naming the file and the cause.
+// naming the file (the file manager's "Can't write file ..." as it is).
 void write(const String& path, const String& bytes);
 // As write, but first keeps the current file as path + ".backup" when it
 // parses and is sound, so that at every moment the file or its backup is

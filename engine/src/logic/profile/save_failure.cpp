@@ -15,7 +15,7 @@ Bool g_told = false;
 
 void report() {
   const String cause = describeCurrentException();
-  logMessage("(EE) Profile: can't save %s", cause.c_str());
+  logMessage("(EE) Profile not saved: %s", cause.c_str());
   if (g_told) return;
   g_told = true;
   Platform::showWarningBox("Progress not saved", "Your progress cannot be saved: " + cause +
