@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <utility>
 
 #include "platform/messages.h"
 #include "platform/video.h"
@@ -44,6 +45,8 @@ class cDefaultTerminationSignals {
 // told to end with the game. Set only while a box is asked for.
 pid_t g_box_parent = 0;
 
+WarningBoxSink g_sink;
+
 void endWithBoxParent() {
   if (g_box_parent == 0) return;
   prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -69,6 +72,10 @@ void showWarningBox(const String& title, const String& text) {
     std::fprintf(stderr, "%s\n", text.c_str());
   else
     std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+  if (g_sink) {
+    g_sink(title, text);
+    return;
+  }
   // On SDL's hidden drivers (the tests) no box may wait for a click, and
   // without a display the line above is all there is: SDL's attempt would
   // add a library's lines after it.
@@ -81,5 +88,7 @@ void showWarningBox(const String& title, const String& text) {
   // SDL shows a box before its video starts too.
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title.c_str(), text.c_str(), nullptr);
 }
+
+void setWarningBoxSink(WarningBoxSink sink) { g_sink = std::move(sink); }
 
 }  // namespace Platform

@@ -152,11 +152,16 @@ Bool appShutdown(void*) {
   // A battle the program ends gives its heroes back to their slots before
   // the player's values are written, as leaving it does. The purge below
   // does so when the exit confirmation ended the game; a signal or a close
-  // without a dialog comes here without one.
-  if (iModeScreen* screen = getScreen(kModeBattlefield);
-      screen && getAppMode() == kModeBattlefield && !getModalDialog())
-    screen->beforeExit();
-  purgeMode(getAppMode());
+  // without a dialog comes here without one. Whatever these last steps
+  // throw, what holds the engine's services goes below, while they exist.
+  try {
+    if (iModeScreen* screen = getScreen(kModeBattlefield);
+        screen && getAppMode() == kModeBattlefield && !getModalDialog())
+      screen->beforeExit();
+    purgeMode(getAppMode());
+  } catch (...) {
+    Engine::logMessage("(EE) Shutdown: %s", Engine::describeCurrentException().c_str());
+  }
   // The confirmation that ended the game goes now, while the engine that
   // its widgets use still exists.
   closeModalDialog();

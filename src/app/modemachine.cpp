@@ -141,7 +141,8 @@ void createScreens() {
 }
 
 void deleteScreens() {
-  for (Int mode : {kModeSplash, kModeBattlefield, kModeOptions, kModeShop, kModeSelection, kModeMainMenu})
+  // The comics too, should their purge not have run.
+  for (Int mode : {kModeSplash, kModeBattlefield, kModeOptions, kModeShop, kModeSelection, kModeMainMenu, kModeComics})
     g_screens[mode].reset();
 }
 

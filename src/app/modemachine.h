@@ -29,7 +29,8 @@ const ModeEntry& getModeEntry(Int mode);
 
 // Start-up: the screens of the permanent modes, in order.
 void createScreens();
-// Shut-down: every screen except the comics, in the shut-down order.
+// Shut-down: every screen, in the shut-down order (the comics, normally
+// gone with their purge, last).
 void deleteScreens();
 
 // Makes `mode` current (nothing when it already is) and starts loading it.

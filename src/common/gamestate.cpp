@@ -245,8 +245,8 @@ void cGameState::saveProfile() {
 
   m_notification->saveShownFlags();
   if (m_tutorial) m_tutorial->saveDoneMask();
-  profile->save();
-  Engine::logMessage(" --- Profile has been stored.");
+  // A failed save is the store's to report; the values stay for its next.
+  if (profile->save()) Engine::logMessage(" --- Profile has been stored.");
 }
 
 // The player keeps the name and starts over under a new entry: the old

@@ -8,7 +8,7 @@ allowed='platform/gfx/device\.h|platform/gfx/types\.h|platform/messages\.h|platf
 bad=$(grep -rnE '^\s*#\s*include\s*[<"]' "$src" \
   | grep -E '[<"](SDL|GL/|AL/|al\.h|alc\.h|engine/src/|platform/)' \
   | grep -vE "[<\"]($allowed)" \
-  | grep -vE '^[^:]*/app/main\.cpp:[0-9]+:#include "platform/message_box\.h"' || true)
+  | grep -vE '^[^:]*/app/program\.cpp:[0-9]+:#include "platform/message_box\.h"' || true)
 if [ -n "$bad" ]; then
   echo "Includes the game must not use:"
   echo "$bad"

@@ -6,11 +6,9 @@
 # 0, and the settings it writes keep the size the player asked for.
 set -euo pipefail
 program=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -m 700 "$work/runtime"
-export XDG_RUNTIME_DIR=$work/runtime XDG_DATA_HOME=$work/data ORVANTA_LOG=stderr
-unset SDL_VIDEODRIVER
+source "$(dirname "$0")/program_test_lib.sh"
+program_test_setup
+export ORVANTA_LOG=stderr
 
 xvfb-run -a -n $((200 + RANDOM % 20000)) -s "-screen 0 1024x768x24 -noreset" bash -s "$program" "$work" <<'SCRIPT'
 set -u

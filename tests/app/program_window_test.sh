@@ -5,11 +5,8 @@
 # with code 0 and the settings written.
 set -euo pipefail
 program=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -m 700 "$work/runtime"
-export XDG_RUNTIME_DIR=$work/runtime XDG_DATA_HOME=$work/data
-unset SDL_VIDEODRIVER
+source "$(dirname "$0")/program_test_lib.sh"
+program_test_setup
 
 xvfb-run -a -n $((200 + RANDOM % 20000)) -s "-screen 0 1280x1024x24 -wr -noreset" bash -s "$program" "$work" <<'SCRIPT'
 set -u

@@ -7,11 +7,9 @@
 # a shutdown) ends the program while the box waits, and the box with it.
 set -uo pipefail
 program=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -m 700 "$work/runtime"
-export XDG_RUNTIME_DIR=$work/runtime XDG_DATA_HOME=$work/data
-unset SDL_VIDEODRIVER DISPLAY WAYLAND_DISPLAY
+source "$(dirname "$0")/program_test_lib.sh"
+program_test_setup
+unset DISPLAY WAYLAND_DISPLAY
 # A copy with no data folder beside it.
 cp "$program" "$work/orvanta"
 
@@ -25,20 +23,15 @@ env -u XDG_RUNTIME_DIR "$work/orvanta" 2>"$work/bare.txt"; rc=$?
 [ "$(cat "$work/bare.txt")" = "Error: No display found: start the game in a graphical session." ] ||
   { echo "FAIL: without a runtime folder stderr says: $(cat "$work/bare.txt")"; exit 1; }
 
-xvfb-run -a -n $((200 + RANDOM % 20000)) -s "-screen 0 800x600x24 -noreset" bash -s "$work" <<'SCRIPT'
+xvfb-run -a -n $((200 + RANDOM % 20000)) -s "-screen 0 800x600x24 -noreset" \
+  bash -s "$work" "$(dirname "$0")/program_test_lib.sh" <<'SCRIPT'
 set -u
 work=$1
+source "$2"
 # Starts the program; sets pid, and box to the box's window once it is mapped.
 start_and_find_box() {
   "$work/orvanta" 2>"$work/no-data.txt" & pid=$!
-  box=""
-  # A loaded machine can take long to map the box; give it half a minute.
-  for _ in $(seq 300); do
-    box=$(xwininfo -root -tree 2>/dev/null | awk '/"Error"/ { print $1; exit }')
-    [ -n "$box" ] && break
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
+  box=$(window_of Error "$pid")
   [ -n "$box" ] || { echo "FAIL: no message box; stderr says: $(cat "$work/no-data.txt")"; kill "$pid" 2>/dev/null; exit 1; }
 }
 

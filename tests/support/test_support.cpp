@@ -42,4 +42,13 @@ std::string readFile(const std::string& path) {
 
 bool fileExists(const std::string& path) { return fs::exists(path); }
 
+static fs::path temporaryOf(const std::string& path) {
+  const fs::path file(path);
+  return file.parent_path() / ("." + file.filename().string() + ".tmp");
+}
+
+void blockSave(const std::string& path) { fs::create_directories(temporaryOf(path)); }
+
+void unblockSave(const std::string& path) { fs::remove(temporaryOf(path)); }
+
 }  // namespace TestSupport

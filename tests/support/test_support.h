@@ -16,4 +16,11 @@ void writeFile(const std::string& path, const std::string& bytes);
 std::string readFile(const std::string& path);
 bool fileExists(const std::string& path);
 
+// Makes every save of the file fail, as a full disk or a folder made
+// read-only does, for root too: a folder takes the name of the temporary
+// file the atomic replace writes first (".<name>.tmp" beside the file),
+// which no one can open as a file. unblockSave removes it again.
+void blockSave(const std::string& path);
+void unblockSave(const std::string& path);
+
 }  // namespace TestSupport

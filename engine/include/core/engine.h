@@ -33,7 +33,10 @@ class iEngine : public cSingleton<iEngine> {
   ~iEngine() override;
 
   // The message loop: one frame whenever no message waits; returns the
-  // shutdown callback's result once the quit message arrives.
+  // shutdown callback's result once the quit message arrives. A failure that
+  // leaves a frame also runs the shutdown callback (logged "(EE)"), then
+  // goes on to the caller: the services are deleted after the front end let
+  // go of them, whatever ends the program.
   virtual Bool run();
   // Between window and full screen (Alt+Enter), unless the constants allow
   // only a window.

@@ -75,6 +75,11 @@ void setFatalErrorPump(FatalErrorPump pump);
 void reportFatalError(const String& message, Int code);
 void fatalError(const String& message, Int code, FatalErrorCallback callback);
 
+// Inside a handler: the text of the exception being handled (a C string,
+// the engine's string types or a standard exception); "Unknown error." for
+// any other kind.
+String describeCurrentException();
+
 // Formats into a buffer of `size` bytes and never cuts a UTF-8 character in
 // half; returns the text.
 String formatBounded(std::size_t size, const char* format, va_list args);

@@ -32,11 +32,15 @@ class cProfile : public cSingleton<cProfile> {
   ~cProfile() override;
 
   void load();
-  // Rewrites the profile list and the player's property file.
-  void save();
-  // Removes the player from the list and deletes exactly its own files; the
-  // first remaining player (or none) becomes current. The destructor of this
-  // object then writes nothing.
+  // Rewrites the profile list and the player's property file; false when
+  // that failed. A failed write (here, at load, deletion or destruction)
+  // throws nothing: it is logged "(EE)" naming the file, the player is told
+  // once until a save succeeds again, and the values stay in memory, so the
+  // next save that succeeds writes them all.
+  Bool save();
+  // Removes the player from the list and deletes exactly its own files (they
+  // stay when the list cannot be written); the first remaining player (or
+  // none) becomes current. The destructor of this object then writes nothing.
   void deleteProfile(const char* name);
 
   // Appends every name of the list, in ascending order.
@@ -54,6 +58,8 @@ class cProfile : public cSingleton<cProfile> {
 
   void addProfileEntry();
   void writeProfileList();
+  // An entry whose ID is damaged (0, negative, 2^32 or more, no number)
+  // takes the ID of the player's own file, or a new ID when she has none.
   void readProfileList(const iXML& root);
   void writeProperties();
   // Stores one value read from a property file; unknown types are ignored.
@@ -78,6 +84,11 @@ class cProfile : public cSingleton<cProfile> {
   static void dropXml(const String& path, iXML* doc);
 
  private:
+  template <class Write>
+  Bool guardedWrite(Write write);
+  // An ID above every listed ID and every property file or backup on disk.
+  ULong takeFreshId();
+
   Bool m_now_playing = false;
   String m_current_user;
   String m_user_name;

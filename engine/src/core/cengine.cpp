@@ -140,20 +140,33 @@ cEngine::~cEngine() {
 
 Bool cEngine::run() {
   onInit();
-  Platform::Message message;
-  for (;;) {
-    if (Platform::peekMessage(message)) {
-      if (message.message == Platform::WM_QUIT) return onShutdown();
-      Platform::dispatchMessage(message);
-    } else {
-      iLogic* logic = iLogic::instance();
-      logic->tick();
-      if (m_frame_hook) m_frame_hook(m_frame_hook_data);
-      // A suspended (minimised) game draws nothing: it sleeps a frame
-      // between looks at the queue instead of spinning a core.
-      if (logic->isSuspended() && !logic->m_run_in_background) sleepMs(kSuspendedFrameMs);
+  try {
+    Platform::Message message;
+    for (;;) {
+      if (Platform::peekMessage(message)) {
+        if (message.message == Platform::WM_QUIT) break;
+        Platform::dispatchMessage(message);
+      } else {
+        iLogic* logic = iLogic::instance();
+        logic->tick();
+        if (m_frame_hook) m_frame_hook(m_frame_hook_data);
+        // A suspended (minimised) game draws nothing: it sleeps a frame
+        // between looks at the queue instead of spinning a core.
+        if (logic->isSuspended() && !logic->m_run_in_background) sleepMs(kSuspendedFrameMs);
+      }
     }
+  } catch (...) {
+    // A failure ends the loop as the quit message does: the front end lets
+    // go of what it holds of the services while they still exist.
+    logMessage("(EE) %s", describeCurrentException().c_str());
+    try {
+      onShutdown();
+    } catch (...) {
+      logMessage("(EE) Shutdown: %s", describeCurrentException().c_str());
+    }
+    throw;
   }
+  return onShutdown();
 }
 
 void cEngine::pumpUntilQuit() {

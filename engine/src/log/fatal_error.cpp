@@ -19,7 +19,12 @@ void fatalError(const String& message, Int, FatalErrorCallback callback) {
   Platform::showWarningBox("Error", lastErrorText());
   if (callback) callback();
   Platform::postQuitMessage(0);
-  if (g_fatal_error_pump) g_fatal_error_pump();
+  if (!g_fatal_error_pump) return;
+  g_fatal_error_pump();
+  // The pump took the quit message; the engine's loop must see one too, so
+  // that the program ends through the shutdown callback, which lets go of
+  // the services before they are deleted.
+  Platform::postQuitMessage(0);
 }
 
 }  // namespace Engine

@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "core/types.h"
 
 namespace Platform {
@@ -9,5 +11,10 @@ namespace Platform {
 // nor once a termination signal has come; while the box waits, SIGTERM and
 // SIGINT end the program at once, and the box ends with the program.
 void showWarningBox(const String& title, const String& text);
+
+// While set, boxes go to the sink instead of the screen (the stderr line
+// stays): tests count them, and no box waits for a click. Empty: the screen.
+using WarningBoxSink = std::function<void(const String& title, const String& text)>;
+void setWarningBoxSink(WarningBoxSink sink);
 
 }  // namespace Platform

@@ -1,10 +1,22 @@
 #pragma once
 // The profile store's services on a private writable folder, with the
 // profile folder "profiles/".
+#include <cstdlib>
+#include <list>
+
 #include "../settings/service_fixture.h"
 #include "logic/profile.h"
 #include "logic/properties.h"
 #include "settings/constants.h"
+
+// The log goes to stderr from the start, so a test can read it.
+inline const bool kLogToStderr = setenv("ORVANTA_LOG", "stderr", 1) == 0;
+
+inline std::list<String> namesOf(const Engine::cProfile& profile) {
+  std::list<String> names;
+  profile.getProfileNames(names);
+  return names;
+}
 
 class ProfileFixture : public ServiceFixture {
  protected:
@@ -25,6 +37,16 @@ class ProfileFixture : public ServiceFixture {
     m_constants.reset();
     restart();
     m_constants = std::make_unique<Engine::cConstants>("sys/constants.xml");
+  }
+
+  // The next run finds the player as the list's current user, with her file.
+  void expectCurrentUser(const char* name) {
+    rerun();
+    String user;
+    Bool has_file = false;
+    Engine::cProfile::getCurrentUser(user, &has_file);
+    EXPECT_EQ(user, name);
+    EXPECT_TRUE(has_file);
   }
 
   std::string profileFile(const std::string& name) { return writablePath("profiles/" + name); }

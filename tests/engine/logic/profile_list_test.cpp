@@ -13,12 +13,6 @@ namespace {
 
 const std::string kReplacement = "\xEF\xBF\xBD";
 
-std::list<String> namesOf(const cProfile& profile) {
-  std::list<String> names;
-  profile.getProfileNames(names);
-  return names;
-}
-
 }  // namespace
 
 class ProfileListTest : public ProfileFixture {
@@ -33,6 +27,15 @@ class ProfileListTest : public ProfileFixture {
       setProperty<K::Int>("score", 7);
     }
     rerun();
+  }
+
+  // The list on disk with its text `from` replaced by `to`.
+  void editList(const std::string& from, const std::string& to) {
+    std::string list = readProfileFile("profiles.xml");
+    const std::size_t at = list.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    list.replace(at, from.size(), to);
+    TestSupport::writeFile(profileFile("profiles.xml"), list);
   }
 };
 
@@ -100,20 +103,11 @@ TEST_F(ProfileListTest, ACurrentUserTheListDoesNotHoldGivesTheFirstListedPlayer)
   for (const char* current : {"carol", ""}) {
     SCOPED_TRACE(current);
     makeTwoPlayers();
-    std::string list = readProfileFile("profiles.xml");
-    const std::size_t at = list.find("CurrentUser=\"anna\"");
-    ASSERT_NE(at, std::string::npos);
-    list.replace(at, std::string("CurrentUser=\"anna\"").size(), std::string("CurrentUser=\"") + current + "\"");
-    TestSupport::writeFile(profileFile("profiles.xml"), list);
+    editList("CurrentUser=\"anna\"", std::string("CurrentUser=\"") + current + "\"");
     const std::string anna_file = readProfileFile("00000001.xml");
-    rerun();
-    String user;
-    Bool has_file = false;
-    cProfile::getCurrentUser(user, &has_file);
-    EXPECT_EQ(user, "anna");
-    EXPECT_TRUE(has_file);
+    expectCurrentUser("anna");
     {
-      cProfile anna(user.c_str());
+      cProfile anna("anna");
       EXPECT_EQ(properties<K::Int>().at("score"), 7);
       EXPECT_EQ(namesOf(anna), (std::list<String>{"anna", "bob"}));
     }
@@ -163,4 +157,37 @@ TEST_F(ProfileListTest, DeletingTheLastPlayerLeavesNothingToRebuild) {
   rerun();
   EXPECT_FALSE(cProfile::profilesFileExists());
   EXPECT_FALSE(hasProfileFile("profiles.xml.backup"));
+}
+
+// One flipped bit turns ID "1" into "0": the entry is damaged, and the
+// player's own file, which names her, gives her ID back. Neither the list
+// nor its backup is ever written with the damaged ID.
+TEST_F(ProfileListTest, AnEntryWithADamagedIdFindsThePlayersOwnFile) {
+  for (const char* damaged : {"0", "-1", "4294967296", "99999999999999999999", "one", ""}) {
+    SCOPED_TRACE(damaged);
+    makeTwoPlayers();
+    const std::string entry = "Name=\"anna\" ID=\"1\"";
+    editList(entry, std::string("Name=\"anna\" ID=\"") + damaged + "\"");
+    expectCurrentUser("anna");
+    {
+      cProfile anna("anna");
+      EXPECT_EQ(anna.getProfileId(), "00000001");
+      EXPECT_EQ(properties<K::Int>().at("score"), 7);
+      EXPECT_EQ(namesOf(anna), (std::list<String>{"anna", "bob"}));
+    }
+    for (const char* file : {"profiles.xml", "profiles.xml.backup"})
+      EXPECT_NE(readProfileFile(file).find(entry), std::string::npos) << file;
+    rerun();
+  }
+}
+
+TEST_F(ProfileListTest, AnEntryWithADamagedIdAndNoFileGetsANewId) {
+  makeTwoPlayers();
+  editList("Name=\"bob\" ID=\"2\"", "Name=\"bob\" ID=\"0\"");
+  std::remove(profileFile("00000002.xml").c_str());
+  std::remove(profileFile("00000002.xml.backup").c_str());
+  rerun();
+  cProfile bob("bob");
+  EXPECT_EQ(bob.getProfileId(), "00000003");
+  EXPECT_EQ(namesOf(bob), (std::list<String>{"anna", "bob"}));
 }

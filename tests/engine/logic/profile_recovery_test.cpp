@@ -9,15 +9,13 @@
 #include <chrono>
 #include <thread>
 
+#include "box_capture.h"
 #include "profile_fixture.h"
 
 using namespace Engine;
 using K = ePropertyType;
 
 namespace {
-
-// The log goes to stderr from the start, so a test can read it.
-const bool kLogToStderr = setenv("ORVANTA_LOG", "stderr", 1) == 0;
 
 // A file manager whose atomic save fails part-way through one chosen call,
 // as a crash would: `m_bytes` bytes of the new data stay in the temporary
@@ -304,9 +302,10 @@ TEST_F(ProfileRecoveryTest, DamagedListCausesNoIdClash) {
 }
 
 TEST_F(ProfileRecoveryTest, FailedSaveAtDestructionIsLoggedNotThrown) {
+  const TestSupport::cBoxCapture boxes;
   auto anna = std::make_unique<cProfile>("anna");
   ASSERT_EQ(mkdir(profileFile("00000001.xml").c_str(), 0700), 0);
-  EXPECT_ANY_THROW(anna->save());
+  EXPECT_FALSE(anna->save());
   EXPECT_NO_THROW(anna.reset());
   EXPECT_EQ(cProfile::instance(), nullptr);
 }

@@ -34,13 +34,8 @@ TEST_F(ProfileTest, NewProfileInAnEmptyFolder) {
             "<p n=\"stars\" v=\"12\" t=\"Int\" />\n</props>");
   EXPECT_TRUE(properties<K::Int>().empty());
 
-  rerun();
-  String user;
-  Bool has_file = false;
-  cProfile::getCurrentUser(user, &has_file);
-  EXPECT_EQ(user, "anna");
-  EXPECT_TRUE(has_file);
-  cProfile profile(user.c_str());
+  expectCurrentUser("anna");
+  cProfile profile("anna");
   EXPECT_EQ(properties<K::Int>().at("stars"), 12);
 }
 

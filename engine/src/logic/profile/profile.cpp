@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "core/assert.h"
 #include "log/log.h"
@@ -11,6 +12,7 @@
 #include "profile_files.h"
 #include "profile_list.h"
 #include "property_text.h"
+#include "save_failure.h"
 #include "settings/constants.h"
 #include "xml/xml.h"
 
@@ -43,20 +45,32 @@ cProfile::cProfile(const char* user) : m_user_name(user ? user : "") { load(); }
 cProfile::cProfile(const WString& user) : m_user_name(wideToUtf8(user)) { load(); }
 
 cProfile::~cProfile() {
-  try {
-    if (!m_deleted) {
-      m_now_playing = false;
-      m_list_dirty = true;
+  if (!m_deleted) {
+    m_now_playing = false;
+    m_list_dirty = true;
+    guardedWrite([this] {
       writeProfileList();
       writeProperties();
-      if (m_headers.count(m_user_name)) {
-        ProfileFiles::forget(getProfileFolder() + getProfileId() + ".xml");
-      }
-    }
-  } catch (...) {
-    logMessage("(EE) Profile: can't save the profile of '%s'.", m_user_name.c_str());
+    });
+    if (m_headers.count(m_user_name)) ProfileFiles::forget(getProfileFolder() + getProfileId() + ".xml");
   }
   clearProperties();
+}
+
+// A save that fails ends nothing: it is logged and told to the player, the
+// list stays dirty and the values stay in memory, so the next save that
+// succeeds writes everything.
+template <class Write>
+Bool cProfile::guardedWrite(Write write) {
+  try {
+    write();
+  } catch (...) {
+    m_list_dirty = true;
+    SaveFailure::report();
+    return false;
+  }
+  SaveFailure::clear();
+  return true;
 }
 
 void cProfile::load() {
@@ -107,13 +121,15 @@ void cProfile::load() {
   }
   m_now_playing = true;
   m_list_dirty = true;
-  writeProfileList();
+  guardedWrite([this] { writeProfileList(); });
 }
 
-void cProfile::save() {
+Bool cProfile::save() {
   m_list_dirty = true;
-  writeProfileList();
-  writeProperties();
+  return guardedWrite([this] {
+    writeProfileList();
+    writeProperties();
+  });
 }
 
 void cProfile::deleteProfile(const char* name) {
@@ -127,14 +143,16 @@ void cProfile::deleteProfile(const char* name) {
   m_user_name = next;
   m_list_dirty = true;
   m_deleted = true;
-  writeProfileList();
   // The deletion is meant: the backup of the list must not bring the
-  // player back.
+  // player back. A list that cannot be written still names her, so her
+  // files stay.
   const String list = listPath();
-  if (!m_headers.empty())
-    ProfileFiles::write(list + kBackupSuffix, buildProfileListText());
-  else if (ProfileFiles::exists(list + kBackupSuffix))
-    ProfileFiles::remove(list + kBackupSuffix);
+  const Bool listed = guardedWrite([this, &list] {
+    writeProfileList();
+    if (!m_headers.empty()) ProfileFiles::write(list + kBackupSuffix, buildProfileListText());
+  });
+  if (!listed) return;
+  if (m_headers.empty() && ProfileFiles::exists(list + kBackupSuffix)) ProfileFiles::remove(list + kBackupSuffix);
 
   // Exactly this player's files: a longer ID with the same leading digits
   // belongs to someone else.
@@ -168,16 +186,19 @@ Bool cProfile::hasBool(const String& name) const {
 // still use: the new ID lies above every listed ID and every property file
 // or backup on disk.
 void cProfile::addProfileEntry() {
+  m_headers[m_user_name] = takeFreshId();
+  clearProperties();
+  m_list_dirty = true;
+}
+
+ULong cProfile::takeFreshId() {
   m_next_id = std::max<ULong>(m_next_id, 1);
   for (const auto& entry : m_headers) m_next_id = std::max<ULong>(m_next_id, entry.second + 1);
   for (const String& file : ProfileFiles::list(getProfileFolder())) {
     const ULong id = ProfileList::idOfFileName(file);
     if (id != 0) m_next_id = std::max<ULong>(m_next_id, id + 1);
   }
-  m_headers[m_user_name] = m_next_id;
-  ++m_next_id;
-  clearProperties();
-  m_list_dirty = true;
+  return m_next_id++;
 }
 
 void cProfile::writeProfileList() {
@@ -190,7 +211,7 @@ void cProfile::writeProfileList() {
     if (m_deleted && ProfileFiles::exists(path)) ProfileFiles::remove(path);
     return;
   }
-  ProfileFiles::writeKeepingBackup(path, buildProfileListText());
+  ProfileFiles::writeKeepingBackup(path, buildProfileListText(), &ProfileList::isSound);
 }
 
 void cProfile::readProfileList(const iXML& root) {
@@ -198,13 +219,33 @@ void cProfile::readProfileList(const iXML& root) {
   const String current = wholeAttributeUtf8(root, L"CurrentUser");
   if (!current.empty()) m_current_user = current;
   fromString(m_now_playing, root.getAttribute(WString(L"NowPlaying")));
+  std::vector<String> damaged;
   const UInt count = root.getChildrenCount();
   for (UInt i = 0; i < count; ++i) {
     iXML* child = nullptr;
     if (!root.getChildAt(i, child, nullptr)) break;
-    ULong id = 0;
-    fromString(id, child->getAttribute(WString(L"ID")));
-    m_headers.emplace(attributeUtf8(*child, L"Name"), id);
+    const String name = attributeUtf8(*child, L"Name");
+    const ULong id = ProfileList::entryId(*child);
+    if (id == 0) {
+      logMessage("(WW) Profile list '%s': player '%s' has the damaged ID '%s'.", listPath().c_str(), name.c_str(),
+                 attributeUtf8(*child, L"ID").c_str());
+      damaged.push_back(name);
+      continue;
+    }
+    m_headers.emplace(name, id);
+    m_next_id = std::max<ULong>(m_next_id, id + 1);
+  }
+  // The player's own file names her: her values are found again under her
+  // ID, and the list is never written with the damaged one.
+  for (const String& name : damaged) {
+    if (m_headers.count(name)) continue;
+    ULong id = ProfileList::findOwnFile(getProfileFolder(), name);
+    if (id == 0) {
+      id = takeFreshId();
+      logMessage("(WW) Profile list '%s': player '%s' has no file; her new ID is %u.", listPath().c_str(), name.c_str(),
+                 static_cast<unsigned>(id));
+    }
+    m_headers.emplace(name, id);
     m_next_id = std::max<ULong>(m_next_id, id + 1);
   }
   m_list_dirty = false;
@@ -264,14 +305,14 @@ void cProfile::getCurrentUser(String& out, Bool* has_file) {
   out = wholeAttributeUtf8(*doc, L"CurrentUser");
   // A current user the list does not hold would become a new, empty player:
   // the first listed player in ascending order is taken instead.
-  std::map<String, UInt> listed;
+  std::map<String, ULong> listed;
   const UInt count = doc->getChildrenCount();
   for (UInt i = 0; i < count; ++i) {
     iXML* child = nullptr;
     if (!doc->getChildAt(i, child, nullptr)) break;
-    UInt id = 0;
-    fromString(id, child->getAttribute(WString(L"ID")));
-    listed.emplace(wholeAttributeUtf8(*child, L"Name"), id);
+    const String name = wholeAttributeUtf8(*child, L"Name");
+    const ULong id = ProfileList::entryId(*child);
+    listed.emplace(name, id != 0 ? id : ProfileList::findOwnFile(folder, name));
   }
   ProfileFiles::dropDocument(path, doc);
   auto found = listed.find(out);
@@ -281,7 +322,9 @@ void cProfile::getCurrentUser(String& out, Bool* has_file) {
                found->first.c_str());
     out = found->first;
   }
-  if (has_file) *has_file = found != listed.end() && ProfileFiles::exists(folder + formatProfileId(found->second) + ".xml");
+  if (has_file)
+    *has_file = found != listed.end() && found->second != 0 &&
+                ProfileFiles::exists(folder + formatProfileId(found->second) + ".xml");
 }
 
 String cProfile::getProfileFolder() {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "core/cstring.h"
 #include "files/file_manager.h"
 #include "files/text_file.h"
 #include "log/log.h"
@@ -28,6 +29,18 @@ Bool readWhole(const String& path, String& bytes) {
   return size == 0 || file->read(&bytes[0], size) == size;
 }
 
+// Every failure names the file: the file manager's text does, any other
+// is given the name.
+void save(const String& path, const String& bytes) {
+  try {
+    writeTextFile(path, bytes);
+  } catch (const cString<String>&) {
+    throw;
+  } catch (...) {
+    throw cString<String>("'" + path + "': " + describeCurrentException());
+  }
+}
+
 }  // namespace
 
 Bool exists(const String& path) {
@@ -41,27 +54,26 @@ Bool isEmpty(const String& path) {
   return file && file->getSize() == 0;
 }
 
-void write(const String& path, const String& bytes) { writeTextFile(path, bytes); }
+void write(const String& path, const String& bytes) { save(path, bytes); }
 
 // The current file is first copied to the backup, each through an atomic
-// replace: at every moment both names hold complete files. Only a file that
-// parses is copied: a damaged one must never replace a good backup.
-void writeKeepingBackup(const String& path, const String& bytes) {
+// replace: at every moment both names hold complete files. Only a sound file
+// is copied: a damaged one must never replace a good backup.
+void writeKeepingBackup(const String& path, const String& bytes, SoundCheck sound) {
   String current;
   if (exists(path) && readWhole(path, current)) {
-    if (parses(current))
-      writeTextFile(path + ".backup", current);
+    if (parses(current, sound))
+      save(path + ".backup", current);
     else
-      logMessage("(WW) Profile file '%s' does not parse; its backup '%s.backup' is kept.", path.c_str(),
-                 path.c_str());
+      logMessage("(WW) Profile file '%s' is damaged; its backup '%s.backup' is kept.", path.c_str(), path.c_str());
   }
-  writeTextFile(path, bytes);
+  save(path, bytes);
 }
 
-Bool parses(const String& text) {
+Bool parses(const String& text, SoundCheck sound) {
   if (text.empty()) return false;
   const cXML doc(text.data(), static_cast<UInt>(text.size()));
-  return lastErrorText().empty();
+  return lastErrorText().empty() && (!sound || sound(doc));
 }
 
 void forget(const String& path) {

@@ -15,14 +15,19 @@ namespace ProfileFiles {
 Bool exists(const String& path);
 // True when the file is known and holds no byte.
 Bool isEmpty(const String& path);
-// Replaces the whole file atomically; throws on failure.
+// Whether a parsed file holds nothing damaged (null: every parsed file).
+using SoundCheck = Bool (*)(const iXML& root);
+
+// Replaces the whole file atomically; on failure throws cString<String>
+// naming the file (the file manager's "Can't write file ..." as it is).
 void write(const String& path, const String& bytes);
 // As write, but first keeps the current file as path + ".backup" when it
-// parses, so that at every moment the file or its backup is complete and
-// the backup was read back whole.
-void writeKeepingBackup(const String& path, const String& bytes);
-// Whether the bytes are an XML text that parses (an empty text does not).
-Bool parses(const String& text);
+// parses and is sound, so that at every moment the file or its backup is
+// complete and the backup was read back whole.
+void writeKeepingBackup(const String& path, const String& bytes, SoundCheck sound = nullptr);
+// Whether the bytes are an XML text that parses (an empty text does not)
+// and is sound.
+Bool parses(const String& text, SoundCheck sound = nullptr);
 // Drops the name from the resource cache and deletes the file.
 void remove(const String& path);
 // Drops the name from the resource cache only.

@@ -1,6 +1,7 @@
 #include "profile_list.h"
 
 #include "log/log.h"
+#include "math/convert.h"
 #include "math/encoding.h"
 #include "profile_files.h"
 #include "xml/xml.h"
@@ -29,27 +30,8 @@ String nameOf(const iXML& props) {
   return name;
 }
 
-}  // namespace
-
-iXML* load(const String& folder, String& path) {
-  const String list = folder + kListFile;
-  const String backup = list + kBackupSuffix;
-  path = list;
-  if (iXML* doc = loadIfGood(list)) return doc;
-  const Bool damaged = ProfileFiles::exists(list);
-  if (!ProfileFiles::exists(backup)) {
-    if (damaged) logMessage("(EE) Profile list '%s' is damaged and has no backup.", list.c_str());
-    return nullptr;
-  }
-  logMessage("(WW) Profile list '%s' is %s: loading '%s'.", list.c_str(), damaged ? "damaged" : "missing",
-             backup.c_str());
-  path = backup;
-  if (iXML* doc = loadIfGood(backup)) return doc;
-  logMessage("(EE) Profile list backup '%s' is damaged too.", backup.c_str());
-  return nullptr;
-}
-
-std::map<String, ULong> rebuild(const String& folder) {
+// Name -> ID of every property file that names its player.
+std::map<String, ULong> scan(const String& folder) {
   std::map<String, ULong> players;
   for (const String& file : ProfileFiles::list(folder)) {
     const ULong id = idOfFileName(file);
@@ -71,10 +53,57 @@ std::map<String, ULong> rebuild(const String& folder) {
     ULong& known = players[name];
     if (id > known) known = id;
   }
+  return players;
+}
+
+}  // namespace
+
+iXML* load(const String& folder, String& path) {
+  const String list = folder + kListFile;
+  const String backup = list + kBackupSuffix;
+  path = list;
+  if (iXML* doc = loadIfGood(list)) return doc;
+  const Bool damaged = ProfileFiles::exists(list);
+  if (!ProfileFiles::exists(backup)) {
+    if (damaged) logMessage("(EE) Profile list '%s' is damaged and has no backup.", list.c_str());
+    return nullptr;
+  }
+  logMessage("(WW) Profile list '%s' is %s: loading '%s'.", list.c_str(), damaged ? "damaged" : "missing",
+             backup.c_str());
+  path = backup;
+  if (iXML* doc = loadIfGood(backup)) return doc;
+  logMessage("(EE) Profile list backup '%s' is damaged too.", backup.c_str());
+  return nullptr;
+}
+
+std::map<String, ULong> rebuild(const String& folder) {
+  const std::map<String, ULong> players = scan(folder);
   if (!players.empty())
     logMessage("(WW) Profile list of '%s' rebuilt from %u player files.", folder.c_str(),
                static_cast<UInt>(players.size()));
   return players;
+}
+
+ULong entryId(const iXML& entry) {
+  ULong id = 0;
+  fromString(id, entry.getAttribute(WString(L"ID")));
+  return id;
+}
+
+Bool isSound(const iXML& root) {
+  const UInt count = root.getChildrenCount();
+  for (UInt i = 0; i < count; ++i) {
+    iXML* child = nullptr;
+    if (!root.getChildAt(i, child, nullptr)) break;
+    if (entryId(*child) == 0) return false;
+  }
+  return true;
+}
+
+ULong findOwnFile(const String& folder, const String& name) {
+  const std::map<String, ULong> players = scan(folder);
+  const auto found = players.find(name);
+  return found == players.end() ? 0 : found->second;
 }
 
 Bool anyOnDisk(const String& folder) {

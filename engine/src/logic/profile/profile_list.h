@@ -20,6 +20,16 @@ iXML* load(const String& folder, String& path);
 // (the main file first, its backup when the main file does not parse).
 std::map<String, ULong> rebuild(const String& folder);
 
+// The ID of a list entry; 0 when it is damaged: no number from 1 to
+// 2^32 - 1 (one flipped bit turns "1" into "0").
+ULong entryId(const iXML& entry);
+// Whether every entry of a list has an ID (a damaged list must not replace
+// its backup).
+Bool isSound(const iXML& root);
+// The ID of the property file that names the player (as `rebuild` finds
+// it), or 0 when none does.
+ULong findOwnFile(const String& folder, const String& name);
+
 // Whether the folder holds a list, its backup or a player's property file.
 Bool anyOnDisk(const String& folder);
 

@@ -1,0 +1,16 @@
+#pragma once
+// What a profile save that failed (a full disk, a folder made read-only)
+// does besides keeping the values in memory: an "(EE)" line naming the file,
+// and a box telling the player, once until a save succeeds again.
+#include "core/types.h"
+
+namespace Engine {
+namespace SaveFailure {
+
+// Inside the handler of the failed save's exception.
+void report();
+// A save succeeded: the next failure is told again.
+void clear();
+
+}  // namespace SaveFailure
+}  // namespace Engine

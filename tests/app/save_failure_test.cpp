@@ -1,0 +1,119 @@
+// The whole game with its player's files unwritable, as on a full disk:
+// closing the shop fails to save, and the game goes on. The failure is
+// logged naming the file and told once; the files on disk stay whole; once
+// they can be written, the next save stores what the failed ones held.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/modemachine.h"
+#include "app/shopscreen.h"
+#include "box_capture.h"
+#include "common/appmode.h"
+#include "common/gamestate.h"
+#include "frontend_finder.h"
+#include "game_harness.h"
+#include "log_capture.h"
+#include "profile_files.h"
+#include "selection_finder.h"
+#include "system/gui/guimanager.h"
+#include "test_support.h"
+#include "widget_finder.h"
+
+namespace {
+
+using Harness::cGameHarness;
+
+// Every file a save of the first player writes.
+const std::vector<std::string> kSavedFiles = {"profiles.xml", "profiles.xml.backup", "00000001.xml",
+                                              "00000001.xml.backup"};
+
+Bool running(Int mode) { return getAppMode() == mode && getAppState() == kStateRunning; }
+
+class SaveFailure : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Harness::addFrontEndFinders();
+    Harness::addSelectionFinders();
+    m_game.setFps(60.0f);
+    m_game.frames(3);
+    ASSERT_TRUE(m_game.toMainMenu());
+    m_game.createPlayer("Saver");
+    m_game.tap("btnplay");
+    ASSERT_TRUE(m_game.waitFor([this] {
+      if (running(kModeSelection)) return true;
+      if (running(kModeComics)) m_game.tap(Vector2(900.0f, 700.0f));
+      return false;
+    }));
+    m_game.tap("world:0");
+    m_game.frames(1);
+  }
+
+  void setDiskFull(Bool full) {
+    for (const std::string& file : kSavedFiles) {
+      const std::string path = m_game.writablePath("profiles/" + file);
+      if (full)
+        TestSupport::blockSave(path);
+      else
+        TestSupport::unblockSave(path);
+    }
+  }
+
+  // The shop opened from the mission grid and closed with its button, which
+  // saves the progress.
+  void visitShop() {
+    m_game.tap("btnshop");
+    ASSERT_TRUE(m_game.waitFor([] { return running(kModeShop); }, 300));
+    cShop& shop = static_cast<cShopScreen*>(getScreen(kModeShop))->shop();
+    const std::optional<Rect> close = Harness::widgetRect(shop.getManager()->findById(cShop::kClose));
+    ASSERT_TRUE(close.has_value());
+    m_game.tap(*close);
+    ASSERT_TRUE(m_game.waitFor([] { return running(kModeSelection); }, 300)) << "the game goes on";
+  }
+
+  std::string stored(const std::string& key) {
+    const auto values = Harness::storedValues(m_game.writablePath(), "Saver");
+    const auto found = values.find(key);
+    return found == values.end() ? std::string() : found->second.text;
+  }
+
+  TestSupport::cBoxCapture m_boxes;
+  Harness::cLogCapture m_log;
+  cGameHarness m_game;
+};
+
+TEST_F(SaveFailure, ClosingTheShopOnAFullDiskEndsNothingAndTheNextSaveStoresEverything) {
+  const std::string list = TestSupport::readFile(m_game.writablePath("profiles/profiles.xml"));
+  const std::string file = TestSupport::readFile(m_game.writablePath("profiles/00000001.xml"));
+  setDiskFull(true);
+  // What a won mission leaves in the progress.
+  g_game_state->setStars(42);
+  g_game_state->setInt("world_0_mission_0_state", 4);
+  visitShop();
+  visitShop();
+  EXPECT_FALSE(m_game.ended());
+  EXPECT_EQ(m_boxes.boxes().size(), 1u) << "told once";
+  const std::string logged =
+      "(EE) Profile not saved: Can't write file \"" + m_game.writablePath("profiles/profiles.xml.backup") + "\".";
+  int failures = 0;
+  for (const std::string& line : m_log.lines()) failures += line == logged;
+  EXPECT_EQ(failures, 2);
+  EXPECT_EQ(TestSupport::readFile(m_game.writablePath("profiles/profiles.xml")), list);
+  EXPECT_EQ(TestSupport::readFile(m_game.writablePath("profiles/00000001.xml")), file);
+
+  setDiskFull(false);
+  visitShop();
+  EXPECT_EQ(stored("shop_money"), "42");
+  EXPECT_EQ(stored("world_0_mission_0_state"), "4");
+  EXPECT_EQ(m_boxes.boxes().size(), 1u);
+
+  m_game.requestClose();
+  m_game.frames(2);
+  m_game.tap("btnleft");
+  m_game.frames(2);
+  EXPECT_TRUE(m_game.ended());
+  EXPECT_EQ(m_game.quitCode(), 0);
+}
+
+}  // namespace

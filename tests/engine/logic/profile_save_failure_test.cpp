@@ -1,0 +1,148 @@
+// A save that fails (a full disk, a folder made read-only while playing)
+// ends nothing: it throws nothing, is logged naming the file, is told to
+// the player once until a save succeeds again, leaves the files on disk
+// whole, and the next save that succeeds writes everything it held.
+#include <vector>
+
+#include "box_capture.h"
+#include "profile_fixture.h"
+
+using namespace Engine;
+using K = ePropertyType;
+
+namespace {
+
+using Files = std::vector<const char*>;
+
+// Every file a save of anna writes, as when the disk is full.
+const Files kAllFiles = {"profiles.xml", "profiles.xml.backup", "00000001.xml", "00000001.xml.backup"};
+
+int count(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+}  // namespace
+
+class ProfileSaveFailureTest : public ProfileFixture {
+ protected:
+  void block(const Files& files) {
+    for (const char* file : files) TestSupport::blockSave(profileFile(file));
+  }
+  void unblock(const Files& files) {
+    for (const char* file : files) TestSupport::unblockSave(profileFile(file));
+  }
+
+  // The score as the next run finds it.
+  Int storedScore() {
+    rerun();
+    cProfile anna("anna");
+    const auto score = properties<K::Int>().find("score");
+    return score == properties<K::Int>().end() ? -1 : score->second;
+  }
+
+  TestSupport::cBoxCapture m_boxes;
+};
+
+TEST_F(ProfileSaveFailureTest, AFailedSaveEndsNothingAndTheNextSaveWritesEverything) {
+  ASSERT_TRUE(kLogToStderr);
+  {
+    cProfile anna("anna");
+    setProperty<K::Int>("score", 1);
+    ASSERT_TRUE(anna.save());
+    const std::string list = readProfileFile("profiles.xml");
+    const std::string file = readProfileFile("00000001.xml");
+
+    block(kAllFiles);
+    ::testing::internal::CaptureStderr();
+    setProperty<K::Int>("score", 2);
+    EXPECT_FALSE(anna.save());
+    setProperty<K::Int>("won", 1);
+    EXPECT_FALSE(anna.save());
+    const std::string logged = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(count(logged, "(EE) Profile not saved: Can't write file \"" + profileFile("profiles.xml.backup") + "\"."),
+              2)
+        << logged;
+    ASSERT_EQ(m_boxes.boxes().size(), 1u) << "told once";
+    EXPECT_NE(m_boxes.boxes()[0].text.find("profiles/profiles.xml.backup"), std::string::npos);
+    EXPECT_EQ(readProfileFile("profiles.xml"), list);
+    EXPECT_EQ(readProfileFile("00000001.xml"), file);
+
+    unblock(kAllFiles);
+    EXPECT_TRUE(anna.save());
+    EXPECT_NE(readProfileFile("00000001.xml").find("<p n=\"won\" v=\"1\" t=\"Int\" />"), std::string::npos);
+
+    // Told again once saving has worked in between.
+    block(kAllFiles);
+    EXPECT_FALSE(anna.save());
+    EXPECT_EQ(m_boxes.boxes().size(), 2u);
+    unblock(kAllFiles);
+  }
+  EXPECT_EQ(storedScore(), 2);
+}
+
+TEST_F(ProfileSaveFailureTest, WhicheverFileFailsTheNextSaveWritesIt) {
+  const struct {
+    const char* what;
+    Files blocked;
+  } cases[] = {
+      {"the list", {"profiles.xml"}},
+      {"the list's backup", {"profiles.xml.backup"}},
+      {"the player's file", {"00000001.xml"}},
+      {"the player's backup", {"00000001.xml.backup"}},
+  };
+  Int score = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      cProfile anna("anna");
+      ASSERT_TRUE(anna.save());
+      block(c.blocked);
+      setProperty<K::Int>("score", ++score);
+      EXPECT_FALSE(anna.save());
+      unblock(c.blocked);
+      EXPECT_TRUE(anna.save());
+    }
+    EXPECT_EQ(storedScore(), score);
+    rerun();
+  }
+}
+
+TEST_F(ProfileSaveFailureTest, APlayerMadeWhileTheListCannotBeWrittenIsWrittenByTheNextSave) {
+  { cProfile anna("anna"); }
+  rerun();
+  block({"profiles.xml", "profiles.xml.backup"});
+  {
+    cProfile bob("bob");
+    EXPECT_EQ(m_boxes.boxes().size(), 1u);
+    setProperty<K::Int>("score", 5);
+    unblock({"profiles.xml", "profiles.xml.backup"});
+    EXPECT_TRUE(bob.save());
+  }
+  rerun();
+  cProfile bob("bob");
+  EXPECT_EQ(bob.getProfileId(), "00000002");
+  EXPECT_EQ(properties<K::Int>().at("score"), 5);
+}
+
+// The list on disk still names the player: her files stay with it.
+TEST_F(ProfileSaveFailureTest, ADeletionWhoseListCannotBeWrittenKeepsThePlayersFiles) {
+  {
+    cProfile anna("anna");
+    setProperty<K::Int>("score", 7);
+  }
+  { cProfile bob("bob"); }
+  rerun();
+  block({"profiles.xml"});
+  {
+    cProfile bob("bob");
+    bob.deleteProfile("anna");
+  }
+  unblock({"profiles.xml"});
+  EXPECT_TRUE(hasProfileFile("00000001.xml"));
+  rerun();
+  cProfile anna("anna");
+  EXPECT_EQ(namesOf(anna), (std::list<String>{"anna", "bob"}));
+  EXPECT_EQ(properties<K::Int>().at("score"), 7);
+}
