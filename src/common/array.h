@@ -22,15 +22,16 @@ class cArray {
 
   // Values in order, each followed by one separator character of any kind.
   // The first value that does not read keeps its old value, and so do all
-  // after it: an empty text changes nothing.
-  void parse(const WString& text) {
+  // after it: an empty text changes nothing. Returns how many values read.
+  std::size_t parse(const WString& text) {
     std::wistringstream stream(text);
     for (std::size_t i = 0; i < N; ++i) {
       T value{};
-      if (!(stream >> value)) return;
+      if (!(stream >> value)) return i;
       m_values[i] = value;
       stream.get();
     }
+    return N;
   }
 
   const T& at(std::size_t index) const { return m_values[index % N]; }

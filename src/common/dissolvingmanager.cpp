@@ -4,8 +4,8 @@
 
 #include "files/file_manager.h"
 #include "log/log.h"
-#include "math/convert.h"
 #include "resource/resourcemanager.h"
+#include "system/datavalue.h"
 #include "system/gfxsprite.h"
 #include "xml/xml.h"
 
@@ -17,7 +17,7 @@ cDissolvingManager::cDissolvingManager() {
     return;
   }
   m_root = resources->getXML(kFileName);
-  if (m_root && m_root->getAttributes().count(L"max_count")) fromString(m_max_count, m_root->getAttribute(L"max_count"));
+  if (m_root) readInRange(*m_root, L"max_count", m_max_count, 0u, kMaxCount, kFileName);
 }
 
 cDissolvingManager::~cDissolvingManager() {
@@ -32,7 +32,7 @@ const cDissolvingManager::Template* cDissolvingManager::findTemplate(const Strin
   Engine::iXML* element = nullptr;
   if (!m_root || !m_root->getChild(name, element) || !element) return nullptr;
   Float timeout = kDefaultTimeout;
-  if (element->getAttributes().count(L"timeout")) fromString(timeout, element->getAttribute(L"timeout"));
+  readInRange(*element, L"timeout", timeout, 0.0f, kMaxTimeout, kFileName);
   Template made;
   made.sprite = std::make_unique<gfxSprite>(element);
   if (timeout > 0.0f) {

@@ -4,8 +4,9 @@
 // speed "game/dissolvings.xml" gives its name, then gone. Sprites of one name
 // share one template sprite; at most max_count fade at once.
 //
-// "game/dissolvings.xml": root attribute max_count (10); one child per name,
-// the tag being the name: a sprite element plus timeout (seconds, 3).
+// "game/dissolvings.xml": root attribute max_count (10, at most 500); one
+// child per name, the tag being the name: a sprite element plus timeout
+// (seconds, 3, at most 60).
 #include <map>
 #include <memory>
 #include <vector>
@@ -33,6 +34,11 @@ class cDissolvingManager {
   static constexpr const char* kFileName = "game/dissolvings.xml";
   static constexpr UInt kDefaultMaxCount = 10;
   static constexpr Float kDefaultTimeout = 3.0f;
+  // Every live sprite is drawn each frame: beyond these the marks of a
+  // long battle would pile up into thousands of quads. Out of range the
+  // default is kept.
+  static constexpr UInt kMaxCount = 500;
+  static constexpr Float kMaxTimeout = 60.0f;
 
   // A missing file is logged; nothing is then ever added.
   cDissolvingManager();

@@ -10,6 +10,7 @@
 #include "math/mathutil.h"
 #include "resource/image.h"
 #include "resource/resourcemanager.h"
+#include "system/datavalue.h"
 #include "system/gfxparticle_d3d8.h"
 #include "system/gfxrenderer.h"
 #include "xml/xml.h"
@@ -22,6 +23,13 @@ namespace {
 // for an emitter's kit emitter.
 constexpr std::size_t kFetchAhead = 8;
 constexpr std::size_t kFetchKitAhead = 4;
+
+const char* const kEffectList = "particles/particles.xml";
+// A battle's wave ends only once every spawned effect that is not endless
+// has played out: its runs and the pauses between them stay a few seconds'
+// worth, as fxgen writes them.
+constexpr Int kMaxLoops = 10;
+constexpr Float kMaxPeriod = 10.0f;
 
 // The caller-owned emitters updateAll advances; no manager owns the list.
 std::vector<cEmitter*> s_created;
@@ -93,7 +101,7 @@ void cExplodingManager::flushHook() {
 
 void cExplodingManager::loadEffects() {
   Engine::iResourceManager* resources = Engine::iResourceManager::instance();
-  Engine::cXML* document = resources ? resources->getXML("particles/particles.xml") : nullptr;
+  Engine::cXML* document = resources ? resources->getXML(kEffectList) : nullptr;
   if (!document) return;
   Engine::iXML* list = nullptr;
   if (document->getChild("particles", list) && list) {
@@ -111,8 +119,8 @@ void cExplodingManager::loadEffects() {
       auto effect = std::make_unique<cParticleEffect>();
       readAttribute(*element, L"position", effect->position);
       readAttribute(*element, L"offset", effect->offset);
-      readAttribute(*element, L"loop", effect->loop);
-      readAttribute(*element, L"period", effect->period);
+      readInRange(*element, L"loop", effect->loop, -1, kMaxLoops, kEffectList);
+      readInRange(*element, L"period", effect->period, 0.0f, kMaxPeriod, kEffectList);
       readAttribute(*element, L"random", effect->random);
       String fileName;
       readAttribute(*element, L"filename", fileName);

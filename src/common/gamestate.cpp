@@ -12,11 +12,11 @@
 #include "log/log.h"
 #include "logic/profile.h"
 #include "logic/properties.h"
-#include "math/convert.h"
 #include "resource/resourcemanager.h"
 #include "settings/settings.h"
 #include "sound/music.h"
 #include "sound/soundmanager.h"
+#include "system/datavalue.h"
 #include "xml/xml.h"
 
 cGameState* g_game_state = nullptr;
@@ -39,12 +39,21 @@ Float clampVolume(Float volume) {
   return std::clamp(volume, 0.0f, 1.0f);
 }
 
+// What a difficulty adds to a wave entry's factors, whose neutral value is
+// 1: at most a tenth or ten times as tough, hard-hitting, quick to fire or
+// fast. Out of range a factor keeps 0.
+constexpr Float kMinFactor = -0.9f;
+constexpr Float kMaxFactor = 9.0f;
+
+void readFactor(const Engine::iXML& element, const wchar_t* key, Float& factor) {
+  readInRange(element, key, factor, kMinFactor, kMaxFactor, "game/complexity.xml");
+}
 
 void readFactors(const Engine::iXML& element, DifficultyFactors& factors) {
-  fromString(factors.m_health, element.getAttribute(L"factor_health"));
-  fromString(factors.m_hit_power, element.getAttribute(L"factor_hit_power"));
-  fromString(factors.m_attack_speed, element.getAttribute(L"factor_speed_attack"));
-  fromString(factors.m_move_speed, element.getAttribute(L"factor_speed_move"));
+  readFactor(element, L"factor_health", factors.m_health);
+  readFactor(element, L"factor_hit_power", factors.m_hit_power);
+  readFactor(element, L"factor_speed_attack", factors.m_attack_speed);
+  readFactor(element, L"factor_speed_move", factors.m_move_speed);
 }
 
 Float settingsVolume(const char* key) {

@@ -1,5 +1,8 @@
 #include "common/node.h"
 
+#include <limits>
+
+#include "common/arrayrange.h"
 #include "log/log.h"
 #include "math/convert.h"
 #include "xml/xml.h"
@@ -7,6 +10,11 @@
 namespace {
 
 const char* const kFile = "towers_hierarchy.xml";
+// Coins on the battlefield and stars in the shop: far beyond any sound
+// design, yet a cumulative price, three prices a node down at most 256
+// nested elements (the XML reader's limit), stays below Int's limit.
+constexpr Int kMaxPrice = 1000000;
+static_assert(3.0 * kMaxPrice * Engine::cXML::kMaxDepth < std::numeric_limits<Int>::max(), "prices fit an Int");
 
 template <typename T, std::size_t N>
 void parseAttribute(Engine::iXML& element, const wchar_t* name, cArray<T, N>& values) {
@@ -27,8 +35,9 @@ cNode::cNode(Engine::iXML* element, cNode* parent, Int depth, Float sell_coeffic
   if (element) {
     m_tower_name = wideToUtf8(element->getAttribute(L"tower_name"));
     m_icon_name = wideToUtf8(element->getAttribute(L"icon_name"));
-    parseAttribute(*element, L"price", m_price);
-    parseAttribute(*element, L"price_shop", m_price_shop);
+    const char* const file = element->getFileName().c_str();
+    readInRange(*element, L"price", m_price, 0, kMaxPrice, file);
+    readInRange(*element, L"price_shop", m_price_shop, 0, kMaxPrice, file);
   }
   for (UInt i = 0; i < 3; ++i) m_sell[i] = m_repair[i] = getCumulativePrice(i);
   m_sell.scale(sell_coefficient);

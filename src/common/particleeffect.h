@@ -14,9 +14,11 @@ struct cParticleEffect {
   Vector2 position;
   // Handed to every new kit emitter as its offset.
   Vector2 offset;
-  // Runs: -1 endless; below 2 one run.
+  // Runs: -1 endless; below 2 one run. The list gives -1 to 10; beyond
+  // that the entry keeps one run.
   Int loop = 1;
-  // Pause between runs in seconds (whole seconds when an emitter is made).
+  // Pause between runs in seconds (whole seconds when an emitter is made),
+  // 0 to 10 in the list.
   Float period = 0.0f;
   // The pause, and the first start, are a random whole number of seconds
   // below period.

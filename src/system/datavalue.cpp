@@ -6,6 +6,7 @@
 #include <iterator>
 #include <limits>
 #include <set>
+#include <type_traits>
 
 #include "log/log.h"
 #include "math/convert.h"
@@ -17,19 +18,6 @@ namespace {
 void warn(const char* file, const char* key, const String& text, Double low, Double high) {
   Engine::logMessage("(WW) File '%s': '%s' = '%s' is out of range [%g, %g].", file ? file : "", key, text.c_str(),
                      low, high);
-}
-
-// Elements read again for every object made from them (an enemy per spawn)
-// report their damage once a run.
-void warnOnce(const char* file, const wchar_t* key, const WString& text, Double low, Double high) {
-  static std::set<String> reported;
-  const String name = wideToUtf8(key);
-  const String shown = wideToUtf8(text);
-  // Two readers of one attribute may hold it to different ranges.
-  char range[64];
-  std::snprintf(range, sizeof range, "\n%g\n%g", low, high);
-  if (reported.insert(String(file ? file : "") + '\n' + name + '\n' + shown + range).second)
-    warn(file, name.c_str(), shown, low, high);
 }
 
 // Reads `read`, a value of several Float components, from the attribute:
@@ -44,11 +32,38 @@ Bool readParts(const Engine::iXML& element, const wchar_t* key, T& read, Float* 
   fromString(read, text);
   if (std::all_of(std::begin(parts), std::end(parts), [&](const Float* part) { return *part >= low && *part <= high; }))
     return true;
-  warnOnce(file, key, text, static_cast<Double>(low), static_cast<Double>(high));
+  reportOutOfRange(file, key, text, static_cast<Double>(low), static_cast<Double>(high));
   return false;
 }
 
+// A Float is compared as the Float it becomes, so that a bound's own text
+// is within: "-0.9" read as a Double lies just below the Float -0.9f.
+template <class T>
+Bool within(Double read, T low, T high) {
+  if constexpr (std::is_floating_point_v<T>) {
+    // NaN, and a number no Float holds, never is.
+    if (!(std::fabs(read) <= static_cast<Double>(std::numeric_limits<T>::max()))) return false;
+    const T value = static_cast<T>(read);
+    return value >= low && value <= high;
+  } else {
+    return read >= static_cast<Double>(low) && read <= static_cast<Double>(high);
+  }
+}
+
 }  // namespace
+
+// Elements read again for every object made from them (an enemy per spawn)
+// report their damage once a run.
+void reportOutOfRange(const char* file, const wchar_t* key, const WString& text, Double low, Double high) {
+  static std::set<String> reported;
+  const String name = wideToUtf8(key);
+  const String shown = wideToUtf8(text);
+  // Two readers of one attribute may hold it to different ranges.
+  char range[64];
+  std::snprintf(range, sizeof range, "\n%g\n%g", low, high);
+  if (reported.insert(String(file ? file : "") + '\n' + name + '\n' + shown + range).second)
+    warn(file, name.c_str(), shown, low, high);
+}
 
 template <class T>
 Bool readInRange(const Engine::iXML& element, const wchar_t* key, T& value, T low, T high, const char* file,
@@ -58,11 +73,11 @@ Bool readInRange(const Engine::iXML& element, const wchar_t* key, T& value, T lo
   // Read as a Double so that a number beyond T's range is seen, not refused.
   Double read = std::numeric_limits<Double>::quiet_NaN();
   fromString(read, text);
-  if (read >= static_cast<Double>(low) && read <= static_cast<Double>(high)) {
+  if (within(read, low, high)) {
     value = static_cast<T>(read);
     return true;
   }
-  warnOnce(file, key, text, static_cast<Double>(low), static_cast<Double>(high));
+  reportOutOfRange(file, key, text, static_cast<Double>(low), static_cast<Double>(high));
   if (policy == eOutOfRange::kClamp && !std::isnan(read))
     value = read < static_cast<Double>(low) ? low : high;
   return false;

@@ -37,6 +37,10 @@ Bool readInRange(const Engine::iXML& element, const wchar_t* key, Rect& value, F
 // Two integers; a fraction is cut toward zero.
 Bool readInRange(const Engine::iXML& element, const wchar_t* key, Point& value, Int low, Int high, const char* file);
 
+// The line the readers log for an attribute out of range, with its text as
+// written; each damaged text of a file's key once a run.
+void reportOutOfRange(const char* file, const wchar_t* key, const WString& text, Double low, Double high);
+
 // The same check for a value read otherwise (a list, a composite): true when
 // it lies within the range; else logged as above and replaced by `fallback`
 // (kKeep) or the nearer bound (kClamp). NaN always takes the fallback.

@@ -1,5 +1,5 @@
-// Fading sprites: the count limit, the timeout, one shared sprite drawn with
-// each item's own alpha, and a missing file or name.
+// Fading sprites: the count limit, the timeout, both held to their range, one
+// shared sprite drawn with each item's own alpha, and a missing file or name.
 #include "common/dissolvingmanager.h"
 #include "system_fixture.h"
 
@@ -89,6 +89,42 @@ TEST_F(cDissolvingManager, ANameWithoutElementAddsNothingAndATimeoutOfZeroGoesAt
   m_manager->clear();
   EXPECT_EQ(m_manager->getCount(), 0u);
 }
+
+// A count or a timeout beyond its range would pile up the marks of a long
+// battle: each keeps its default (10 sprites, 3 s), named with the file and
+// the key.
+struct RangeCase {
+  const char* text;
+  UInt max_count;
+  Float lasts;
+  Bool logged;
+};
+
+void PrintTo(const RangeCase& c, std::ostream* out) { *out << c.text; }
+
+class cDissolvingRanges : public cDissolvingManager, public ::testing::WithParamInterface<RangeCase> {};
+
+TEST_P(cDissolvingRanges, ACountOrATimeoutOutOfRangeIsLoggedAndKeepsItsDefault) {
+  const RangeCase& c = GetParam();
+  const std::string text = c.text;
+  startWith("<dissolvings max_count=\"" + text + "\"><wreck texture=\"gfx/marks.png\" rect=\"0 0 8 8\" timeout=\"" +
+            text + "\"/></dissolvings>");
+  EXPECT_EQ(m_manager->getMaxCount(), c.max_count);
+  m_manager->add(Vector2(10, 10), 0.0f, "wreck");
+  for (const std::string key : {"max_count", "timeout"})
+    EXPECT_EQ(logged("(WW) File 'game/dissolvings.xml': '" + key + "' = '" + text + "' is out of range"), c.logged)
+        << key;
+  updateFor(c.lasts - 0.1f);
+  EXPECT_EQ(m_manager->getCount(), 1u);
+  updateFor(0.2f);
+  EXPECT_EQ(m_manager->getCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ranges, cDissolvingRanges,
+                         ::testing::Values(RangeCase{"2147483648", 10, 3.0f, true},
+                                           RangeCase{"4294967296", 10, 3.0f, true}, RangeCase{"-1", 10, 3.0f, true},
+                                           RangeCase{"501", 10, 3.0f, true}, RangeCase{"NaN", 10, 3.0f, true},
+                                           RangeCase{"60", 60, 60.0f, false}));
 
 }  // namespace
 }  // namespace SystemTest

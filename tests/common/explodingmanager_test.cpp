@@ -1,6 +1,7 @@
-// The effects manager: the effect list, missing and broken files, spawned
-// and created emitters through their whole lives, the 0.3 s step limit, the
-// frame-rate refusal, removals and handles, the renderer's flush hook.
+// The effects manager: the effect list (its runs and pauses held to their
+// range), missing and broken files, spawned and created emitters through
+// their whole lives, the 0.3 s step limit, the frame-rate refusal, removals
+// and handles, the renderer's flush hook.
 #include <set>
 
 #include "particle_fixture.h"
@@ -159,6 +160,42 @@ TEST_F(cExplodingManager, MissingAndBrokenFilesLeaveTheirEffectsWithoutEmittersO
   EXPECT_TRUE(logged("** Particle 'nope' not found"));
   EXPECT_EQ(manager()->findEffect("fine")->loop, 1) << "the first entry stays";
   EXPECT_EQ(manager()->getMaxParticles(), 4000);
+}
+
+// Runs and pauses beyond their range would keep a battle's wave from ever
+// ending: such an entry plays once, without a pause, and is named with the
+// list's file and the key.
+TEST_F(cExplodingManager, RunsAndPausesOutOfTheirRangeAreLoggedAndKeepTheirDefaults) {
+  struct Case {
+    const char* name;
+    const char* attributes;
+    Int loop;
+    Float period;
+    const char* log;
+  };
+  const Case cases[] = {
+      {"many", "loop=\"2147483647\"", 1, 0.0f, "'loop' = '2147483647' is out of range [-1, 10]."},
+      {"eleven", "loop=\"11\"", 1, 0.0f, "'loop' = '11' is out of range [-1, 10]."},
+      {"below", "loop=\"-2\"", 1, 0.0f, "'loop' = '-2' is out of range [-1, 10]."},
+      {"long", "loop=\"3\" period=\"2147483648\"", 3, 0.0f, "'period' = '2147483648' is out of range [0, 10]."},
+      {"back", "loop=\"2\" period=\"-1\"", 2, 0.0f, "'period' = '-1' is out of range [0, 10]."},
+      {"sound", "loop=\"10\" period=\"10\"", 10, 10.0f, nullptr},
+      {"endless", "loop=\"-1\"", -1, 0.0f, nullptr},
+  };
+  std::vector<Effect> effects;
+  for (const Case& c : cases) effects.push_back({c.name, c.attributes, "", plainEffect(1, 0.1f, 0.05f)});
+  startWith(effects);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const cParticleEffect* effect = manager()->findEffect(c.name);
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->loop, c.loop);
+    EXPECT_EQ(effect->period, c.period);
+    if (c.log) {
+      EXPECT_TRUE(logged(std::string("(WW) File 'particles/particles.xml': ") + c.log));
+    }
+  }
+  EXPECT_EQ(m_log->faults().size(), 5u) << "the sound entries are not logged";
 }
 
 TEST_F(cExplodingManager, TheRendererDrawsTheParticlesBatchBeforeItsOwnQuads) {

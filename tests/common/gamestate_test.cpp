@@ -1,6 +1,7 @@
 // The player's progress kept in the engine's profile store, on a private
-// writable folder: defaults, paying, hero-slot records and scores, and the
-// round trip of every key the store writes through the real profile files.
+// writable folder: defaults, paying, hero-slot records and scores, the
+// round trip of every key the store writes through the real profile files,
+// and the difficulty factors held to their range.
 #include "common/gamestate.h"
 
 #include <gtest/gtest.h>
@@ -303,6 +304,36 @@ TEST_F(GameStateFactors, DifficultyFactorsComeFromTheComplexityFile) {
   EXPECT_FLOAT_EQ(state.m_factors[0].m_move_speed, 1.1f);
   EXPECT_FLOAT_EQ(state.m_factors[1].m_health, 1.5f);
   EXPECT_FLOAT_EQ(state.m_factors[1].m_move_speed, 0.0f);
+}
+
+// A factor beyond a tenth or ten times the entry's own would lose or win a
+// mission at once: it keeps 0, named with the file and the key.
+TEST_F(GameStateFactors, FactorsOutOfTheirRangeAreLoggedAndKeepZero) {
+  struct Case {
+    const char* text;
+    Float factor;
+  };
+  const Case cases[] = {{"2147483648", 0.0f}, {"-2147483648", 0.0f}, {"9.5", 0.0f},   {"-0.95", 0.0f},
+                        {"NaN", 0.0f},        {"9", 9.0f},           {"-0.9", -0.9f}, {"-0.8", -0.8f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::string text = c.text;
+    Harness::cGameServices services;
+    services.writeData("game/complexity.xml", "<complexity><hard factor_health=\"" + text + "\" factor_hit_power=\"" +
+                                                  text + "\" factor_speed_attack=\"" + text +
+                                                  "\" factor_speed_move=\"" + text + "\"/></complexity>");
+    services.start();
+    Harness::cLogCapture log;
+    cGameState state;
+    const DifficultyFactors& hard = state.m_factors[1];
+    for (const Float value : {hard.m_health, hard.m_hit_power, hard.m_attack_speed, hard.m_move_speed})
+      EXPECT_EQ(value, c.factor);
+    for (const char* key : {"factor_health", "factor_hit_power", "factor_speed_attack", "factor_speed_move"}) {
+      const std::string line =
+          "(WW) File 'game/complexity.xml': '" + std::string(key) + "' = '" + text + "' is out of range [-0.9, 9].";
+      EXPECT_EQ(log.saw(line), c.factor == 0.0f) << key;
+    }
+  }
 }
 
 TEST_F(GameStateFactors, AMissingOrBrokenComplexityFileLeavesEveryFactorZero) {

@@ -1,6 +1,6 @@
 // The towers hierarchy from its file: derived prices in Float, hero prices,
-// modulo reads, slow flags, inherited hit coefficients, child order and the
-// unlocked sublevels numbered in pre-order.
+// modulo reads, slow flags, inherited hit coefficients, child order, the
+// unlocked sublevels numbered in pre-order and prices held to their range.
 #include "common/towershierarchy.h"
 
 #include <gtest/gtest.h>
@@ -181,6 +181,44 @@ TEST_F(TowersHierarchy, BadFilesLeaveNoTypesAndExtraNodesAreReported) {
     EXPECT_EQ(hierarchy.getHeroTowerPrice(0), 0u);
     if (*c.log) {
       EXPECT_TRUE(log.saw(c.log)) << c.document;
+    }
+  }
+}
+
+// A price out of range takes the nearer bound, named with the file and the
+// key: the cumulative prices of a tree at the largest prices stay exact.
+TEST_F(TowersHierarchy, PricesAreHeldToTheirRangeAndLogged) {
+  struct Case {
+    const char* text;
+    Int price[3];
+    Bool logged;
+  };
+  const Case cases[] = {{"2147483647 2147483647 2147483647", {1000000, 1000000, 1000000}, true},
+                        {"-5 10 -2147483648", {0, 10, 0}, true},
+                        {"1000001 7", {1000000, 7, 0}, true},
+                        {"1000000 0 7", {1000000, 0, 7}, false},
+                        {"10 20", {10, 20, 0}, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Harness::cGameServices services;
+    services.writeData("game/towers_hierarchy.xml", std::string("<h><towers><a price=\"") + c.text +
+                                                        "\" price_shop=\"" + c.text + "\"><b price=\"" + c.text +
+                                                        "\"/></a></towers></h>");
+    services.start();
+    Harness::cLogCapture log;
+    cTowersHierarchy hierarchy;
+    const cNode* root = hierarchy.getTower(0);
+    ASSERT_NE(root, nullptr);
+    const Int sum = c.price[0] + c.price[1] + c.price[2];
+    for (UInt i = 0; i < 3; ++i) {
+      EXPECT_EQ(root->getPrice(i), c.price[i]) << i;
+      EXPECT_EQ(root->getShopPrice(i), c.price[i]) << i;
+    }
+    EXPECT_EQ(root->getChild(0)->getCumulativePrice(2), 2 * sum);
+    for (const char* key : {"price", "price_shop"}) {
+      const std::string line = std::string("(WW) File 'game/towers_hierarchy.xml': '") + key + "' = '" + c.text +
+                               "' is out of range [0, 1e+06].";
+      EXPECT_EQ(log.saw(line), c.logged) << line;
     }
   }
 }

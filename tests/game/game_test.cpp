@@ -332,6 +332,7 @@ class GameWithEffects : public Game {
                          "<effects><particles max_particles=\"100\">"
                          "<effect name=\"box_exploding\" filename=\"particles/boom.pyro\"/>"
                          "<effect name=\"exhaust\" filename=\"particles/boom.pyro\" loop=\"-1\"/>"
+                         "<effect name=\"sparks\" filename=\"particles/boom.pyro\" loop=\"2147483647\"/>"
                          "</particles></effects>");
     m_services.writeData("particles/boom.pyro", CombatTest::effectFile(1.0f));
     Game::SetUp();
@@ -396,6 +397,19 @@ TEST_F(GameWithEffects, AWaveEndsOnlyOnceNoSpawnedEffectPlays) {
   m_game.setPaused(false);
   m_game.update(1.0f / 60.0f);
   EXPECT_EQ(m_game.getPhase(), kPhasePlaying);
+  const Int frames = framesWhilePlaying();
+  EXPECT_EQ(m_game.getPhase(), kPhaseWaveFinished);
+  EXPECT_GT(frames, 10);
+}
+
+// An effect listed with runs beyond their range plays once: the wave still
+// ends within seconds of game time.
+TEST_F(GameWithEffects, AnEffectOfCountlessRunsStillLetsTheWaveEnd) {
+  load(0, 1);
+  m_game.startWave(0);
+  const Vector2 at(100, 100);
+  m_effects->spawnEffect("sparks", &at);
+  m_game.setPaused(false);
   const Int frames = framesWhilePlaying();
   EXPECT_EQ(m_game.getPhase(), kPhaseWaveFinished);
   EXPECT_GT(frames, 10);

@@ -1,10 +1,11 @@
 // Grading a won mission into the progress keys: grades by lives, stars paid
-// by their gain only, scores, the next mission or world opened, and the
-// notifications a win earns.
+// by their gain only, scores, the next mission or world opened, the
+// notifications a win earns, and sums that stop at Int's limit.
 #include "game/combat/missiongrader.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 
 #include "common/gamestate.h"
@@ -120,6 +121,25 @@ TEST_F(MissionGrader, TheSecondWorldsLastMissionNamesItsOwnNotice) {
   grader.grade(outcome(1, 2, 10));
   EXPECT_EQ(grader.getNotifications(), std::vector<Int>{kNoticeWorld1Done});
   EXPECT_EQ(key("unlocked_worlds"), 3);
+}
+
+// A long career (or a damaged profile) near Int's limit: the stars of the
+// world and the purse, the score and the world's score stop at the limit.
+TEST_F(MissionGrader, SumsNearTheLargestIntStopThere) {
+  cMissionGrader grader(*m_state);
+  m_state->setInt("world_0_stars", INT_MAX - 5);
+  m_state->setStars(INT_MAX - 3);
+  m_state->setWorldScore(0, INT_MAX - 1);
+  MissionOutcome o = outcome(0, 1, 20);
+  o.m_rewards[0] = 1000000;
+  o.m_money_left = INT_MAX;
+  const MissionResult result = grader.grade(o);
+  EXPECT_EQ(result.m_stars_gained, 1000000);
+  EXPECT_EQ(key("world_0_stars"), INT_MAX);
+  EXPECT_EQ(m_state->m_stars, INT_MAX);
+  EXPECT_EQ(result.m_score, INT_MAX);
+  EXPECT_EQ(key("world_0_mission_1_score"), INT_MAX);
+  EXPECT_EQ(m_state->getWorldScore(0), INT_MAX);
 }
 
 }  // namespace

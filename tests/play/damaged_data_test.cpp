@@ -124,9 +124,15 @@ std::string negative(const std::string& text) { return everyNumber(text, "-1"); 
 std::string notANumber(const std::string& text) { return everyNumber(text, "NaN"); }
 std::string zero(const std::string& text) { return everyNumber(text, "0"); }
 std::string huge(const std::string& text) { return everyNumber(text, "1e9"); }
-// Just beyond the Ints, on either side.
+// Just beyond the Ints, on either side, and the largest.
 std::string beyondInts(const std::string& text) { return everyNumber(text, "2147483648"); }
 std::string belowInts(const std::string& text) { return everyNumber(text, "-2147483649"); }
+std::string largestInts(const std::string& text) { return everyNumber(text, "2147483647"); }
+// Every effect of the list runs as often as an Int counts.
+std::string countlessRuns(const std::string& text) {
+  static const std::regex loop("loop=\"[^\"]*\"");
+  return std::regex_replace(text, loop, "loop=\"2147483647\"");
+}
 // The mission grid's own numbers (not its pictures') no number.
 std::string gridNotANumber(const std::string& text) {
   static const std::regex grid("(icons_scheme|icons_padding|icons_delta|slider_speed|slider_threshold)=\"[^\"]*\"");
@@ -173,7 +179,24 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"GameBeyondInts", "game/game.xml", beyondInts,
                "(WW) File 'game/game.xml': 'speed' = '2147483648' is out of range [0, 1000].", true, true},
         Damage{"GameBelowInts", "game/game.xml", belowInts,
-               "(WW) File 'game/game.xml': 'speed' = '-2147483649' is out of range [0, 1000].", true, true}),
+               "(WW) File 'game/game.xml': 'speed' = '-2147483649' is out of range [0, 1000].", true, true},
+        Damage{"HierarchyLargestInts", "game/towers_hierarchy.xml", largestInts,
+               "(WW) File 'game/towers_hierarchy.xml': 'price' = '2147483647 2147483647 2147483647' is out of range",
+               true, true},
+        Damage{"EffectsCountlessRuns", "particles/particles.xml", countlessRuns,
+               "(WW) File 'particles/particles.xml': 'loop' = '2147483647' is out of range [-1, 10].", true, true},
+        Damage{"DissolvingsBeyondInts", "game/dissolvings.xml", beyondInts,
+               "(WW) File 'game/dissolvings.xml': 'max_count' = '2147483648' is out of range [0, 500].", true, true},
+        Damage{"ComplexityBeyondInts", "game/complexity.xml", beyondInts,
+               "(WW) File 'game/complexity.xml': 'factor_health' = '2147483648' is out of range [-0.9, 9].", true,
+               true},
+        Damage{"ComplexityBelowInts", "game/complexity.xml", belowInts,
+               "(WW) File 'game/complexity.xml': 'factor_hit_power' = '-2147483649' is out of range [-0.9, 9].", true,
+               true},
+        // Its buttons, beyond their place and size, cover the field (a damaged
+        // rect shows the whole sheet): the battle is not fought through them.
+        Damage{"StatisticBeyondInts", "game/statistic.xml", beyondInts,
+               "(WW) File 'game/statistic.xml': 'money_threshold' = '2147483648' is out of range [0, 1e+06].", true}),
     [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
 
 }  // namespace

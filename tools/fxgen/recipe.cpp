@@ -239,14 +239,14 @@ EffectRecipe readEffect(const cXmlElement& element, const std::string& fileName)
   setters["random"] = [&effect](const std::string& value, bool) { effect.random = readFlag(value); };
   setters["period"] = [&effect](const std::string& value, bool) {
     float period = 0;
-    if (!readFloat(value, period) || period < 0) throw std::invalid_argument("not seconds of 0 or more");
+    if (!readFloat(value, period) || period < 0 || period > 10) throw std::invalid_argument("not 0 to 10 seconds");
     effect.period = value;
   };
   setters["loop"] = [&effect](const std::string& value, bool) {
     char* end = nullptr;
     const long loop = std::strtol(value.c_str(), &end, 10);
-    if (value.empty() || *end != '\0' || loop < -1 || loop == 0 || loop > 1000) {
-      throw std::invalid_argument("not -1 or a run count 1 to 1000");
+    if (value.empty() || *end != '\0' || loop < -1 || loop == 0 || loop > 10) {
+      throw std::invalid_argument("not -1 or a run count 1 to 10");
     }
     effect.loop = static_cast<int>(loop);
   };

@@ -14,10 +14,11 @@
 // seconds. pyro_semantics.h says what each slot does.
 //
 // <effects>: atlas (the atlas file every shape comes from), max_particles.
-// <effect>: name, loop (-1 endless, else runs), period, random, position,
-//   offset (all four copied into the effect list), run (kEmitterRunTime; 0
-//   emits for ever), seed (kEmitterSeedSalt), area "w h" (E6, E7), angle (E8),
-//   alpha (E9), rate_scale (E1), size_scale (E3); over the emitter's time.
+// <effect>: name, loop (-1 endless, else 1 to 10 runs), period (0 to 10 s;
+//   the game holds both to these ranges), random, position, offset (all
+//   four copied into the effect list), run (kEmitterRunTime; 0 emits for
+//   ever), seed (kEmitterSeedSalt), area "w h" (E6, E7), angle (E8), alpha
+//   (E9), rate_scale (E1), size_scale (E3); over the emitter's time.
 // <layer>: name, shape (an atlas picture; none: plain quads), blend "alpha"
 //   or "add", burst, frames "random" or "life", attached, align (flags);
 //   rate (L1, emitter time); at birth: life, life_rand, size, size_rand,

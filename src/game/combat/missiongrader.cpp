@@ -4,11 +4,16 @@
 
 #include "common/gamestate.h"
 #include "common/profilekeys.h"
+#include "math/mathutil.h"
 
 namespace {
 
 constexpr Int kMissionOpen = 1;
 constexpr Int kBestGrade = 4;
+
+// Progress values summed wide and saturated back: many wins or a damaged
+// profile never wrap an Int.
+Int sum(Double a, Double b) { return saturateToInt(a + b); }
 
 }  // namespace
 
@@ -33,18 +38,18 @@ MissionResult cMissionGrader::grade(const MissionOutcome& o) {
   const char* stars_key = formatProfileKey(kKeyMissionStars, o.m_world, o.m_mission);
   const Int best = m_state.getInt(stars_key, 0);
   if (stars > best) {
-    gain = stars - best;
+    gain = sum(stars, -static_cast<Double>(best));
     m_state.setInt(stars_key, stars);
     const char* world_stars_key = formatProfileKey(kKeyWorldStars, o.m_world);
-    m_state.setInt(world_stars_key, m_state.getInt(world_stars_key, 0) + gain);
+    m_state.setInt(world_stars_key, sum(m_state.getInt(world_stars_key, 0), gain));
   }
 
-  const Int score = o.m_kills + o.m_money_spent + o.m_money_left + o.m_towers_built;
+  const Int score = saturateToInt(static_cast<Double>(o.m_kills) + o.m_money_spent + o.m_money_left + o.m_towers_built);
   const char* score_key = formatProfileKey(kKeyMissionScore, o.m_world, o.m_mission);
   const Int best_score = m_state.getInt(score_key, 0);
   if (score > best_score) {
     const UInt world = static_cast<UInt>(std::max(o.m_world, 0));
-    m_state.setWorldScore(world, m_state.getWorldScore(world) + score - best_score);
+    m_state.setWorldScore(world, sum(m_state.getWorldScore(world), score - static_cast<Double>(best_score)));
     m_state.setInt(score_key, score);
   }
 
@@ -60,7 +65,7 @@ MissionResult cMissionGrader::grade(const MissionOutcome& o) {
   result.m_mission_number = o.m_mission + 1;
   result.m_world_title = o.m_world_title;
 
-  m_state.setStars(m_state.m_stars + gain);
+  m_state.setStars(sum(m_state.m_stars, gain));
   openNextMission(o);
   return result;
 }

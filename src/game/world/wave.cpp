@@ -1,5 +1,6 @@
 #include "game/world/wave.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "common/difficultyfactors.h"
@@ -60,15 +61,22 @@ SpawnEntry readEntry(const Engine::iXML& entry, const String& source) {
   return e;
 }
 
+// The difficulty's share leaves a factor within the bounds its entry is
+// read to: an easy level never stops the enemies or turns their hits into
+// repairs, whatever the entry.
+void addFactor(Float& factor, Float difficulty, Float low) {
+  factor = std::clamp(factor + difficulty, low, kMaxFactor);
+}
+
 void addDifficulty(EnemyFactors& factors) {
   if (!g_game_state) return;
   const Int level = g_game_state->m_difficulty;
   if (level < 0 || level > 1) return;
   const DifficultyFactors& d = g_game_state->m_factors[level];
-  factors.m_health += d.m_health;
-  factors.m_hit_power += d.m_hit_power;
-  factors.m_speed_attack += d.m_attack_speed;
-  factors.m_speed_move += d.m_move_speed;
+  addFactor(factors.m_health, d.m_health, kMinFactor);
+  addFactor(factors.m_hit_power, d.m_hit_power, 0.0f);
+  addFactor(factors.m_speed_attack, d.m_attack_speed, kMinFactor);
+  addFactor(factors.m_speed_move, d.m_move_speed, kMinFactor);
 }
 
 void playSound(const char* name) {

@@ -6,7 +6,8 @@
 // an enemy left.
 //
 // The factors of the difficulty in force when the wave is read are added to
-// every entry's own (the difficulty's are additive, 0 when neutral).
+// every entry's own (the difficulty's are additive, 0 when neutral); the sum
+// stays within the range the entry's own factor is read to.
 #include <vector>
 
 #include "core/types.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/arrayrange.h"
 #include "common/gamesoundmanager.h"
 #include "common/gamestate.h"
 #include "files/file_manager.h"
@@ -36,6 +37,9 @@ constexpr Int kCellBuildableHidden = 2;
 // beyond it takes the bound (a life at least, so the mission can be played).
 constexpr Int kMaxStartMoney = 1000000;
 constexpr Int kMaxLives = 1000;
+// The stars a win pays, as a shop price is bounded: their sums in the
+// progress stay far from Int's limit.
+constexpr Int kMaxReward = 1000000;
 Bool g_painted_grid = true;
 
 Engine::cXML* loadDocument(const String& name) {
@@ -169,7 +173,7 @@ Bool cWorld::loadMission(Int index) {
     g_game_state->setInt("mission_lives_start", m_lives_start);
   }
   m_rewards.fill(0);
-  m_rewards.parse(mission->getAttribute(L"money_finish"));
+  readInRange(*mission, L"money_finish", m_rewards, 0, kMaxReward, m_world_file.c_str());
 
   clearMission();
   Engine::iXML* background = nullptr;

@@ -1,9 +1,14 @@
 // The offer of lives and money for stars: what each offer pays and costs,
-// an offer the stars do not cover, the counters, the captions, missing and
-// negative offers, and the close button.
+// an offer the stars do not cover, the counters, the captions, missing
+// offers and offers out of range, and the close button.
 #include "game/controls/dialogs/getmoneylives.h"
 
+#include <climits>
+#include <string>
+#include <vector>
+
 #include "common_fixture.h"
+#include "log_capture.h"
 #include "system/gui/animatedtext.h"
 #include "system/gui/guibutton.h"
 #include "test_pointer.h"
@@ -22,7 +27,7 @@ const char* kDialog = R"(<dialog_get_money_lives bounding_box="400 100">
   <btn_lives_1 from="10" to="2"><button><out rect="0 0 40 40" position="50 0"/></button></btn_lives_1>
   <btn_lives_2 from="-5" to="2"><button><out rect="0 0 40 40" position="100 0"/></button></btn_lives_2>
   <btn_money_0 from="5" to="100"><button><out rect="0 0 40 40" position="150 0"/></button></btn_money_0>
-  <btn_money_1 from="0" to="2147483647"><button><out rect="0 0 40 40" position="200 0"/></button></btn_money_1>
+  <btn_money_1 from="0" to="1000000"><button><out rect="0 0 40 40" position="200 0"/></button></btn_money_1>
   <btnleft><button><out rect="0 0 40 40" position="300 0"/></button></btnleft>
 </dialog_get_money_lives>)";
 
@@ -56,22 +61,23 @@ TEST_F(GetMoneyLives, EachOfferPaysItsAmountForItsStarsWhenTheyCoverIt) {
   struct Case {
     Int stars;
     Float x;
-    Int stars_after, lives_after, money_after;
+    Int money, stars_after, lives_after, money_after;
   };
   const Case cases[] = {
-      {20, 0, 20, 3, 20},            // 30 stars for 5 lives: too few stars
-      {50, 0, 20, 8, 20},            // 30 stars for 5 lives
-      {30, 0, 0, 8, 20},             // exactly enough
-      {50, 50, 40, 5, 20},           // 10 stars for 2 lives
-      {50, 100, 50, 3, 20},          // a negative price is no offer
-      {50, 150, 45, 3, 120},         // 5 stars for 100 coins
-      {50, 200, 50, 3, 2147483647},  // the money stops at the largest number
-      {50, 250, 50, 3, 20},          // the left-out offer: nothing there
+      {20, 0, 20, 20, 3, 20},                   // 30 stars for 5 lives: too few stars
+      {50, 0, 20, 20, 8, 20},                   // 30 stars for 5 lives
+      {30, 0, 20, 0, 8, 20},                    // exactly enough
+      {50, 50, 20, 40, 5, 20},                  // 10 stars for 2 lives
+      {50, 100, 20, 50, 3, 20},                 // a negative price is no offer
+      {50, 150, 20, 45, 3, 120},                // 5 stars for 100 coins
+      {50, 200, 20, 50, 3, 1000020},            // a million coins for nothing
+      {50, 200, INT_MAX - 10, 50, 3, INT_MAX},  // the money stops at the largest number
+      {50, 250, 20, 50, 3, 20},                 // the left-out offer: nothing there
   };
   for (const Case& c : cases) {
     m_progress->m_stars = c.stars;
     m_progress->m_lives = 3;
-    m_progress->m_money = 20;
+    m_progress->m_money = c.money;
     EXPECT_FALSE(click(c.x)) << c.x;
     EXPECT_EQ(m_progress->m_stars, c.stars_after) << c.x;
     EXPECT_EQ(m_progress->m_lives, c.lives_after) << c.x;
@@ -104,6 +110,32 @@ TEST_F(GetMoneyLives, AnOfferShowsItsPriceAndAmountAndOnlyGivenOffersExist) {
 }
 
 TEST_F(GetMoneyLives, TheCloseButtonReportsTheEnd) { EXPECT_TRUE(click(300)); }
+
+// Stars up to a million, lives up to a thousand and coins up to a million:
+// an offer with a number beyond its range, or no number, is named with the
+// file and the key and left out.
+TEST_F(GetMoneyLives, AnOfferWithANumberOutOfItsRangeIsLoggedAndLeftOut) {
+  const std::string kOffers[][3] = {{"btn_lives_0", "1000001", "1"}, {"btn_lives_1", "1", "1001"},
+                                    {"btn_lives_2", "1", "1000"},    {"btn_money_0", "1000000", "1000001"},
+                                    {"btn_money_1", "NaN", "5"},     {"btn_money_2", "5", "2147483648"}};
+  std::string text = "<dialog_get_money_lives>";
+  for (const auto& offer : kOffers) text += "<" + offer[0] + " from=\"" + offer[1] + "\" to=\"" + offer[2] + "\"/>";
+  Harness::cLogCapture log;
+  Engine::iXML* element = xml(text + "</dialog_get_money_lives>");
+  const cGetMoneyLives dialog(element);
+  Int from = 0, to = 0;
+  for (Int id = 0; id < cGetMoneyLives::kOffersPerKind; ++id) {
+    EXPECT_EQ(dialog.getOffer(cGetMoneyLives::kFirstLivesOffer + id, from, to), id == 2) << id;
+    EXPECT_FALSE(dialog.getOffer(cGetMoneyLives::kFirstMoneyOffer + id, from, to)) << id;
+  }
+  const std::string file = "(WW) File '" + element->getFileName() + "': ";
+  const std::vector<std::string> lines = log.faults();
+  EXPECT_EQ(lines, (std::vector<std::string>{file + "'from' = '1000001' is out of range [0, 1e+06].",
+                                             file + "'to' = '1001' is out of range [0, 1000].",
+                                             file + "'to' = '1000001' is out of range [0, 1e+06].",
+                                             file + "'from' = 'NaN' is out of range [0, 1e+06].",
+                                             file + "'to' = '2147483648' is out of range [0, 1e+06]."}));
+}
 
 }  // namespace
 }  // namespace CommonGuiTest

@@ -1,7 +1,7 @@
 // The statistics panel: money and lives that glow with a "+" at their
-// thresholds, the wave counter and its place in the last wave, the offer
-// opened by the buttons (which holds the battle), and a panel without its
-// offer or without its file.
+// thresholds (held to their range), the wave counter and its place in the
+// last wave, the offer opened by the buttons (which holds the battle), and a
+// panel without its offer or without its file.
 #include "game/controls/hud/statistic.h"
 
 #include "game/controls/dialogs/getmoneylives.h"
@@ -122,6 +122,50 @@ TEST_F(Statistic, WithoutTheOfferTheButtonsDoNothing) {
   tap(stats, 0, 0);
   EXPECT_FALSE(stats.isDialogVisible());
 }
+
+// A threshold out of its range (coins as a mission's start money, lives a
+// share of the starting lives) keeps 0, named with the file and the key.
+struct ThresholdCase {
+  const char* money_threshold;
+  const char* lives_threshold;
+  Int money, lives;
+  const wchar_t* money_text;
+  const wchar_t* lives_text;
+  Bool logged;
+};
+
+void PrintTo(const ThresholdCase& c, std::ostream* out) { *out << c.money_threshold << " " << c.lives_threshold; }
+
+class StatisticThresholds : public Statistic, public ::testing::WithParamInterface<ThresholdCase> {};
+
+TEST_P(StatisticThresholds, OutOfTheirRangeAreLoggedAndKeepZero) {
+  const ThresholdCase& c = GetParam();
+  std::string file = panel(true);
+  const std::string sound = "money_threshold=\"50\" lives_threshold_percent=\"0.3\"";
+  file.replace(file.find(sound), sound.size(),
+               std::string("money_threshold=\"") + c.money_threshold + "\" lives_threshold_percent=\"" +
+                   c.lives_threshold + "\"");
+  start(file);
+  cStatistic stats;
+  stats.setWave(1, 5);
+  m_state->m_money = c.money;
+  m_state->m_lives = c.lives;
+  stats.update(0.0f);
+  EXPECT_EQ(stats.getMoneyText()->getText(), c.money_text);
+  EXPECT_EQ(stats.getLivesText()->getText(), c.lives_text);
+  EXPECT_EQ(logged(std::string("(WW) File 'game/statistic.xml': 'money_threshold' = '") + c.money_threshold +
+                   "' is out of range [0, 1e+06]."),
+            c.logged);
+  EXPECT_EQ(logged(std::string("(WW) File 'game/statistic.xml': 'lives_threshold_percent' = '") + c.lives_threshold +
+                   "' is out of range [0, 1]."),
+            c.logged);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ranges, StatisticThresholds,
+                         ::testing::Values(ThresholdCase{"2147483648", "2147483648", 1, 7, L"1", L"7", true},
+                                           ThresholdCase{"-1", "-1", 0, 0, L"0+", L"0+", true},
+                                           ThresholdCase{"1000001", "1.5", 1000000, 20, L"1000000", L"20", true},
+                                           ThresholdCase{"1000000", "1", 1000000, 20, L"1000000+", L"20+", false}));
 
 using StatisticWithoutFile = HudFixture;
 

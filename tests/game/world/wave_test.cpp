@@ -133,6 +133,32 @@ TEST_F(Wave, TheDifficultyInForceAtReadingIsAddedToTheEntrysFactors) {
   }
 }
 
+// Each sum stays within the range of the entry's own factor: no enemy stands
+// still, fires without a pause or mends what it hits.
+TEST_F(Wave, TheDifficultysShareKeepsEveryFactorWithinTheEntrysRange) {
+  struct Case {
+    Float difficulty;
+    const char* entry;
+    Float health, hit, attack, move;
+  };
+  const Case cases[] = {{-0.9f, "0.5", 0.01f, 0.0f, 0.01f, 0.01f}, {9.0f, "1000", 1000.0f, 1000.0f, 1000.0f, 1000.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.difficulty);
+    m_state->m_difficulty = 0;
+    m_state->m_factors[0] = {c.difficulty, c.difficulty, c.difficulty, c.difficulty};
+    const std::string entry = c.entry;
+    cWave wave =
+        parse("<e enemy_id=\"0\" count=\"1\" path_id=\"0\" start_time=\"0\" delta_time=\"1\" factor_health=\"" + entry +
+              "\" factor_hit_power=\"" + entry + "\" factor_speed_attack=\"" + entry + "\" factor_speed_move=\"" +
+              entry + "\"/>");
+    const EnemyFactors& f = wave.getEntries().at(0).m_factors;
+    EXPECT_FLOAT_EQ(f.m_health, c.health);
+    EXPECT_FLOAT_EQ(f.m_hit_power, c.hit);
+    EXPECT_FLOAT_EQ(f.m_speed_attack, c.attack);
+    EXPECT_FLOAT_EQ(f.m_speed_move, c.move);
+  }
+}
+
 TEST_F(Wave, AWaveWithoutEntriesIsDoneAtOnce) {
   Engine::cXML element("<wave/>", 7);
   cWave wave;

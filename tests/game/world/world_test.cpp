@@ -150,23 +150,28 @@ TEST_F(World, LoadingAMissionSetsMoneyLivesAndRewards) {
   EXPECT_EQ(m_state->m_money, 230);
 }
 
-// A damaged start takes the nearer bound, or the default for a text that is
-// no number, and names the world file and the key. A mission never starts
-// without a life.
-TEST_F(World, AMissionsStartMoneyAndLivesAreHeldToTheirRanges) {
+// A damaged start or reward takes the nearer bound, or the default for a
+// text that is no number (a reward that is no Int), and names the world
+// file and the key. A mission never starts without a life.
+TEST_F(World, AMissionsStartMoneyLivesAndRewardsAreHeldToTheirRanges) {
   const struct {
     const char* text;
-    Int money, lives;
-  } cases[] = {{"2147483648", 1000000, 1000},
-               {"-2147483649", 0, 1},
-               {"1e9", 1000000, 1000},
-               {"-1", 0, 1},
-               {"NaN", 0, 1},
-               {"lots", 0, 1},
-               {"0", 0, 1}};
+    Int money, lives, reward;
+    Bool reward_logged;
+  } cases[] = {{"2147483648", 1000000, 1000, 0, false},
+               {"2147483647", 1000000, 1000, 1000000, true},
+               {"-2147483649", 0, 1, 0, false},
+               {"1e9", 1000000, 1000, 1, false},
+               {"-1", 0, 1, 0, true},
+               {"NaN", 0, 1, 0, false},
+               {"lots", 0, 1, 0, false},
+               {"0", 0, 1, 0, false}};
   std::string missions;
-  for (const auto& c : cases)
-    missions += std::string("<mission money_start=\"") + c.text + "\" lives=\"" + c.text + "\"/>";
+  for (const auto& c : cases) {
+    const std::string text = c.text;
+    missions += "<mission money_start=\"" + text + "\" lives=\"" + text + "\" money_finish=\"" + text + " " + text +
+                " " + text + "\"/>";
+  }
   m_services.writeData("game/world_0.xml", "<world>" + missions + "<mission money_start=\"7\"/></world>");
   start();
   cWorld world(&m_events);
@@ -188,6 +193,11 @@ TEST_F(World, AMissionsStartMoneyAndLivesAreHeldToTheirRanges) {
     if (text != "0") {  // no money at the start is a sound start
       EXPECT_TRUE(logged("(WW) File 'game/world_0.xml': 'money_start' = '" + text + "' is out of range"));
     }
+    EXPECT_EQ(world.getMissionReward(0), c.reward);
+    EXPECT_EQ(world.getMissionReward(2), c.reward);
+    EXPECT_EQ(logged("(WW) File 'game/world_0.xml': 'money_finish' = '" + text + " " + text + " " + text +
+                     "' is out of range [0, 1e+06]."),
+              c.reward_logged);
   }
   Harness::cLogCapture log;
   ASSERT_TRUE(world.loadMission(index));

@@ -64,7 +64,11 @@ TEST(FxGenRecipes, FaultsAreRefusedNamingTheLine) {
       {"<effects atlas='x'>\n<effect name='a' loop='1'><layer rate='5'/></effect></effects>",
        "fx.xml:2: <effect>: 'a' emits for ever (no run) but plays 1 run(s): give it a run time or loop -1"},
       {"<effects atlas='x'><effect name='a' loop='0'><layer/></effect></effects>",
-       "fx.xml:1: <effect>: loop: not -1 or a run count 1 to 1000"},
+       "fx.xml:1: <effect>: loop: not -1 or a run count 1 to 10"},
+      {"<effects atlas='x'><effect name='a' loop='11'><layer/></effect></effects>",
+       "fx.xml:1: <effect>: loop: not -1 or a run count 1 to 10"},
+      {"<effects atlas='x'><effect name='a' loop='2' period='10.5'><layer/></effect></effects>",
+       "fx.xml:1: <effect>: period: not 0 to 10 seconds"},
       {"<effects atlas='x'><effect name='a' loop='-1'><layer/></effect>\n<effect name='a' loop='-1'><layer/></effect>"
        "</effects>",
        "fx.xml:2: <effect>: 'a' is listed twice"},

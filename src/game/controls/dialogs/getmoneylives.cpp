@@ -5,8 +5,7 @@
 #include <string>
 
 #include "common/gamestate.h"
-#include "log/log.h"
-#include "math/convert.h"
+#include "system/datavalue.h"
 #include "system/gui/animatedtext.h"
 #include "system/gui/guibutton.h"
 #include "xml/xml.h"
@@ -20,6 +19,18 @@ WString number(Int value) {
 
 // A sum that stops at the largest Int instead of wrapping.
 Int saturated(Int a, Int b) { return static_cast<Int>(std::clamp<LongLong>(static_cast<LongLong>(a) + b, 0, INT_MAX)); }
+
+// The largest sound price in stars and amounts: as many lives as a mission
+// may start with, coins as a mission's start money.
+constexpr Int kMaxStars = 1000000;
+constexpr Int kMaxLives = 1000;
+constexpr Int kMaxCoins = 1000000;
+
+// An absent number is 0; one out of [0, high] (or no number) is logged and
+// leaves the offer out.
+Bool readAmount(const Engine::iXML& offer, const wchar_t* key, Int high, Int& value) {
+  return readInRange(offer, key, value, 0, high, offer.getFileName().c_str()) || offer.getAttribute(key).empty();
+}
 
 }  // namespace
 
@@ -37,13 +48,8 @@ void cGetMoneyLives::addOffer(Engine::iXML* element, Int id, const char* name) {
   Engine::iXML* offer = nullptr;
   if (!element || !element->getChild(name, offer) || !offer) return;
   Int from = 0, to = 0;
-  fromString(from, offer->getAttribute(L"from"));
-  fromString(to, offer->getAttribute(L"to"));
-  if (from < 0 || to < 0) {
-    Engine::logMessage("(WW) File '%s': offer '%s' of %d stars for %d is left out: both must be 0 or more.",
-                       offer->getFileName().c_str(), name, from, to);
-    return;
-  }
+  const Bool sound_price = readAmount(*offer, L"from", kMaxStars, from);
+  if (!readAmount(*offer, L"to", id >= kFirstMoneyOffer ? kMaxCoins : kMaxLives, to) || !sound_price) return;
   auto* button = new guiButton(id, offer);
   button->setCaption(number(from), 0);
   button->setCaption(number(to), 1);

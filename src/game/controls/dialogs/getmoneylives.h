@@ -11,7 +11,8 @@
 // with lives_count, money_count and stars_count (counting texts) and the
 // buttons btn_lives_0..2 and btn_money_0..2 with from (stars paid) and to
 // (the amount; caption 0 shows from, caption 1 to). A missing offer is left
-// out; one with a negative number is logged and left out.
+// out; one with a number that is not 0 to 1,000,000 stars for 0 to 1,000
+// lives or 0 to 1,000,000 coins is logged and left out.
 #include <map>
 #include <utility>
 

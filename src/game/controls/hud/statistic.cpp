@@ -5,8 +5,8 @@
 #include "game/combat/enemymanager.h"
 #include "game/controls/dialogs/getmoneylives.h"
 #include "game/controls/hud/waveinfo.h"
-#include "math/convert.h"
 #include "resource/resourcemanager.h"
+#include "system/datavalue.h"
 #include "system/gui/animatedtext.h"
 #include "system/gui/guibutton.h"
 #include "system/gui/guimanager.h"
@@ -14,7 +14,11 @@
 
 namespace {
 
+const char* const kFile = "game/statistic.xml";
 const WString kPlus = L"+";
+// The money threshold as a mission's start money is bounded; the lives one
+// is a share of the starting lives.
+constexpr Int kMaxMoneyThreshold = 1000000;
 
 void mark(cAnimatedText* text, Bool low) {
   text->setGlow(low);
@@ -25,10 +29,10 @@ void mark(cAnimatedText* text, Bool low) {
 
 cStatistic::cStatistic() : m_widgets(std::make_unique<guiManager>()) {
   Engine::iResourceManager* resources = Engine::iResourceManager::instance();
-  Engine::cXML* document = resources ? resources->getXML("game/statistic.xml") : nullptr;
+  Engine::cXML* document = resources ? resources->getXML(kFile) : nullptr;
   if (document && document->getChildCount() > 0) {
-    fromString(m_money_threshold, document->getAttribute(L"money_threshold"));
-    fromString(m_lives_threshold, document->getAttribute(L"lives_threshold_percent"));
+    readInRange(*document, L"money_threshold", m_money_threshold, 0, kMaxMoneyThreshold, kFile);
+    readInRange(*document, L"lives_threshold_percent", m_lives_threshold, 0.0f, 1.0f, kFile);
     m_money = new cAnimatedText(kMoney, document, "money");
     m_widgets->add(m_money);
     m_widgets->add(new guiButton(kMoneyButton, document, "btnmoney"));

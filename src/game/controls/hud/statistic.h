@@ -5,8 +5,9 @@
 // opens the offer of money and lives for stars (cGetMoneyLives), during
 // which the battle stands still.
 //
-// "game/statistic.xml": money_threshold, lives_threshold_percent (a
-// fraction); money and lives (counting texts, ids 1 and 3), btnmoney and
+// "game/statistic.xml": money_threshold (0 to 1,000,000 coins),
+// lives_threshold_percent (a fraction, 0 to 1; out of range either keeps
+// 0); money and lives (counting texts, ids 1 and 3), btnmoney and
 // btnlives (buttons, ids 2 and 4), wave (the counter, id 5); optional
 // dialog_get_money_lives. Without the file the panel shows nothing and
 // never holds the battle; without the dialog the buttons do nothing.
