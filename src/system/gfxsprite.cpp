@@ -57,7 +57,7 @@ void gfxSprite::load(Engine::iXML* element) {
   fromString(m_flip_h, element->getAttribute(L"flip_h"));
   Rect rect(0.0f, 0.0f, 0.0f, 0.0f);
   if (!readInRange(*element, L"rect", rect, 0.0f, kMaxTexturePixels, file) && !element->getAttribute(L"rect").empty())
-    rect = wholeTexture();
+    rect = standInRect();
   setRect(rect);
   Bool filter = false;
   fromString(filter, element->getAttribute(L"use_filter"));
@@ -69,11 +69,12 @@ void gfxSprite::load(Engine::iXML* element) {
   m_clear = parseClearBands(element->getAttribute(L"clear"), m_clear_w, m_clear_h);
 }
 
-Rect gfxSprite::wholeTexture() const {
+Rect gfxSprite::standInRect() const {
   const Engine::cTexture* texture = m_texture.get();
   if (!texture) return Rect(0.0f, 0.0f, 0.0f, 0.0f);
   const UInt* size = texture->isAtlas() ? texture->getTextureSize() : texture->getImageSize();
-  return Rect(0.0f, 0.0f, static_cast<Float>(size[0]), static_cast<Float>(size[1]));
+  return Rect(0.0f, 0.0f, static_cast<Float>(std::min(size[0], kStandInSize)),
+              static_cast<Float>(std::min(size[1], kStandInSize)));
 }
 
 void gfxSprite::setAlpha(Float alpha) {

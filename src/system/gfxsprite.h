@@ -9,7 +9,7 @@
 // from the data tools: opaque (1: every pixel of the picture is), clear (the
 // bands of its frames' transparent middle, see clearbands.h). A number out
 // of its range is logged with the layout's file and keeps its default; a
-// damaged rect shows the whole picture.
+// damaged rect shows a stand-in cut from the picture (standInRect).
 #include <memory>
 #include <vector>
 
@@ -94,8 +94,12 @@ class gfxSprite : public gfxObject {
   // The frame whose clear bands apply to the rect shown; -1 when the frames
   // are not the picture's own (each read from an element of its own).
   virtual Int clearFrame() const { return 0; }
-  // The rect of the whole picture: what a damaged rect shows instead.
-  Rect wholeTexture() const;
+  // What a damaged rect shows instead: the picture's top-left corner, no
+  // larger than a round button. A damaged button stays on screen and can
+  // be tapped, yet no sprite cut from a shared sheet covers the screen with
+  // the whole sheet and takes every tap meant for what lies below it.
+  Rect standInRect() const;
+  static constexpr UInt kStandInSize = 64;
 
   cTextureRef m_texture;
   gfxQuad m_quad;

@@ -66,6 +66,10 @@ struct Damage {
   Bool reaches_battle;
   // The first wave is let in before the battle is left.
   Bool fights = false;
+  // The tap on Play starts the battle: no damaged widget takes it and holds
+  // the battle behind a dialog (a damaged place of the HUD's own buttons
+  // may lay them over each other).
+  Bool runs = false;
 };
 
 void PrintTo(const Damage& damage, std::ostream* out) { *out << damage.name; }
@@ -104,6 +108,10 @@ TEST_P(DamagedData, IsLoggedWithItsFileAndTheGameStillPlays) {
     if (c.fights) {
       game.tap("hud#3");
       game.frames(300);
+      if (c.runs) {
+        EXPECT_FALSE(cGame::instance()->isPauseChecked());
+        EXPECT_FALSE(cGame::instance()->isInputBlocked());
+      }
     }
     ModeEntry entry;
     entry.m_sub_screen = kMissionSelector;
@@ -164,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"TowersNaN", "game/towers.xml", notANumber, "'game/towers.xml': 'tower_max_test_radius'", true},
         Damage{"TowersArtNegative", "game/towers.xml", towersArtNegative, "'game/towers.xml': 'self_radius' = '-1'",
                true},
-        Damage{"SoldierHuge", "game/enemies.xml", soldierHuge, "'game/enemies.xml': 'fps' = '1e9'", true, true},
+        Damage{"SoldierHuge", "game/enemies.xml", soldierHuge, "'game/enemies.xml': 'fps' = '1e9'", true, true, true},
         Damage{"MainMenuPlayNaN", "mainmenu/mainmenu.xml", playNotANumber,
                "'mainmenu/mainmenu.xml': 'rect' = 'NaN NaN NaN NaN'", true},
         Damage{"MainMenuPlayNegative", "mainmenu/mainmenu.xml", playNegative,
@@ -182,21 +190,22 @@ INSTANTIATE_TEST_SUITE_P(
                "(WW) File 'game/game.xml': 'speed' = '-2147483649' is out of range [0, 1000].", true, true},
         Damage{"HierarchyLargestInts", "game/towers_hierarchy.xml", largestInts,
                "(WW) File 'game/towers_hierarchy.xml': 'price' = '2147483647 2147483647 2147483647' is out of range",
-               true, true},
+               true, true, true},
         Damage{"EffectsCountlessRuns", "particles/particles.xml", countlessRuns,
-               "(WW) File 'particles/particles.xml': 'loop' = '2147483647' is out of range [-1, 10].", true, true},
+               "(WW) File 'particles/particles.xml': 'loop' = '2147483647' is out of range [-1, 10].", true, true,
+               true},
         Damage{"DissolvingsBeyondInts", "game/dissolvings.xml", beyondInts,
-               "(WW) File 'game/dissolvings.xml': 'max_count' = '2147483648' is out of range [0, 500].", true, true},
+               "(WW) File 'game/dissolvings.xml': 'max_count' = '2147483648' is out of range [0, 500].", true, true,
+               true},
         Damage{"ComplexityBeyondInts", "game/complexity.xml", beyondInts,
-               "(WW) File 'game/complexity.xml': 'factor_health' = '2147483648' is out of range [-0.9, 9].", true,
+               "(WW) File 'game/complexity.xml': 'factor_health' = '2147483648' is out of range [-0.9, 9].", true, true,
                true},
         Damage{"ComplexityBelowInts", "game/complexity.xml", belowInts,
                "(WW) File 'game/complexity.xml': 'factor_hit_power' = '-2147483649' is out of range [-0.9, 9].", true,
-               true},
-        // Its buttons, beyond their place and size, cover the field (a damaged
-        // rect shows the whole sheet): the battle is not fought through them.
+               true, true},
         Damage{"StatisticBeyondInts", "game/statistic.xml", beyondInts,
-               "(WW) File 'game/statistic.xml': 'money_threshold' = '2147483648' is out of range [0, 1e+06].", true}),
+               "(WW) File 'game/statistic.xml': 'money_threshold' = '2147483648' is out of range [0, 1e+06].", true,
+               true, true}),
     [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -279,7 +279,8 @@ TEST_F(gfxSprite, ASizeBeyondIntsRangeSaturates) {
 
 // A damaged number of a layout is logged with the layout's file and the key,
 // and the sprite keeps the default: it stays where the pointer reaches it,
-// and a damaged rect shows the whole picture instead of nothing.
+// and a damaged rect shows the picture's corner, a round button's size,
+// instead of nothing (a 128 x 64 picture: its left 64 x 64).
 TEST_F(gfxSprite, ADamagedLayoutNumberIsLoggedWithItsFileAndKeepsTheSpriteOnScreen) {
   struct Case {
     const char* key;
@@ -290,15 +291,15 @@ TEST_F(gfxSprite, ADamagedLayoutNumberIsLoggedWithItsFileAndKeepsTheSpriteOnScre
     UInt anchor;
     Float alpha;
   };
-  const Rect kRect(8, 4, 64, 32), kWhole(0, 0, 128, 64);
+  const Rect kRect(8, 4, 64, 32), kStandIn(0, 0, 64, 64);
   const Vector2 kAt(10, 20), kNoWhere;
   const Point kPivot(32, 16), kNoPivot;
   const Case cases[] = {
-      {"rect", "NaN NaN NaN NaN", kWhole, kAt, kPivot, 4, 1.0f},
-      {"rect", "-1 -1 -1 -1", kWhole, kAt, kPivot, 4, 1.0f},
-      {"rect", "0 0 2147483648 32", kWhole, kAt, kPivot, 4, 1.0f},
-      {"rect", "0 0 64 -2147483649", kWhole, kAt, kPivot, 4, 1.0f},
-      {"rect", "1e9 0 64 32", kWhole, kAt, kPivot, 4, 1.0f},
+      {"rect", "NaN NaN NaN NaN", kStandIn, kAt, kPivot, 4, 1.0f},
+      {"rect", "-1 -1 -1 -1", kStandIn, kAt, kPivot, 4, 1.0f},
+      {"rect", "0 0 2147483648 32", kStandIn, kAt, kPivot, 4, 1.0f},
+      {"rect", "0 0 64 -2147483649", kStandIn, kAt, kPivot, 4, 1.0f},
+      {"rect", "1e9 0 64 32", kStandIn, kAt, kPivot, 4, 1.0f},
       {"position", "NaN NaN", kRect, kNoWhere, kPivot, 4, 1.0f},
       {"position", "2147483648 -1", kRect, kNoWhere, kPivot, 4, 1.0f},
       {"position", "-1 -1", kRect, Vector2(-1, -1), kPivot, 4, 1.0f},
