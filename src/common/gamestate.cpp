@@ -124,6 +124,10 @@ Bool cGameState::setMoney(Int value) {
   return value >= 0;
 }
 
+void cGameState::addMoney(Int amount) {
+  m_money = static_cast<Int>(std::clamp<LongLong>(static_cast<LongLong>(m_money) + amount, 0, INT_MAX));
+}
+
 Bool cGameState::setStars(Int value) {
   m_stars = std::max(value, 0);
   return value >= 0;

@@ -49,6 +49,8 @@ class cGameState {
   // Pays or earns: never below 0; false when the value was negative (the
   // price was more than there was).
   Bool setMoney(Int value);
+  // Earns coins (a kill's pay, a sale, an offer), held at the largest Int.
+  void addMoney(Int amount);
   Bool setStars(Int value);
   // Earns (or loses) stars, never below 0, and saves.
   void addStars(Int count);

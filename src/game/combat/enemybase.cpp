@@ -312,7 +312,7 @@ void cEnemyBase::die(const Vector2& effect_point) {
       m_death_emitters.push_back(std::move(emitter));
   }
   for (const char* sound : names.sounds) playSound(sound);
-  if (g_game_state) g_game_state->setMoney(g_game_state->m_money + static_cast<Int>(m_money));
+  if (g_game_state) g_game_state->addMoney(static_cast<Int>(m_money));
   if (enemies)
     if (cFloatingText* floating = enemies->getFloatingText())
       floating->addNumber(static_cast<Int>(m_money), m_position);

@@ -362,7 +362,7 @@ void cTowersManager::sell() {
   if (!m_selected) return;
   for (std::size_t i = 0; i < m_towers.size(); ++i) {
     if (m_towers[i].get() != m_selected) continue;
-    if (g_game_state) g_game_state->setMoney(g_game_state->m_money + m_selected->getSellValue());
+    if (g_game_state) g_game_state->addMoney(m_selected->getSellValue());
     playSound("sell_tower");
     take(i);
     return;

@@ -3,6 +3,7 @@
 // not need its effect, the end of the road and the shoot period.
 #include "game/combat/enemybase.h"
 
+#include <climits>
 #include <cmath>
 
 #include "combat_fixture.h"
@@ -116,6 +117,13 @@ TEST_F(EnemyBase, AKillPaysOnceAndADeadUnitTakesNoMoreDamage) {
   m_enemies->update(kStep);
   EXPECT_FALSE(m_enemies->hasEnemies()) << "without death effects it leaves at its next step";
   EXPECT_EQ(m_enemies->getSoldiersKilled(), 1);
+}
+
+TEST_F(EnemyBase, AKillsPayStopsAtTheLargestInt) {
+  cEnemyBase* soldier = spawn(0, 100.0f);
+  m_state->m_money = INT_MAX - 1;
+  soldier->hit(100.0f, cEnemyBase::kHitPlain);
+  EXPECT_EQ(m_state->m_money, INT_MAX);
 }
 
 TEST_F(EnemyBase, BurningGoesOnWithoutItsEffectAndABurnKillPays) {

@@ -3,6 +3,7 @@
 // first, repairs, sales, towers on places at zero lives, and paused towers.
 #include "game/combat/towersmanager.h"
 
+#include <climits>
 #include <cmath>
 
 #include "combat_fixture.h"
@@ -190,6 +191,15 @@ TEST_F(TowersManager, TheFullyUpgradedCountFollowsUpgradesAndSales) {
   m_towers->select(twin);
   m_towers->sell();
   EXPECT_EQ(m_towers->getFullyUpgraded(), 0);
+}
+
+TEST_F(TowersManager, ASaleStopsTheMoneyAtTheLargestInt) {
+  cTowerBase* tower = addTower(0, Vector2(96.0f, 96.0f));
+  ASSERT_GT(tower->getSellValue(), 1);
+  m_state->m_money = INT_MAX - 1;
+  m_towers->select(tower);
+  m_towers->sell();
+  EXPECT_EQ(m_state->m_money, INT_MAX);
 }
 
 // With the fourteen notification messages in place.

@@ -83,7 +83,7 @@ void cGetMoneyLives::buy(Int id, Int from, Int to) {
   state.setStars(state.m_stars - from);
   count(kStarsCount, state.m_stars, false);
   if (id >= kFirstMoneyOffer) {
-    state.setMoney(saturated(state.m_money, to));
+    state.addMoney(to);
     count(kMoneyCount, state.m_money, false);
   } else {
     state.m_lives = saturated(state.m_lives, to);
