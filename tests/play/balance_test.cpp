@@ -70,17 +70,17 @@ Outcomes playAll(Int difficulty, Play::Style style, Float strength_scale) {
 
 std::string cell(const Play::MissionOutcome& o) {
   char text[64];
-  std::snprintf(text, sizeof(text), "%s %2d/%d %2d %4d %d", o.won ? "won " : "LOST", o.lives, o.lives_start, o.towers,
-                o.coins, o.roots_upgraded);
+  std::snprintf(text, sizeof(text), "%s %2d/%d %2d %4d %d %4d", o.won ? "won " : "LOST", o.lives, o.lives_start,
+                o.towers, o.coins, o.roots_upgraded, o.seconds);
   return text;
 }
 
-// One line a mission: won or lost, lives left, towers built, coins unspent
-// and roots upgraded in the shop, for each player.
+// One line a mission: won or lost, lives left, towers built, coins unspent,
+// roots upgraded in the shop and seconds of battle, for each player.
 void printTable(const std::string& difficulty, const Outcomes& greedy, const Outcomes& modest) {
-  std::printf("%-11s %-23s %s\n", difficulty.c_str(), "greedy: lives tw coins r", "modest: lives tw coins r");
+  std::printf("%-11s %-28s %s\n", difficulty.c_str(), "greedy: lives tw coins r    s", "modest: lives tw coins r    s");
   for (std::size_t i = 0; i < greedy.size() && i < modest.size(); ++i)
-    std::printf("%-4s w%d m%02d  %-23s %s\n", difficulty.c_str(), greedy[i].world, greedy[i].mission,
+    std::printf("%-4s w%d m%02d  %-28s %s\n", difficulty.c_str(), greedy[i].world, greedy[i].mission,
                 cell(greedy[i]).c_str(), cell(modest[i]).c_str());
   std::fflush(stdout);
 }
