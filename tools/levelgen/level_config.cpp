@@ -223,6 +223,7 @@ WorldConfig readWorld(const Reader& r, const cXmlElement& e) {
     w.money_early.push_back(static_cast<int>(coins));
   w.strength = r.numbers(e, "strength", isAboveZero, "a factor above 0");
   w.wave_growth = r.numbers(e, "wave_growth", isZeroOrMore, "a growth of 0 or more");
+  w.boss_strength = r.numbers(e, "boss_strength", isAboveZero, "a factor above 0");
   w.family_offset = r.integer(e, "family_offset", 0);
   w.mirrored = r.integer(e, "mirrored", 0) != 0;
   r.colourPair(e, "ground", w.ground);

@@ -159,6 +159,24 @@ TEST(LevelWaves, EachMissionTakesItsWorldsWaveGrowth) {
   }
 }
 
+// World 0's third mission is the first with a boss: 2 + 0.1 x 2 on the
+// rules, times the world's boss strength for the mission.
+TEST(LevelWaves, EachMissionsBossTakesItsWorldsBossStrength) {
+  struct Case {
+    std::vector<double> boss_strength;
+    double factor;
+  };
+  const Case cases[] = {{{}, 2.2}, {{1.0, 1.0, 2.0}, 4.4}, {{2.0}, 2.2}};
+  for (const Case& c : cases) {
+    WorldConfig world = config().worlds.at(0);
+    world.strength.clear();
+    world.boss_strength = c.boss_strength;
+    const WaveEntry& boss = planMission(config(), world, 2).waves.back().back();
+    ASSERT_TRUE(boss.boss);
+    EXPECT_DOUBLE_EQ(boss.factor_health, c.factor) << c.boss_strength.size();
+  }
+}
+
 TEST(LevelWaves, EveryEnemyTypeAppearsAcrossTheWorlds) {
   std::set<int> types;
   for (int g = 0; g < 24; ++g)
@@ -420,6 +438,10 @@ TEST(LevelConfigFile, EarlyMoneyThatIsNotAWholeNumberOfCoinsIsNamed) {
 
 TEST(LevelConfigFile, AWaveGrowthBelowZeroOrNotANumberIsNamed) {
   expectBadListNamed("wave_growth", {"0.35 -0.1", "0.35 x"});
+}
+
+TEST(LevelConfigFile, ABossStrengthThatIsNotAPositiveNumberIsNamed) {
+  expectBadListNamed("boss_strength", {"1 0", "1 x"});
 }
 
 TEST(LevelConfigFile, ATypeTheEnemiesLackIsNamed) {
