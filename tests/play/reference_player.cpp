@@ -277,8 +277,9 @@ MissionOutcome cReferencePlayer::play(Int world, Int mission) {
   battle.setSpeedUpChecked(true);
   battle.setSpeedUp(true);
   // A tutorial hint pauses the battle to show a tower; the player reads it
-  // and plays on, the speed-up (which the pause turned off) on again. A battle whose lives are gone is lost, whatever
-  // the battlefield still shows.
+  // and plays on, the speed-up (which the pause turned off) on again. A
+  // battle whose lives are gone is lost, whatever the battlefield still
+  // shows; one still running at the clock is lost too, and marked.
   Int updates = 0;
   for (; updates < kUpdateLimit && !ended(battle.getPhase()) && g_game_state->m_lives > 0; ++updates) {
     if (g_game_state->m_paused) {
