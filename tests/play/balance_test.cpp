@@ -1,11 +1,13 @@
 // The balance run: two reference players, a greedy one and a modest one,
 // play every mission of both worlds on easy and on hard, and the table of
-// lives left, towers built and coins unspent per mission is printed for
-// tuning. The difficulty is a curve:
+// lives left, towers built, coins unspent and seconds of battle per mission
+// is printed for tuning. The difficulty is a curve:
 // - on easy the greedy player wins every mission, the first with grade 4,
 //   and the modest one, a cautious beginner, can finish the game: it wins
-//   every mission of world 0, though losing lives in some of the first
-//   missions after the tutorial, and all but two of world 1; a player who
+//   every mission of both worlds (a mission lost closes the rest of its
+//   world) with at least 10 lives left, though losing lives in some of the
+//   first missions after the tutorial, and its lives lost rise by at most 6
+//   from one mission to the next, so no mission is a spike; a player who
 //   keeps grade 4 can afford the first root upgrade of every tower type by
 //   world 0 mission 3;
 // - on hard the greedy player wins every mission and loses lives in each of
@@ -14,8 +16,11 @@
 // - within a world the greedy player's lives lost on hard never drop by more
 //   than 3 from one mission to the next, and world 1 starts at least as hard
 //   as world 0 ends;
-// - the wins and losses above hold with every mission's strength 5 % lower
-//   or higher, so the curve does not hang on one tuned value.
+// - every battle ends, won or lost, before the run's clock: one still
+//   running would be lost for its length rather than for its defence;
+// - the wins and losses above, the modest player's lives left on easy and
+//   the clock hold with every mission's strength 5 % lower or higher, so the
+//   curve does not hang on one tuned value.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -47,10 +52,12 @@ constexpr Int kRootsUpgradedBy = 3;
 // loses lives on easy in at least this many of missions 1 to 4 of world 0.
 constexpr Int kEarlyMissions = 4;
 constexpr Int kEarlyMissionsCostingLives = 2;
-// Missions of each world the modest player loses on hard, at least, and of
-// world 1 on easy, at most.
+// Missions of each world the modest player loses on hard, at least.
 constexpr Int kModestLossesOnHard = 2;
-constexpr Int kModestLossesOnEasy = 2;
+// The lives the modest player keeps, at least, in every mission on easy, and
+// the most its lives lost there may rise from one mission to the next.
+constexpr Int kModestLivesLeftOnEasy = 10;
+constexpr Int kModestLargestRiseOnEasy = 6;
 // The most the greedy player's lives lost on hard may fall from one mission
 // to the next.
 constexpr Int kLargestDrop = 3;
@@ -70,17 +77,17 @@ Outcomes playAll(Int difficulty, Play::Style style, Float strength_scale) {
 
 std::string cell(const Play::MissionOutcome& o) {
   char text[64];
-  std::snprintf(text, sizeof(text), "%s %2d/%d %2d %4d %d", o.won ? "won " : "LOST", o.lives, o.lives_start, o.towers,
-                o.coins, o.roots_upgraded);
+  std::snprintf(text, sizeof(text), "%s %2d/%d %2d %4d %d %4d", o.won ? "won " : "LOST", o.lives, o.lives_start,
+                o.towers, o.coins, o.roots_upgraded, o.seconds);
   return text;
 }
 
-// One line a mission: won or lost, lives left, towers built, coins unspent
-// and roots upgraded in the shop, for each player.
+// One line a mission: won or lost, lives left, towers built, coins unspent,
+// roots upgraded in the shop and seconds of battle, for each player.
 void printTable(const std::string& difficulty, const Outcomes& greedy, const Outcomes& modest) {
-  std::printf("%-11s %-23s %s\n", difficulty.c_str(), "greedy: lives tw coins r", "modest: lives tw coins r");
+  std::printf("%-11s %-28s %s\n", difficulty.c_str(), "greedy: lives tw coins r    s", "modest: lives tw coins r    s");
   for (std::size_t i = 0; i < greedy.size() && i < modest.size(); ++i)
-    std::printf("%-4s w%d m%02d  %-23s %s\n", difficulty.c_str(), greedy[i].world, greedy[i].mission,
+    std::printf("%-4s w%d m%02d  %-28s %s\n", difficulty.c_str(), greedy[i].world, greedy[i].mission,
                 cell(greedy[i]).c_str(), cell(modest[i]).c_str());
   std::fflush(stdout);
 }
@@ -108,6 +115,14 @@ Players playBoth(Int difficulty, Float strength_scale = 1.0f) {
   return p;
 }
 
+// A battle the run's clock stopped is lost for its length, not its defence.
+void expectEveryBattleEnds(const Players& p, const std::string& label) {
+  for (const Outcomes* outcomes : {&p.greedy, &p.modest})
+    for (const auto& o : *outcomes)
+      EXPECT_FALSE(o.timed_out) << label << (outcomes == &p.greedy ? " greedy" : " modest") << ": world " << o.world
+                                << " mission " << o.mission << " still runs at the clock";
+}
+
 const Play::MissionOutcome& at(const Outcomes& outcomes, Int world, Int mission) {
   return outcomes[static_cast<std::size_t>(world * kMissions + mission)];
 }
@@ -120,14 +135,14 @@ Int losses(const Outcomes& outcomes, Int world) {
       std::count_if(first, first + kMissions, [](const Play::MissionOutcome& o) { return !o.won; }));
 }
 
-// Easy's wins: the greedy player's every mission, the modest one's world 0
-// and all of world 1 but two.
+// Easy's wins: every mission, the modest player's with lives to spare.
 void expectEasyWins(const Players& p, const std::string& label) {
   for (const auto& o : p.greedy)
     EXPECT_TRUE(o.won) << label << " greedy: world " << o.world << " mission " << o.mission;
-  for (Int mission = 0; mission < kMissions; ++mission)
-    EXPECT_TRUE(at(p.modest, 0, mission).won) << label << " modest: world 0 mission " << mission;
-  EXPECT_LE(losses(p.modest, 1), kModestLossesOnEasy) << label << " modest: world 1";
+  for (const auto& o : p.modest) {
+    EXPECT_TRUE(o.won) << label << " modest: world " << o.world << " mission " << o.mission;
+    EXPECT_GE(o.lives, kModestLivesLeftOnEasy) << label << " modest: world " << o.world << " mission " << o.mission;
+  }
 }
 
 // Hard's wins and losses: the greedy player wins every mission and loses
@@ -145,9 +160,10 @@ void expectHardWinsAndLosses(const Players& p, const std::string& label) {
   EXPECT_TRUE(at(p.modest, 1, 0).won) << label << " modest: world 1 mission 0";
 }
 
-TEST(Balance, OnEasyTheGreedyPlayerWinsEverythingAndTheModestOneNearlyEverything) {
+TEST(Balance, OnEasyBothPlayersWinEverythingTheModestOneWithLivesToSpare) {
   const Players p = playBoth(0);
   ASSERT_FALSE(HasFailure());
+  expectEveryBattleEnds(p, "easy");
   expectEasyWins(p, "easy");
   const Outcomes& greedy = p.greedy;
   EXPECT_EQ(greedy.front().grade, 4);
@@ -158,11 +174,17 @@ TEST(Balance, OnEasyTheGreedyPlayerWinsEverythingAndTheModestOneNearlyEverything
   Int costly = 0;
   for (Int mission = 1; mission <= kEarlyMissions; ++mission) costly += livesLost(at(p.modest, 0, mission)) > 0;
   EXPECT_GE(costly, kEarlyMissionsCostingLives) << "the first missions cost the modest player nothing";
+  for (Int world = 0; world < kWorlds; ++world)
+    for (Int mission = 1; mission < kMissions; ++mission)
+      EXPECT_LE(livesLost(at(p.modest, world, mission)),
+                livesLost(at(p.modest, world, mission - 1)) + kModestLargestRiseOnEasy)
+          << "modest: world " << world << " mission " << mission << " is a spike";
 }
 
 TEST(Balance, OnHardTheGreedyPlayerWinsEverythingOnARisingCurveAndTheModestOneLosesSome) {
   const Players p = playBoth(1);
   ASSERT_FALSE(HasFailure());
+  expectEveryBattleEnds(p, "hard");
   expectHardWinsAndLosses(p, "hard");
   const Outcomes& greedy = p.greedy;
   for (Int world = 0; world < kWorlds; ++world)
@@ -178,8 +200,10 @@ TEST(Balance, TheWinsAndLossesHoldWithEveryMissionSlightlyWeakerOrStronger) {
   for (const Float scale : {1.0f - kStrengthMargin, 1.0f + kStrengthMargin}) {
     const std::string change = scale < 1.0f ? " weaker" : " stronger";
     const Players easy = playBoth(0, scale);
+    expectEveryBattleEnds(easy, "easy" + change);
     expectEasyWins(easy, "easy" + change);
     const Players hard = playBoth(1, scale);
+    expectEveryBattleEnds(hard, "hard" + change);
     expectHardWinsAndLosses(hard, "hard" + change);
   }
 }

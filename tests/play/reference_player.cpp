@@ -21,8 +21,8 @@
 #include "math/convert.h"
 #include "math/random.h"
 #include "resource/resourcemanager.h"
-#include "xml/xml.h"
 #include "tower_drag.h"
+#include "xml/xml.h"
 
 namespace Play {
 
@@ -149,8 +149,8 @@ Bool cReferencePlayer::bestSpot(cGame& battle, Int type, Vector2& out) const {
   for (Int row = 0; row < world.getRows(); ++row)
     for (Int column = 0; column < world.getColumns(); ++column)
       if (world.isCellBuildable(column, row))
-        spots.push_back(world.getGridOrigin() + Vector2((static_cast<Float>(column) + 0.5f) * cell,
-                                                        (static_cast<Float>(row) + 0.5f) * cell));
+        spots.push_back(world.getGridOrigin() +
+                        Vector2((static_cast<Float>(column) + 0.5f) * cell, (static_cast<Float>(row) + 0.5f) * cell));
   Int best = 0;
   for (const Vector2& spot : spots) {
     if (!world.isBuildable(spot) || !battle.getTowers()->isPlaceFree(spot, nullptr)) continue;
@@ -277,9 +277,11 @@ MissionOutcome cReferencePlayer::play(Int world, Int mission) {
   battle.setSpeedUpChecked(true);
   battle.setSpeedUp(true);
   // A tutorial hint pauses the battle to show a tower; the player reads it
-  // and plays on, the speed-up (which the pause turned off) on again. A battle whose lives are gone is lost, whatever the
-  // battlefield still shows.
-  for (Int i = 0; i < kUpdateLimit && !ended(battle.getPhase()) && g_game_state->m_lives > 0; ++i) {
+  // and plays on, the speed-up (which the pause turned off) on again. A
+  // battle whose lives are gone is lost, whatever the battlefield still
+  // shows; one still running at the clock is lost too, and marked.
+  Int updates = 0;
+  for (; updates < kUpdateLimit && !ended(battle.getPhase()) && g_game_state->m_lives > 0; ++updates) {
     if (g_game_state->m_paused) {
       battle.setPaused(false);
       battle.setSpeedUpChecked(true);
@@ -290,6 +292,8 @@ MissionOutcome cReferencePlayer::play(Int world, Int mission) {
   }
   const Int phase = battle.getPhase();
   outcome.won = phase == kPhaseManagement || phase == kPhaseNextMission;
+  outcome.seconds = static_cast<Int>(static_cast<Float>(updates * g_game_state->m_speed_factor) * kUpdateTime + 0.5f);
+  outcome.timed_out = updates == kUpdateLimit && !ended(phase) && g_game_state->m_lives > 0;
   outcome.lives = g_game_state->m_lives;
   outcome.grade = g_game_state->getInt(formatProfileKey(kKeyMissionState, world, mission), 0);
   outcome.towers = static_cast<Int>(m_built_types.size());

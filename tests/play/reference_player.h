@@ -39,12 +39,14 @@ struct MissionOutcome {
   Bool won = false;
   Int lives = 0;  // left at the end
   Int lives_start = 0;
-  Int grade = 0;  // the mission's state in the progress (2..4 won, else 0 or 1)
+  Int grade = 0;   // the mission's state in the progress (2..4 won, else 0 or 1)
   Int towers = 0;  // built
-  Int coins = 0;  // unspent at the end
+  Int coins = 0;   // unspent at the end
   Int upgrades = 0;
-  Int stars = 0;  // the player's stars after the mission
+  Int stars = 0;           // the player's stars after the mission
   Int roots_upgraded = 0;  // tower types whose root reached level 2 before the battle
+  Int seconds = 0;         // of battle, whole
+  Bool timed_out = false;  // still running at the run's clock, so lost
 };
 
 class cReferencePlayer {

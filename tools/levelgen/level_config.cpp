@@ -19,6 +19,10 @@ std::string trim(const std::string& text) {
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
+bool isWholeCoins(double value) { return value >= 0.0 && value == std::floor(value); }
+bool isAboveZero(double value) { return value > 0.0; }
+bool isZeroOrMore(double value) { return value >= 0.0; }
+
 struct Reader {
   const std::string& source;
 
@@ -81,6 +85,18 @@ struct Reader {
     const auto values = DataKit::parseNumbers(text(e, name));
     if (!values || values->size() != 4) fail(e, "'" + name + "' needs left top right bottom");
     return {(*values)[0], (*values)[1], (*values)[2], (*values)[3]};
+  }
+
+  // A list of numbers, each of which `valid` accepts; `what` says what a
+  // rejected one is not. Empty when the attribute is absent.
+  std::vector<double> numbers(const cXmlElement& e, const std::string& name, bool (*valid)(double),
+                              const std::string& what) const {
+    if (!e.has(name)) return {};
+    const auto values = DataKit::parseNumbers(e.get(name));
+    if (!values) fail(e, "'" + name + "' is not a list of numbers");
+    for (double value : *values)
+      if (!valid(value)) fail(e, "'" + name + "' holds a value that is not " + what);
+    return *values;
   }
 
   std::vector<std::string> list(const cXmlElement& e, const std::string& name, char separator) const {
@@ -203,21 +219,11 @@ WorldConfig readWorld(const Reader& r, const cXmlElement& e) {
   w.money_start = r.integer(e, "money_start", w.money_start);
   w.money_step = r.integer(e, "money_step", w.money_step);
   w.stars = r.integer(e, "stars", w.stars);
-  if (e.has("money_early")) {
-    const auto values = DataKit::parseNumbers(e.get("money_early"));
-    if (!values) r.fail(e, "'money_early' is not a list of numbers");
-    for (double value : *values) {
-      if (!(value >= 0.0) || value != std::floor(value)) r.fail(e, "'money_early' holds a value that is not a whole number of coins");
-      w.money_early.push_back(static_cast<int>(value));
-    }
-  }
-  if (e.has("strength")) {
-    const auto values = DataKit::parseNumbers(e.get("strength"));
-    if (!values) r.fail(e, "'strength' is not a list of numbers");
-    for (double value : *values)
-      if (!(value > 0.0)) r.fail(e, "'strength' holds a factor that is not above 0");
-    w.strength = *values;
-  }
+  for (double coins : r.numbers(e, "money_early", isWholeCoins, "a whole number of coins"))
+    w.money_early.push_back(static_cast<int>(coins));
+  w.strength = r.numbers(e, "strength", isAboveZero, "a factor above 0");
+  w.wave_growth = r.numbers(e, "wave_growth", isZeroOrMore, "a growth of 0 or more");
+  w.boss_strength = r.numbers(e, "boss_strength", isAboveZero, "a factor above 0");
   w.family_offset = r.integer(e, "family_offset", 0);
   w.mirrored = r.integer(e, "mirrored", 0) != 0;
   r.colourPair(e, "ground", w.ground);

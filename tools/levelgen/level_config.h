@@ -121,6 +121,12 @@ struct WorldConfig {
   // Per mission, the factor on its units' health: the world's difficulty
   // curve (1 for a mission the list does not reach).
   std::vector<double> strength;
+  // Per mission, how much each wave's budget grows over the first's (the
+  // wave rules' for a mission the list does not reach).
+  std::vector<double> wave_growth;
+  // Per mission, a factor on its boss's toughness over the wave rules' (1
+  // for a mission the list does not reach).
+  std::vector<double> boss_strength;
   int family_offset = 0;
   bool mirrored = false;
   std::uint32_t ground[2] = {0xFF808080u, 0xFF606060u};

@@ -186,7 +186,13 @@ MissionPlan planMission(const LevelConfig& config, const WorldConfig& world, int
         plan.mask[static_cast<std::size_t>(column + row * plan.columns)] = 0;
 
   const auto m = static_cast<std::size_t>(mission);
-  plan.waves = makeWaves(config.waves, plan.g, has_support_path, m < world.strength.size() ? world.strength[m] : 1.0);
+  WaveRules rules = config.waves;
+  if (m < world.wave_growth.size()) rules.wave_growth = world.wave_growth[m];
+  if (m < world.boss_strength.size()) {
+    rules.boss_factor *= world.boss_strength[m];
+    rules.boss_factor_step *= world.boss_strength[m];
+  }
+  plan.waves = makeWaves(rules, plan.g, has_support_path, m < world.strength.size() ? world.strength[m] : 1.0);
   plan.money_start = m < world.money_early.size() ? world.money_early[m] : world.money_start + world.money_step * mission;
   plan.lives = world.lives;
   plan.stars[0] = world.stars + mission / 3;

@@ -136,6 +136,47 @@ TEST(LevelWaves, EachMissionTakesItsWorldsStrength) {
   EXPECT_DOUBLE_EQ(planMission(config(), unlisted, 4).waves.front().front().factor_health, 1.0);
 }
 
+// World 0's first mission is soldiers alone, so each wave's count shows its
+// budget: the world's growth for the mission where its list reaches, the
+// rules' elsewhere.
+TEST(LevelWaves, EachMissionTakesItsWorldsWaveGrowth) {
+  struct Case {
+    std::vector<double> wave_growth;
+    std::vector<int> soldiers;
+  };
+  const Case cases[] = {
+      {{0.0}, {7, 7, 7, 7, 7}},
+      {{0.7, 0.0}, {7, 11, 16, 21, 25}},
+      {{}, {7, 9, 11, 14, 16}},
+  };
+  for (const Case& c : cases) {
+    WorldConfig world = config().worlds.at(0);
+    world.strength.clear();
+    world.wave_growth = c.wave_growth;
+    std::vector<int> soldiers;
+    for (const Wave& wave : planMission(config(), world, 0).waves) soldiers.push_back(wave.front().count);
+    EXPECT_EQ(soldiers, c.soldiers) << c.wave_growth.size();
+  }
+}
+
+// World 0's third mission is the first with a boss: 2 + 0.1 x 2 on the
+// rules, times the world's boss strength for the mission.
+TEST(LevelWaves, EachMissionsBossTakesItsWorldsBossStrength) {
+  struct Case {
+    std::vector<double> boss_strength;
+    double factor;
+  };
+  const Case cases[] = {{{}, 2.2}, {{1.0, 1.0, 2.0}, 4.4}, {{2.0}, 2.2}};
+  for (const Case& c : cases) {
+    WorldConfig world = config().worlds.at(0);
+    world.strength.clear();
+    world.boss_strength = c.boss_strength;
+    const WaveEntry& boss = planMission(config(), world, 2).waves.back().back();
+    ASSERT_TRUE(boss.boss);
+    EXPECT_DOUBLE_EQ(boss.factor_health, c.factor) << c.boss_strength.size();
+  }
+}
+
 TEST(LevelWaves, EveryEnemyTypeAppearsAcrossTheWorlds) {
   std::set<int> types;
   for (int g = 0; g < 24; ++g)
@@ -374,7 +415,8 @@ void expectBadListNamed(const std::string& attribute, std::initializer_list<cons
   const std::string opening = " " + attribute + "=\"";
   for (const char* value : values) {
     std::string bad = levels;
-    const std::size_t at = bad.find(opening);
+    // A world's attribute, not the wave rules' of the same name.
+    const std::size_t at = bad.find(opening, bad.find("<world "));
     ASSERT_NE(at, std::string::npos) << attribute;
     const std::size_t end = bad.find('"', at + opening.size());
     bad.replace(at, end - at + 1, opening + value + "\"");
@@ -392,6 +434,14 @@ TEST(LevelConfigFile, AStrengthThatIsNotAPositiveNumberIsNamed) { expectBadListN
 
 TEST(LevelConfigFile, EarlyMoneyThatIsNotAWholeNumberOfCoinsIsNamed) {
   expectBadListNamed("money_early", {"200 -10", "200 x", "150.5"});
+}
+
+TEST(LevelConfigFile, AWaveGrowthBelowZeroOrNotANumberIsNamed) {
+  expectBadListNamed("wave_growth", {"0.35 -0.1", "0.35 x"});
+}
+
+TEST(LevelConfigFile, ABossStrengthThatIsNotAPositiveNumberIsNamed) {
+  expectBadListNamed("boss_strength", {"1 0", "1 x"});
 }
 
 TEST(LevelConfigFile, ATypeTheEnemiesLackIsNamed) {
