@@ -171,7 +171,8 @@ TEST(LevelWaves, EachMissionsBossTakesItsWorldsBossStrength) {
     WorldConfig world = config().worlds.at(0);
     world.strength.clear();
     world.boss_strength = c.boss_strength;
-    const WaveEntry& boss = planMission(config(), world, 2).waves.back().back();
+    const MissionPlan plan = planMission(config(), world, 2);
+    const WaveEntry& boss = plan.waves.back().back();
     ASSERT_TRUE(boss.boss);
     EXPECT_DOUBLE_EQ(boss.factor_health, c.factor) << c.boss_strength.size();
   }
