@@ -25,6 +25,11 @@ namespace {
 
 using Engine::ePropertyType;
 
+// Coins and stars earned or lost: never below 0, held at the largest Int.
+Int heldSum(Int value, Int amount) {
+  return static_cast<Int>(std::clamp<LongLong>(static_cast<LongLong>(value) + amount, 0, INT_MAX));
+}
+
 // Coming soon (1) by release level, variant and world.
 constexpr Bool kComingSoon[3][2][4] = {
     {{0, 0, 1, 1}, {0, 0, 1, 1}},
@@ -125,7 +130,7 @@ Bool cGameState::setMoney(Int value) {
 }
 
 void cGameState::addMoney(Int amount) {
-  m_money = static_cast<Int>(std::clamp<LongLong>(static_cast<LongLong>(m_money) + amount, 0, INT_MAX));
+  m_money = heldSum(m_money, amount);
 }
 
 Bool cGameState::setStars(Int value) {
@@ -134,8 +139,7 @@ Bool cGameState::setStars(Int value) {
 }
 
 void cGameState::addStars(Int count) {
-  const LongLong sum = static_cast<LongLong>(m_stars) + count;
-  m_stars = static_cast<Int>(std::clamp<LongLong>(sum, 0, INT_MAX));
+  m_stars = heldSum(m_stars, count);
   Engine::logMessage("(II) Stars added: %d", count);
   saveProfile();
 }
