@@ -11,7 +11,8 @@
 // present) and glFinish, so that the rasteriser's threads have finished the
 // frame before the clock stops. Each run checks that it reached its screen
 // in the state its name claims (the player made and the menu's dialog
-// closed, the shop over the mission grid, the battle playing at its speed),
+// closed, the shop over the mission grid, the battle playing at its speed
+// with the data set's busiest wave crowding the field, see toBattle),
 // before its frames and after them; a run that did not fails the program
 // with what was wrong, and no figures are printed. The floor in the same run
 // and window: a bare frame (clear, present, glFinish). Counters: "fps", frames per wall second;
@@ -59,15 +60,20 @@
 #include "game/combat/towersmanager.h"
 #include "game/game.h"
 #include "game/world/path.h"
+#include "game/world/wave.h"
 #include "game/world/world.h"
+#include "game/world/worldlist.h"
 #include "game_harness.h"
 #include "mainmenu/mainmenu.h"
+#include "math/convert.h"
 #include "math/random.h"
 #include "missionselector/selectionmanager.h"
+#include "resource/resourcemanager.h"
 #include "selection_finder.h"
 #include "shop/shop.h"
 #include "system/gui/guimanager.h"
 #include "widget_finder.h"
+#include "xml/xml.h"
 
 namespace {
 
@@ -81,19 +87,67 @@ struct ScreenSize {
   int width = 1024;
   int height = 768;
 };
-// The busiest field of the data set: the last wave of the second world's
-// last mission, where the most units walk at once (about 20 at its peak).
-constexpr Int kBusyWorld = 1;
-constexpr Int kBusyMission = 11;
-constexpr std::size_t kTowers = 12;
-// Units on the field before the battle's frames are timed.
+// The battle's crowd: the units on the field when the battle's frames are
+// timed, and the units the towers have killed by then (their explosions and
+// remains on the ground).
 constexpr std::size_t kBusyUnits = 18;
+constexpr Int kKills = 4;
+constexpr std::size_t kTowers = 12;
+
+// A wave of the data set: where it is and how many units it brings.
+struct Wave {
+  Int world = -1;
+  Int mission = 0;
+  Int index = 0;
+  UInt units = 0;
+};
+
+// The wave that brings the most units of all the missions of all the worlds
+// of the loaded data set (the first of equals), read as the battlefield
+// reads its waves: the data set's busiest field, whatever its tuning.
+Wave busiestWave() {
+  Wave busiest;
+  Engine::iResourceManager* resources = Engine::iResourceManager::instance();
+  Engine::cXML* list = resources ? resources->getXML("game/worlds.xml") : nullptr;
+  if (!list) return busiest;
+  Engine::iXML* worlds = nullptr;
+  const Int world_count = listedWorlds(*list, worlds);
+  for (Int world = 0; world < world_count; ++world) {
+    Engine::iXML* entry = nullptr;
+    if (!worlds->getChildAt(static_cast<UInt>(world), entry, nullptr)) continue;
+    String file;
+    fromString(file, entry->getAttribute(L"path"));
+    Engine::cXML* missions = resources->getXML(file);
+    if (!missions) continue;
+    for (UInt mission = 0; mission < missions->getChildCount(); ++mission) {
+      Engine::iXML* element = nullptr;
+      Engine::iXML* waves = nullptr;
+      if (!missions->getChildAt(mission, element, nullptr) || !element->getChild("waves", waves)) continue;
+      for (UInt index = 0; index < waves->getChildCount(); ++index) {
+        Engine::iXML* definition = nullptr;
+        if (!waves->getChildAt(index, definition, nullptr)) continue;
+        cWave wave;
+        wave.parse(*definition, file);
+        UInt units = 0;
+        for (const SpawnEntry& spawn : wave.getDefinitions()) units += spawn.m_count;
+        if (units > busiest.units) busiest = {world, static_cast<Int>(mission), static_cast<Int>(index), units};
+      }
+    }
+    missions->release();
+  }
+  list->release();
+  return busiest;
+}
 
 class cScreens {
  public:
   explicit cScreens(const ScreenSize& size) : m_game(std::make_unique<cGameHarness>(options(size))) {
     m_game->setFps(60.0f);
   }
+
+  // What the screen shows, when its name does not say all (the battle's
+  // wave and crowd); empty otherwise.
+  const std::string& label() const { return m_label; }
 
   // The first thing found wrong on the way; empty while all is well.
   const std::string& problem() const { return m_problem; }
@@ -170,55 +224,52 @@ class cScreens {
     return true;
   }
 
-  // The busy mission with towers of every type along its roads, its last
-  // wave played at speed until its units crowd the field: towers firing,
-  // units dying in explosions, remains and fires on the ground. Then frames
-  // of 1/60 s at normal speed, or at the speed-up (several battle steps a
-  // frame).
+  // The data set's busiest wave: the units walk in unhindered until they
+  // crowd the field (so a tuning whose towers kill a wave as it comes still
+  // gives its crowd), then towers of every type go up along the roads and
+  // play on until they have killed some: towers firing, units dying in
+  // explosions, remains and fires on the ground, the crowd still there.
+  // The build-up runs at speed; the timed frames are of 1/60 s at normal
+  // speed, or at the speed-up (several battle steps a frame).
   Bool toBattle(Bool speed_up) {
     if (!toMenu()) return false;
-    g_game_state->m_world = kBusyWorld;
-    g_game_state->m_mission = kBusyMission;
+    const Wave wave = busiestWave();
+    if (wave.units < kBusyUnits)
+      return fail("the data set's busiest wave brings " + std::to_string(wave.units) + " units, not " +
+                  std::to_string(kBusyUnits));
+    g_game_state->m_world = wave.world;
+    g_game_state->m_mission = wave.mission;
     randomSeed(20261214);
     switchMode(kModeBattlefield, true);
     if (!waitFor([] { return running(kModeBattlefield); })) return fail("the battle did not load");
     cGame* battle = cGame::instance();
     if (!battle) return fail("the battlefield has no battle");
-    g_game_state->m_money = 1000000;
-    cTowersManager* towers = battle->getTowers();
-    Int type = 0;
-    for (const Vector2& cell : roadsideCells(*battle->getWorld())) {
-      if (static_cast<std::size_t>(towers->getTowerCount()) >= kTowers) break;
-      towers->startDrag(type++ % 4, kDragNewTower);
-      towers->build(true, cell, 0.0f);
-      towers->build(false, cell, 0.0f);
-    }
-    g_game_state->m_money = 0;
-    m_game->frames(2);
+    const std::string which = "wave " + std::to_string(wave.index + 1) + " of world " + std::to_string(wave.world + 1) +
+                              "'s mission " + std::to_string(wave.mission + 1);
     // Enough lives that leaking units never end the battle.
     g_game_state->m_lives = 100000;
-    battle->startWave(battle->getWorld()->getWaveCount() - 1);
-    battle->setPaused(false);
+    battle->startWave(wave.index);
     battle->setSpeedUpChecked(true);
-    battle->setSpeedUp(true);
     m_game->setFrameTime(0.05f);
-    // The player answers the hints that pause the battle and plays on.
-    const Bool busy = waitFor(
-        [this, battle] {
-          if (g_tool_tip && g_tool_tip->isShowing()) m_game->tap(Vector2(512.0f, 100.0f));
-          if (g_game_state->m_paused) {
-            battle->setPaused(false);
-            battle->setSpeedUp(true);
-          }
-          return battle->getEnemies()->getEnemies().size() >= kBusyUnits;
-        },
-        1500);
+    const auto units = [battle] { return battle->getEnemies()->getEnemies().size(); };
+    std::size_t most = 0;
+    if (!play(*battle, [&units, &most] { return (most = std::max(most, units())) >= kBusyUnits; }))
+      return fail(which + " brought at most " + std::to_string(most) + " units at once, not " +
+                  std::to_string(kBusyUnits));
+    buildTowers(*battle);
+    const Int killed = g_game_state->m_enemies_killed;
+    const Bool fought = play(*battle, [&] { return g_game_state->m_enemies_killed - killed >= kKills; });
     m_game->setFrameTime(kFrame);
     battle->setSpeedUpChecked(speed_up);
     battle->setSpeedUp(speed_up);
-    if (!busy)
-      return fail("the last wave brought " + std::to_string(battle->getEnemies()->getEnemies().size()) +
-                  " units, not " + std::to_string(kBusyUnits));
+    if (!fought)
+      return fail("the towers killed " + std::to_string(g_game_state->m_enemies_killed - killed) + " units of " +
+                  which + ", not " + std::to_string(kKills));
+    if (units() < kBusyUnits)
+      return fail("the towers thinned " + which + " to " + std::to_string(units()) + " units before its frames, not " +
+                  std::to_string(kBusyUnits));
+    m_label = which + ", " + std::to_string(units()) + " units, " + std::to_string(g_game_state->m_enemies_killed) +
+              " killed";
     return true;
   }
 
@@ -265,6 +316,34 @@ class cScreens {
     return true;
   }
 
+  // Plays the battle sped up until `done`; the player answers the hints that
+  // pause it and plays on.
+  Bool play(cGame& battle, const std::function<Bool()>& done) {
+    return waitFor(
+        [this, &battle, &done] {
+          if (g_tool_tip && g_tool_tip->isShowing()) m_game->tap(Vector2(512.0f, 100.0f));
+          if (g_game_state->m_paused) battle.setPaused(false);
+          battle.setSpeedUp(true);
+          return done();
+        },
+        1500);
+  }
+
+  // Towers of the four types on the cells that see most of the roads,
+  // paid by the bench.
+  void buildTowers(cGame& battle) {
+    g_game_state->m_money = 1000000;
+    cTowersManager* towers = battle.getTowers();
+    Int type = 0;
+    for (const Vector2& cell : roadsideCells(*battle.getWorld())) {
+      if (static_cast<std::size_t>(towers->getTowerCount()) >= kTowers) break;
+      towers->startDrag(type++ % 4, kDragNewTower);
+      towers->build(true, cell, 0.0f);
+      towers->build(false, cell, 0.0f);
+    }
+    g_game_state->m_money = 0;
+  }
+
   // Buildable cell centres within reach of the roads, those that see most
   // of them first.
   static std::vector<Vector2> roadsideCells(const cWorld& world) {
@@ -291,6 +370,7 @@ class cScreens {
   }
 
   std::unique_ptr<cGameHarness> m_game;
+  std::string m_label;
   std::string m_problem;
 };
 
@@ -433,6 +513,7 @@ void timeScreen(benchmark::State& state, const std::string& name, const ScreenSi
     failRun(state, name, "left during its frames: " + what, false);
     return;
   }
+  if (!screens.label().empty()) state.SetLabel(screens.label());
   state.counters["shaded"] = figures.shaded;
   state.counters["written"] = figures.written;
   g_results[name].push_back(figures);
