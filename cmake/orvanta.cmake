@@ -71,10 +71,18 @@ if(ORV_SANITIZE)
     "UBSAN_OPTIONS=print_stacktrace=1")
 endif()
 
+# The environment of a ctest test: its own empty writable folder, a private
+# runtime folder, the offscreen video driver and OpenAL's silent back end, so
+# tests never touch the user's files or need a display.
+function(orv_test_environment test)
+  set(home ${CMAKE_BINARY_DIR}/test-home/${test})
+  set_tests_properties(${test} PROPERTIES
+    ENVIRONMENT "XDG_DATA_HOME=${home}/data;XDG_RUNTIME_DIR=${CMAKE_BINARY_DIR}/runtime;ORV_TEST_HOME=${home};ORV_SOURCE_DIR=${CMAKE_SOURCE_DIR};ORV_DATA_DIR=${ORV_DATA_DIR};ORV_BIN_DIR=${ORV_BIN_DIR};SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;LP_NUM_THREADS=2;${ORV_TEST_SANITIZER_ENV}"
+    ENVIRONMENT_MODIFICATION "DISPLAY=unset:")
+endfunction()
+
 # orv_test(NAME SOURCES ... [LIBS ...] [LABELS ...])
-# A GoogleTest program run by ctest. Each test gets its own empty writable
-# folder, a private runtime folder, the offscreen video driver and OpenAL's
-# silent back end, so tests never touch the user's files or need a display.
+# A GoogleTest program run by ctest in the tests' environment.
 function(orv_test name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
@@ -93,21 +101,38 @@ function(orv_test name)
     endif()
   endforeach()
   add_test(NAME ${name} COMMAND ${name})
-  set(home ${CMAKE_BINARY_DIR}/test-home/${name})
-  set_tests_properties(${name} PROPERTIES
-    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
-    LABELS "${A_LABELS}"
-    ENVIRONMENT "XDG_DATA_HOME=${home}/data;XDG_RUNTIME_DIR=${CMAKE_BINARY_DIR}/runtime;ORV_TEST_HOME=${home};ORV_SOURCE_DIR=${CMAKE_SOURCE_DIR};ORV_DATA_DIR=${ORV_DATA_DIR};ORV_BIN_DIR=${ORV_BIN_DIR};SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;LP_NUM_THREADS=2;${ORV_TEST_SANITIZER_ENV}"
-    ENVIRONMENT_MODIFICATION "DISPLAY=unset:")
+  set_tests_properties(${name} PROPERTIES WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests LABELS "${A_LABELS}")
+  orv_test_environment(${name})
 endfunction()
 
-# orv_bench(NAME SOURCES ... [LIBS ...]): a Google Benchmark program (not run by ctest).
+# orv_bench(NAME SOURCES ... [LIBS ...] [BRIEF args ...] [PLAIN])
+# A Google Benchmark program. ctest runs it once, briefly, in the tests'
+# environment (cmake/bench_check.cmake): by default each benchmark a single
+# run of at least 10 ms; BRIEF gives that run's arguments instead. The test
+# fails when the program fails, runs no benchmark or one of its benchmarks
+# reports an error. PLAIN: the program is not Google Benchmark's, its exit
+# code alone tells.
 function(orv_bench name)
-  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "PLAIN" "" "SOURCES;LIBS;BRIEF" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
   target_link_libraries(${name} PRIVATE ${A_LIBS} benchmark::benchmark)
   orv_lto_program(${name})
+  if(NOT ORV_TESTS)
+    return()
+  endif()
+  if(NOT A_BRIEF AND NOT A_PLAIN)
+    set(A_BRIEF --benchmark_min_time=0.01 --benchmark_repetitions=1)
+  endif()
+  set(results "")
+  if(NOT A_PLAIN)
+    set(results ${CMAKE_BINARY_DIR}/test-home/${name}/results.json)
+  endif()
+  add_test(NAME ${name}
+    COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${name}> -DRESULTS=${results}
+            -P ${CMAKE_SOURCE_DIR}/cmake/bench_check.cmake -- ${A_BRIEF})
+  set_tests_properties(${name} PROPERTIES WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bench LABELS bench)
+  orv_test_environment(${name})
 endfunction()
 
 # orv_data_outputs(file ...): generated data files the `game_data` target must make.

@@ -228,8 +228,14 @@ BENCHMARK(BM_PackRatio)->Unit(benchmark::kMillisecond)->Iterations(15);
 struct ShippedPack {
   std::string pack = ORV_BIN_DIR "/data/default.pack";
   std::vector<std::string> names;
-  std::unique_ptr<cFileManager> files;
 };
+
+// The file manager is one of a kind: each benchmark opens its own and closes
+// it before the next one opens another.
+std::unique_ptr<cFileManager> shippedFiles() {
+  const std::string root = ORV_BIN_DIR "/";
+  return std::make_unique<cFileManager>(utf8ToUtf16(root.data(), root.size()), "pack", nullptr);
+}
 
 const ShippedPack& shippedPack() {
   static const ShippedPack shipped = [] {
@@ -243,8 +249,6 @@ const ShippedPack& shippedPack() {
       if (info.uncompressed_size > 0) s.names.emplace_back(name);
     }
     unzClose(zip);
-    const std::string root = ORV_BIN_DIR "/";
-    s.files = std::make_unique<cFileManager>(utf8ToUtf16(root.data(), root.size()), "pack", nullptr);
     return s;
   }();
   return shipped;
@@ -258,17 +262,18 @@ BENCHMARK(BM_ShippedPackBareMinizip)->Unit(benchmark::kMillisecond);
 
 void BM_ShippedPackThroughFileManager(benchmark::State& state) {
   const ShippedPack& shipped = shippedPack();
-  for (auto _ : state) benchmark::DoNotOptimize(readAllThroughManager(*shipped.files, shipped.names));
+  const std::unique_ptr<cFileManager> files = shippedFiles();
+  for (auto _ : state) benchmark::DoNotOptimize(readAllThroughManager(*files, shipped.names));
 }
 BENCHMARK(BM_ShippedPackThroughFileManager)->Unit(benchmark::kMillisecond);
 
 void BM_ShippedPackRatio(benchmark::State& state) {
   const ShippedPack& shipped = shippedPack();
+  const std::unique_ptr<cFileManager> files = shippedFiles();
   double bare = 1e9, ours = 1e9;
   for (auto _ : state) {
     bare = std::min(bare, seconds([&] { benchmark::DoNotOptimize(readAllBare(shipped.pack)); }, 1));
-    ours = std::min(ours,
-                    seconds([&] { benchmark::DoNotOptimize(readAllThroughManager(*shipped.files, shipped.names)); }, 1));
+    ours = std::min(ours, seconds([&] { benchmark::DoNotOptimize(readAllThroughManager(*files, shipped.names)); }, 1));
   }
   state.counters["ratio"] = bare / ours;
 }
@@ -277,11 +282,11 @@ BENCHMARK(BM_ShippedPackRatio)->Unit(benchmark::kMillisecond)->Iterations(15);
 // The shipped pack's pictures, each file's bytes read once.
 const std::vector<std::string>& shippedPictures() {
   static const std::vector<std::string> pictures = [] {
-    const ShippedPack& shipped = shippedPack();
+    const std::unique_ptr<cFileManager> reader = shippedFiles();
     std::vector<std::string> files;
-    for (const std::string& name : shipped.names) {
+    for (const std::string& name : shippedPack().names) {
       if (name.size() < 4 || name.compare(name.size() - 4, 4, ".png") != 0) continue;
-      std::unique_ptr<iFile> file(shipped.files->openFile(name));
+      std::unique_ptr<iFile> file(reader->openFile(name));
       std::string bytes(static_cast<std::size_t>(file->getSize()), '\0');
       file->read(&bytes[0], static_cast<Int>(bytes.size()));
       files.push_back(std::move(bytes));

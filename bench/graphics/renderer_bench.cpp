@@ -4,7 +4,8 @@
 // 1,000 quads each drawn by itself, switching texture. Every frame is
 // finished (one pixel read) and presented; the last frame of each peer is
 // read back and compared with the bare program's, pixel for pixel.
-// Needs an X display (SFML has no other): run under xvfb-run.
+// SFML needs an X display (run under xvfb-run): without one its peer is left
+// out and the others draw through SDL's offscreen driver.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -84,18 +85,21 @@ void printComparisons(const Bench::cRatioReporter& reporter) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!std::getenv("DISPLAY")) {
-    std::printf("No X display: run under xvfb-run (SFML needs one).\n");
-    return 1;
+  const bool display = std::getenv("DISPLAY") != nullptr;
+  if (!display) {
+    std::printf("No X display: SFML's peer is left out (run under xvfb-run to include it).\n");
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
   }
   // Every peer under the heap settings the engine uses.
   Platform::fixMallocThresholds();
   for (const SceneCase& scene : kScenes)
-    for (const Peer& peer : kPeers)
+    for (const Peer& peer : kPeers) {
+      if (!display && peer.make == &Bench::makeSfmlPeer) continue;
       benchmark::RegisterBenchmark(benchmarkName(peer, scene).c_str(),
                                    [&peer, &scene](benchmark::State& state) { run(state, peer, scene); })
           ->Unit(benchmark::kMillisecond)
           ->UseRealTime();
+    }
   Bench::cRatioReporter reporter;
   Bench::runBenchmarks(argc, argv, reporter);
   printComparisons(reporter);
