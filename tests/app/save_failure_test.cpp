@@ -7,17 +7,21 @@
 #include <string>
 #include <vector>
 
+#include "app/layoutdialog.h"
 #include "app/modemachine.h"
 #include "app/shopscreen.h"
 #include "box_capture.h"
 #include "common/appmode.h"
 #include "common/gamestate.h"
+#include "common/gui/dialog.h"
 #include "frontend_finder.h"
 #include "game_harness.h"
 #include "log_capture.h"
+#include "math/convert.h"
 #include "profile_files.h"
 #include "selection_finder.h"
 #include "system/gui/guimanager.h"
+#include "system/gui/guitext.h"
 #include "test_support.h"
 #include "widget_finder.h"
 
@@ -30,6 +34,28 @@ const std::vector<std::string> kSavedFiles = {"profiles.xml", "profiles.xml.back
                                               "00000001.xml.backup"};
 
 Bool running(Int mode) { return getAppMode() == mode && getAppState() == kStateRunning; }
+
+// The exit question asked through the window's close button: its texts,
+// then the player stays.
+std::string exitQuestion(cGameHarness& game) {
+  game.requestClose();
+  game.frames(1);
+  auto* dialog = dynamic_cast<cLayoutDialog*>(getModalDialog());
+  if (!dialog) return "no question";
+  WString said;
+  for (Int id = kDialogFirstStatic; id < kDialogFirstDerived; ++id)
+    if (const auto* text = dynamic_cast<const guiText*>(dialog->dialog().findWidget(id)))
+      said += text->getText() + L" ";
+  game.tap("btnright");
+  game.frames(1);
+  return wideToUtf8(said);
+}
+
+void expectUnsavedSaid(const std::string& said) {
+  EXPECT_EQ(said.find("progress is saved"), std::string::npos) << said;
+  for (const char* part : {"not saved", "quitting now loses it", "Free disk space first", "the next save keeps it"})
+    EXPECT_NE(said.find(part), std::string::npos) << "missing \"" << part << "\" in: " << said;
+}
 
 class SaveFailure : public ::testing::Test {
  protected:
@@ -114,6 +140,44 @@ TEST_F(SaveFailure, ClosingTheShopOnAFullDiskEndsNothingAndTheNextSaveStoresEver
   m_game.frames(2);
   EXPECT_TRUE(m_game.ended());
   EXPECT_EQ(m_game.quitCode(), 0);
+}
+
+// The last thing a player reads before quitting: while saves fail, never
+// that the progress is saved, but that quitting loses it and freeing space
+// keeps it; once a save succeeds, the question is as before.
+TEST_F(SaveFailure, TheExitQuestionSaysTheProgressIsNotSavedUntilASaveSucceeds) {
+  EXPECT_NE(exitQuestion(m_game).find("Your progress is saved."), std::string::npos);
+  setDiskFull(true);
+  g_game_state->setStars(42);
+  visitShop();
+  m_game.frames(600);  // minutes later, on the same screen
+  expectUnsavedSaid(exitQuestion(m_game));
+  EXPECT_FALSE(m_game.ended());
+
+  setDiskFull(false);
+  visitShop();
+  EXPECT_EQ(stored("shop_money"), "42");
+  EXPECT_NE(exitQuestion(m_game).find("Your progress is saved."), std::string::npos);
+}
+
+// A folder where nothing can be written from the start: the player made
+// there has never been saved.
+TEST(SaveFailureFromTheStart, TheExitQuestionOfAPlayerNeverSavedSaysSo) {
+  TestSupport::cBoxCapture boxes;
+  cGameHarness game;
+  game.frames(3);
+  ASSERT_TRUE(game.toMainMenu());
+  const std::vector<std::string> files = {"profiles.xml", "00000001.xml"};
+  for (const std::string& file : files) TestSupport::blockSave(game.writablePath("profiles/" + file));
+  game.createPlayer("Ro");
+  EXPECT_EQ(boxes.boxes().size(), 1u);
+  expectUnsavedSaid(exitQuestion(game));
+
+  // Writable again: the next save stores her, and the question is as before.
+  for (const std::string& file : files) TestSupport::unblockSave(game.writablePath("profiles/" + file));
+  g_game_state->saveProfile();
+  EXPECT_EQ(Harness::currentUser(game.writablePath()), "Ro");
+  EXPECT_NE(exitQuestion(game).find("Your progress is saved."), std::string::npos);
 }
 
 }  // namespace
