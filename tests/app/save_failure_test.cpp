@@ -14,9 +14,12 @@
 #include "common/appmode.h"
 #include "common/gamestate.h"
 #include "common/gui/dialog.h"
+#include "common/heroslotrecord.h"
 #include "frontend_finder.h"
 #include "game_harness.h"
 #include "log_capture.h"
+#include "logic/profile.h"
+#include "mainmenu/playerprofiles.h"
 #include "math/convert.h"
 #include "profile_files.h"
 #include "selection_finder.h"
@@ -98,8 +101,50 @@ class SaveFailure : public ::testing::Test {
     ASSERT_TRUE(m_game.waitFor([] { return running(kModeSelection); }, 300)) << "the game goes on";
   }
 
-  std::string stored(const std::string& key) {
-    const auto values = Harness::storedValues(m_game.writablePath(), "Saver");
+  // Back from the selection screen to the main menu.
+  void toMenu() {
+    ASSERT_TRUE(m_game.waitFor([this] {
+      if (running(kModeMainMenu)) return true;
+      if (running(kModeSelection)) m_game.tap("btnback");
+      return false;
+    }));
+    m_game.frames(1);
+  }
+
+  // Play from the main menu, through the comics of a player who has not
+  // seen them, to the world strip.
+  void play() {
+    m_game.tap("btnplay");
+    ASSERT_TRUE(m_game.waitFor([this] {
+      if (running(kModeSelection)) return true;
+      if (running(kModeComics)) m_game.tap(Vector2(900.0f, 700.0f));
+      return false;
+    }));
+    m_game.frames(1);
+  }
+
+  // Players, a row, Play.
+  void choose(const std::string& name) {
+    m_game.tap("btnprofiles");
+    m_game.frames(1);
+    m_game.tap("row:" + name);
+    m_game.tap("btnok");
+    m_game.frames(1);
+  }
+
+  // Players, New, the name, OK, then the list closed.
+  void make(const std::string& name) {
+    m_game.tap("btnprofiles");
+    m_game.frames(1);
+    m_game.tap("btnnew");
+    m_game.frames(1);
+    m_game.createPlayer(name);
+    m_game.tap("btnright");
+    m_game.frames(1);
+  }
+
+  std::string stored(const std::string& key, const std::string& player = "Saver") {
+    const auto values = Harness::storedValues(m_game.writablePath(), player);
     const auto found = values.find(key);
     return found == values.end() ? std::string() : found->second.text;
   }
@@ -158,6 +203,68 @@ TEST_F(SaveFailure, TheExitQuestionSaysTheProgressIsNotSavedUntilASaveSucceeds) 
   visitShop();
   EXPECT_EQ(stored("shop_money"), "42");
   EXPECT_NE(exitQuestion(m_game).find("Your progress is saved."), std::string::npos);
+}
+
+// Players switched to and from while the disk is full: each finds her
+// progress again (a win, a purchase, a stored hero), a player made then
+// stays listed and starts with world 0 open, and the next save that
+// succeeds writes them all.
+TEST_F(SaveFailure, SwitchingPlayersWhileSavesFailKeepsEachPlayersProgressForTheNextSave) {
+  toMenu();
+  make("Bea");
+  choose("Saver");
+  ASSERT_EQ(Engine::cProfile::instance()->getUserName(), "Saver");
+  std::vector<std::string> files = {"profiles.xml", "profiles.xml.backup"};
+  for (const char* id : {"00000001", "00000002", "00000003"})
+    for (const char* suffix : {".xml", ".xml.backup"}) files.push_back(id + std::string(suffix));
+  for (const std::string& file : files) TestSupport::blockSave(m_game.writablePath("profiles/" + file));
+
+  play();
+  m_game.tap("world:0");
+  m_game.frames(1);
+  HeroSlotRecord hero;
+  hero.m_type = 2;
+  hero.m_depth = 1;
+  g_game_state->setStars(42);
+  g_game_state->setInt("world_0_mission_0_state", 4);
+  g_game_state->setInt("tower_2_level_1_max_sublevel", 1);
+  g_game_state->setHeroSlot(3, hero);
+  visitShop();
+  toMenu();
+
+  make("Cal");
+  choose("Bea");
+  std::string using_line;
+  for (const std::string& line : m_log.lines())
+    if (line.rfind(" --- Using profile ", 0) == 0) using_line = line;
+  EXPECT_EQ(using_line, " --- Using profile Bea");
+  play();
+  EXPECT_EQ(g_game_state->m_stars, 0);
+  toMenu();
+  choose("Saver");
+  EXPECT_EQ(cPlayerProfiles::names(), (std::list<String>{"Bea", "Cal", "Saver"}));
+  EXPECT_EQ(g_game_state->m_stars, 42);
+  EXPECT_EQ(g_game_state->getInt("world_0_mission_0_state", 0), 4);
+  EXPECT_EQ(g_game_state->getInt("tower_2_level_1_max_sublevel", 0), 1);
+  EXPECT_EQ(g_game_state->getHeroSlot(3), hero);
+  choose("Cal");
+  EXPECT_EQ(g_game_state->getInt("unlocked_worlds", 0), 1);
+  choose("Saver");
+  EXPECT_FALSE(m_game.ended());
+  EXPECT_EQ(m_boxes.boxes().size(), 1u);
+
+  for (const std::string& file : files) TestSupport::unblockSave(m_game.writablePath("profiles/" + file));
+  play();
+  m_game.tap("world:0");
+  m_game.frames(1);
+  visitShop();
+  EXPECT_EQ(stored("shop_money"), "42");
+  EXPECT_EQ(stored("world_0_mission_0_state"), "4");
+  EXPECT_EQ(stored("tower_2_level_1_max_sublevel"), "1");
+  EXPECT_EQ(stored("hero_towers_count"), "1");
+  EXPECT_EQ(stored("unlocked_worlds", "Cal"), "1");
+  EXPECT_FALSE(stored("comics_shown", "Bea").empty());
+  EXPECT_FALSE(Engine::cProfile::hasUnsavedProgress());
 }
 
 // A folder where nothing can be written from the start: the player made
