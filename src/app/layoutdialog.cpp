@@ -1,6 +1,7 @@
 #include "app/layoutdialog.h"
 
 #include "system/gui/guibutton.h"
+#include "system/gui/guitext.h"
 
 namespace {
 
@@ -13,6 +14,13 @@ Bool usable(guiObject* widget) {
 }  // namespace
 
 cLayoutDialog::cLayoutDialog(const char* file) : m_dialog(file) { m_dialog.setVisible(true); }
+
+void cLayoutDialog::replaceText(const WString& key, const WString& replacement) {
+  for (Int id = kDialogFirstStatic; id < kDialogFirstDerived; ++id) {
+    auto* text = dynamic_cast<guiText*>(m_dialog.findWidget(id));
+    if (text && text->getKey() == key) text->setText(replacement);
+  }
+}
 
 Bool cLayoutDialog::canAnswer() const {
   return usable(m_dialog.findWidget(kDialogLeftButton)) || usable(m_dialog.findWidget(kDialogRightButton));

@@ -12,6 +12,7 @@ class cLayoutDialog : public iModalDialog {
 
   void draw() override { m_dialog.draw(); }
   Int update(Float dt) override { return m_dialog.update(dt) ? m_dialog.getResult() : 0; }
+  void replaceText(const WString& key, const WString& replacement) override;
 
   // A layout without a button to click could never be answered.
   Bool canAnswer() const;

@@ -11,6 +11,9 @@ class iModalDialog {
   virtual ~iModalDialog() = default;
   virtual void draw() = 0;
   virtual Int update(Float dt) = 0;
+  // Every text of the dialog that shows the string `key` shows `replacement`
+  // (a dialog without texts has none to replace).
+  virtual void replaceText(const WString& /*key*/, const WString& /*replacement*/) {}
 };
 
 // Makes the dialog laid out in a file; null when no dialog can be made, in

@@ -9,6 +9,7 @@
 #include "common/appmode.h"
 #include "common/resourceloader.h"
 #include "log/log.h"
+#include "logic/profile.h"
 #include "logic/properties.h"
 #include "platform/messages.h"
 #include "scavenger.h"
@@ -199,7 +200,13 @@ void openExitConfirmation() {
   if (g_modal) return;
   g_modal = createModalDialog("mainmenu/confirmation_exit.xml");
   // Without a dialog to ask with, the request is the answer.
-  if (!g_modal) Platform::postQuitMessage(0);
+  if (!g_modal) {
+    Platform::postQuitMessage(0);
+    return;
+  }
+  // Quitting now would lose what the failed saves held: the question must
+  // not say that the progress is saved.
+  if (Engine::cProfile::hasUnsavedProgress()) g_modal->replaceText(L"exit.text", L"exit.text_unsaved");
 }
 
 iModalDialog* getModalDialog() { return g_modal.get(); }

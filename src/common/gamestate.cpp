@@ -73,8 +73,13 @@ cGameState::cGameState() {
   m_notification = std::make_unique<cNotification>(*this);
   m_tutorial = createTutorialManager();
   readDifficultyFactors();
-  resetProfile();
-  if (Engine::cProfile::profilesFileExists()) loadProfile();
+  if (Engine::cProfile::profilesFileExists()) {
+    String user;
+    Engine::cProfile::getCurrentUser(user, nullptr);
+    startPlayer(user);
+  } else {
+    resetProfile();
+  }
 }
 
 cGameState::~cGameState() = default;
@@ -207,12 +212,20 @@ void cGameState::loadShownFlags() {
 }
 
 Engine::cProfile* cGameState::getEngineProfile() {
-  String user;
-  Engine::cProfile::getCurrentUser(user, nullptr);
   Engine::cProfile* profile = Engine::cProfile::instance();
-  if (!profile) profile = new Engine::cProfile(user.c_str());
-  Engine::logMessage(" --- Using profile %s", user.c_str());
+  if (!profile) {
+    String user;
+    Engine::cProfile::getCurrentUser(user, nullptr);
+    profile = new Engine::cProfile(user.c_str());
+  }
+  Engine::logMessage(" --- Using profile %s", profile->getUserName().c_str());
   return profile;
+}
+
+void cGameState::startPlayer(const String& user) {
+  resetProfile();
+  if (!Engine::cProfile::instance()) new Engine::cProfile(user.c_str());
+  loadProfile();
 }
 
 void cGameState::loadProfile() {

@@ -74,12 +74,18 @@ class cGameState {
 
   void resetProfile();
   void loadProfile();
+  // Makes the player current as start-up does: a new player's defaults
+  // first, then the engine profile made for her (unless one exists), which
+  // reads her stored values over them, then the progress read from those.
+  // A player whose file is missing or holds nothing starts as a new player.
+  void startPlayer(const String& user);
   void saveProfile();
   // Deletes the current player's files and starts the player afresh under
   // the same name and a new entry ("user" when there is no current player).
   void recreateUserProfile();
   // The engine profile in use, created for the list's current user when
-  // there is none.
+  // there is none. Its player is the one in use, whatever the list on disk
+  // says (a list that could not be written names the player before).
   static Engine::cProfile* getEngineProfile();
 
   iTutorialManager* getTutorialManager() const { return m_tutorial.get(); }

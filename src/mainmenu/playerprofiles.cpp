@@ -18,10 +18,22 @@ wchar_t lower(wchar_t c) {
 }
 
 // The store's object is replaced: the old one writes its player's values
-// as it goes (nothing after a deletion) and empties the values in memory.
+// as it goes (nothing after a deletion; while saves fail they are kept for
+// the run) and empties the values in memory.
 void replaceProfile(const String& name) {
   delete Engine::cProfile::instance();
   if (!name.empty()) new Engine::cProfile(name.c_str());
+}
+
+// A listed player becomes current as at start-up, so that one whose file
+// is missing or holds nothing starts as a new player does.
+void startPlayer(const String& name) {
+  delete Engine::cProfile::instance();
+  if (name.empty()) return;
+  if (g_game_state)
+    g_game_state->startPlayer(name);
+  else
+    new Engine::cProfile(name.c_str());
 }
 
 }  // namespace
@@ -56,10 +68,7 @@ void cPlayerProfiles::create(const String& name, Int difficulty) {
   g_game_state->saveProfile();
 }
 
-void cPlayerProfiles::choose(const String& name) {
-  replaceProfile(name);
-  if (g_game_state && hasProfile()) g_game_state->loadProfile();
-}
+void cPlayerProfiles::choose(const String& name) { startPlayer(name); }
 
 void cPlayerProfiles::remove(const String& name) {
   Engine::cProfile* profile = Engine::cProfile::instance();
@@ -74,6 +83,5 @@ void cPlayerProfiles::remove(const String& name) {
     next = left.front();
   // The values in memory may be the deleted player's: they are dropped,
   // never saved, and the next player's are read from its file.
-  replaceProfile(next);
-  if (g_game_state && !next.empty()) g_game_state->loadProfile();
+  startPlayer(next);
 }

@@ -24,8 +24,9 @@ class cPlayerProfiles {
   // The current player's values are written; the new player starts from a
   // fresh progress with the difficulty (0 easy, 1 hard) and is saved.
   static void create(const String& name, Int difficulty);
-  // The current player's values are written; the chosen player's progress
-  // is loaded.
+  // The current player's values are written (kept for the run when they
+  // cannot be); the chosen player starts as at start-up: a new player's
+  // defaults under her stored values.
   static void choose(const String& name);
   // Deletes the player's files; then the player current before stays
   // current (or, when that was the deleted one, the first remaining player)

@@ -47,6 +47,7 @@ std::optional<Rect> findOnScreens(const std::string& query) {
   cSelectionManager* screen = selectionScreen();
   if (getAppMode() != kModeSelection || !screen) return std::nullopt;
   if (query == "btnshop") return widgetRect(screen->widgets()->findById(cSelectionManager::kShop));
+  if (query == "btnback") return widgetRect(screen->widgets()->findById(cSelectionManager::kBack));
   const auto colon = query.find(':');
   if (colon == std::string::npos) return std::nullopt;
   const std::string kind = query.substr(0, colon);

@@ -219,6 +219,30 @@ TEST_F(Profiles, ChoosingAPlayerLoadsItsProgressAndNoScoresOfTheOther) {
   EXPECT_EQ(Harness::storedValues(m_game->writablePath(), "many")["worlds_score_count"].text, "3");
 }
 
+// A listed player whose file was never written (the program ended before
+// her first save) or holds nothing starts, when chosen, as a new player
+// does: world 0 open, and the log names her.
+TEST_F(Profiles, AChosenPlayerWithoutStoredValuesStartsAsANewPlayer) {
+  for (const char* file_text : {"", "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<props Name=\"bob\">\n</props>"}) {
+    SCOPED_TRACE(file_text);
+    withPlayers({"amy", "bob"});
+    openList();
+    m_game->tap("row:amy");
+    m_game->tap("btnok");
+    const std::string bob = playerFile("bob");
+    std::remove((bob + ".backup").c_str());
+    if (*file_text)
+      TestSupport::writeFile(bob, file_text);
+    else
+      std::remove(bob.c_str());
+    openList();
+    m_game->tap("row:bob");
+    m_game->tap("btnok");
+    ASSERT_EQ(Engine::cProfile::instance()->getUserName(), "bob");
+    EXPECT_EQ(g_game_state->getInt("unlocked_worlds", 0), 1);
+  }
+}
+
 TEST_F(Profiles, TheDeleteButtonWaitsForASelectionAndTheNewButtonStopsAtElevenPlayers) {
   withPlayers({"p01", "p02", "p03", "p04", "p05", "p06", "p07", "p08", "p09", "p10"});
   cProfiles& list = openList();

@@ -38,6 +38,12 @@ class cProfile : public cSingleton<cProfile> {
   // once until a save succeeds again, and the values stay in memory, so the
   // next save that succeeds writes them all.
   Bool save();
+  // Whether the players' progress is not all on disk: a save failed since
+  // the last one that succeeded, or a player was left (another chosen)
+  // while her values could not be written. Such a player's values are kept
+  // for the run: choosing her again finds them, she stays listed, and the
+  // next save that succeeds writes her file too.
+  static Bool hasUnsavedProgress();
   // Removes the player from the list and deletes exactly its own files (they
   // stay when the list cannot be written); the first remaining player (or
   // none) becomes current. The destructor of this object then writes nothing.
@@ -58,8 +64,9 @@ class cProfile : public cSingleton<cProfile> {
 
   void addProfileEntry();
   void writeProfileList();
-  // An entry whose ID is damaged (0, negative, 2^32 or more, no number)
-  // takes the ID of the player's own file, or a new ID when she has none.
+  // An entry whose ID is damaged (0, negative, 2^32 or more, no number, or
+  // listed for another player too while its file does not name her) takes
+  // the ID of the player's own file, or a new ID when she has none.
   void readProfileList(const iXML& root);
   void writeProperties();
   // Stores one value read from a property file; unknown types are ignored.
@@ -88,6 +95,15 @@ class cProfile : public cSingleton<cProfile> {
   Bool guardedWrite(Write write);
   // An ID above every listed ID and every property file or backup on disk.
   ULong takeFreshId();
+  ULong ownOrFreshId(const String& name);
+  Bool heldByAnother(ULong id, const String& name) const;
+  // The player's values from what was kept of her, her file or its backup;
+  // a file that names another player is never read as hers.
+  void readValues();
+  iXML* loadOwnXml(const String& path, Bool& named_other) const;
+  void keepUnsaved();
+  void addPendingPlayers();
+  void writePendingPlayers();
 
   Bool m_now_playing = false;
   String m_current_user;

@@ -13,6 +13,7 @@ guiText::guiText(Int id, Engine::iXML* parent, const String& tag) : guiObject(id
 void guiText::load(Engine::iXML* element) {
   if (!element) return;
   m_font = std::make_unique<gfxFont>(element);
+  m_key = element->getAttribute(L"string");
   fromString(m_anchor, element->getAttribute(L"anchor"));
   fromString(m_string_before, element->getAttribute(L"string_before"));
   fromString(m_string_after, element->getAttribute(L"string_after"));
@@ -43,6 +44,7 @@ void guiText::setPosition(const Vector2& position) {
 
 void guiText::setText(const WString& text) {
   if (!m_font) return;
+  m_key = text;
   m_font->setText(m_font->translate(m_string_before) + m_font->translate(text) + m_font->translate(m_string_after));
 }
 

@@ -27,6 +27,9 @@ class guiText : public guiObject {
   virtual void setText(const WString& text);
   // The shown text, prefix and suffix included.
   virtual const WString& getText() const;
+  // The string the text shows: the layout's "string", then the last text
+  // set (before the prefix, the suffix and the translation).
+  const WString& getKey() const { return m_key; }
   virtual void setStringBefore(const WString& text) { m_string_before = text; }
   virtual void setStringAfter(const WString& text) { m_string_after = text; }
   virtual Vector2 getPosition() const;
@@ -40,6 +43,7 @@ class guiText : public guiObject {
   void load(Engine::iXML* element);
 
   std::unique_ptr<gfxFont> m_font;
+  WString m_key;
   WString m_string_before;
   WString m_string_after;
   UInt m_anchor = kAnchorTopLeft;

@@ -28,6 +28,15 @@ const std::map<std::string, std::string>& formatKeys() {
 
 bool localized(const cElement& e) { return e.get("localized") != "0"; }
 
+// A text the game shows in place of a layout's own: the exit question
+// while the player's progress is not saved.
+struct Replacement {
+  const char* file;
+  const char* key;
+  const char* shown;
+};
+const Replacement kReplacements[] = {{"mainmenu/confirmation_exit.xml", "exit.text", "exit.text_unsaved"}};
+
 std::vector<std::string> fontsOf(const cElement& root) {
   std::set<std::string> fonts;
   root.walk([&](const cElement& e) {
@@ -46,9 +55,12 @@ std::vector<KeyUse> collectKeys(const cDataSet& data) {
     if (file == "sys/strings.xml") continue;
     const std::vector<std::string> file_fonts = fontsOf(*root);
     root->walk([&](const cElement& e) {
-      if (e.has("font") && localized(e))
+      if (e.has("font") && localized(e)) {
         for (const char* attribute : {"string", "string_before", "string_after"})
           if (!e.get(attribute).empty()) uses.push_back({file, e.path(), e.get(attribute), {e.get("font")}});
+        for (const Replacement& r : kReplacements)
+          if (file == r.file && e.get("string") == r.key) uses.push_back({file, e.path(), r.shown, {e.get("font")}});
+      }
       const cElement* parent = e.parent();
       const std::string parent_tag = parent ? parent->tag() : std::string();
       if ((parent_tag == "tips" || parent_tag == "tip") && e.has("text"))
@@ -192,6 +204,47 @@ void checkBoxes(const cDataSet& data, cFindings& f) {
   });
 }
 
+// A dialog's text and the one shown in its place stay inside the dialog's
+// panel and end above its buttons (the text hangs from its position, one
+// line per "/n"; a button's picture hangs from its hotspot).
+void checkReplacements(const cDataSet& data, cFindings& f) {
+  constexpr double kPanelFrame = 16;
+  for (const Replacement& r : kReplacements) {
+    const cElement* root = data.xml(r.file);
+    const auto box = root ? root->numbers("bounding_box") : std::nullopt;
+    if (!box || box->size() != 2) continue;
+    double buttons_top = (*box)[1];
+    for (const char* tag : {"btnleft", "btnright"}) {
+      const cElement* out = root->at(std::string(tag) + "/button/out");
+      const auto at = out ? out->numbers("position") : std::nullopt;
+      const auto hotspot = out ? out->numbers("hotspot").value_or(std::vector<double>{0, 0}) : std::vector<double>{};
+      if (at && at->size() == 2 && hotspot.size() == 2) buttons_top = std::min(buttons_top, (*at)[1] - hotspot[1]);
+    }
+    root->walk([&](const cElement& e) {
+      const auto at = e.numbers("position");
+      if (!e.has("font") || e.get("string") != r.key || !at || at->size() != 2) return;
+      const cTextMeasure measure(data, e);
+      if (!measure.valid()) return;
+      for (const char* key : {r.key, r.shown}) {
+        const std::string* text = data.translation(key);
+        if (!text) continue;
+        const double width = measure.width(*text);
+        std::size_t lines = 1;
+        for (std::size_t i = text->find("/n"); i != std::string::npos; i = text->find("/n", i + 2)) ++lines;
+        const double bottom = (*at)[1] + static_cast<double>(lines) * measure.lineHeight();
+        if (width > (*box)[0] - 2 * kPanelFrame)
+          f.error("S7", r.file, e.path(),
+                  "\"" + std::string(key) + "\" is " + describe({width}) + " px wide, the panel " +
+                      describe({(*box)[0] - 2 * kPanelFrame}) + " px inside its frame");
+        if (bottom > buttons_top)
+          f.error("S7", r.file, e.path(),
+                  "\"" + std::string(key) + "\" ends at y " + describe({bottom}) + ", below the buttons' top " +
+                      describe({buttons_top}));
+      }
+    });
+  }
+}
+
 }  // namespace
 
 void checkStrings(const cDataSet& data, cFindings& findings) {
@@ -200,6 +253,7 @@ void checkStrings(const cDataSet& data, cFindings& findings) {
   checkTable(data, findings, uses);
   checkFit(data, findings);
   checkBoxes(data, findings);
+  checkReplacements(data, findings);
 }
 
 }  // namespace DataCheck

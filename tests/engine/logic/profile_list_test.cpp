@@ -191,3 +191,91 @@ TEST_F(ProfileListTest, AnEntryWithADamagedIdAndNoFileGetsANewId) {
   EXPECT_EQ(bob.getProfileId(), "00000003");
   EXPECT_EQ(namesOf(bob), (std::list<String>{"anna", "bob"}));
 }
+
+// One flipped bit turns "2" into "1": two players share an ID. The file of
+// that ID names the player who owns it; the other takes the ID of the file
+// that names her, or a new one. No player reads or writes another's file,
+// and the damaged list never replaces its backup.
+TEST_F(ProfileListTest, AnIdListedTwiceStaysWithThePlayerItsFileNames) {
+  const struct {
+    const char* what;
+    const char* entry;
+    const char* damaged;
+    Bool bob_has_files;
+    const char* bob_id;
+  } cases[] = {
+      {"bob's ID turned into anna's", "Name=\"bob\" ID=\"2\"", "Name=\"bob\" ID=\"1\"", true, "00000002"},
+      {"anna's ID turned into bob's", "Name=\"anna\" ID=\"1\"", "Name=\"anna\" ID=\"2\"", true, "00000002"},
+      {"bob's ID turned into anna's, bob without files", "Name=\"bob\" ID=\"2\"", "Name=\"bob\" ID=\"1\"", false,
+       "00000003"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    makeTwoPlayers();
+    {
+      cProfile bob("bob");
+      setProperty<K::Int>("score", 3);
+    }
+    { cProfile anna("anna"); }
+    rerun();
+    editList(c.entry, c.damaged);
+    if (!c.bob_has_files) {
+      std::remove(profileFile("00000002.xml").c_str());
+      std::remove(profileFile("00000002.xml.backup").c_str());
+    }
+    const std::string anna_file = readProfileFile("00000001.xml");
+    rerun();
+    ::testing::internal::CaptureStderr();
+    {
+      cProfile anna("anna");
+      EXPECT_EQ(anna.getProfileId(), "00000001");
+      EXPECT_EQ(properties<K::Int>().at("score"), 7);
+      EXPECT_EQ(namesOf(anna), (std::list<String>{"anna", "bob"}));
+    }
+    const std::string logged = ::testing::internal::GetCapturedStderr();
+    const std::string player = std::string(c.damaged).substr(6, std::string(c.damaged).find('"', 6) - 6);
+    EXPECT_NE(logged.find("(WW) Profile list 'profiles/profiles.xml': player '" + player + "' has the damaged ID '"),
+              std::string::npos)
+        << logged;
+    {
+      cProfile bob("bob");
+      EXPECT_EQ(bob.getProfileId(), c.bob_id);
+      const auto score = properties<K::Int>().find("score");
+      if (c.bob_has_files) {
+        ASSERT_NE(score, properties<K::Int>().end());
+        EXPECT_EQ(score->second, 3);
+      } else {
+        EXPECT_EQ(score, properties<K::Int>().end()) << "anna's values are not bob's";
+      }
+    }
+    EXPECT_EQ(readProfileFile("00000001.xml"), anna_file);
+    EXPECT_NE(readProfileFile(std::string(c.bob_id) + ".xml").find("<props Name=\"bob\">"), std::string::npos);
+    for (const char* file : {"profiles.xml", "profiles.xml.backup"})
+      EXPECT_EQ(readProfileFile(file).find(c.damaged), std::string::npos) << file;
+    rerun();
+  }
+}
+
+// A player's file that names another player (a copy a sync tool put in its
+// place) is never read as hers, and her saves never write over it.
+TEST_F(ProfileListTest, AFileThatNamesAnotherPlayerIsNeverTakenAsHers) {
+  makeTwoPlayers();
+  const std::string anna_file = readProfileFile("00000001.xml");
+  TestSupport::writeFile(profileFile("00000002.xml"), anna_file);
+  rerun();
+  ::testing::internal::CaptureStderr();
+  {
+    cProfile bob("bob");
+    EXPECT_EQ(properties<K::Int>().count("score"), 0u);
+    EXPECT_EQ(bob.getProfileId(), "00000003");
+    setProperty<K::Int>("won", 1);
+  }
+  const std::string logged = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(logged.find("names the player 'anna', not 'bob'."), std::string::npos) << logged;
+  EXPECT_EQ(readProfileFile("00000002.xml"), anna_file);
+  EXPECT_EQ(readProfileFile("00000001.xml"), anna_file);
+  rerun();
+  cProfile bob("bob");
+  EXPECT_EQ(bob.getProfileId(), "00000003");
+  EXPECT_EQ(properties<K::Int>().at("won"), 1);
+}

@@ -146,3 +146,69 @@ TEST_F(ProfileSaveFailureTest, ADeletionWhoseListCannotBeWrittenKeepsThePlayersF
   EXPECT_EQ(namesOf(anna), (std::list<String>{"anna", "bob"}));
   EXPECT_EQ(properties<K::Int>().at("score"), 7);
 }
+
+// Another player chosen while saves fail: the player left keeps her values
+// for the run. Choosing her again finds them, a player made meanwhile stays
+// listed, and the next save that succeeds, whoever's it is, writes them all.
+TEST_F(ProfileSaveFailureTest, PlayersLeftWhileSavesFailKeepTheirValuesUntilTheNextSaveWritesThem) {
+  {
+    cProfile anna("anna");
+    setProperty<K::Int>("score", 1);
+  }
+  { cProfile bob("bob"); }
+  rerun();
+  const Files full = {"profiles.xml", "profiles.xml.backup", "00000001.xml", "00000001.xml.backup",
+                      "00000002.xml", "00000002.xml.backup", "00000003.xml", "00000003.xml.backup"};
+  block(full);
+  {
+    cProfile anna("anna");
+    setProperty<K::Int>("score", 2);
+    EXPECT_FALSE(anna.save());
+  }
+  EXPECT_TRUE(cProfile::hasUnsavedProgress());
+  {
+    cProfile carol("carol");
+    EXPECT_EQ(carol.getProfileId(), "00000003");
+    setProperty<K::Int>("score", 30);
+  }
+  {
+    cProfile bob("bob");
+    EXPECT_EQ(properties<K::Int>().count("score"), 0u);
+    EXPECT_EQ(namesOf(bob), (std::list<String>{"anna", "bob", "carol"}));
+  }
+  {
+    cProfile anna("anna");
+    EXPECT_EQ(properties<K::Int>().at("score"), 2);
+  }
+  {
+    cProfile carol("carol");
+    EXPECT_EQ(carol.getProfileId(), "00000003");
+    EXPECT_EQ(properties<K::Int>().at("score"), 30);
+  }
+  unblock(full);
+  {
+    cProfile bob("bob");
+    EXPECT_TRUE(bob.save());
+    EXPECT_FALSE(cProfile::hasUnsavedProgress());
+  }
+  rerun();
+  {
+    cProfile carol("carol");
+    EXPECT_EQ(namesOf(carol), (std::list<String>{"anna", "bob", "carol"}));
+    EXPECT_EQ(properties<K::Int>().at("score"), 30);
+  }
+  EXPECT_EQ(storedScore(), 2);
+}
+
+// A save that failed while the player stays in play is unsaved progress
+// until a save succeeds; a run without failures has none.
+TEST_F(ProfileSaveFailureTest, UnsavedProgressLastsFromAFailedSaveToOneThatSucceeds) {
+  cProfile anna("anna");
+  EXPECT_FALSE(cProfile::hasUnsavedProgress());
+  block(kAllFiles);
+  EXPECT_FALSE(anna.save());
+  EXPECT_TRUE(cProfile::hasUnsavedProgress());
+  unblock(kAllFiles);
+  EXPECT_TRUE(anna.save());
+  EXPECT_FALSE(cProfile::hasUnsavedProgress());
+}

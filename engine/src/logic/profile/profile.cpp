@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <set>
 #include <vector>
 
 #include "core/assert.h"
@@ -9,6 +10,7 @@
 #include "logic/properties.h"
 #include "math/convert.h"
 #include "math/encoding.h"
+#include "pending_players.h"
 #include "profile_files.h"
 #include "profile_list.h"
 #include "property_text.h"
@@ -38,6 +40,15 @@ String wholeAttributeUtf8(const iXML& element, const wchar_t* name) {
 // What a name looks like after the trip through the wide form.
 String boundedName(const String& name) { return wideToUtf8(utf8ToWide(name)); }
 
+void storeValues(const iXML& doc) {
+  const UInt count = doc.getChildrenCount();
+  for (UInt i = 0; i < count; ++i) {
+    iXML* child = nullptr;
+    if (!doc.getChildAt(i, child, nullptr)) break;
+    storePropertyText(attributeUtf8(*child, L"t"), attributeUtf8(*child, L"n"), attributeUtf8(*child, L"v"));
+  }
+}
+
 }  // namespace
 
 cProfile::cProfile(const char* user) : m_user_name(user ? user : "") { load(); }
@@ -48,10 +59,12 @@ cProfile::~cProfile() {
   if (!m_deleted) {
     m_now_playing = false;
     m_list_dirty = true;
-    guardedWrite([this] {
+    const Bool saved = guardedWrite([this] {
       writeProfileList();
       writeProperties();
+      writePendingPlayers();
     });
+    if (!saved) keepUnsaved();
     if (m_headers.count(m_user_name)) ProfileFiles::forget(getProfileFolder() + getProfileId() + ".xml");
   }
   clearProperties();
@@ -85,43 +98,71 @@ void cProfile::load() {
       // The list and its backup are lost: the players' own files name them.
       m_headers = ProfileList::rebuild(folder);
     }
-    if (m_current_user != m_user_name) {
-      m_current_user = m_user_name;
-      m_list_dirty = true;
-    }
-    // A new player's ID lies above every file on disk: there is nothing to
-    // read, and a missing file is no damage.
-    const Bool is_new = !m_headers.count(m_user_name);
-    if (is_new) addProfileEntry();
-
-    String path = folder + getProfileId() + ".xml";
-    iXML* doc = is_new ? nullptr : loadXml(path);
-    if (!doc && !is_new) {
-      // Neither the file nor its backup: the player was listed and the
-      // program ended before her first save.
-      if (!ProfileFiles::exists(path) && !ProfileFiles::exists(path + kBackupSuffix))
-        logMessage("(WW) Profile file '%s' was never written, try to load backup", path.c_str());
-      else
-        logMessage("(WW) Profile file '%s' has been corrupted, try to load backup", path.c_str());
-      path += kBackupSuffix;
-      doc = loadXml(path);
-    }
-    if (doc) {
-      const UInt count = doc->getChildrenCount();
-      for (UInt i = 0; i < count; ++i) {
-        iXML* child = nullptr;
-        if (!doc->getChildAt(i, child, nullptr)) break;
-        setPropertyFromText(attributeUtf8(*child, L"t"), attributeUtf8(*child, L"n"),
-                            attributeUtf8(*child, L"v"));
-      }
-      dropXml(path, doc);
-    }
-  } else {
-    addProfileEntry();
   }
+  addPendingPlayers();
+  if (m_current_user != m_user_name) {
+    m_current_user = m_user_name;
+    m_list_dirty = true;
+  }
+  // A new player's ID lies above every file on disk: there is nothing to
+  // read, and a missing file is no damage.
+  if (m_headers.count(m_user_name))
+    readValues();
+  else
+    addProfileEntry();
   m_now_playing = true;
   m_list_dirty = true;
-  guardedWrite([this] { writeProfileList(); });
+  guardedWrite([this] {
+    writeProfileList();
+    writePendingPlayers();
+  });
+}
+
+// Her values kept from a save that failed earlier in this run come first:
+// her file holds older ones.
+void cProfile::readValues() {
+  if (const PendingPlayers::Player* kept = PendingPlayers::find(m_user_name)) {
+    const cXML doc(kept->text.data(), static_cast<UInt>(kept->text.size()));
+    storeValues(doc);
+    return;
+  }
+  String path = getProfileFolder() + getProfileId() + ".xml";
+  Bool named_other = false;
+  iXML* doc = loadOwnXml(path, named_other);
+  if (named_other) {
+    // Her saves must never write over another player's file.
+    m_headers[m_user_name] = ownOrFreshId(m_user_name);
+    m_list_dirty = true;
+    path = getProfileFolder() + getProfileId() + ".xml";
+    if (!ProfileFiles::exists(path)) return;
+    doc = loadOwnXml(path, named_other);
+  }
+  if (!doc) {
+    // Neither the file nor its backup: the player was listed and the
+    // program ended before her first save.
+    if (!ProfileFiles::exists(path) && !ProfileFiles::exists(path + kBackupSuffix))
+      logMessage("(WW) Profile file '%s' was never written, try to load backup", path.c_str());
+    else
+      logMessage("(WW) Profile file '%s' has been corrupted, try to load backup", path.c_str());
+    path += kBackupSuffix;
+    doc = loadOwnXml(path, named_other);
+  }
+  if (!doc) return;
+  storeValues(*doc);
+  dropXml(path, doc);
+}
+
+iXML* cProfile::loadOwnXml(const String& path, Bool& named_other) const {
+  iXML* doc = loadXml(path);
+  if (!doc) return nullptr;
+  String owner;
+  utf16ToUtf8String(doc->getAttribute(WString(L"Name")), owner);
+  if (owner.empty() || ProfileList::storedName(owner) == ProfileList::storedName(m_user_name)) return doc;
+  logMessage("(WW) Profile file '%s' names the player '%s', not '%s'.", path.c_str(), owner.c_str(),
+             m_user_name.c_str());
+  dropXml(path, doc);
+  named_other = true;
+  return nullptr;
 }
 
 Bool cProfile::save() {
@@ -129,12 +170,64 @@ Bool cProfile::save() {
   return guardedWrite([this] {
     writeProfileList();
     writeProperties();
+    writePendingPlayers();
   });
+}
+
+Bool cProfile::hasUnsavedProgress() { return SaveFailure::failing() || PendingPlayers::any(); }
+
+// Her values go with this object: kept for the run, they are found again
+// when she is chosen, and the next save that succeeds writes them.
+void cProfile::keepUnsaved() {
+  const auto found = m_headers.find(m_user_name);
+  if (found == m_headers.end()) return;
+  PendingPlayers::keep(m_user_name, {found->second, buildPropertiesText(m_user_name)});
+}
+
+// Players made or left while saves failed stay listed for the run, under
+// the ID they had.
+void cProfile::addPendingPlayers() {
+  for (const auto& [name, player] : PendingPlayers::all()) {
+    if (m_headers.count(name)) continue;
+    const ULong id = heldByAnother(player.id, name) ? takeFreshId() : player.id;
+    m_headers.emplace(name, id);
+    m_next_id = std::max<ULong>(m_next_id, id + 1);
+  }
+}
+
+void cProfile::writePendingPlayers() {
+  const std::map<String, PendingPlayers::Player> kept = PendingPlayers::all();
+  for (const auto& [name, player] : kept) {
+    const auto listed = m_headers.find(name);
+    if (listed == m_headers.end()) continue;
+    ProfileFiles::writeKeepingBackup(getProfileFolder() + formatProfileId(listed->second) + ".xml", player.text);
+    PendingPlayers::forget(name);
+  }
+}
+
+Bool cProfile::heldByAnother(ULong id, const String& name) const {
+  return std::any_of(m_headers.begin(), m_headers.end(),
+                     [id, &name](const auto& entry) { return entry.second == id && entry.first != name; });
+}
+
+// The ID of the file that names her, unless another player holds it; else
+// a new one.
+ULong cProfile::ownOrFreshId(const String& name) {
+  ULong id = ProfileList::findOwnFile(getProfileFolder(), name);
+  if (id != 0 && !heldByAnother(id, name)) return id;
+  id = takeFreshId();
+  logMessage("(WW) Profile list '%s': player '%s' has no file; her new ID is %u.", listPath().c_str(), name.c_str(),
+             static_cast<unsigned>(id));
+  return id;
 }
 
 void cProfile::deleteProfile(const char* name) {
   const auto found = m_headers.find(name ? name : "");
   if (found == m_headers.end()) return;
+  PendingPlayers::forget(found->first);
+  // The player in use is not written by this object any more: while saves
+  // fail, her values are kept as when she is left.
+  if (found->first != m_user_name && SaveFailure::failing()) keepUnsaved();
   const String own_file = formatProfileId(found->second) + ".xml";
   m_headers.erase(found);
 
@@ -219,32 +312,44 @@ void cProfile::readProfileList(const iXML& root) {
   const String current = wholeAttributeUtf8(root, L"CurrentUser");
   if (!current.empty()) m_current_user = current;
   fromString(m_now_playing, root.getAttribute(WString(L"NowPlaying")));
-  std::vector<String> damaged;
+  struct Entry {
+    String name;
+    ULong id;
+    String id_text;
+  };
+  std::vector<Entry> entries;
+  std::map<ULong, std::set<String>> names_by_id;
   const UInt count = root.getChildrenCount();
   for (UInt i = 0; i < count; ++i) {
     iXML* child = nullptr;
     if (!root.getChildAt(i, child, nullptr)) break;
-    const String name = attributeUtf8(*child, L"Name");
-    const ULong id = ProfileList::entryId(*child);
-    if (id == 0) {
-      logMessage("(WW) Profile list '%s': player '%s' has the damaged ID '%s'.", listPath().c_str(), name.c_str(),
-                 attributeUtf8(*child, L"ID").c_str());
-      damaged.push_back(name);
+    Entry entry{attributeUtf8(*child, L"Name"), ProfileList::entryId(*child), attributeUtf8(*child, L"ID")};
+    names_by_id[entry.id].insert(entry.name);
+    entries.push_back(std::move(entry));
+  }
+  // An ID listed for two players belongs to the one its file names.
+  const String folder = getProfileFolder();
+  const auto damaged = [&](const Entry& entry) {
+    if (entry.id == 0) return true;
+    return names_by_id[entry.id].size() > 1 &&
+           ProfileList::storedName(ProfileList::ownerOf(folder, entry.id)) != ProfileList::storedName(entry.name);
+  };
+  std::vector<String> moved;
+  for (const Entry& entry : entries) {
+    if (damaged(entry)) {
+      logMessage("(WW) Profile list '%s': player '%s' has the damaged ID '%s'.", listPath().c_str(), entry.name.c_str(),
+                 entry.id_text.c_str());
+      moved.push_back(entry.name);
       continue;
     }
-    m_headers.emplace(name, id);
-    m_next_id = std::max<ULong>(m_next_id, id + 1);
+    m_headers.emplace(entry.name, entry.id);
+    m_next_id = std::max<ULong>(m_next_id, entry.id + 1);
   }
   // The player's own file names her: her values are found again under her
   // ID, and the list is never written with the damaged one.
-  for (const String& name : damaged) {
+  for (const String& name : moved) {
     if (m_headers.count(name)) continue;
-    ULong id = ProfileList::findOwnFile(getProfileFolder(), name);
-    if (id == 0) {
-      id = takeFreshId();
-      logMessage("(WW) Profile list '%s': player '%s' has no file; her new ID is %u.", listPath().c_str(), name.c_str(),
-                 static_cast<unsigned>(id));
-    }
+    const ULong id = ownOrFreshId(name);
     m_headers.emplace(name, id);
     m_next_id = std::max<ULong>(m_next_id, id + 1);
   }
@@ -256,6 +361,7 @@ void cProfile::writeProperties() {
   ENGINE_ASSERT(!m_headers.empty());
   const String path = getProfileFolder() + getProfileId() + ".xml";
   ProfileFiles::writeKeepingBackup(path, buildPropertiesText(m_user_name));
+  PendingPlayers::forget(m_user_name);
 }
 
 void cProfile::setPropertyFromText(const String& type, const String& name, const String& text) {

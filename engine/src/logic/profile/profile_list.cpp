@@ -1,6 +1,9 @@
 #include "profile_list.h"
 
+#include <set>
+
 #include "log/log.h"
+#include "logic/profile.h"
 #include "math/convert.h"
 #include "math/encoding.h"
 #include "profile_files.h"
@@ -91,14 +94,33 @@ ULong entryId(const iXML& entry) {
 }
 
 Bool isSound(const iXML& root) {
+  std::map<ULong, std::set<String>> names_by_id;
   const UInt count = root.getChildrenCount();
   for (UInt i = 0; i < count; ++i) {
     iXML* child = nullptr;
     if (!root.getChildAt(i, child, nullptr)) break;
-    if (entryId(*child) == 0) return false;
+    const ULong id = entryId(*child);
+    if (id == 0) return false;
+    std::set<String>& names = names_by_id[id];
+    names.insert(nameOf(*child));
+    if (names.size() > 1) return false;
   }
   return true;
 }
+
+String ownerOf(const String& folder, ULong id) {
+  const String path = folder + cProfile::formatProfileId(id) + ".xml";
+  for (const String& file : {path, path + kBackupSuffix}) {
+    if (iXML* doc = loadIfGood(file)) {
+      const String name = nameOf(*doc);
+      ProfileFiles::dropDocument(file, doc);
+      return name;
+    }
+  }
+  return String();
+}
+
+String storedName(const String& name) { return xmlEscapeAttribute(wideToUtf8(utf8ToWide(name))); }
 
 ULong findOwnFile(const String& folder, const String& name) {
   const std::map<String, ULong> players = scan(folder);

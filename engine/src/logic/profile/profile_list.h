@@ -23,12 +23,18 @@ std::map<String, ULong> rebuild(const String& folder);
 // The ID of a list entry; 0 when it is damaged: no number from 1 to
 // 2^32 - 1 (one flipped bit turns "1" into "0").
 ULong entryId(const iXML& entry);
-// Whether every entry of a list has an ID (a damaged list must not replace
-// its backup).
+// Whether every entry of a list has an ID of its own (a damaged list must
+// not replace its backup): an ID listed for two players is damaged too.
 Bool isSound(const iXML& root);
 // The ID of the property file that names the player (as `rebuild` finds
 // it), or 0 when none does.
 ULong findOwnFile(const String& folder, const String& name);
+
+// The player the property file of the ID names (its backup's when the
+// file does not parse); empty when neither names one.
+String ownerOf(const String& folder, ULong id);
+// The name as a file or the list stores it: at most 255 bytes, escaped.
+String storedName(const String& name);
 
 // Whether the folder holds a list, its backup or a player's property file.
 Bool anyOnDisk(const String& folder);

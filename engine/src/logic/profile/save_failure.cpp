@@ -29,5 +29,7 @@ void clear() {
   g_told = false;
 }
 
+Bool failing() { return g_told; }
+
 }  // namespace SaveFailure
 }  // namespace Engine

@@ -11,6 +11,8 @@ namespace SaveFailure {
 void report();
 // A save succeeded: the next failure is told again.
 void clear();
+// Whether a save failed since the last one that succeeded.
+Bool failing();
 
 }  // namespace SaveFailure
 }  // namespace Engine
