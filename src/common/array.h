@@ -22,12 +22,20 @@ class cArray {
 
   // Values in order, each followed by one separator character of any kind.
   // The first value that does not read keeps its old value, and so do all
-  // after it: an empty text changes nothing. Returns how many values read.
-  std::size_t parse(const WString& text) {
+  // after it: an empty text changes nothing. Returns how many values read;
+  // `unread`, when given, tells whether the reading stopped at text that is
+  // no value (rather than at the text's end or after N values).
+  std::size_t parse(const WString& text, Bool* unread = nullptr) {
     std::wistringstream stream(text);
+    if (unread) *unread = false;
     for (std::size_t i = 0; i < N; ++i) {
+      stream >> std::ws;
+      if (stream.eof()) return i;
       T value{};
-      if (!(stream >> value)) return i;
+      if (!(stream >> value)) {
+        if (unread) *unread = true;
+        return i;
+      }
       m_values[i] = value;
       stream.get();
     }

@@ -14,6 +14,7 @@
 #include "missionselector/worldicon.h"
 #include "missionselector/worldsummary.h"
 #include "resource/resourcemanager.h"
+#include "system/datavalue.h"
 #include "system/gfxrenderer.h"
 #include "system/gfxsprite.h"
 #include "xml/xml.h"
@@ -48,8 +49,8 @@ void cWorldSelector::readSettings(Engine::iXML& selector) {
   m_coming_soon = std::make_unique<gfxSprite>(&selector, "comming_soon");
   m_zero_scale = 0.0f;
   fromString(m_zero_scale, selector.getAttribute(L"icon_zero_scale"));
-  fromString(m_icons_per_page, selector.getAttribute(L"icons_per_page"));
-  m_icons_per_page = atLeastOne(m_icons_per_page, "icons_per_page");
+  m_icons_per_page = 1;
+  readInRange(selector, L"icons_per_page", m_icons_per_page, 1, kMaxIconsPerPage, kLayoutFile);
   m_slide_page->readSettings(selector, kLayoutFile);
   fromString(m_icon_spacing, selector.getAttribute(L"icons_delta"));
   m_icon_spacing = atLeastOne(m_icon_spacing, "icons_delta");

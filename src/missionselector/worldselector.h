@@ -6,8 +6,9 @@
 // The strip reopens on the page where the player last picked a world.
 //
 // Reads the element world_selector of the selection layout: icon_zero_scale,
-// icons_per_page and icons_delta (each at least 1), slider_speed,
-// slider_threshold; children lock, comming_soon, info_stars, page_marker.
+// icons_per_page (1 to 8; out of that range 1), icons_delta (at least 1),
+// slider_speed, slider_threshold; children lock, comming_soon, info_stars,
+// page_marker.
 // The worlds come from "game/worlds.xml" (at most the playable count).
 #include <memory>
 #include <vector>
@@ -24,6 +25,11 @@ class gfxSprite;
 
 class cWorldSelector {
  public:
+  // No screen, 1792 px at the widest, shows more world icons side by side
+  // at a size a finger can pick (the data set shows 2, 420 px apart); the
+  // page counts are then no overflow away.
+  static constexpr Int kMaxIconsPerPage = 8;
+
   // Takes the remembered page and the selected world from the progress.
   explicit cWorldSelector(Engine::iXML* layout);
   virtual ~cWorldSelector();

@@ -6,7 +6,6 @@
 #include <iterator>
 #include <limits>
 #include <set>
-#include <type_traits>
 
 #include "log/log.h"
 #include "math/convert.h"
@@ -27,7 +26,7 @@ template <class T, std::size_t N>
 Bool readParts(const Engine::iXML& element, const wchar_t* key, T& read, Float* const (&parts)[N], Float low,
                Float high, const char* file) {
   const WString text = element.getAttribute(key);
-  if (text.empty()) return false;
+  if (isAbsent(element, key, text)) return false;
   for (Float* part : parts) *part = std::numeric_limits<Float>::quiet_NaN();
   fromString(read, text);
   if (std::all_of(std::begin(parts), std::end(parts), [&](const Float* part) { return *part >= low && *part <= high; }))
@@ -36,21 +35,11 @@ Bool readParts(const Engine::iXML& element, const wchar_t* key, T& read, Float* 
   return false;
 }
 
-// A Float is compared as the Float it becomes, so that a bound's own text
-// is within: "-0.9" read as a Double lies just below the Float -0.9f.
-template <class T>
-Bool within(Double read, T low, T high) {
-  if constexpr (std::is_floating_point_v<T>) {
-    // NaN, and a number no Float holds, never is.
-    if (!(std::fabs(read) <= static_cast<Double>(std::numeric_limits<T>::max()))) return false;
-    const T value = static_cast<T>(read);
-    return value >= low && value <= high;
-  } else {
-    return read >= static_cast<Double>(low) && read <= static_cast<Double>(high);
-  }
-}
-
 }  // namespace
+
+Bool isAbsent(const Engine::iXML& element, const wchar_t* key, const WString& text) {
+  return text.empty() && element.getAttributes().count(key) == 0;
+}
 
 // Elements read again for every object made from them (an enemy per spawn)
 // report their damage once a run.
@@ -69,11 +58,11 @@ template <class T>
 Bool readInRange(const Engine::iXML& element, const wchar_t* key, T& value, T low, T high, const char* file,
                  eOutOfRange policy) {
   const WString text = element.getAttribute(key);
-  if (text.empty()) return false;
+  if (isAbsent(element, key, text)) return false;
   // Read as a Double so that a number beyond T's range is seen, not refused.
   Double read = std::numeric_limits<Double>::quiet_NaN();
   fromString(read, text);
-  if (within(read, low, high)) {
+  if (isWithin(read, low, high)) {
     value = static_cast<T>(read);
     return true;
   }

@@ -1,11 +1,15 @@
 #pragma once
 // Numbers read from the game's data files, checked against their sound
-// range. An absent attribute keeps the caller's default silently; a text
-// that is no number ("NaN", garbage) or a value outside [low, high] is
-// logged "(WW)" with the file and the key, and then either keeps the default
-// (kKeep: the value has a specified default) or takes the nearer bound
-// (kClamp). A reader thus never hands a damaged number on to the game.
-// readInRange reports each damaged text of a file's key once a run.
+// range. An absent attribute keeps the caller's default silently; an empty
+// one, a text that is no number ("NaN", garbage) or a value outside
+// [low, high] is logged "(WW)" with the file and the key, and then either
+// keeps the default (kKeep: the value has a specified default) or takes the
+// nearer bound (kClamp). A reader thus never hands a damaged number on to
+// the game. readInRange reports each damaged text of a file's key once a run.
+#include <cmath>
+#include <limits>
+#include <type_traits>
+
 #include "core/types.h"
 #include "math/point.h"
 #include "math/rect.h"
@@ -16,6 +20,25 @@ class iXML;
 }
 
 enum class eOutOfRange { kKeep, kClamp };
+
+// Whether a number read as a Double lies within the range of a T. A Float is
+// compared as the Float it becomes, so that a bound's own text is within:
+// "-0.9" read as a Double lies just below the Float -0.9f. NaN, and a number
+// no Float holds, never is.
+template <class T>
+Bool isWithin(Double read, T low, T high) {
+  if constexpr (std::is_floating_point_v<T>) {
+    if (!(std::fabs(read) <= static_cast<Double>(std::numeric_limits<T>::max()))) return false;
+    const T value = static_cast<T>(read);
+    return value >= low && value <= high;
+  } else {
+    return read >= static_cast<Double>(low) && read <= static_cast<Double>(high);
+  }
+}
+
+// True when the element has no such attribute: a reader then keeps its
+// default without a word. An attribute given empty is damaged.
+Bool isAbsent(const Engine::iXML& element, const wchar_t* key, const WString& text);
 
 // True when the attribute held a number within the range.
 template <class T>

@@ -185,8 +185,10 @@ TEST_F(TowersHierarchy, BadFilesLeaveNoTypesAndExtraNodesAreReported) {
   }
 }
 
-// A price out of range takes the nearer bound, named with the file and the
-// key: the cumulative prices of a tree at the largest prices stay exact.
+// A price out of range takes the nearer bound, each read whole as a number,
+// named with the file and the key: the cumulative prices of a tree at the
+// largest prices stay exact. A list given empty or holding a value that is
+// no number is not taken, and no part of it is.
 TEST_F(TowersHierarchy, PricesAreHeldToTheirRangeAndLogged) {
   struct Case {
     const char* text;
@@ -197,7 +199,12 @@ TEST_F(TowersHierarchy, PricesAreHeldToTheirRangeAndLogged) {
                         {"-5 10 -2147483648", {0, 10, 0}, true},
                         {"1000001 7", {1000000, 7, 0}, true},
                         {"1000000 0 7", {1000000, 0, 7}, false},
-                        {"10 20", {10, 20, 0}, false}};
+                        {"10 20", {10, 20, 0}, false},
+                        {"2147483648", {1000000, 0, 0}, true},
+                        {"1e9 1e9 1e9", {1000000, 1000000, 1000000}, true},
+                        {"5 NaN 7", {0, 0, 0}, true},
+                        {"5 7 lots", {0, 0, 0}, true},
+                        {"", {0, 0, 0}, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     Harness::cGameServices services;

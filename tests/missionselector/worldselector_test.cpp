@@ -173,9 +173,45 @@ TEST_F(cWorldSelector, DivisorsFromTheDataBelowOneBecomeOne) {
   EXPECT_EQ(strip.getIconsPerPage(), 1);
   EXPECT_EQ(strip.getIconSpacing(), 1.0f);
   EXPECT_EQ(strip.slidePage()->m_page_count, 2);
-  EXPECT_TRUE(log.saw("(WW) 'missionselector/selectionmanager.xml': world_selector icons_per_page is below 1; 1 is used."));
+  EXPECT_TRUE(
+      log.saw("(WW) File 'missionselector/selectionmanager.xml': 'icons_per_page' = '0' is out of range [1, 8]."));
   strip.draw();
 }
+
+// A page of more icons than a screen shows, up to the largest Int whose
+// page counts overflow, is logged with the file and the key, as is a number
+// that does not read: the strip shows one world a page.
+struct PerPageCase {
+  const char* text;
+  Int per_page;
+  Int pages;
+  Bool logged;
+};
+
+void PrintTo(const PerPageCase& c, std::ostream* out) { *out << '"' << c.text << '"'; }
+
+class cWorldSelectorPerPage : public cWorldSelector, public ::testing::WithParamInterface<PerPageCase> {};
+
+TEST_P(cWorldSelectorPerPage, IconsAPageOutOfTheirRangeAreLoggedAndOneIsShown) {
+  const PerPageCase& c = GetParam();
+  LayoutOptions options;
+  options.icons_per_page = c.text;
+  start(options);
+  Harness::cLogCapture log;
+  ::cWorldSelector& strip = make();
+  EXPECT_EQ(strip.getIconsPerPage(), c.per_page);
+  EXPECT_EQ(strip.slidePage()->m_page_count, c.pages);
+  EXPECT_EQ(log.saw(std::string("(WW) File 'missionselector/selectionmanager.xml': 'icons_per_page' = '") + c.text +
+                    "' is out of range [1, 8]."),
+            c.logged);
+  strip.draw();
+}
+
+INSTANTIATE_TEST_SUITE_P(Ranges, cWorldSelectorPerPage,
+                         ::testing::Values(PerPageCase{"2147483647", 1, 2, true}, PerPageCase{"9", 1, 2, true},
+                                           PerPageCase{"-2147483648", 1, 2, true}, PerPageCase{"NaN", 1, 2, true},
+                                           PerPageCase{"", 1, 2, true}, PerPageCase{"2", 2, 1, false},
+                                           PerPageCase{"8", 8, 1, false}));
 
 TEST_F(cWorldSelector, WithoutItsElementTheStripUsesItsDefaultsAndWithoutWorldsItIsEmpty) {
   LayoutOptions options;

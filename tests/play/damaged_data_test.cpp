@@ -147,6 +147,12 @@ std::string gridNotANumber(const std::string& text) {
   return std::regex_replace(text, grid, "$1=\"NaN NaN\"");
 }
 
+// The world strip's number of icons a page at the largest Int.
+std::string iconsPerPageLargest(const std::string& text) {
+  static const std::regex per_page("icons_per_page=\"[^\"]*\"");
+  return std::regex_replace(text, per_page, "icons_per_page=\"2147483647\"");
+}
+
 // Every number of one element (and its children) replaced by `value`.
 std::string elementNumbers(const std::string& text, const std::string& tag, const std::string& value) {
   const std::size_t open = text.find("<" + tag);
@@ -205,7 +211,18 @@ INSTANTIATE_TEST_SUITE_P(
                true, true},
         Damage{"StatisticBeyondInts", "game/statistic.xml", beyondInts,
                "(WW) File 'game/statistic.xml': 'money_threshold' = '2147483648' is out of range [0, 1e+06].", true,
-               true, true}),
+               true, true},
+        Damage{"EnemiesLargestInts", "game/enemies.xml", largestInts,
+               "(WW) File 'game/enemies.xml': 'speed' = '2147483647' is out of range [20, 250].", true, true, true},
+        Damage{"BulletsNaN", "game/bullets.xml", notANumber,
+               "(WW) File 'game/bullets.xml': 'power' = 'NaN NaN NaN' is out of range [0, 100000].", true, true, true},
+        Damage{"HierarchyBeyondInts", "game/towers_hierarchy.xml", beyondInts,
+               "(WW) File 'game/towers_hierarchy.xml': 'price' = '2147483648 2147483648 2147483648' is out of range",
+               true, true, true},
+        Damage{"SelectionIconsPerPageLargest", "missionselector/selectionmanager.xml", iconsPerPageLargest,
+               "(WW) File 'missionselector/selectionmanager.xml': 'icons_per_page' = '2147483647' is out of range "
+               "[1, 8].",
+               true}),
     [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "game/combat/bulletdefinition.h"
 
-#include <algorithm>
-
+#include "common/arrayrange.h"
 #include "math/convert.h"
 #include "system/datavalue.h"
 #include "xml/xml.h"
@@ -9,15 +8,15 @@
 namespace {
 
 // A definition's per-level numbers and the largest sound value of each; a
-// value outside [0, high] is held at the nearer bound.
+// value outside [0, high] is held at the nearer bound, and one that is no
+// number leaves the three at 0.
 struct LevelValue {
   const wchar_t* key;
-  const char* name;
   Float high;
 };
-constexpr LevelValue kBlastRadius{L"range", "range", 1000.0f};
-constexpr LevelValue kPower{L"power", "power", 100000.0f};
-constexpr LevelValue kSpeed{L"speed", "speed", 10000.0f};
+constexpr LevelValue kBlastRadius{L"range", 1000.0f};
+constexpr LevelValue kPower{L"power", 100000.0f};
+constexpr LevelValue kSpeed{L"speed", 10000.0f};
 
 // The fireballs of one trail and the spacing between them, in pixels.
 constexpr UInt kMaxFireballs = 64;
@@ -25,14 +24,7 @@ constexpr Float kMaxDelta = 1000.0f;
 
 cArray<Float, 3> readLevels(const Engine::iXML& definition, const LevelValue& value) {
   cArray<Float, 3> values;
-  values.parse(definition.getAttribute(value.key));
-  return values;
-}
-
-cArray<Float, 3> readClampedLevels(const Engine::iXML& definition, const LevelValue& value) {
-  cArray<Float, 3> values = readLevels(definition, value);
-  for (std::size_t level = 0; level < values.size(); ++level)
-    values[level] = std::clamp(values[level], 0.0f, value.high);
+  readInRange(definition, value.key, values, 0.0f, value.high, definition.getFileName().c_str());
   return values;
 }
 
@@ -49,9 +41,9 @@ cBulletDefinition::Trail readTrail(const Engine::iXML& fireball) {
 }  // namespace
 
 cBulletDefinition::cBulletDefinition(Engine::iXML& element)
-    : m_blast_radius(readClampedLevels(element, kBlastRadius)),
-      m_power(readClampedLevels(element, kPower)),
-      m_speed(readClampedLevels(element, kSpeed)) {
+    : m_blast_radius(readLevels(element, kBlastRadius)),
+      m_power(readLevels(element, kPower)),
+      m_speed(readLevels(element, kSpeed)) {
   Engine::iXML* child = nullptr;
   if (element.getChild("sound", child) && child) {
     m_has_sound = true;
@@ -77,14 +69,10 @@ cBulletDefinition::cBulletDefinition(Engine::iXML& element)
   }
 }
 
-void cBulletDefinition::checkDefinitions(const Engine::iXML& document, const char* file) {
+void cBulletDefinition::checkDefinitions(const Engine::iXML& document) {
   for (UInt i = 0; i < document.getChildCount(); ++i) {
     Engine::iXML* definition = nullptr;
     if (!document.getChildAt(i, definition, nullptr) || !definition) continue;
-    for (const LevelValue* value : {&kBlastRadius, &kPower, &kSpeed}) {
-      cArray<Float, 3> values = readLevels(*definition, *value);
-      for (std::size_t level = 0; level < values.size(); ++level)
-        if (!checkInRange(values[level], 0.0f, value->high, 0.0f, file, value->name, eOutOfRange::kClamp)) break;
-    }
+    for (const LevelValue* value : {&kBlastRadius, &kPower, &kSpeed}) readLevels(*definition, *value);
   }
 }

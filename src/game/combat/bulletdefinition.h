@@ -31,8 +31,9 @@ class cBulletDefinition {
   explicit cBulletDefinition(Engine::iXML& element);
 
   // Logs, with the file and the key, every definition's range, power or
-  // speed that a bullet holds within its bounds.
-  static void checkDefinitions(const Engine::iXML& document, const char* file);
+  // speed that a bullet holds within its bounds or leaves at 0, whether or
+  // not the bullet is ever fired.
+  static void checkDefinitions(const Engine::iXML& document);
 
   eKind getKind() const { return m_kind; }
   // Per level; a level past the last value reads the first again.

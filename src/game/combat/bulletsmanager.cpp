@@ -41,7 +41,7 @@ cBulletsManager::cBulletsManager() {
   g_bullets_manager = this;
   Engine::iResourceManager* resources = Engine::iResourceManager::instance();
   m_document = resources ? resources->getXML(kFile) : nullptr;
-  if (m_document) cBulletDefinition::checkDefinitions(*m_document, kFile);
+  if (m_document) cBulletDefinition::checkDefinitions(*m_document);
 }
 
 cBulletsManager::~cBulletsManager() {

@@ -86,7 +86,7 @@ Bool cEnemyBase::load(UInt colour) {
   if (!m_element) return false;
   Engine::iXML& element = *m_element;
   readAttribute(element, L"money", m_money, 0u, 100000u);
-  readAttribute(element, L"speed", m_speed, 0.01f, 1000.0f);
+  readAttribute(element, L"speed", m_speed, kMinSpeed, kMaxSpeed);
   readAttribute(element, L"health", m_health, 0.01f, 1000000.0f);
   m_max_health = m_health;
   Float stop_time = 0.0f;

@@ -36,6 +36,14 @@ class cEnemyBase final {
  public:
   enum UpdateResult : Int { kAlive = 0, kFinished = 1, kGotThrough = 2, kNoPath = 3 };
   enum HitMode : Int { kHitPlain = 0, kHitSetsOnFire = 1, kHitBurn = 2 };
+  // Speed in path samples a second. The data set's units run at 28 to 110,
+  // and a wave ends only when its last unit is gone: a unit crawling at a
+  // damaged or missing speed would hold the battle for good. Out of the
+  // range, or when none is given, a unit runs at the middle of the nine
+  // types' speeds (the soldier's).
+  static constexpr Float kDefaultSpeed = 55.0f;
+  static constexpr Float kMinSpeed = 20.0f;
+  static constexpr Float kMaxSpeed = 250.0f;
 
   // Reads kind and path_deviation and draws the sideways offset from the
   // gameplay stream; nothing else is read until load.
@@ -115,7 +123,7 @@ class cEnemyBase final {
   // object's lines as it can.
   cPath* m_path = nullptr;
   Float m_distance = 0.0f;
-  Float m_speed = 1.0f;
+  Float m_speed = kDefaultSpeed;
   Vector2 m_position;
   Vector2 m_deviation;
   Vector2 m_last_position;

@@ -5,6 +5,7 @@
 #include <regex>
 
 #include "checks.h"
+#include "missionselector/worldselector.h"
 
 namespace DataCheck {
 
@@ -88,7 +89,14 @@ void checkValues(const std::string& file, const cElement& e, cFindings& f) {
     const auto fps = e.number("fps");
     if (!fps || *fps <= 0) f.error("C14", file, e.path(), "fps must be above 0");
   }
-  if (e.tag() == "world_selector") positive("icons_delta", 1);
+  if (e.tag() == "world_selector") {
+    positive("icons_delta", 1);
+    const auto per_page = e.number("icons_per_page");
+    if (per_page && *per_page > cWorldSelector::kMaxIconsPerPage)
+      f.error("C14", file, e.path(),
+              "icons_per_page=\"" + e.get("icons_per_page") + "\" is above " +
+                  std::to_string(cWorldSelector::kMaxIconsPerPage) + ", more than the game shows");
+  }
 }
 
 void checkBaked(const std::string& file, const cElement& e, cFindings& f) {

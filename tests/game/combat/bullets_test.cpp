@@ -10,6 +10,7 @@
 #include "common/gamesoundmanager.h"
 #include "common/node.h"
 #include "game/combat/bulletbase.h"
+#include "game/combat/bulletdefinition.h"
 #include "game/combat/bulletfireball.h"
 #include "game/combat/bulletsmanager.h"
 #include "game/combat/enemybase.h"
@@ -207,6 +208,59 @@ TEST_F(BulletsOnDamagedData, LevelValuesOutOfTheirBoundsAreHeldThere) {
     EXPECT_FLOAT_EQ(m_bullets->createForTower("odd", Vector2(), Vector2(10.0f, 0.0f), nullptr, level, 0),
                     expected[level])
         << "level " << level;
+}
+
+// A range, power or speed given empty or holding a value that is no number
+// leaves the three levels at 0, one beyond its bounds takes the nearer one,
+// each read whole; the manager names them with the file and the key as it
+// starts, before any such bullet is fired.
+TEST_F(BulletsOnDamagedData, LevelValuesThatAreNoNumbersAreLoggedAndLeftAtZero) {
+  struct Key {
+    const char* name;
+    Float sound;
+    Float high;
+    Float (cBulletDefinition::*read)(UInt) const;
+  };
+  const Key keys[] = {{"range", 10.0f, 1000.0f, &cBulletDefinition::getBlastRadius},
+                      {"power", 5.0f, 100000.0f, &cBulletDefinition::getPower},
+                      {"speed", 600.0f, 10000.0f, &cBulletDefinition::getSpeed}};
+  struct Case {
+    const char* text;
+    const char* levels;  // per level: 0, 7 or the upper bound (h)
+    Bool logged;
+  };
+  const Case cases[] = {{"NaN", "000", true},         {"", "000", true},      {"fast", "000", true},
+                        {"7 NaN 7", "000", true},     {"7 7 x", "000", true}, {"1e308", "h00", true},
+                        {"1e9 1e9 1e9", "hhh", true}, {"7 7 7", "777", false}};
+  std::string file = "<bullets>";
+  for (std::size_t k = 0; k < std::size(keys); ++k)
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+      file += "<d" + std::to_string(k) + "_" + std::to_string(i);
+      for (const Key& key : keys)
+        file += std::string(" ") + key.name + "=\"" +
+                (&key == &keys[k] ? std::string(cases[i].text) : std::to_string(key.sound)) + "\"";
+      file += "/>";
+    }
+  m_services.writeData("game/bullets.xml", file + "</bullets>");
+  Harness::cLogCapture log;
+  start();
+  Engine::cXML document("game/bullets.xml");
+  for (std::size_t k = 0; k < std::size(keys); ++k)
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+      const Key& key = keys[k];
+      const Case& c = cases[i];
+      SCOPED_TRACE(std::string(key.name) + " = '" + c.text + "'");
+      const std::string line = std::string("(WW) File 'game/bullets.xml': '") + key.name + "' = '" + c.text +
+                               "' is out of range [0, " + std::to_string(static_cast<Int>(key.high)) + "].";
+      EXPECT_EQ(log.saw(line), c.logged) << line;
+      Engine::iXML* element = nullptr;
+      ASSERT_TRUE(document.getChild("d" + std::to_string(k) + "_" + std::to_string(i), element) && element);
+      const cBulletDefinition definition(*element);
+      for (UInt level = 0; level < 3; ++level) {
+        const char shape = c.levels[level];
+        EXPECT_FLOAT_EQ((definition.*key.read)(level), shape == 'h' ? key.high : shape == '7' ? 7.0f : 0.0f) << level;
+      }
+    }
 }
 
 // The definitions live as long as their manager: one made again after the

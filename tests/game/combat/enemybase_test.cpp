@@ -172,5 +172,43 @@ TEST_F(EnemyBase, TypesWithoutAnElementAreRefusedAndKindsComeFromTheFile) {
   EXPECT_EQ(m_enemies->getKind(9), -1);
 }
 
+// A speed out of its range, or none, would leave the unit crawling at one
+// sample a second and the battle without end: it runs at the middle of the
+// data set's speeds, named with the file and the key when it was damaged.
+struct SpeedCase {
+  const char* text;  // null: no speed given
+  Float samples;     // walked in one second
+  Bool logged;
+};
+
+void PrintTo(const SpeedCase& c, std::ostream* out) { *out << (c.text ? c.text : "(none)"); }
+
+class EnemySpeed : public cCombatFixture, public ::testing::WithParamInterface<SpeedCase> {};
+
+TEST_P(EnemySpeed, ASpeedOutOfItsRangeIsLoggedAndTheUnitRunsAtTheDefault) {
+  const SpeedCase& c = GetParam();
+  const std::string speed = c.text ? std::string(" speed=\"") + c.text + "\"" : std::string();
+  m_services.writeData("game/enemies.xml", "<enemies><units><soldier kind=\"0\" health=\"30\"" + speed +
+                                               " path_deviation=\"0\"><base rect=\"0 0 20 20\"/></soldier>"
+                                               "</units></enemies>");
+  start();
+  Harness::cLogCapture log;
+  cEnemyBase* soldier = spawn(0, 100.0f);
+  ASSERT_NE(soldier, nullptr);
+  for (int i = 0; i < 60; ++i) m_enemies->update(kStep);
+  EXPECT_NEAR(soldier->getDistance(), 100.0f + c.samples, 0.01f);
+  const std::string line = std::string("(WW) File 'game/enemies.xml': 'speed' = '") + (c.text ? c.text : "") +
+                           "' is out of range [20, 250].";
+  EXPECT_EQ(log.saw(line), c.logged) << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(Ranges, EnemySpeed,
+                         ::testing::Values(SpeedCase{"2147483647", 55.0f, true}, SpeedCase{"-2147483648", 55.0f, true},
+                                           SpeedCase{"1e308", 55.0f, true}, SpeedCase{"NaN", 55.0f, true},
+                                           SpeedCase{"", 55.0f, true}, SpeedCase{"fast", 55.0f, true},
+                                           SpeedCase{"19", 55.0f, true}, SpeedCase{"251", 55.0f, true},
+                                           SpeedCase{nullptr, 55.0f, false}, SpeedCase{"20", 20.0f, false},
+                                           SpeedCase{"250", 250.0f, false}));
+
 }  // namespace
 }  // namespace CombatTest

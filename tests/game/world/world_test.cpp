@@ -151,20 +151,21 @@ TEST_F(World, LoadingAMissionSetsMoneyLivesAndRewards) {
 }
 
 // A damaged start or reward takes the nearer bound, or the default for a
-// text that is no number (a reward that is no Int), and names the world
-// file and the key. A mission never starts without a life.
+// text that is no number, and names the world file and the key; each number
+// is read whole ("1e9" is a billion, not 1, 9 and 1). A mission never starts
+// without a life.
 TEST_F(World, AMissionsStartMoneyLivesAndRewardsAreHeldToTheirRanges) {
   const struct {
     const char* text;
     Int money, lives, reward;
     Bool reward_logged;
-  } cases[] = {{"2147483648", 1000000, 1000, 0, false},
+  } cases[] = {{"2147483648", 1000000, 1000, 1000000, true},
                {"2147483647", 1000000, 1000, 1000000, true},
-               {"-2147483649", 0, 1, 0, false},
-               {"1e9", 1000000, 1000, 1, false},
+               {"-2147483649", 0, 1, 0, true},
+               {"1e9", 1000000, 1000, 1000000, true},
                {"-1", 0, 1, 0, true},
-               {"NaN", 0, 1, 0, false},
-               {"lots", 0, 1, 0, false},
+               {"NaN", 0, 1, 0, true},
+               {"lots", 0, 1, 0, true},
                {"0", 0, 1, 0, false}};
   std::string missions;
   for (const auto& c : cases) {
