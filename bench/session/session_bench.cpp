@@ -15,8 +15,9 @@
 // the pack on the way. Each part ends with the frames drawn on the way
 // finished (glFinish), so a build whose present does not wait for the
 // rasteriser is timed as one that does. Counters: the two parts, in wall
-// time and in the main thread's CPU time. Compare it with a build of an
-// earlier tree and its pack (see docs/speed.md).
+// time and in the main thread's CPU time. compare_load.sh beside this file
+// runs it against a build of an earlier tree and its pack, in turn (see
+// docs/speed.md).
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>

@@ -7,8 +7,11 @@ namespace Platform::Gfx {
 
 GlFormat glFormatOf(UInt format) {
   switch (format) {
+    // Unsized: GL keeps the pictures in the layout they are handed in, a
+    // copy per row. Asked for GL_RGBA8, Mesa stores R, G, B, A and swaps
+    // every texel of every upload: nearly half of a mission load's work.
     case Format::A8R8G8B8:
-      return {4, GL_RGBA8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV};
+      return {4, GL_RGBA, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV};
     case Format::X8R8G8B8:
       return {4, GL_RGB8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV};
     case Format::R5G6B5:

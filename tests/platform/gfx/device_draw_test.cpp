@@ -171,6 +171,27 @@ TEST_F(DeviceTest, EveryTextureFormatUploadsItsOwnBitLayout) {
   }
 }
 
+// The 32-bit format leaves its storage to GL, so that the pictures go in as
+// they are laid out: what it chooses must still keep every level of every
+// channel, and the alpha.
+TEST_F(DeviceTest, A8R8G8B8KeepsEveryLevelOfItsChannels) {
+  const UInt texels[2] = {0xFF01FE7Fu, 0x7FFFFFFFu};
+  cDeviceTexture* t = makeTexture(2, 1, Format::A8R8G8B8, texels, 4);
+  m_device->setTexture(0, t);
+  m_device->setTextureStageState(0, TextureStageState::AlphaOp, TextureOp::SelectArg1);
+  m_device->setTextureStageState(0, TextureStageState::AlphaArg1, TextureArg::Texture);
+  m_device->setRenderState(RenderState::AlphaBlendEnable, 1);
+  m_device->setRenderState(RenderState::SrcBlend, Blend::SrcAlpha);
+  m_device->setRenderState(RenderState::DestBlend, Blend::InvSrcAlpha);
+  clear(0xFF000000);
+  draw(quad(0, 0, 2, 1, 0xFFFFFFFF));
+  EXPECT_EQ(pixel(0, 0), 0x01FE7Fu);
+  EXPECT_EQ(pixel(1, 0), 0x7F7F7Fu);
+  m_device->setRenderState(RenderState::AlphaBlendEnable, 0);
+  m_device->setTexture(0, nullptr);
+  t->release();
+}
+
 TEST_F(DeviceTest, OneBitAlphaOfA1R5G5B5IsHonouredByTheAlphaTest) {
   clear(0xFF000000);
   const UInt16 texels[2] = {0x7C00u, 0xFC00u};
