@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "common/array.h"
+#include "game/world/world.h"
 #include "log/log.h"
 #include "math/convert.h"
 #include "resource/resourcemanager.h"
@@ -41,9 +41,7 @@ cWorldSummary cWorldSummary::readFile(const String& path) {
   for (UInt i = 0; i < count; ++i) {
     Engine::iXML* mission = nullptr;
     if (!document->getChildAt(i, mission, nullptr) || !mission) continue;
-    cArray<Int, 3> rewards;
-    rewards.parse(mission->getAttribute(L"money_finish"));
-    total += rewards[0];
+    total += cWorld::readRewards(*mission, path.c_str())[0];
   }
   summary.m_total_stars = static_cast<Int>(std::clamp<LongLong>(total, INT_MIN, INT_MAX));
   document->release();

@@ -11,6 +11,7 @@
 #include "common/gui/slidepage.h"
 #include "log_capture.h"
 #include "missionselector/worldicon.h"
+#include "missionselector/worldsummary.h"
 #include "selector_fixture.h"
 #include "system/gfxfont.h"
 
@@ -286,6 +287,38 @@ TEST_F(cWorldSelector, UnlockAllOpensEveryWorldAndTheirFirstMissions) {
   EXPECT_EQ(g_game_state->getInt("world_1_mission_29_state", 0), 1);
   EXPECT_EQ(g_game_state->getInt("world_1_mission_3_state", 0), 4);
   EXPECT_EQ(g_game_state->getInt("world_0_mission_30_state", 0), 0);
+}
+
+// The strip totals a world's stars as the battle reads each mission's
+// rewards: a number beyond the Ints or a whole number in exponent form is
+// the bound, a list with a value that is no number pays nothing; each is
+// logged with the world's file.
+TEST_F(cWorldSelector, TheStarsTotalReadsEachRewardAsTheBattleDoes) {
+  const struct {
+    const char* money_finish;
+    Int total;
+    Bool logged;
+  } cases[] = {{"2147483648 1 1", 2000000, true},
+               {"1e9 1e9 1e9", 2000000, true},
+               {"-5 1 1", 0, true},
+               {"5 NaN 1", 0, true},
+               {"5 3 1", 10, false}};
+  const auto pathOf = [](std::size_t i) { return "game/world_summary_" + std::to_string(i) + ".xml"; };
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const std::string mission = std::string("<mission money_finish=\"") + cases[i].money_finish + "\"/>";
+    m_services.writeData(pathOf(i), "<world>" + mission + mission + "</world>");
+  }
+  start();
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const auto& c = cases[i];
+    SCOPED_TRACE(c.money_finish);
+    const std::string path = pathOf(i);
+    Harness::cLogCapture log;
+    EXPECT_EQ(cWorldSummary::readFile(path).m_total_stars, c.total);
+    EXPECT_EQ(
+        log.saw("(WW) File '" + path + "': 'money_finish' = '" + c.money_finish + "' is out of range [0, 1e+06]."),
+        c.logged);
+  }
 }
 
 }  // namespace

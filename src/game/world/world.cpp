@@ -172,8 +172,7 @@ Bool cWorld::loadMission(Int index) {
     g_game_state->m_lives = m_lives_start;
     g_game_state->setInt("mission_lives_start", m_lives_start);
   }
-  m_rewards.fill(0);
-  readInRange(*mission, L"money_finish", m_rewards, 0, kMaxReward, m_world_file.c_str());
+  m_rewards = readRewards(*mission, m_world_file.c_str());
 
   clearMission();
   Engine::iXML* background = nullptr;
@@ -209,7 +208,8 @@ void cWorld::readExtraPlaces(Engine::iXML& background) {
     const UInt count = places->getChildCount();
     for (UInt i = 0; i < count; ++i) {
       Engine::iXML* place = nullptr;
-      if (places->getChildAt(i, place, nullptr)) m_extra_places.push_back(readVector(*place, L"position") + m_play_offset);
+      if (places->getChildAt(i, place, nullptr))
+        m_extra_places.push_back(readVector(*place, L"position") + m_play_offset);
     }
   }
   if (!m_extra_places.empty()) return;
@@ -279,6 +279,12 @@ void cWorld::readWaves(Engine::iXML& mission) {
     wave->reset(m_events);
     m_mission_manager->addWave(std::move(wave));
   }
+}
+
+cArray<Int, 3> cWorld::readRewards(const Engine::iXML& mission, const char* file) {
+  cArray<Int, 3> rewards;
+  readInRange(mission, L"money_finish", rewards, 0, kMaxReward, file);
+  return rewards;
 }
 
 Bool cWorld::update(Float dt) { return m_mission_manager->update(dt); }

@@ -61,6 +61,9 @@ class cWorld {
   Bool hasNextWaveKind(Int kind) const;
   // Stars for grade 4, 3, 2 at index 0, 1, 2 (modulo 3).
   Int getMissionReward(Int index) const { return m_rewards.at(static_cast<UInt>(index)); }
+  // A mission element's rewards, read and ranged as the battle reads them
+  // (the world strip totals them too); damaged values are logged with the file.
+  static cArray<Int, 3> readRewards(const Engine::iXML& mission, const char* file);
   Int getLivesAtStart() const { return m_lives_start; }
 
   // The first path with the id; null (and a log line) when none has it.
