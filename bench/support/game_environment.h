@@ -3,8 +3,7 @@
 // harness needs: a private writable folder, the offscreen driver, silent
 // sound and two rasteriser threads unless the caller chose otherwise, and
 // the data set beside the program (ORV_BENCH_DIR), where the harness looks
-// for it. Returns the private folder, made in the test's own folder when ctest
-// runs the benchmark (ORV_TEST_HOME), in the temporary folder otherwise.
+// for it. Returns the private folder (makePrivateFolder).
 #include <unistd.h>
 
 #include <cstdio>
@@ -12,13 +11,12 @@
 #include <filesystem>
 #include <string>
 
+#include "private_folder.h"
+
 namespace BenchSupport {
 
 inline std::filesystem::path prepareGameEnvironment(const std::string& name) {
-  const char* test_home = std::getenv("ORV_TEST_HOME");
-  const std::filesystem::path home =
-      (test_home ? std::filesystem::path(test_home) : std::filesystem::temp_directory_path()) /
-      ("orvanta-" + name + "-bench-" + std::to_string(getpid()));
+  const std::filesystem::path home = makePrivateFolder(name);
   std::filesystem::create_directories(home / "data");
   std::filesystem::create_directories(home / "runtime");
   setenv("ORV_TEST_HOME", home.c_str(), 1);

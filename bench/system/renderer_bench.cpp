@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/private_folder.h"
 #include "files/file_manager.h"
 #include "graphics/cgraphics.h"
 #include "platform/window.h"
@@ -73,16 +74,14 @@ Vector2 spritePosition(Int q) {
 // shared by both benchmarks so they run in one GL context.
 class cScene {
  public:
-  cScene() {
-    const std::filesystem::path root = std::filesystem::temp_directory_path() / "orvanta-renderer-bench";
-    std::filesystem::remove_all(root);
-    setenv("XDG_DATA_HOME", (root / "home").c_str(), 1);
+  cScene() : m_root(BenchSupport::makePrivateFolder("renderer")) {
+    setenv("XDG_DATA_HOME", (m_root / "home").c_str(), 1);
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    writeFile(root / "data/sys/constants.xml", R"(<constants><game app_directory="rbench"/></constants>)");
-    writeFile(root / "data/sys/settings.xml",
-              R"(<main><graphics width="1024" height="768" fullscreen="0"/></main>)");
-    for (Int t = 0; t < kTextures; ++t) writeFile(root / ("data/bench/tex" + std::to_string(t) + ".raw"), rawTexture(t));
-    const std::string root_text = root.string() + "/";
+    writeFile(m_root / "data/sys/constants.xml", R"(<constants><game app_directory="rbench"/></constants>)");
+    writeFile(m_root / "data/sys/settings.xml", R"(<main><graphics width="1024" height="768" fullscreen="0"/></main>)");
+    for (Int t = 0; t < kTextures; ++t)
+      writeFile(m_root / ("data/bench/tex" + std::to_string(t) + ".raw"), rawTexture(t));
+    const std::string root_text = m_root.string() + "/";
     m_files = std::make_unique<Engine::cFileManager>(WString(root_text.begin(), root_text.end()), "pack", nullptr);
     m_constants = std::make_unique<Engine::cConstants>("sys/constants.xml");
     m_settings = std::make_unique<Engine::cSettings>("sys/settings.xml");
@@ -110,6 +109,8 @@ class cScene {
     m_settings.reset();
     m_constants.reset();
     m_files.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(m_root, ignored);
   }
 
   // The first `count` sprites, made on demand.
@@ -137,6 +138,7 @@ class cScene {
   GLuint glTexture(Int t) const { return deviceTexture(t)->glName(); }
 
  private:
+  std::filesystem::path m_root;
   std::unique_ptr<Engine::cFileManager> m_files;
   std::unique_ptr<Engine::cConstants> m_constants;
   std::unique_ptr<Engine::cSettings> m_settings;

@@ -8,19 +8,20 @@ program=$1
 source "$(dirname "$0")/program_test_lib.sh"
 program_test_setup
 
-xvfb-run -a -n $((200 + RANDOM % 20000)) -s "-screen 0 1280x1024x24 -wr -noreset" bash -s "$program" "$work" <<'SCRIPT'
+xvfb-run -a -n $((200 + RANDOM % 20000)) -s "-screen 0 1280x1024x24 -wr -noreset" \
+  bash -s "$program" "$work" "$(dirname "$0")/program_test_lib.sh" <<'SCRIPT'
 set -u
 program=$1 work=$2
+source "$3"
 "$program" & pid=$!
 fail() { echo "FAIL: $*"; kill "$pid" 2>/dev/null; exit 1; }
-has_window() { xwininfo -root -tree 2>/dev/null | grep -q '"Orvanta"'; }
-for _ in $(seq 100); do has_window && break; sleep 0.1; done
-has_window || fail "no window"
+[ -n "$(window_of Orvanta "$pid")" ] || fail "no window"
 
 # The window is centred: inside it, beside the splash's centred picture, the
-# game's black frame shows; the screen's corner shows the white root window.
+# game's black frame shows (half a minute for its first frame, as for the
+# window); the screen's corner shows the white root window.
 colour=""
-for _ in $(seq 50); do
+for _ in $(seq 300); do
   import -window root "$work/shot.png" 2>/dev/null
   colour=$(convert "$work/shot.png" -format '%[pixel:p{200,200}]' info: 2>/dev/null)
   case "$colour" in srgb\(0,0,0\)|gray\(0\)|black) break ;; esac

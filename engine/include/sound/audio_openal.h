@@ -25,6 +25,12 @@ class cAudioDeviceAL : public iAudioDevice {
   // A number that changes with every device opened; 0 while none is open.
   static UInt openGeneration();
 
+ protected:
+  // Opens an output and a context on it (an ALCcontext); null when there is
+  // none. The system's default output here; a test opens one whose samples
+  // it mixes itself, so that sounds advance only as far as it plays them.
+  virtual void* openContext();
+
  private:
   void* m_device = nullptr;
   void* m_context = nullptr;

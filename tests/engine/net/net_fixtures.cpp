@@ -49,6 +49,14 @@ std::string body(Engine::cSockRecvPacket& packet) {
 
 void pause() { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
 
+bool eventually(const std::function<bool()>& step) {
+  for (int i = 0; i < kPatience; ++i) {
+    if (step()) return true;
+    pause();
+  }
+  return false;
+}
+
 LoopbackServer::LoopbackServer() : m_listener(AF_INET, SOCK_STREAM, 0) {
   Engine::cNetAddrIn address(0x7F000001u, 0);
   m_listener.setReuseAddress(1);
@@ -86,6 +94,13 @@ void LoopbackServer::pump() {
     if (got < 0) break;
     m_inbox.append(buffer, static_cast<std::size_t>(got));
   }
+}
+
+bool LoopbackServer::awaitClient() {
+  return eventually([this] {
+    pump();
+    return hasClient();
+  });
 }
 
 bool LoopbackServer::takeFrame(std::string& body) {

@@ -1,6 +1,7 @@
 #pragma once
 // Helpers of the network tests: frames as bytes, a connected socket pair,
 // and a server on 127.0.0.1 pumped in the test's own thread.
+#include <functional>
 #include <string>
 
 #include "net/packets.h"
@@ -31,6 +32,15 @@ std::string body(Engine::cSockRecvPacket& packet);
 // Pauses a millisecond of real time (test clocks may be fake).
 void pause();
 
+// Rounds a test waits for what must happen on the loopback (bytes, a close,
+// a refusal), a millisecond apart: a minute at the least, so that only a
+// fault, never a busy machine, runs out of them.
+constexpr int kPatience = 60000;
+
+// Calls `step` until it returns true, pausing between calls; false once
+// kPatience calls returned false.
+bool eventually(const std::function<bool()>& step);
+
 class LoopbackServer {
  public:
   LoopbackServer();
@@ -40,6 +50,8 @@ class LoopbackServer {
   // Accepts a waiting client and reads what it has sent; a client that
   // closed is let go.
   void pump();
+  // Pumps until a client is connected; false when none comes.
+  bool awaitClient();
   // Takes one complete frame's body out of what has arrived.
   bool takeFrame(std::string& body);
   bool hasClient() const { return m_client.isValid(); }

@@ -169,20 +169,16 @@ TEST(NetRecvPacket, ResetConnectionIsMinusOne) {
   NetTest::LoopbackServer server;
   cSocket client(AF_INET, SOCK_STREAM, 0);
   ASSERT_TRUE(client.connect(cNetAddrIn(0x7F000001u, server.port())));
-  for (int i = 0; i < 500 && !server.hasClient(); ++i) {
-    server.pump();
-    NetTest::pause();
-  }
-  ASSERT_TRUE(server.hasClient());
+  ASSERT_TRUE(server.awaitClient());
   server.resetClient();
   client.setNonBlocking(true);
   cSockRecvPacket packet;
   packet.setSocket(&client);
   int result = 0;
-  for (int i = 0; i < 500 && result == 0; ++i) {
+  ASSERT_TRUE(NetTest::eventually([&] {
     if (packet.isReadable()) result = packet.receiveData();
-    NetTest::pause();
-  }
+    return result != 0;
+  }));
   EXPECT_EQ(result, -1);
   EXPECT_TRUE(packet.getSocket().isConnectionLost());
   client.close();

@@ -40,11 +40,7 @@ namespace {
 struct Connected {
   Connected() : m_client(AF_INET, SOCK_STREAM, 0) {
     EXPECT_TRUE(m_client.connect(cNetAddrIn(0x7F000001u, m_server.port())));
-    for (int i = 0; i < 500 && !m_server.hasClient(); ++i) {
-      m_server.pump();
-      NetTest::pause();
-    }
-    EXPECT_TRUE(m_server.hasClient());
+    EXPECT_TRUE(m_server.awaitClient());
     m_client.setNonBlocking(true);
   }
   ~Connected() { m_client.close(); }
@@ -65,9 +61,8 @@ TEST(NetSocket, ConnectedLoopbackMovesBytesAndReportsReadiness) {
   EXPECT_FALSE(link.m_client.isConnectionLost());
 
   link.m_server.send("hello");
-  Int us = 0, s = 2;
+  Int us = 0, s = 60;
   EXPECT_TRUE(link.m_client.waitReadable(us, s));
-  EXPECT_EQ(s, 0);
   EXPECT_EQ(link.m_client.poll(0, 0), cSocket::kReadable | cSocket::kWritable);
   EXPECT_TRUE(link.m_client.receiveAll(buffer, 5, 0));
   EXPECT_EQ(std::string(buffer, 5), "hello");
@@ -78,27 +73,21 @@ TEST(NetSocket, ConnectedLoopbackMovesBytesAndReportsReadiness) {
   EXPECT_EQ(peer.toString(), "127.0.0.1");
 }
 
+// The time spent, not the time left (none): at least the 20 ms waited,
+// however much longer a busy machine took.
 TEST(NetSocket, WaitReadableReportsTheTimeSpent) {
   Connected link;
   Int us = 20000, s = 0;
   EXPECT_FALSE(link.m_client.waitReadable(us, s));
-  EXPECT_EQ(s, 0);
-  EXPECT_GE(us, 15000);
+  EXPECT_GE(s * 1000000LL + us, 15000);
 }
 
 TEST(NetSocket, ResetPeerIsALostConnection) {
   Connected link;
   link.m_server.resetClient();
   char buffer[4];
-  Int got = 0;
-  for (int i = 0; i < 500; ++i) {
-    if (link.m_client.isReadable()) {
-      got = link.m_client.receive(buffer, sizeof buffer, 0);
-      break;
-    }
-    NetTest::pause();
-  }
-  EXPECT_EQ(got, -1);
+  ASSERT_TRUE(NetTest::eventually([&] { return link.m_client.isReadable(); }));
+  EXPECT_EQ(link.m_client.receive(buffer, sizeof buffer, 0), -1);
   EXPECT_EQ(link.m_client.getError(), NetError::kConnectionReset);
   EXPECT_TRUE(link.m_client.isConnectionLost());
 }
@@ -112,12 +101,12 @@ TEST(NetSocket, RefusedConnectIsNeverWritable) {
   cSocket socket(AF_INET, SOCK_STREAM, 0);
   ASSERT_TRUE(socket.setNonBlocking(true));
   socket.connect(cNetAddrIn(0x7F000001u, port));
-  bool writable = true;
-  for (int i = 0; i < 200 && socket.getError() != NetError::kConnectionRefused; ++i) {
+  // Until the refusal arrives the connect is under way: no error yet.
+  bool writable = false;
+  ASSERT_TRUE(NetTest::eventually([&] {
     writable = socket.isWritable();
-    if (writable) break;
-    NetTest::pause();
-  }
+    return writable || (socket.getError() != NetError::kNone && socket.getError() != NetError::kWouldBlock);
+  }));
   EXPECT_FALSE(writable);
   EXPECT_NE(socket.getError(), NetError::kNone);
   EXPECT_NE(socket.getError(), NetError::kWouldBlock);

@@ -86,8 +86,9 @@ class NetTransport : public ::testing::Test {
     return request;
   }
 
+  // Pumps until `done` holds; false after `rounds` rounds without it.
   template <class Done>
-  bool pumpUntil(Done done, int rounds = 2000) {
+  bool pumpUntil(Done done, int rounds = NetTest::kPatience) {
     for (int i = 0; i < rounds; ++i) {
       m_transport.update();
       m_server.pump();
@@ -292,8 +293,13 @@ TEST_F(NetTransport, IdleConnectionDeliversMessagesAndDropsStrayAnswers) {
 // not lost with it.
 TEST_F(NetTransport, StrayAnswerOnTheIdlePathKeepsTheQueuedRequest) {
   firstExchange();
-  m_server.send(std::string("\x03\x00\x00", 3));
-  pumpFor(30);
+  int messages = 0;
+  m_transport.setMessageHandler([&](std::uint8_t, cSockRecvPacket&) { ++messages; });
+  // A message, then the start of the answer, in one write: once the message
+  // is read the start is there too, and the next update, idle, reads it.
+  m_server.send(frame("\x07") + std::string("\x03\x00\x00", 3));
+  ASSERT_TRUE(pumpUntil([&] { return messages == 1; }));
+  m_transport.update();
   ask(8, "late");
   m_server.send("ab");
   EXPECT_EQ(serverReceives(), "late");
@@ -425,7 +431,7 @@ TEST_F(NetTransport, RefusedServerFailsTheFirstRequestThenTimesOut) {
   }
   m_transport.start("127.0.0.1", port);
   ask(1, "hello");
-  ASSERT_TRUE(pumpUntil([&] { return !m_calls.empty(); }, 500));
+  ASSERT_TRUE(pumpUntil([&] { return !m_calls.empty(); }));
   EXPECT_EQ(m_calls[0].status, -1);
   EXPECT_EQ(m_transport.getRequestCount(), 1u);
   pumpFor(5);

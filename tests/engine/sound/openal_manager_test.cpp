@@ -1,13 +1,13 @@
-// The whole sound path on OpenAL Soft's silent "null" output: wave bytes
-// through the file layer into real OpenAL buffers and voices that play,
-// end and are paused in real time.
+// The whole sound path on OpenAL Soft: wave bytes through the file layer
+// into real OpenAL buffers and voices that play, end and are paused. The
+// output is mixed by the test (cLoopbackAudio), so a sound ends when the test
+// has played it to its end and not before, however slow the machine.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
-#include <thread>
 #include <vector>
 
+#include "loopback_audio.h"
 #include "resource/soundresource.h"
 #include "sound/music.h"
 #include "sound/soundmanager.h"
@@ -17,14 +17,18 @@ using namespace SoundTest;
 
 namespace {
 
+// Frames of the tone waves and of the output, 22,050 a second.
+constexpr int kShort = 441;  // 20 ms
+constexpr int kLong = 22050 * 5;
+
 class OpenALManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_files.files["sounds/long.wav"] = toneWave(22050 * 5);
-    m_files.files["sounds/short.wav"] = toneWave(441);  // 20 ms
+    m_files.files["sounds/long.wav"] = toneWave(kLong);
+    m_files.files["sounds/short.wav"] = toneWave(kShort);
     m_files.files["music/a.wav"] = toneWave(22050);
     m_manager = std::make_unique<Engine::cSoundManager>();
-    ASSERT_TRUE(m_manager->isInitialized()) << "needs ALSOFT_DRIVERS=null";
+    ASSERT_TRUE(m_manager->isInitialized()) << "OpenAL Soft's loopback output did not open";
     m_long = std::make_unique<Engine::cSoundResource>("sounds/long.wav");
     m_short = std::make_unique<Engine::cSoundResource>("sounds/short.wav");
     ASSERT_NE(m_long->getAudioBuffer(), nullptr);
@@ -37,17 +41,13 @@ class OpenALManagerTest : public ::testing::Test {
     m_short.reset();
   }
 
-  // Runs update once per 5 ms until `done` holds or a second passed.
-  template <class Done>
-  bool updateUntil(Done done) {
-    for (int i = 0; i < 200; ++i) {
-      m_manager->update(0.005f);
-      if (done()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
+  // Plays `frames` of the output, then runs the frame's update.
+  void playThenUpdate(int frames) {
+    m_audio.play(frames);
+    m_manager->update(static_cast<float>(frames) / cLoopbackAudio::kRate);
   }
 
+  cLoopbackAudio m_audio;
   cMemoryFileManager m_files;
   std::unique_ptr<Engine::cSoundManager> m_manager;
   std::unique_ptr<Engine::cSoundResource> m_long;
@@ -60,33 +60,37 @@ TEST_F(OpenALManagerTest, ThirtyThirdEffectIsDroppedAndPlaysOnceOneEnded) {
   for (int i = 0; i < 32; ++i) m_manager->play(m_long.get());
   EXPECT_EQ(m_manager->getOneShotCount(), 32u);
 
-  ASSERT_TRUE(updateUntil([&] { return m_manager->getOneShotCount() == 31u; }));
+  playThenUpdate(2 * kShort);
+  ASSERT_EQ(m_manager->getOneShotCount(), 31u);
   m_manager->play(m_long.get());
   EXPECT_EQ(m_manager->getOneShotCount(), 32u);
 }
 
+// Paused half-way, the sound keeps its channel and its place through a long
+// wait; play resumes it there, so it ends sooner than a fresh start would.
 TEST_F(OpenALManagerTest, OwnedSoundPausesResumesAndEnds) {
   std::unique_ptr<Engine::cSound> sound(m_manager->startSound(m_short.get(), false, true));
   ASSERT_NE(sound, nullptr);
+  playThenUpdate(kShort / 2);
   EXPECT_TRUE(sound->isPlaying());
   sound->pause();
-  std::this_thread::sleep_for(std::chrono::milliseconds(60));
-  m_manager->update(0.06f);
+  playThenUpdate(10 * kShort);
   EXPECT_TRUE(sound->isPlaying());  // paused: keeps its channel
   EXPECT_TRUE(sound->play());
-  EXPECT_TRUE(updateUntil([&] { return !sound->isPlaying(); }));
+  playThenUpdate(kShort * 3 / 4);
+  EXPECT_FALSE(sound->isPlaying());  // from the start it would play on
 }
 
 TEST_F(OpenALManagerTest, LoopPlaysUntilDeletedAndWindowPauseHoldsIt) {
   std::unique_ptr<Engine::cSound> loop(m_manager->startSound(m_short.get(), true, true));
   m_manager->playMusic("music/a.wav");
-  std::this_thread::sleep_for(std::chrono::milliseconds(60));
-  m_manager->update(0.06f);
+  playThenUpdate(3 * kShort);
   EXPECT_TRUE(loop->isPlaying());
 
   m_manager->setPaused(true);
+  playThenUpdate(3 * kShort);
   m_manager->setPaused(false);
-  m_manager->update(0.016f);
+  playThenUpdate(3 * kShort);
   EXPECT_TRUE(loop->isPlaying());
   loop.reset();
 }

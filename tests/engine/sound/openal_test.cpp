@@ -1,13 +1,13 @@
 // The OpenAL back end on OpenAL Soft's silent "null" output: buffer formats,
-// voices and their states, and the objects that outlive the device.
+// voices and their states, and the objects that outlive the device; a voice
+// playing to its end on an output the test mixes itself.
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
-#include <thread>
 
+#include "loopback_audio.h"
 #include "sound/audio_openal.h"
 #include "sound_fixtures.h"
 
@@ -95,7 +95,8 @@ TEST_F(OpenALTest, SourceBufferLoopingGainAndPitch) {
   EXPECT_FALSE(source->hasBuffer());
 }
 
-TEST_F(OpenALTest, PlayPauseStopAndPlayingToTheEnd) {
+// Looping, the voice cannot end by itself between the calls.
+TEST_F(OpenALTest, PlayPauseAndStop) {
   auto source = makeSource();
   auto buffer = makeBuffer(22050, 16, 1, std::string(441 * 2, '\0'));  // 20 ms
   source->setBuffer(buffer.get());
@@ -107,12 +108,6 @@ TEST_F(OpenALTest, PlayPauseStopAndPlayingToTheEnd) {
   EXPECT_TRUE(source->isPaused());
   EXPECT_FALSE(source->isPlaying());
   source->stop();
-  EXPECT_FALSE(source->isPlaying());
-  EXPECT_FALSE(source->isPaused());
-
-  source->setLooping(false);
-  source->play();
-  for (int i = 0; i < 200 && source->isPlaying(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   EXPECT_FALSE(source->isPlaying());
   EXPECT_FALSE(source->isPaused());
   source->detachBuffer();
@@ -139,6 +134,28 @@ TEST_F(OpenALTest, NoBufferCanBeMadeWithoutADevice) {
   Engine::cAudioSourceAL source;
   EXPECT_FALSE(source.create());
   ASSERT_TRUE(Engine::createAudioDevice());
+}
+
+// On an output the test mixes, the voice ends when its last frame is played.
+TEST(OpenALVoice, PlayedToItsEndIsNeitherPlayingNorPaused) {
+  SoundTest::cLoopbackAudio audio;
+  ASSERT_TRUE(Engine::createAudioDevice());
+  {
+    std::unique_ptr<Engine::iAudioSource> source(Engine::g_audio_device->createSource());
+    std::unique_ptr<Engine::iAudioBuffer> buffer(Engine::g_audio_device->createBuffer());
+    const std::string samples(441 * 2, '\0');  // 20 ms
+    ASSERT_TRUE(buffer->create(SoundTest::cLoopbackAudio::kRate, 16, 1, Int(samples.size())));
+    ASSERT_TRUE(buffer->upload(samples.data(), Int(samples.size())));
+    source->setBuffer(buffer.get());
+    source->play();
+    audio.play(400);
+    EXPECT_TRUE(source->isPlaying());
+    audio.play(100);
+    EXPECT_FALSE(source->isPlaying());
+    EXPECT_FALSE(source->isPaused());
+    source->detachBuffer();
+  }
+  Engine::destroyAudioDevice();
 }
 
 TEST(AudioDevice, FactoryStandsInForThePlatformDevice) {

@@ -19,24 +19,27 @@ UInt cAudioDeviceAL::openGeneration() { return s_open_generation; }
 cAudioDeviceAL::~cAudioDeviceAL() { shutdown(); }
 
 Bool cAudioDeviceAL::init() {
-  quietAudioLibraries();
-  ALCdevice* device = alcOpenDevice(nullptr);
-  if (!device) {
-    logMessage("(II) No sound device could be opened: the game runs silently.");
-    return false;
-  }
-  ALCcontext* context = alcCreateContext(device, nullptr);
-  if (!context) {
-    alcCloseDevice(device);
-    return false;
-  }
-  m_device = device;
+  auto* context = static_cast<ALCcontext*>(openContext());
+  if (!context) return false;
+  m_device = alcGetContextsDevice(context);
   m_context = context;
   alcMakeContextCurrent(context);
   alDistanceModel(AL_NONE);
   alcProcessContext(context);
   s_open_generation = ++s_last_generation;
   return true;
+}
+
+void* cAudioDeviceAL::openContext() {
+  quietAudioLibraries();
+  ALCdevice* device = alcOpenDevice(nullptr);
+  if (!device) {
+    logMessage("(II) No sound device could be opened: the game runs silently.");
+    return nullptr;
+  }
+  ALCcontext* context = alcCreateContext(device, nullptr);
+  if (!context) alcCloseDevice(device);
+  return context;
 }
 
 void cAudioDeviceAL::shutdown() {
