@@ -212,3 +212,74 @@ TEST_F(ProfileSaveFailureTest, UnsavedProgressLastsFromAFailedSaveToOneThatSucce
   EXPECT_TRUE(anna.save());
   EXPECT_FALSE(cProfile::hasUnsavedProgress());
 }
+
+// A deletion whose list cannot be written is kept for the run: every list
+// read in it leaves the player out, her ID is not given again, and the
+// next save that writes the list removes her files.
+TEST_F(ProfileSaveFailureTest, ADeletionWhoseListCannotBeWrittenIsDoneByTheNextSaveThatSucceeds) {
+  {
+    cProfile anna("anna");
+    setProperty<K::Int>("score", 7);
+  }
+  { cProfile bob("bob"); }
+  rerun();
+  const Files full = {"profiles.xml", "profiles.xml.backup", "00000002.xml", "00000002.xml.backup",
+                      "00000003.xml", "00000003.xml.backup"};
+  block(full);
+  {
+    cProfile bob("bob");
+    bob.deleteProfile("anna");
+  }
+  EXPECT_TRUE(cProfile::hasUnsavedProgress());
+  String current;
+  cProfile::getCurrentUser(current, nullptr);
+  EXPECT_EQ(current, "bob");
+  {
+    cProfile carol("carol");
+    EXPECT_EQ(carol.getProfileId(), "00000003");
+    EXPECT_EQ(namesOf(carol), (std::list<String>{"bob", "carol"}));
+  }
+  {
+    cProfile anna("anna");
+    EXPECT_EQ(anna.getProfileId(), "00000004") << "a new player of the same name";
+    EXPECT_EQ(properties<K::Int>().count("score"), 0u);
+    anna.deleteProfile("anna");
+  }
+  EXPECT_TRUE(hasProfileFile("00000001.xml"));
+
+  unblock(full);
+  {
+    cProfile bob("bob");
+    EXPECT_TRUE(bob.save());
+  }
+  EXPECT_FALSE(cProfile::hasUnsavedProgress());
+  EXPECT_FALSE(hasProfileFile("00000001.xml"));
+  EXPECT_FALSE(hasProfileFile("00000001.xml.backup"));
+  EXPECT_EQ(readProfileFile("profiles.xml.backup").find("anna"), std::string::npos);
+  rerun();
+  cProfile bob("bob");
+  EXPECT_EQ(namesOf(bob), (std::list<String>{"bob", "carol"}));
+}
+
+// A test that ends while saves still fail (a player made then kept for the
+// run, the failure told) leaves nothing to the next test.
+TEST_F(ProfileSaveFailureTest, ATestEndingWhileSavesFailLeavesNothingToTheNext) {
+  { cProfile anna("anna"); }
+  rerun();
+  block({"profiles.xml", "profiles.xml.backup", "00000002.xml", "00000002.xml.backup"});
+  { cProfile zed("zed"); }
+  ASSERT_TRUE(cProfile::hasUnsavedProgress());
+  ASSERT_EQ(m_boxes.boxes().size(), 1u);
+
+  // The next test, on a fresh folder.
+  TearDown();
+  SetUp();
+  EXPECT_FALSE(cProfile::hasUnsavedProgress());
+  cProfile anna("anna");
+  EXPECT_EQ(namesOf(anna), (std::list<String>{"anna"}));
+  EXPECT_EQ(anna.getProfileId(), "00000001");
+  block(kAllFiles);
+  EXPECT_FALSE(anna.save());
+  EXPECT_EQ(m_boxes.boxes().size(), 2u) << "its own failure is told";
+  unblock(kAllFiles);
+}
