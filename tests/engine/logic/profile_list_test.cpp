@@ -281,7 +281,7 @@ TEST_F(ProfileListTest, AFileThatNamesAnotherPlayerIsNeverTakenAsHers) {
 }
 
 // What a list with one ID twice left after one save: pp's values only in
-// the backup of a file that names qq. She takes a new ID with those values,
+// the backup of a file that names qq (or a list lost, rebuilt from such files). She takes a new ID with those values,
 // written under it at once, before any save of qq's can replace that backup.
 TEST_F(ProfileListTest, APlayerLeftOnlyInTheBackupOfAnotherPlayersFileFindsHerValues) {
   const struct {
@@ -292,6 +292,7 @@ TEST_F(ProfileListTest, APlayerLeftOnlyInTheBackupOfAnotherPlayersFileFindsHerVa
       {"her ID's file names qq", "2", false},
       {"her ID's file names qq, qq plays first", "2", true},
       {"her ID listed for qq too, qq plays first", "1", true},
+      {"the list lost, rebuilt from the files", nullptr, false},
   };
   const auto file = [](const char* name, const char* values) {
     return std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<props Name=\"") + name + "\">\n" + values +
@@ -299,11 +300,12 @@ TEST_F(ProfileListTest, APlayerLeftOnlyInTheBackupOfAnotherPlayersFileFindsHerVa
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    TestSupport::writeFile(profileFile("profiles.xml"),
-                           std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Profiles NextID=\"3\" "
-                                       "CurrentUser=\"pp\" NowPlaying=\"0\" >\n<Profile Name=\"pp\" ID=\"1\" />\n"
-                                       "<Profile Name=\"qq\" ID=\"") +
-                               c.qq_id + "\" />\n</Profiles>");
+    if (c.qq_id)
+      TestSupport::writeFile(profileFile("profiles.xml"),
+                             std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Profiles NextID=\"3\" "
+                                         "CurrentUser=\"pp\" NowPlaying=\"0\" >\n<Profile Name=\"pp\" ID=\"1\" />\n"
+                                         "<Profile Name=\"qq\" ID=\"") +
+                                 c.qq_id + "\" />\n</Profiles>");
     TestSupport::writeFile(profileFile("00000001.xml"), file("qq", "<p n=\"score\" v=\"5\" t=\"Int\" />\n"));
     TestSupport::writeFile(profileFile("00000001.xml.backup"), file("pp", "<p n=\"stars\" v=\"17\" t=\"Int\" />\n"));
     TestSupport::writeFile(profileFile("00000002.xml"), file("qq", "<p n=\"score\" v=\"5\" t=\"Int\" />\n"));
