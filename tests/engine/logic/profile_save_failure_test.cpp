@@ -34,6 +34,16 @@ class ProfileSaveFailureTest : public ProfileFixture {
     for (const char* file : files) TestSupport::unblockSave(profileFile(file));
   }
 
+  // anna (ID 1) with the score, bob (ID 2), then a new run.
+  void annaAndBob(Int score) {
+    {
+      cProfile anna("anna");
+      setProperty<K::Int>("score", score);
+    }
+    { cProfile bob("bob"); }
+    rerun();
+  }
+
   // The score as the next run finds it.
   Int storedScore() {
     rerun();
@@ -128,12 +138,7 @@ TEST_F(ProfileSaveFailureTest, APlayerMadeWhileTheListCannotBeWrittenIsWrittenBy
 
 // The list on disk still names the player: her files stay with it.
 TEST_F(ProfileSaveFailureTest, ADeletionWhoseListCannotBeWrittenKeepsThePlayersFiles) {
-  {
-    cProfile anna("anna");
-    setProperty<K::Int>("score", 7);
-  }
-  { cProfile bob("bob"); }
-  rerun();
+  annaAndBob(7);
   block({"profiles.xml"});
   {
     cProfile bob("bob");
@@ -151,12 +156,7 @@ TEST_F(ProfileSaveFailureTest, ADeletionWhoseListCannotBeWrittenKeepsThePlayersF
 // for the run. Choosing her again finds them, a player made meanwhile stays
 // listed, and the next save that succeeds, whoever's it is, writes them all.
 TEST_F(ProfileSaveFailureTest, PlayersLeftWhileSavesFailKeepTheirValuesUntilTheNextSaveWritesThem) {
-  {
-    cProfile anna("anna");
-    setProperty<K::Int>("score", 1);
-  }
-  { cProfile bob("bob"); }
-  rerun();
+  annaAndBob(1);
   const Files full = {"profiles.xml", "profiles.xml.backup", "00000001.xml", "00000001.xml.backup",
                       "00000002.xml", "00000002.xml.backup", "00000003.xml", "00000003.xml.backup"};
   block(full);
@@ -217,12 +217,7 @@ TEST_F(ProfileSaveFailureTest, UnsavedProgressLastsFromAFailedSaveToOneThatSucce
 // read in it leaves the player out, her ID is not given again, and the
 // next save that writes the list removes her files.
 TEST_F(ProfileSaveFailureTest, ADeletionWhoseListCannotBeWrittenIsDoneByTheNextSaveThatSucceeds) {
-  {
-    cProfile anna("anna");
-    setProperty<K::Int>("score", 7);
-  }
-  { cProfile bob("bob"); }
-  rerun();
+  annaAndBob(7);
   const Files full = {"profiles.xml", "profiles.xml.backup", "00000002.xml", "00000002.xml.backup",
                       "00000003.xml", "00000003.xml.backup"};
   block(full);
