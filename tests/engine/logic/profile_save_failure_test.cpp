@@ -278,3 +278,30 @@ TEST_F(ProfileSaveFailureTest, ATestEndingWhileSavesFailLeavesNothingToTheNext) 
   EXPECT_EQ(m_boxes.boxes().size(), 2u) << "its own failure is told";
   unblock(kAllFiles);
 }
+
+// A player whose values were found in another player's backup and then
+// changed while saves fail keeps the changed values when the damaged list
+// is read again: what the run kept is newer than any file.
+TEST_F(ProfileSaveFailureTest, ValuesKeptInTheRunOutliveTheBackupTheyCameFrom) {
+  const auto file = [](const char* name, const char* stars) {
+    return std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<props Name=\"") + name +
+           "\">\n<p n=\"stars\" v=\"" + stars + "\" t=\"Int\" />\n</props>";
+  };
+  TestSupport::writeFile(profileFile("profiles.xml"),
+                         "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Profiles NextID=\"2\" CurrentUser=\"qq\" "
+                         "NowPlaying=\"0\" >\n<Profile Name=\"pp\" ID=\"1\" />\n<Profile Name=\"qq\" ID=\"1\" />\n"
+                         "</Profiles>");
+  TestSupport::writeFile(profileFile("00000001.xml"), file("qq", "5"));
+  TestSupport::writeFile(profileFile("00000001.xml.backup"), file("pp", "17"));
+  rerun();
+  block({"profiles.xml", "profiles.xml.backup", "00000001.xml", "00000001.xml.backup", "00000002.xml",
+         "00000002.xml.backup"});
+  {
+    cProfile pp("pp");
+    EXPECT_EQ(properties<K::Int>().at("stars"), 17);
+    setProperty<K::Int>("stars", 20);
+  }
+  { cProfile qq("qq"); }
+  cProfile pp("pp");
+  EXPECT_EQ(properties<K::Int>().at("stars"), 20);
+}

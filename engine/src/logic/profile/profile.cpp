@@ -244,6 +244,8 @@ ULong cProfile::ownOrFreshId(const String& name) {
   ULong id = ProfileList::findOwnFile(folder, name);
   if (id != 0 && !heldByAnother(id, name)) return id;
   id = takeFreshId();
+  // Her values kept in this run are newer than any file.
+  if (PendingPlayers::find(name)) return id;
   const String found = ProfileList::findAnyFile(folder, name);
   String text;
   if (found.empty() || !ProfileFiles::read(folder + found, text)) {
