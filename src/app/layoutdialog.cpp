@@ -1,7 +1,6 @@
 #include "app/layoutdialog.h"
 
 #include "system/gui/guibutton.h"
-#include "system/gui/guitext.h"
 
 namespace {
 
@@ -16,10 +15,7 @@ Bool usable(guiObject* widget) {
 cLayoutDialog::cLayoutDialog(const char* file) : m_dialog(file) { m_dialog.setVisible(true); }
 
 void cLayoutDialog::replaceText(const WString& key, const WString& replacement) {
-  for (Int id = kDialogFirstStatic; id < kDialogFirstDerived; ++id) {
-    auto* text = dynamic_cast<guiText*>(m_dialog.findWidget(id));
-    if (text && text->getKey() == key) text->setText(replacement);
-  }
+  m_dialog.replaceText(key, replacement);
 }
 
 Bool cLayoutDialog::canAnswer() const {

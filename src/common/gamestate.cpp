@@ -165,7 +165,12 @@ HeroSlotRecord& cGameState::getHeroSlot(Int slot_id) { return m_hero_slots[slot_
 
 void cGameState::setHeroSlot(Int slot_id, const HeroSlotRecord& record) { m_hero_slots[slot_id] = record; }
 
-Bool cGameState::isFirstRun() { return !Engine::cProfile::profilesFileExists(); }
+// A player made where the list cannot be written (a read-only folder, a
+// full disk at the first start) is in use, though no list exists yet.
+Bool cGameState::isFirstRun() {
+  const Engine::cProfile* profile = Engine::cProfile::instance();
+  return !(profile && !profile->getUserName().empty()) && !Engine::cProfile::profilesFileExists();
+}
 
 Bool cGameState::isWorldComingSoon(Int world) const {
   if (m_release_level < 0 || m_release_level > 2 || world < 0 || world > 3) return false;

@@ -62,7 +62,8 @@ class cGameState {
   HeroSlotRecord& getHeroSlot(Int slot_id);
   void setHeroSlot(Int slot_id, const HeroSlotRecord& record);
 
-  // True before the first profile list was written.
+  // True before the first player was made: no player in use and no profile
+  // list on disk.
   static Bool isFirstRun();
   static Int getPlayableWorldsCount() { return 2; }
   // Counts and indices read from a profile bound the loops and the memory

@@ -9,6 +9,7 @@
 #include "mainmenu/dialogbuttons.h"
 #include "mainmenu/facebookbutton.h"
 #include "mainmenu/mailbutton.h"
+#include "mainmenu/playerprofiles.h"
 #include "mainmenu/twitterbutton.h"
 #include "resource/resourcemanager.h"
 #include "settings/settings.h"
@@ -161,7 +162,10 @@ Bool cOptions::update(Float dt) {
       return true;
     case kReset:
       // A confirmation without its buttons could never be answered.
-      if (m_reset_confirmation && canAnswerDialog(*m_reset_confirmation)) m_reset_confirmation->setVisible(true);
+      if (m_reset_confirmation && canAnswerDialog(*m_reset_confirmation)) {
+        cPlayerProfiles::showSaveNote(*m_reset_confirmation, L"opt.reset_note", L"opt.reset_note_unsaved");
+        m_reset_confirmation->setVisible(true);
+      }
       break;
     case kFullScreen:
       switchFullScreen();

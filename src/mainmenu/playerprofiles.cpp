@@ -4,6 +4,7 @@
 #include <cwctype>
 
 #include "common/gamestate.h"
+#include "common/gui/dialog.h"
 #include "logic/profile.h"
 #include "math/convert.h"
 
@@ -84,4 +85,11 @@ void cPlayerProfiles::remove(const String& name) {
   // The values in memory may be the deleted player's: they are dropped,
   // never saved, and the next player's are read from its file.
   startPlayer(next);
+}
+
+void cPlayerProfiles::showSaveNote(cDialog& confirmation, const WString& note, const WString& unsaved_note) {
+  if (Engine::cProfile::hasUnsavedProgress())
+    confirmation.replaceText(note, unsaved_note);
+  else
+    confirmation.replaceText(unsaved_note, note);
 }

@@ -11,6 +11,8 @@
 
 #include "core/types.h"
 
+class cDialog;
+
 class cPlayerProfiles {
  public:
   static Bool hasProfile();
@@ -32,4 +34,9 @@ class cPlayerProfiles {
   // current (or, when that was the deleted one, the first remaining player)
   // and its progress is loaded. With nobody left there is no profile.
   static void remove(const String& name);
+
+  // A confirmation of a reset or a deletion shows its note, or, while the
+  // progress is not saved, the unsaved note: such a change is kept for the
+  // run and written by the next save that succeeds.
+  static void showSaveNote(cDialog& confirmation, const WString& note, const WString& unsaved_note);
 };

@@ -146,5 +146,6 @@ void cProfiles::openDeleteConfirmation() {
     text->setText(withName(text->getText(), utf8ToWide(name)));
     m_confirmation->addWidget(text);
   }
+  cPlayerProfiles::showSaveNote(*m_confirmation, L"profile.delete_note", L"profile.delete_note_unsaved");
   m_confirmation->setVisible(true);
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/frontendscreens.h"
 #include "app/layoutdialog.h"
 #include "app/modemachine.h"
 #include "app/shopscreen.h"
@@ -19,7 +20,10 @@
 #include "game_harness.h"
 #include "log_capture.h"
 #include "logic/profile.h"
+#include "mainmenu/mainmenu.h"
+#include "mainmenu/options.h"
 #include "mainmenu/playerprofiles.h"
+#include "mainmenu/profiles.h"
 #include "math/convert.h"
 #include "profile_files.h"
 #include "selection_finder.h"
@@ -38,6 +42,14 @@ const std::vector<std::string> kSavedFiles = {"profiles.xml", "profiles.xml.back
 
 Bool running(Int mode) { return getAppMode() == mode && getAppState() == kStateRunning; }
 
+// The texts a dialog shows.
+std::string textsOf(const cDialog& dialog) {
+  WString said;
+  for (Int id = kDialogFirstStatic; id < kDialogFirstDerived; ++id)
+    if (const auto* text = dynamic_cast<const guiText*>(dialog.findWidget(id))) said += text->getText() + L" ";
+  return wideToUtf8(said);
+}
+
 // The exit question asked through the window's close button: its texts,
 // then the player stays.
 std::string exitQuestion(cGameHarness& game) {
@@ -45,13 +57,10 @@ std::string exitQuestion(cGameHarness& game) {
   game.frames(1);
   auto* dialog = dynamic_cast<cLayoutDialog*>(getModalDialog());
   if (!dialog) return "no question";
-  WString said;
-  for (Int id = kDialogFirstStatic; id < kDialogFirstDerived; ++id)
-    if (const auto* text = dynamic_cast<const guiText*>(dialog->dialog().findWidget(id)))
-      said += text->getText() + L" ";
+  const std::string said = textsOf(dialog->dialog());
   game.tap("btnright");
   game.frames(1);
-  return wideToUtf8(said);
+  return said;
 }
 
 void expectUnsavedSaid(const std::string& said) {
@@ -79,14 +88,29 @@ class SaveFailure : public ::testing::Test {
     m_game.frames(1);
   }
 
-  void setDiskFull(Bool full) {
-    for (const std::string& file : kSavedFiles) {
+  void setDiskFull(Bool full, const std::vector<std::string>& files = kSavedFiles) {
+    for (const std::string& file : files) {
       const std::string path = m_game.writablePath("profiles/" + file);
       if (full)
         TestSupport::blockSave(path);
       else
         TestSupport::unblockSave(path);
     }
+  }
+
+  // Saver (ID 1) and Bea (ID 2), Saver in use on the main menu.
+  void twoPlayers() {
+    toMenu();
+    make("Bea");
+    choose("Saver");
+    ASSERT_EQ(Engine::cProfile::instance()->getUserName(), "Saver");
+  }
+
+  // The options opened from the main menu.
+  void openOptions() {
+    m_game.tap("btnoptions");
+    ASSERT_TRUE(m_game.waitFor([] { return running(kModeOptions); }, 300));
+    m_game.frames(1);
   }
 
   // The shop opened from the mission grid and closed with its button, which
@@ -142,6 +166,8 @@ class SaveFailure : public ::testing::Test {
     m_game.tap("btnright");
     m_game.frames(1);
   }
+
+  std::string profileFile(const std::string& name) { return m_game.writablePath("profiles/" + name); }
 
   std::string stored(const std::string& key, const std::string& player = "Saver") {
     const auto values = Harness::storedValues(m_game.writablePath(), player);
@@ -267,6 +293,106 @@ TEST_F(SaveFailure, SwitchingPlayersWhileSavesFailKeepsEachPlayersProgressForThe
   EXPECT_FALSE(Engine::cProfile::hasUnsavedProgress());
 }
 
+// Every file a save writes while three players are listed.
+const std::vector<std::string> kThreePlayersFiles = {
+    "profiles.xml", "profiles.xml.backup", "00000001.xml", "00000001.xml.backup", "00000002.xml",
+    "00000002.xml.backup", "00000003.xml", "00000003.xml.backup"};
+
+// Options, Reset progress, yes, on a full disk with a second player listed:
+// the reset is whole for the run (no win, score, star or hero left of the
+// old progress), the player is told, and the next save that succeeds writes
+// it under a new ID and removes the old files.
+TEST_F(SaveFailure, AResetOnAFullDiskIsWholeForTheRunAndWrittenByTheNextSave) {
+  twoPlayers();
+  HeroSlotRecord hero;
+  hero.m_type = 2;
+  g_game_state->setStars(42);
+  g_game_state->setInt("world_0_mission_0_state", 4);
+  g_game_state->setWorldScore(0, 900);
+  g_game_state->setHeroSlot(3, hero);
+  g_game_state->saveProfile();
+  setDiskFull(true, kThreePlayersFiles);
+
+  openOptions();
+  m_game.tap("btnreset");
+  m_game.tap("btnleft");
+  ASSERT_TRUE(m_game.waitFor([] { return running(kModeMainMenu); }, 300));
+  EXPECT_EQ(m_boxes.boxes().size(), 1u) << "told that it is not saved";
+  const auto expectReset = [] {
+    EXPECT_EQ(Engine::cProfile::instance()->getUserName(), "Saver");
+    EXPECT_EQ(g_game_state->m_stars, 0);
+    EXPECT_EQ(g_game_state->getInt("world_0_mission_0_state", 0), 0);
+    EXPECT_TRUE(g_game_state->m_world_scores.empty());
+    EXPECT_TRUE(g_game_state->m_hero_slots.empty());
+    EXPECT_EQ(g_game_state->getInt("unlocked_worlds", 0), 1);
+  };
+  expectReset();
+  choose("Bea");
+  choose("Saver");
+  expectReset();
+  EXPECT_EQ(cPlayerProfiles::names(), (std::list<String>{"Bea", "Saver"}));
+
+  // Asked again while saves fail, the confirmation says what becomes of it.
+  openOptions();
+  m_game.tap("btnreset");
+  const cDialog* confirmation = getOptionsScreen()->getResetConfirmation();
+  ASSERT_NE(confirmation, nullptr);
+  const std::string note = textsOf(*confirmation);
+  EXPECT_NE(note.find("Progress is not saved now: the reset is kept"), std::string::npos) << note;
+  m_game.tap("btnright");
+  m_game.tap("btnleft");
+  ASSERT_TRUE(m_game.waitFor([] { return running(kModeMainMenu); }, 300));
+  expectUnsavedSaid(exitQuestion(m_game));
+
+  setDiskFull(false, kThreePlayersFiles);
+  g_game_state->saveProfile();
+  EXPECT_FALSE(Engine::cProfile::hasUnsavedProgress());
+  EXPECT_FALSE(TestSupport::fileExists(profileFile("00000001.xml")));
+  EXPECT_FALSE(TestSupport::fileExists(profileFile("00000001.xml.backup")));
+  const std::string list = TestSupport::readFile(profileFile("profiles.xml"));
+  EXPECT_NE(list.find("<Profile Name=\"Saver\" ID=\"3\" />"), std::string::npos) << list;
+  EXPECT_EQ(stored("shop_money"), "0");
+  EXPECT_EQ(stored("world_0_mission_0_state"), "");
+  EXPECT_EQ(stored("worlds_score_count"), "0");
+  EXPECT_EQ(stored("hero_towers_count"), "0");
+  EXPECT_NE(list.find("<Profile Name=\"Bea\" ID=\"2\" />"), std::string::npos) << list;
+  EXPECT_EQ(stored("shop_money", "Bea"), "0");
+}
+
+// Players, a row, Delete, yes, on a full disk: the player is gone for the
+// run, the confirmation said what becomes of the deletion, and the next
+// save that succeeds writes the list without her and removes her files.
+TEST_F(SaveFailure, ADeletionOnAFullDiskIsKeptForTheRunAndDoneByTheNextSave) {
+  twoPlayers();
+  setDiskFull(true, kThreePlayersFiles);
+  g_game_state->saveProfile();
+  ASSERT_EQ(m_boxes.boxes().size(), 1u);
+
+  m_game.tap("btnprofiles");
+  m_game.frames(1);
+  m_game.tap("row:Bea");
+  m_game.tap("btndelete");
+  const cProfiles* players = getMainMenuScreen()->getProfiles();
+  ASSERT_NE(players, nullptr);
+  ASSERT_NE(players->getDeleteConfirmation(), nullptr);
+  const std::string note = textsOf(*players->getDeleteConfirmation());
+  EXPECT_NE(note.find("Progress is not saved now: the deletion is kept"), std::string::npos) << note;
+  m_game.tap("btnleft");
+  EXPECT_EQ(players->getNames(), (std::vector<String>{"Saver"}));
+  m_game.tap("btnright");
+  m_game.frames(1);
+  EXPECT_EQ(cPlayerProfiles::names(), (std::list<String>{"Saver"}));
+  EXPECT_TRUE(TestSupport::fileExists(profileFile("00000002.xml")));
+  expectUnsavedSaid(exitQuestion(m_game));
+
+  setDiskFull(false, kThreePlayersFiles);
+  choose("Saver");
+  EXPECT_FALSE(Engine::cProfile::hasUnsavedProgress());
+  EXPECT_EQ(TestSupport::readFile(profileFile("profiles.xml")).find("Bea"), std::string::npos);
+  EXPECT_FALSE(TestSupport::fileExists(profileFile("00000002.xml")));
+  EXPECT_FALSE(TestSupport::fileExists(profileFile("00000002.xml.backup")));
+}
+
 // A folder where nothing can be written from the start: the player made
 // there has never been saved.
 TEST(SaveFailureFromTheStart, TheExitQuestionOfAPlayerNeverSavedSaysSo) {
@@ -285,6 +411,36 @@ TEST(SaveFailureFromTheStart, TheExitQuestionOfAPlayerNeverSavedSaysSo) {
   g_game_state->saveProfile();
   EXPECT_EQ(Harness::currentUser(game.writablePath()), "Ro");
   EXPECT_NE(exitQuestion(game).find("Your progress is saved."), std::string::npos);
+}
+
+// A first start on a folder where the list is never written: the player
+// made is in use, and closing the list of players brings the menu back
+// rather than a new "New player" that finds her name taken.
+TEST(SaveFailureFromTheStart, APlayerMadeWhereTheListIsNeverWrittenLeadsBackToTheMenu) {
+  TestSupport::cBoxCapture boxes;
+  cGameHarness game;
+  game.frames(3);
+  ASSERT_TRUE(game.toMainMenu());
+  for (const char* file : {"profiles.xml", "00000001.xml"})
+    TestSupport::blockSave(game.writablePath(std::string("profiles/") + file));
+  game.createPlayer("Ro");
+  cMainMenu* menu = getMainMenuScreen();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->getCreateProfile(), nullptr);
+  for (int visit = 0; visit < 2; ++visit) {
+    game.tap("btnprofiles");
+    game.frames(1);
+    ASSERT_NE(menu->getProfiles(), nullptr);
+    EXPECT_EQ(menu->getProfiles()->getNames(), (std::vector<String>{"Ro"}));
+    game.tap("btnright");
+    game.frames(2);
+    EXPECT_EQ(menu->getProfiles(), nullptr);
+    EXPECT_EQ(menu->getCreateProfile(), nullptr) << "visit " << visit;
+    EXPECT_EQ(Engine::cProfile::instance()->getUserName(), "Ro");
+  }
+  game.tap("btnplay");
+  EXPECT_TRUE(game.waitFor([] { return running(kModeComics) || running(kModeSelection); }, 300));
+  EXPECT_FALSE(TestSupport::fileExists(game.writablePath("profiles/profiles.xml")));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "core/engine.h"
 #include "core/logic.h"
 #include "frontend_finder.h"
+#include "logic/profile.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
 #include "settings/strings.h"
@@ -84,6 +85,8 @@ cGameHarness::cGameHarness(const Options& options) : m_clock(std::make_unique<cF
   addDialogFinders();
   addFrontEndFinders();
   if (options.fresh_folders) TestSupport::freshDir("data");
+  // A new program: nothing of the run before beside the files.
+  Engine::cProfile::resetRun();
   for (const auto& [name, bytes] : options.files) TestSupport::writeFile(writablePath(name), bytes);
   for (const auto& [mode, factory] : options.screens) {
     m_saved_screens.emplace_back(mode, getScreenFactory(mode));

@@ -26,6 +26,7 @@ cGameServices::~cGameServices() {
 }
 
 void cGameServices::start() {
+  Engine::cProfile::resetRun();
   m_files = std::make_unique<Engine::cFileManager>(std::wstring(m_root.begin(), m_root.end()), "pack", nullptr);
   m_resources = std::make_unique<Engine::cResourceManager>();
   m_constants = std::make_unique<Engine::cConstants>("sys/constants.xml");

@@ -33,7 +33,7 @@ class cGameServices {
   void start();
   // A new run on the same folders: the engine profile is deleted (which
   // writes it, as at the end of a run), the values emptied, and every
-  // service made anew.
+  // service made anew; the profile store holds nothing of the run before.
   void restart();
 
   // The settings service on "sys/settings.xml" (written when it is deleted).

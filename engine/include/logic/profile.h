@@ -44,9 +44,16 @@ class cProfile : public cSingleton<cProfile> {
   // for the run: choosing her again finds them, she stays listed, and the
   // next save that succeeds writes her file too.
   static Bool hasUnsavedProgress();
-  // Removes the player from the list and deletes exactly its own files (they
-  // stay when the list cannot be written); the first remaining player (or
-  // none) becomes current. The destructor of this object then writes nothing.
+  // A new run: forgets what the store held beside the files (players kept
+  // and deletions not yet written while saves failed, a failure told). A
+  // process starts so; test services call it as they start, so that no
+  // test finds what the one before left.
+  static void resetRun();
+  // Removes the player from the list and deletes exactly its own files; the
+  // first remaining player (or none) becomes current. The destructor of this
+  // object then writes nothing. While the list cannot be written the
+  // deletion is kept for the run: lists read in it leave her out, and the
+  // next save that writes the list removes her files.
   void deleteProfile(const char* name);
 
   // Appends every name of the list, in ascending order.
@@ -100,10 +107,14 @@ class cProfile : public cSingleton<cProfile> {
   // The player's values from what was kept of her, her file or its backup;
   // a file that names another player is never read as hers.
   void readValues();
+  // Her values kept for the run, when there are any.
+  Bool readKeptValues();
   iXML* loadOwnXml(const String& path, Bool& named_other) const;
   void keepUnsaved();
   void addPendingPlayers();
   void writePendingPlayers();
+  // After the list is written: the deleted players' files go.
+  void finishDeletions();
 
   Bool m_now_playing = false;
   String m_current_user;

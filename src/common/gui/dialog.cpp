@@ -71,6 +71,13 @@ void cDialog::addWidget(guiObject* widget) {
 
 guiObject* cDialog::findWidget(Int id) const { return m_manager ? m_manager->findById(id) : nullptr; }
 
+void cDialog::replaceText(const WString& key, const WString& replacement) {
+  for (Int id = kDialogFirstStatic; id < kDialogFirstDerived; ++id) {
+    auto* text = dynamic_cast<guiText*>(findWidget(id));
+    if (text && text->getKey() == key) text->setText(replacement);
+  }
+}
+
 void cDialog::setLeftCallback(Callback callback, void* user) {
   m_left_callback = callback;
   m_left_user = user;

@@ -50,6 +50,9 @@ class cDialog {
   // The manager owns the widget from now on.
   void addWidget(guiObject* widget);
   guiObject* findWidget(Int id) const;
+  // Every static text that shows the string `key` shows `replacement`
+  // instead (and answers to it from now on).
+  void replaceText(const WString& key, const WString& replacement);
   void setLeftCallback(Callback callback, void* user);
   void setRightCallback(Callback callback, void* user);
   // With autocenter: the bounding box centred on the virtual screen, moved

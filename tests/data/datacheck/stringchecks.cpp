@@ -28,14 +28,19 @@ const std::map<std::string, std::string>& formatKeys() {
 
 bool localized(const cElement& e) { return e.get("localized") != "0"; }
 
-// A text the game shows in place of a layout's own: the exit question
-// while the player's progress is not saved.
+// A text the game shows in place of a layout's own while the player's
+// progress is not saved: the exit question's, and the notes of the reset's
+// and the deletion's confirmations.
 struct Replacement {
   const char* file;
   const char* key;
   const char* shown;
 };
-const Replacement kReplacements[] = {{"mainmenu/confirmation_exit.xml", "exit.text", "exit.text_unsaved"}};
+const Replacement kReplacements[] = {
+    {"mainmenu/confirmation_exit.xml", "exit.text", "exit.text_unsaved"},
+    {"options/confirmation.xml", "opt.reset_note", "opt.reset_note_unsaved"},
+    {"mainmenu/profiles.xml", "profile.delete_note", "profile.delete_note_unsaved"},
+};
 
 std::vector<std::string> fontsOf(const cElement& root) {
   std::set<std::string> fonts;
@@ -211,18 +216,23 @@ void checkReplacements(const cDataSet& data, cFindings& f) {
   constexpr double kPanelFrame = 16;
   for (const Replacement& r : kReplacements) {
     const cElement* root = data.xml(r.file);
-    const auto box = root ? root->numbers("bounding_box") : std::nullopt;
-    if (!box || box->size() != 2) continue;
-    double buttons_top = (*box)[1];
-    for (const char* tag : {"btnleft", "btnright"}) {
-      const cElement* out = root->at(std::string(tag) + "/button/out");
-      const auto at = out ? out->numbers("position") : std::nullopt;
-      const auto hotspot = out ? out->numbers("hotspot").value_or(std::vector<double>{0, 0}) : std::vector<double>{};
-      if (at && at->size() == 2 && hotspot.size() == 2) buttons_top = std::min(buttons_top, (*at)[1] - hotspot[1]);
-    }
+    if (!root) continue;
     root->walk([&](const cElement& e) {
       const auto at = e.numbers("position");
       if (!e.has("font") || e.get("string") != r.key || !at || at->size() != 2) return;
+      // The dialog that holds the text (a file may hold a dialog in a dialog).
+      const cElement* dialog = &e;
+      while (dialog && !dialog->has("bounding_box")) dialog = dialog->parent();
+      const auto box = dialog ? dialog->numbers("bounding_box") : std::nullopt;
+      if (!box || box->size() != 2) return;
+      double buttons_top = (*box)[1];
+      for (const char* tag : {"btnleft", "btnright"}) {
+        const cElement* out = dialog->at(std::string(tag) + "/button/out");
+        const auto place = out ? out->numbers("position") : std::nullopt;
+        const auto hotspot = out ? out->numbers("hotspot").value_or(std::vector<double>{0, 0}) : std::vector<double>{};
+        if (place && place->size() == 2 && hotspot.size() == 2)
+          buttons_top = std::min(buttons_top, (*place)[1] - hotspot[1]);
+      }
       const cTextMeasure measure(data, e);
       if (!measure.valid()) return;
       for (const char* key : {r.key, r.shown}) {

@@ -22,6 +22,7 @@ class ProfileFixture : public ServiceFixture {
  protected:
   void SetUp() override {
     Engine::clearAllProperties();
+    Engine::cProfile::resetRun();
     startWith(constantsXml("<game profiles=\"profiles\"/>"));
     m_constants = std::make_unique<Engine::cConstants>("sys/constants.xml");
   }
@@ -32,9 +33,11 @@ class ProfileFixture : public ServiceFixture {
     Engine::clearAllProperties();
   }
 
-  // A new run: services re-created, so every index comes from the disk.
+  // A new run: services re-created, so every index comes from the disk, and
+  // nothing the last run held beside the files.
   void rerun() {
     m_constants.reset();
+    Engine::cProfile::resetRun();
     restart();
     m_constants = std::make_unique<Engine::cConstants>("sys/constants.xml");
   }

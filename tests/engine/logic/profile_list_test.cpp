@@ -279,3 +279,60 @@ TEST_F(ProfileListTest, AFileThatNamesAnotherPlayerIsNeverTakenAsHers) {
   EXPECT_EQ(bob.getProfileId(), "00000003");
   EXPECT_EQ(properties<K::Int>().at("won"), 1);
 }
+
+// What a list with one ID twice left after one save: pp's values only in
+// the backup of a file that names qq (or a list lost, rebuilt from such files). She takes a new ID with those values,
+// written under it at once, before any save of qq's can replace that backup.
+TEST_F(ProfileListTest, APlayerLeftOnlyInTheBackupOfAnotherPlayersFileFindsHerValues) {
+  const struct {
+    const char* what;
+    const char* qq_id;
+    Bool qq_first;
+  } cases[] = {
+      {"her ID's file names qq", "2", false},
+      {"her ID's file names qq, qq plays first", "2", true},
+      {"her ID listed for qq too, qq plays first", "1", true},
+      {"the list lost, rebuilt from the files", nullptr, false},
+  };
+  const auto file = [](const char* name, const char* values) {
+    return std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<props Name=\"") + name + "\">\n" + values +
+           "</props>";
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.qq_id)
+      TestSupport::writeFile(profileFile("profiles.xml"),
+                             std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Profiles NextID=\"3\" "
+                                         "CurrentUser=\"pp\" NowPlaying=\"0\" >\n<Profile Name=\"pp\" ID=\"1\" />\n"
+                                         "<Profile Name=\"qq\" ID=\"") +
+                                 c.qq_id + "\" />\n</Profiles>");
+    TestSupport::writeFile(profileFile("00000001.xml"), file("qq", "<p n=\"score\" v=\"5\" t=\"Int\" />\n"));
+    TestSupport::writeFile(profileFile("00000001.xml.backup"), file("pp", "<p n=\"stars\" v=\"17\" t=\"Int\" />\n"));
+    TestSupport::writeFile(profileFile("00000002.xml"), file("qq", "<p n=\"score\" v=\"5\" t=\"Int\" />\n"));
+    rerun();
+    if (c.qq_first) {
+      cProfile qq("qq");
+      EXPECT_EQ(properties<K::Int>().at("score"), 5);
+      setProperty<K::Int>("score", 6);
+      EXPECT_TRUE(qq.save());
+    }
+    clearAllProperties();
+    {
+      cProfile pp("pp");
+      EXPECT_EQ(pp.getProfileId(), "00000003");
+      const auto stars = properties<K::Int>().find("stars");
+      ASSERT_NE(stars, properties<K::Int>().end());
+      EXPECT_EQ(stars->second, 17);
+      EXPECT_EQ(properties<K::Int>().count("score"), 0u);
+      EXPECT_NE(readProfileFile("00000003.xml").find("<p n=\"stars\" v=\"17\" t=\"Int\" />"), std::string::npos);
+    }
+    rerun();
+    {
+      cProfile pp("pp");
+      EXPECT_EQ(pp.getProfileId(), "00000003");
+      EXPECT_EQ(namesOf(pp), (std::list<String>{"pp", "qq"}));
+    }
+    startWith(constantsXml("<game profiles=\"profiles\"/>"));
+    rerun();
+  }
+}

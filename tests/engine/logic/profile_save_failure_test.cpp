@@ -34,6 +34,16 @@ class ProfileSaveFailureTest : public ProfileFixture {
     for (const char* file : files) TestSupport::unblockSave(profileFile(file));
   }
 
+  // anna (ID 1) with the score, bob (ID 2), then a new run.
+  void annaAndBob(Int score) {
+    {
+      cProfile anna("anna");
+      setProperty<K::Int>("score", score);
+    }
+    { cProfile bob("bob"); }
+    rerun();
+  }
+
   // The score as the next run finds it.
   Int storedScore() {
     rerun();
@@ -128,12 +138,7 @@ TEST_F(ProfileSaveFailureTest, APlayerMadeWhileTheListCannotBeWrittenIsWrittenBy
 
 // The list on disk still names the player: her files stay with it.
 TEST_F(ProfileSaveFailureTest, ADeletionWhoseListCannotBeWrittenKeepsThePlayersFiles) {
-  {
-    cProfile anna("anna");
-    setProperty<K::Int>("score", 7);
-  }
-  { cProfile bob("bob"); }
-  rerun();
+  annaAndBob(7);
   block({"profiles.xml"});
   {
     cProfile bob("bob");
@@ -151,12 +156,7 @@ TEST_F(ProfileSaveFailureTest, ADeletionWhoseListCannotBeWrittenKeepsThePlayersF
 // for the run. Choosing her again finds them, a player made meanwhile stays
 // listed, and the next save that succeeds, whoever's it is, writes them all.
 TEST_F(ProfileSaveFailureTest, PlayersLeftWhileSavesFailKeepTheirValuesUntilTheNextSaveWritesThem) {
-  {
-    cProfile anna("anna");
-    setProperty<K::Int>("score", 1);
-  }
-  { cProfile bob("bob"); }
-  rerun();
+  annaAndBob(1);
   const Files full = {"profiles.xml", "profiles.xml.backup", "00000001.xml", "00000001.xml.backup",
                       "00000002.xml", "00000002.xml.backup", "00000003.xml", "00000003.xml.backup"};
   block(full);
@@ -211,4 +211,97 @@ TEST_F(ProfileSaveFailureTest, UnsavedProgressLastsFromAFailedSaveToOneThatSucce
   unblock(kAllFiles);
   EXPECT_TRUE(anna.save());
   EXPECT_FALSE(cProfile::hasUnsavedProgress());
+}
+
+// A deletion whose list cannot be written is kept for the run: every list
+// read in it leaves the player out, her ID is not given again, and the
+// next save that writes the list removes her files.
+TEST_F(ProfileSaveFailureTest, ADeletionWhoseListCannotBeWrittenIsDoneByTheNextSaveThatSucceeds) {
+  annaAndBob(7);
+  const Files full = {"profiles.xml", "profiles.xml.backup", "00000002.xml", "00000002.xml.backup",
+                      "00000003.xml", "00000003.xml.backup"};
+  block(full);
+  {
+    cProfile bob("bob");
+    bob.deleteProfile("anna");
+  }
+  EXPECT_TRUE(cProfile::hasUnsavedProgress());
+  String current;
+  cProfile::getCurrentUser(current, nullptr);
+  EXPECT_EQ(current, "bob");
+  {
+    cProfile carol("carol");
+    EXPECT_EQ(carol.getProfileId(), "00000003");
+    EXPECT_EQ(namesOf(carol), (std::list<String>{"bob", "carol"}));
+  }
+  {
+    cProfile anna("anna");
+    EXPECT_EQ(anna.getProfileId(), "00000004") << "a new player of the same name";
+    EXPECT_EQ(properties<K::Int>().count("score"), 0u);
+    anna.deleteProfile("anna");
+  }
+  EXPECT_TRUE(hasProfileFile("00000001.xml"));
+
+  unblock(full);
+  {
+    cProfile bob("bob");
+    EXPECT_TRUE(bob.save());
+  }
+  EXPECT_FALSE(cProfile::hasUnsavedProgress());
+  EXPECT_FALSE(hasProfileFile("00000001.xml"));
+  EXPECT_FALSE(hasProfileFile("00000001.xml.backup"));
+  EXPECT_EQ(readProfileFile("profiles.xml.backup").find("anna"), std::string::npos);
+  rerun();
+  cProfile bob("bob");
+  EXPECT_EQ(namesOf(bob), (std::list<String>{"bob", "carol"}));
+}
+
+// A test that ends while saves still fail (a player made then kept for the
+// run, the failure told) leaves nothing to the next test.
+TEST_F(ProfileSaveFailureTest, ATestEndingWhileSavesFailLeavesNothingToTheNext) {
+  { cProfile anna("anna"); }
+  rerun();
+  block({"profiles.xml", "profiles.xml.backup", "00000002.xml", "00000002.xml.backup"});
+  { cProfile zed("zed"); }
+  ASSERT_TRUE(cProfile::hasUnsavedProgress());
+  ASSERT_EQ(m_boxes.boxes().size(), 1u);
+
+  // The next test, on a fresh folder.
+  TearDown();
+  SetUp();
+  EXPECT_FALSE(cProfile::hasUnsavedProgress());
+  cProfile anna("anna");
+  EXPECT_EQ(namesOf(anna), (std::list<String>{"anna"}));
+  EXPECT_EQ(anna.getProfileId(), "00000001");
+  block(kAllFiles);
+  EXPECT_FALSE(anna.save());
+  EXPECT_EQ(m_boxes.boxes().size(), 2u) << "its own failure is told";
+  unblock(kAllFiles);
+}
+
+// A player whose values were found in another player's backup and then
+// changed while saves fail keeps the changed values when the damaged list
+// is read again: what the run kept is newer than any file.
+TEST_F(ProfileSaveFailureTest, ValuesKeptInTheRunOutliveTheBackupTheyCameFrom) {
+  const auto file = [](const char* name, const char* stars) {
+    return std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<props Name=\"") + name +
+           "\">\n<p n=\"stars\" v=\"" + stars + "\" t=\"Int\" />\n</props>";
+  };
+  TestSupport::writeFile(profileFile("profiles.xml"),
+                         "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Profiles NextID=\"2\" CurrentUser=\"qq\" "
+                         "NowPlaying=\"0\" >\n<Profile Name=\"pp\" ID=\"1\" />\n<Profile Name=\"qq\" ID=\"1\" />\n"
+                         "</Profiles>");
+  TestSupport::writeFile(profileFile("00000001.xml"), file("qq", "5"));
+  TestSupport::writeFile(profileFile("00000001.xml.backup"), file("pp", "17"));
+  rerun();
+  block({"profiles.xml", "profiles.xml.backup", "00000001.xml", "00000001.xml.backup", "00000002.xml",
+         "00000002.xml.backup"});
+  {
+    cProfile pp("pp");
+    EXPECT_EQ(properties<K::Int>().at("stars"), 17);
+    setProperty<K::Int>("stars", 20);
+  }
+  { cProfile qq("qq"); }
+  cProfile pp("pp");
+  EXPECT_EQ(properties<K::Int>().at("stars"), 20);
 }

@@ -49,6 +49,15 @@ void storeValues(const iXML& doc) {
   }
 }
 
+// A player deleted while the list could not be written stays deleted for
+// the run, though the list on disk still names her.
+void dropDeleted(std::map<String, ULong>& players) {
+  for (const auto& [id, name] : PendingPlayers::deleted()) {
+    const auto listed = players.find(name);
+    if (listed != players.end() && listed->second == id) players.erase(listed);
+  }
+}
+
 }  // namespace
 
 cProfile::cProfile(const char* user) : m_user_name(user ? user : "") { load(); }
@@ -95,10 +104,14 @@ void cProfile::load() {
       readProfileList(*doc);
       ProfileFiles::dropDocument(list_path, doc);
     } else {
-      // The list and its backup are lost: the players' own files name them.
+      // The list and its backup are lost: the players' own files name them
+      // (a player named only by another's backup takes a new ID).
       m_headers = ProfileList::rebuild(folder);
+      for (const String& name : ProfileList::namedPlayers(folder))
+        if (!m_headers.count(name)) m_headers.emplace(name, ownOrFreshId(name));
     }
   }
+  dropDeleted(m_headers);
   addPendingPlayers();
   if (m_current_user != m_user_name) {
     m_current_user = m_user_name;
@@ -121,11 +134,7 @@ void cProfile::load() {
 // Her values kept from a save that failed earlier in this run come first:
 // her file holds older ones.
 void cProfile::readValues() {
-  if (const PendingPlayers::Player* kept = PendingPlayers::find(m_user_name)) {
-    const cXML doc(kept->text.data(), static_cast<UInt>(kept->text.size()));
-    storeValues(doc);
-    return;
-  }
+  if (readKeptValues()) return;
   String path = getProfileFolder() + getProfileId() + ".xml";
   Bool named_other = false;
   iXML* doc = loadOwnXml(path, named_other);
@@ -133,6 +142,7 @@ void cProfile::readValues() {
     // Her saves must never write over another player's file.
     m_headers[m_user_name] = ownOrFreshId(m_user_name);
     m_list_dirty = true;
+    if (readKeptValues()) return;
     path = getProfileFolder() + getProfileId() + ".xml";
     if (!ProfileFiles::exists(path)) return;
     doc = loadOwnXml(path, named_other);
@@ -150,6 +160,14 @@ void cProfile::readValues() {
   if (!doc) return;
   storeValues(*doc);
   dropXml(path, doc);
+}
+
+Bool cProfile::readKeptValues() {
+  const PendingPlayers::Player* kept = PendingPlayers::find(m_user_name);
+  if (!kept) return false;
+  const cXML doc(kept->text.data(), static_cast<UInt>(kept->text.size()));
+  storeValues(doc);
+  return true;
 }
 
 iXML* cProfile::loadOwnXml(const String& path, Bool& named_other) const {
@@ -175,6 +193,11 @@ Bool cProfile::save() {
 }
 
 Bool cProfile::hasUnsavedProgress() { return SaveFailure::failing() || PendingPlayers::any(); }
+
+void cProfile::resetRun() {
+  PendingPlayers::clear();
+  SaveFailure::reset();
+}
 
 // Her values go with this object: kept for the run, they are found again
 // when she is chosen, and the next save that succeeds writes them.
@@ -211,13 +234,28 @@ Bool cProfile::heldByAnother(ULong id, const String& name) const {
 }
 
 // The ID of the file that names her, unless another player holds it; else
-// a new one.
+// a new one. Her values left in a file whose ID is not hers (the backup of
+// a file that names another player, a file another player holds) go with
+// her: kept as a player's unsaved values are, the next save that succeeds
+// writes them under her new ID, and nobody's save can write over them
+// first.
 ULong cProfile::ownOrFreshId(const String& name) {
-  ULong id = ProfileList::findOwnFile(getProfileFolder(), name);
+  const String folder = getProfileFolder();
+  ULong id = ProfileList::findOwnFile(folder, name);
   if (id != 0 && !heldByAnother(id, name)) return id;
   id = takeFreshId();
-  logMessage("(WW) Profile list '%s': player '%s' has no file; her new ID is %u.", listPath().c_str(), name.c_str(),
-             static_cast<unsigned>(id));
+  // Her values kept in this run are newer than any file.
+  if (PendingPlayers::find(name)) return id;
+  const String found = ProfileList::findAnyFile(folder, name);
+  String text;
+  if (found.empty() || !ProfileFiles::read(folder + found, text)) {
+    logMessage("(WW) Profile list '%s': player '%s' has no file; her new ID is %u.", listPath().c_str(), name.c_str(),
+               static_cast<unsigned>(id));
+    return id;
+  }
+  logMessage("(WW) Profile list '%s': player '%s' has her values only in '%s%s'; her new ID is %u.",
+             listPath().c_str(), name.c_str(), folder.c_str(), found.c_str(), static_cast<unsigned>(id));
+  PendingPlayers::keep(name, {id, text});
   return id;
 }
 
@@ -228,7 +266,9 @@ void cProfile::deleteProfile(const char* name) {
   // The player in use is not written by this object any more: while saves
   // fail, her values are kept as when she is left.
   if (found->first != m_user_name && SaveFailure::failing()) keepUnsaved();
-  const String own_file = formatProfileId(found->second) + ".xml";
+  // Her files go once the list without her is written: while it cannot
+  // be, the list on disk names her, and the deletion is kept for the run.
+  PendingPlayers::keepDeletion(found->first, found->second);
   m_headers.erase(found);
 
   const String next = m_headers.empty() ? String() : m_headers.begin()->first;
@@ -236,23 +276,28 @@ void cProfile::deleteProfile(const char* name) {
   m_user_name = next;
   m_list_dirty = true;
   m_deleted = true;
-  // The deletion is meant: the backup of the list must not bring the
-  // player back. A list that cannot be written still names her, so her
-  // files stay.
-  const String list = listPath();
-  const Bool listed = guardedWrite([this, &list] {
-    writeProfileList();
-    if (!m_headers.empty()) ProfileFiles::write(list + kBackupSuffix, buildProfileListText());
-  });
-  if (!listed) return;
-  if (m_headers.empty() && ProfileFiles::exists(list + kBackupSuffix)) ProfileFiles::remove(list + kBackupSuffix);
+  guardedWrite([this] { writeProfileList(); });
+}
 
-  // Exactly this player's files: a longer ID with the same leading digits
-  // belongs to someone else.
+// The deletions are meant: the backup of the list must not bring the
+// players back, and exactly their files go (a longer ID with the same
+// leading digits belongs to someone else).
+void cProfile::finishDeletions() {
+  const std::map<ULong, String> deleted = PendingPlayers::deleted();
+  if (deleted.empty()) return;
+  const String backup = listPath() + kBackupSuffix;
+  if (!m_headers.empty())
+    ProfileFiles::write(backup, buildProfileListText());
+  else if (ProfileFiles::exists(backup))
+    ProfileFiles::remove(backup);
   const String folder = getProfileFolder();
   for (const String& file : ProfileFiles::list(folder)) {
+    const ULong id = ProfileList::idOfFileName(file);
+    if (!deleted.count(id)) continue;
+    const String own_file = formatProfileId(id) + ".xml";
     if (file == own_file || file == own_file + kBackupSuffix) ProfileFiles::remove(folder + file);
   }
+  PendingPlayers::forgetDeletions();
 }
 
 void cProfile::getProfileNames(std::list<String>& out) const {
@@ -287,6 +332,8 @@ void cProfile::addProfileEntry() {
 ULong cProfile::takeFreshId() {
   m_next_id = std::max<ULong>(m_next_id, 1);
   for (const auto& entry : m_headers) m_next_id = std::max<ULong>(m_next_id, entry.second + 1);
+  for (const auto& [name, player] : PendingPlayers::all()) m_next_id = std::max<ULong>(m_next_id, player.id + 1);
+  for (const auto& entry : PendingPlayers::deleted()) m_next_id = std::max<ULong>(m_next_id, entry.first + 1);
   for (const String& file : ProfileFiles::list(getProfileFolder())) {
     const ULong id = ProfileList::idOfFileName(file);
     if (id != 0) m_next_id = std::max<ULong>(m_next_id, id + 1);
@@ -301,10 +348,12 @@ void cProfile::writeProfileList() {
   if (m_headers.empty()) {
     // Only a deletion empties a list we have read; an object that holds no
     // profile never read the list, and must not remove the players it lists.
-    if (m_deleted && ProfileFiles::exists(path)) ProfileFiles::remove(path);
-    return;
+    if (!m_deleted) return;
+    if (ProfileFiles::exists(path)) ProfileFiles::remove(path);
+  } else {
+    ProfileFiles::writeKeepingBackup(path, buildProfileListText(), &ProfileList::isSound);
   }
-  ProfileFiles::writeKeepingBackup(path, buildProfileListText(), &ProfileList::isSound);
+  finishDeletions();
 }
 
 void cProfile::readProfileList(const iXML& root) {
@@ -401,7 +450,8 @@ void cProfile::getCurrentUser(String& out, Bool* has_file) {
   iXML* doc = ProfileList::load(folder, path);
   if (!doc) {
     // Without a list the current player is known only when there is one.
-    const std::map<String, ULong> players = ProfileList::rebuild(folder);
+    std::map<String, ULong> players = ProfileList::rebuild(folder);
+    dropDeleted(players);
     if (has_file) *has_file = false;
     if (players.size() != 1) return;
     out = players.begin()->first;
@@ -412,21 +462,30 @@ void cProfile::getCurrentUser(String& out, Bool* has_file) {
   // A current user the list does not hold would become a new, empty player:
   // the first listed player in ascending order is taken instead.
   std::map<String, ULong> listed;
+  // A player deleted in this run while the list could not be written.
+  Bool current_deleted = false;
   const UInt count = doc->getChildrenCount();
   for (UInt i = 0; i < count; ++i) {
     iXML* child = nullptr;
     if (!doc->getChildAt(i, child, nullptr)) break;
     const String name = wholeAttributeUtf8(*child, L"Name");
     const ULong id = ProfileList::entryId(*child);
+    if (PendingPlayers::isDeleted(name, id)) {
+      current_deleted = current_deleted || name == out;
+      continue;
+    }
     listed.emplace(name, id != 0 ? id : ProfileList::findOwnFile(folder, name));
   }
   ProfileFiles::dropDocument(path, doc);
   auto found = listed.find(out);
   if (found == listed.end() && !listed.empty()) {
     found = listed.begin();
-    logMessage("(WW) Profile list '%s': current user '%s' is not listed; '%s' is used.", path.c_str(), out.c_str(),
-               found->first.c_str());
+    if (!current_deleted)
+      logMessage("(WW) Profile list '%s': current user '%s' is not listed; '%s' is used.", path.c_str(), out.c_str(),
+                 found->first.c_str());
     out = found->first;
+  } else if (current_deleted) {
+    out.clear();
   }
   if (has_file)
     *has_file = found != listed.end() && found->second != 0 &&

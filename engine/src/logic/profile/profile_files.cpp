@@ -19,16 +19,6 @@ iFileManager& fileManager() {
   return *files;
 }
 
-// The whole file, or false when it cannot be read whole.
-Bool readWhole(const String& path, String& bytes) {
-  std::unique_ptr<iFile> file(fileManager().openFile(path));
-  if (!file) return false;
-  const Int size = file->getSize();
-  if (size < 0) return false;
-  bytes.resize(static_cast<std::size_t>(size));
-  return size == 0 || file->read(&bytes[0], size) == size;
-}
-
 // Every failure names the file: the file manager's text does, any other
 // is given the name.
 void save(const String& path, const String& bytes) {
@@ -48,6 +38,15 @@ Bool exists(const String& path) {
   return files && files->fileExists(path);
 }
 
+Bool read(const String& path, String& bytes) {
+  std::unique_ptr<iFile> file(fileManager().openFile(path));
+  if (!file) return false;
+  const Int size = file->getSize();
+  if (size < 0) return false;
+  bytes.resize(static_cast<std::size_t>(size));
+  return size == 0 || file->read(&bytes[0], size) == size;
+}
+
 Bool isEmpty(const String& path) {
   if (!exists(path)) return false;
   std::unique_ptr<iFile> file(fileManager().openFile(path));
@@ -61,7 +60,7 @@ void write(const String& path, const String& bytes) { save(path, bytes); }
 // is copied: a damaged one must never replace a good backup.
 void writeKeepingBackup(const String& path, const String& bytes, SoundCheck sound) {
   String current;
-  if (exists(path) && readWhole(path, current)) {
+  if (exists(path) && read(path, current)) {
     if (parses(current, sound))
       save(path + ".backup", current);
     else

@@ -13,6 +13,8 @@ namespace ProfileFiles {
 
 // Whether the file manager knows the name.
 Bool exists(const String& path);
+// The whole file, or false when it cannot be read whole.
+Bool read(const String& path, String& bytes);
 // True when the file is known and holds no byte.
 Bool isEmpty(const String& path);
 // Whether a parsed file holds nothing damaged (null: every parsed file).

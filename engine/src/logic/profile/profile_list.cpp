@@ -1,6 +1,8 @@
 #include "profile_list.h"
 
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "log/log.h"
 #include "logic/profile.h"
@@ -33,19 +35,32 @@ String nameOf(const iXML& props) {
   return name;
 }
 
-// Name -> ID of every property file that names its player.
-std::map<String, ULong> scan(const String& folder) {
-  std::map<String, ULong> players;
+// A property file that names its player. Its ID can be hers when it is the
+// ID's main file, or the backup of a main file that does not parse; the
+// backup of a main file that names another player holds her values, but
+// its ID is the other player's.
+struct NamedFile {
+  String name;
+  ULong id = 0;
+  String file;
+  Bool backup = false;
+  Bool owns_id = false;
+};
+
+std::vector<NamedFile> scan(const String& folder) {
+  std::vector<NamedFile> named;
   for (const String& file : ProfileFiles::list(folder)) {
     const ULong id = idOfFileName(file);
     if (id == 0) continue;
     const String main_file = file.substr(0, file.find(".xml") + 4);
-    // A backup serves only when its main file does not.
-    const Bool is_backup = file != main_file;
-    if (is_backup) {
+    const Bool backup = file != main_file;
+    Bool owns_id = true;
+    String main_owner;
+    if (backup) {
       if (iXML* main_doc = loadIfGood(folder + main_file)) {
+        main_owner = nameOf(*main_doc);
         ProfileFiles::dropDocument(folder + main_file, main_doc);
-        continue;
+        owns_id = false;
       }
     }
     iXML* doc = loadIfGood(folder + file);
@@ -53,8 +68,20 @@ std::map<String, ULong> scan(const String& folder) {
     const String name = nameOf(*doc);
     ProfileFiles::dropDocument(folder + file, doc);
     if (name.empty()) continue;
-    ULong& known = players[name];
-    if (id > known) known = id;
+    // The backup of a file that names the same player is an older copy.
+    if (!owns_id && (main_owner.empty() || storedName(main_owner) == storedName(name))) continue;
+    named.push_back({name, id, file, backup, owns_id});
+  }
+  return named;
+}
+
+// Name -> the highest ID whose file names its player and can be hers.
+std::map<String, ULong> owners(const std::vector<NamedFile>& named) {
+  std::map<String, ULong> players;
+  for (const NamedFile& file : named) {
+    if (!file.owns_id) continue;
+    ULong& known = players[file.name];
+    if (file.id > known) known = file.id;
   }
   return players;
 }
@@ -80,7 +107,7 @@ iXML* load(const String& folder, String& path) {
 }
 
 std::map<String, ULong> rebuild(const String& folder) {
-  const std::map<String, ULong> players = scan(folder);
+  const std::map<String, ULong> players = owners(scan(folder));
   if (!players.empty())
     logMessage("(WW) Profile list of '%s' rebuilt from %u player files.", folder.c_str(),
                static_cast<UInt>(players.size()));
@@ -123,9 +150,25 @@ String ownerOf(const String& folder, ULong id) {
 String storedName(const String& name) { return xmlEscapeAttribute(wideToUtf8(utf8ToWide(name))); }
 
 ULong findOwnFile(const String& folder, const String& name) {
-  const std::map<String, ULong> players = scan(folder);
+  const std::map<String, ULong> players = owners(scan(folder));
   const auto found = players.find(name);
   return found == players.end() ? 0 : found->second;
+}
+
+String findAnyFile(const String& folder, const String& name) {
+  const NamedFile* best = nullptr;
+  const std::vector<NamedFile> named = scan(folder);
+  for (const NamedFile& file : named) {
+    if (file.name != name) continue;
+    if (!best || std::make_pair(!file.backup, file.id) > std::make_pair(!best->backup, best->id)) best = &file;
+  }
+  return best ? best->file : String();
+}
+
+std::set<String> namedPlayers(const String& folder) {
+  std::set<String> names;
+  for (const NamedFile& file : scan(folder)) names.insert(file.name);
+  return names;
 }
 
 Bool anyOnDisk(const String& folder) {

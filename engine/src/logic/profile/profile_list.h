@@ -2,6 +2,7 @@
 // Finding the players when "profiles.xml" is damaged or lost: its backup
 // first, then the names the players' own property files carry.
 #include <map>
+#include <set>
 
 #include "core/types.h"
 
@@ -19,6 +20,9 @@ iXML* load(const String& folder, String& path);
 // Name -> ID of every property file in the folder that names its player
 // (the main file first, its backup when the main file does not parse).
 std::map<String, ULong> rebuild(const String& folder);
+// Every player a property file or backup names, the backup of a file that
+// names another player included.
+std::set<String> namedPlayers(const String& folder);
 
 // The ID of a list entry; 0 when it is damaged: no number from 1 to
 // 2^32 - 1 (one flipped bit turns "1" into "0").
@@ -29,6 +33,10 @@ Bool isSound(const iXML& root);
 // The ID of the property file that names the player (as `rebuild` finds
 // it), or 0 when none does.
 ULong findOwnFile(const String& folder, const String& name);
+// The name of any file that names the player, whether or not its ID can be
+// hers (the backup of a file that names another player): main files before
+// backups, the highest ID first; empty when none does.
+String findAnyFile(const String& folder, const String& name);
 
 // The player the property file of the ID names (its backup's when the
 // file does not parse); empty when neither names one.

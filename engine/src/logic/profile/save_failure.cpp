@@ -31,5 +31,7 @@ void clear() {
 
 Bool failing() { return g_told; }
 
+void reset() { g_told = false; }
+
 }  // namespace SaveFailure
 }  // namespace Engine

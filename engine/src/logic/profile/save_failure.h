@@ -13,6 +13,8 @@ void report();
 void clear();
 // Whether a save failed since the last one that succeeded.
 Bool failing();
+// A new run: nothing failed yet, nothing was told.
+void reset();
 
 }  // namespace SaveFailure
 }  // namespace Engine
