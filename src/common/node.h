@@ -10,7 +10,9 @@
 // health, slow, slow_time, slow_probability, slow_unit_id (nine enemy types),
 // defense, defense_time, defense_probability, hit_coefficient (nine enemy
 // types, the parent's when absent). Child elements are the child branches in
-// child order.
+// child order. An absent list keeps its default; a damaged one (no number,
+// out of its range) is logged and never makes a tower free, mute or
+// harmless (docs/combat.md).
 #include <memory>
 
 #include "common/array.h"
@@ -63,8 +65,15 @@ class cNode {
 
   void deleteChildren();
 
+  // True when a value of its element was out of its range or no number, and
+  // was logged and replaced by a sound one.
+  Bool hasDamagedValues() const { return m_damaged; }
+
  private:
-  void readValues(Engine::iXML& element);
+  template <typename T, std::size_t N>
+  void readLevels(const Engine::iXML& element, const wchar_t* key, cArray<T, N>& values, T low, T high,
+                  const char* file, const cArray<T, N>& fallback);
+  void readValues(const Engine::iXML& element, const char* file);
   void checkValues() const;
 
   cNode* m_parent;
@@ -72,6 +81,7 @@ class cNode {
   Int m_depth;
   Int m_max_sublevel = -1;
   Int m_shop_button_id = 0;
+  Bool m_damaged = false;
   String m_tower_name;
   String m_icon_name;
   cArray<Int, 3> m_price;

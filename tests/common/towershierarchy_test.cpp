@@ -1,6 +1,7 @@
 // The towers hierarchy from its file: derived prices in Float, hero prices,
 // modulo reads, slow flags, inherited hit coefficients, child order, the
-// unlocked sublevels numbered in pre-order and prices held to their range.
+// unlocked sublevels numbered in pre-order, and every number held to its
+// range: damaged data never makes a tower free, mute or harmless.
 #include "common/towershierarchy.h"
 
 #include <gtest/gtest.h>
@@ -185,26 +186,46 @@ TEST_F(TowersHierarchy, BadFilesLeaveNoTypesAndExtraNodesAreReported) {
   }
 }
 
-// A price out of range takes the nearer bound, each read whole as a number,
-// named with the file and the key: the cumulative prices of a tree at the
-// largest prices stay exact. A list given empty or holding a value that is
-// no number is not taken, and no part of it is.
-TEST_F(TowersHierarchy, PricesAreHeldToTheirRangeAndLogged) {
+// The node of type 0 read from a one-node file whose element carries
+// `attributes`.
+std::unique_ptr<cTowersHierarchy> readNode(Harness::cGameServices& services, const std::string& attributes,
+                                           const std::string& towers = "") {
+  services.writeData("game/towers_hierarchy.xml",
+                     "<h><towers " + towers + "><a " + attributes + "/></towers></h>");
+  services.start();
+  return std::make_unique<cTowersHierarchy>();
+}
+
+std::string rangeLine(const std::string& key, const std::string& text, const char* range) {
+  return "(WW) File 'game/towers_hierarchy.xml': '" + key + "' = '" + text + "' is out of range " + range + ".";
+}
+
+// A price is read whole as a number within its range, named with the file
+// and the key when it is not. A damaged price never makes a tower free: it
+// costs 100 coins (a shop level 10 stars) at its level, and a list that does
+// not read costs that at every level. A price the text does not give keeps
+// its default.
+TEST_F(TowersHierarchy, ADamagedPriceIsLoggedAndNeverFree) {
   struct Case {
     const char* text;
     Int price[3];
-    Bool logged;
+    Int shop[3];
+    Bool price_logged;
+    Bool shop_logged;
   };
-  const Case cases[] = {{"2147483647 2147483647 2147483647", {1000000, 1000000, 1000000}, true},
-                        {"-5 10 -2147483648", {0, 10, 0}, true},
-                        {"1000001 7", {1000000, 7, 0}, true},
-                        {"1000000 0 7", {1000000, 0, 7}, false},
-                        {"10 20", {10, 20, 0}, false},
-                        {"2147483648", {1000000, 0, 0}, true},
-                        {"1e9 1e9 1e9", {1000000, 1000000, 1000000}, true},
-                        {"5 NaN 7", {0, 0, 0}, true},
-                        {"5 7 lots", {0, 0, 0}, true},
-                        {"", {0, 0, 0}, true}};
+  const Case cases[] = {{"60 40 60", {60, 40, 60}, {60, 40, 60}, false, false},
+                        {"1000000 0 7", {1000000, 100, 7}, {1000000, 0, 7}, true, false},
+                        {"10 20", {10, 20, 0}, {10, 20, 0}, false, false},
+                        {"2147483647 2147483647 2147483647", {100, 100, 100}, {10, 10, 10}, true, true},
+                        {"-5 10 -2147483648", {100, 10, 100}, {10, 10, 10}, true, true},
+                        {"1000001 7", {100, 7, 0}, {10, 7, 0}, true, true},
+                        {"2147483648", {100, 0, 0}, {10, 0, 0}, true, true},
+                        {"1e9 1e9 1e9", {100, 100, 100}, {10, 10, 10}, true, true},
+                        {"1e400 1 1", {100, 100, 100}, {10, 10, 10}, true, true},
+                        {"5 NaN 7", {100, 100, 100}, {10, 10, 10}, true, true},
+                        {"5 7 lots", {100, 100, 100}, {10, 10, 10}, true, true},
+                        {"0x10 0x10 0x10", {100, 100, 100}, {10, 10, 10}, true, true},
+                        {"", {100, 100, 100}, {10, 10, 10}, true, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     Harness::cGameServices services;
@@ -219,22 +240,191 @@ TEST_F(TowersHierarchy, PricesAreHeldToTheirRangeAndLogged) {
     const Int sum = c.price[0] + c.price[1] + c.price[2];
     for (UInt i = 0; i < 3; ++i) {
       EXPECT_EQ(root->getPrice(i), c.price[i]) << i;
-      EXPECT_EQ(root->getShopPrice(i), c.price[i]) << i;
+      EXPECT_EQ(root->getShopPrice(i), c.shop[i]) << i;
     }
     EXPECT_EQ(root->getChild(0)->getCumulativePrice(2), 2 * sum);
-    for (const char* key : {"price", "price_shop"}) {
-      const std::string line = std::string("(WW) File 'game/towers_hierarchy.xml': '") + key + "' = '" + c.text +
-                               "' is out of range [0, 1e+06].";
-      EXPECT_EQ(log.saw(line), c.logged) << line;
+    EXPECT_EQ(root->hasDamagedValues(), c.price_logged || c.shop_logged);
+    EXPECT_EQ(log.saw(rangeLine("price", c.text, "[1, 1e+06]")), c.price_logged);
+    EXPECT_EQ(log.saw(rangeLine("price_shop", c.text, "[0, 1e+06]")), c.shop_logged);
+  }
+}
+
+// Each per-level list within a generous range around the data set's, a
+// damaged value logged: a gun that never fires or fires every frame, a
+// tower of no reach or no health, a slow that turns units back or speeds
+// them up take a sound value at that level (where the default is sound,
+// the default).
+TEST_F(TowersHierarchy, DamagedCombatValuesAreLoggedAndTakeASoundValue) {
+  using Getter = Float (*)(const cNode&, UInt);
+  struct Case {
+    const char* key;
+    const char* text;
+    Getter get;
+    Float expected[3];
+    const char* range;  // null: read as written, nothing logged
+  };
+  const Getter speed = [](const cNode& n, UInt s) { return n.getAttackSpeed(s); };
+  const Getter radius = [](const cNode& n, UInt s) { return n.getAttackRadius(s); };
+  const Getter health = [](const cNode& n, UInt s) { return n.getHealth(s); };
+  const Getter experience = [](const cNode& n, UInt s) { return n.getExperience(s); };
+  const Getter slow = [](const cNode& n, UInt s) {
+    Float factor = 0, time = 0, probability = 0;
+    n.getSlow(0, s, factor, time, probability);
+    return factor;
+  };
+  const Getter slow_time = [](const cNode& n, UInt s) {
+    Float factor = 0, time = 0, probability = 0;
+    n.getSlow(0, s, factor, time, probability);
+    return time;
+  };
+  const Getter slow_probability = [](const cNode& n, UInt s) {
+    Float factor = 0, time = 0, probability = 0;
+    n.getSlow(0, s, factor, time, probability);
+    return probability;
+  };
+  const Getter defense = [](const cNode& n, UInt s) {
+    Float factor = 0, time = 0, probability = 0;
+    n.getDefense(0, s, factor, time, probability);
+    return factor;
+  };
+  const Getter defense_time = [](const cNode& n, UInt s) {
+    Float factor = 0, time = 0, probability = 0;
+    n.getDefense(0, s, factor, time, probability);
+    return time;
+  };
+  const Getter defense_probability = [](const cNode& n, UInt s) {
+    Float factor = 0, time = 0, probability = 0;
+    n.getDefense(0, s, factor, time, probability);
+    return probability;
+  };
+  const Case cases[] = {
+      {"attack_speed", "0.45 1.2 1.8", speed, {0.45f, 1.2f, 1.8f}, nullptr},
+      {"attack_speed", "0 -1 1e9", speed, {1, 1, 1}, "[0.1, 10]"},
+      {"attack_speed", "NaN NaN NaN", speed, {1, 1, 1}, "[0.1, 10]"},
+      {"attack_speed", "", speed, {1, 1, 1}, "[0.1, 10]"},
+      {"attack_speed", "0.1 10 2", speed, {0.1f, 10, 2}, nullptr},
+      {"attack_radius", "0 -5 250", radius, {150, 150, 250}, "[10, 1000]"},
+      {"health", "0 120 -1", health, {150, 120, 150}, "[1, 1e+06]"},
+      {"experience", "-5 120 1e9", experience, {0, 120, 0}, "[0, 1e+06]"},
+      {"experience", "40 NaN 260", experience, {0, 0, 0}, "[0, 1e+06]"},
+      {"slow", "0.35 0.6 1", slow, {0.35f, 0.6f, 1}, nullptr},
+      {"slow", "-1 0.5 2", slow, {1, 0.5f, 1}, "[0.1, 1]"},
+      {"slow_time", "-1 2 1e9", slow_time, {0, 2, 0}, "[0, 30]"},
+      {"slow_probability", "1.5 0.5 -0.1", slow_probability, {1, 0.5f, 1}, "[0, 1]"},
+      {"defense", "0 0.7 100", defense, {1, 0.7f, 1}, "[0.1, 10]"},
+      {"defense_time", "-3 3.5 NaN", defense_time, {0, 0, 0}, "[0, 30]"},
+      {"defense_probability", "2 0.25 1", defense_probability, {1, 0.25f, 1}, "[0, 1]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " = " + c.text);
+    Harness::cGameServices services;
+    Harness::cLogCapture log;
+    const auto hierarchy = readNode(services, std::string(c.key) + "=\"" + c.text + "\"");
+    const cNode& node = *hierarchy->getTower(0);
+    for (UInt s = 0; s < 3; ++s) EXPECT_FLOAT_EQ(c.get(node, s), c.expected[s]) << s;
+    EXPECT_EQ(node.hasDamagedValues(), c.range != nullptr);
+    if (c.range) {
+      EXPECT_TRUE(log.saw(rangeLine(c.key, c.text, c.range)));
+    } else {
+      for (const std::string& line : log.faults())
+        EXPECT_EQ(line.find("towers_hierarchy.xml': '"), std::string::npos) << line;
     }
   }
 }
 
+// A hit coefficient below 0 takes the inherited one (1 at a root); a tower
+// left hitting no enemy type at all keeps every inherited one. 0 for some
+// types is sound: a mortar does not hit fliers. The slow flags are 0 or 1.
+TEST_F(TowersHierarchy, HitCoefficientsAndSlowFlagsKeepATowerThatHits) {
+  struct Case {
+    const char* attributes;
+    Float hit[9];
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"hit_coefficient=\"1 1 1 1 1 1 0 0 0\"", {1, 1, 1, 1, 1, 1, 0, 0, 0}, nullptr},
+      {"hit_coefficient=\"-1 0.5 20 1 1 1 1 1 1\"",
+       {1, 0.5f, 1, 1, 1, 1, 1, 1, 1},
+       "(WW) File 'game/towers_hierarchy.xml': 'hit_coefficient' = '-1 0.5 20 1 1 1 1 1 1' is out of range [0, "
+       "10]."},
+      {"hit_coefficient=\"0 0 0 0 0 0 0 0 0\"",
+       {1, 1, 1, 1, 1, 1, 1, 1, 1},
+       "(WW) File 'game/towers_hierarchy.xml': 'hit_coefficient' = '0 0 0 0 0 0 0 0 0' hits no enemy type."},
+      {"hit_coefficient=\"-1 -1 -1 -1 -1 -1 -1 -1 -1\"",
+       {1, 1, 1, 1, 1, 1, 1, 1, 1},
+       "(WW) File 'game/towers_hierarchy.xml': 'hit_coefficient' = '-1 -1 -1 -1 -1 -1 -1 -1 -1' is out of range "
+       "[0, 10]."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.attributes);
+    Harness::cGameServices services;
+    Harness::cLogCapture log;
+    const auto hierarchy = readNode(services, c.attributes);
+    const cNode& node = *hierarchy->getTower(0);
+    for (UInt type = 0; type < 9; ++type) EXPECT_FLOAT_EQ(node.getHitCoefficient(type), c.hit[type]) << type;
+    EXPECT_EQ(node.hasDamagedValues(), c.logged != nullptr);
+    if (c.logged) {
+      EXPECT_TRUE(log.saw(c.logged));
+    }
+  }
+  Harness::cGameServices services;
+  Harness::cLogCapture log;
+  const auto hierarchy = readNode(services, "slow_unit_id=\"1 0 2 -1 1 1 1 1 0\" slow=\"0.5\" slow_time=\"2\"");
+  const cNode& node = *hierarchy->getTower(0);
+  for (UInt type = 0; type < 9; ++type) {
+    Float factor = 0, time = 0, probability = 0;
+    node.getSlow(type, 0, factor, time, probability);
+    EXPECT_FLOAT_EQ(factor, type == 1 || type == 8 ? 1.0f : 0.5f) << type;
+  }
+  EXPECT_TRUE(log.saw(rangeLine("slow_unit_id", "1 0 2 -1 1 1 1 1 0", "[0, 1]")));
+}
+
+// A sell coefficient above 1 would sell a tower above its price, a negative
+// repair one would pay for a repair, a hero tower of no price be free: out of
+// range each keeps 1.
+TEST_F(TowersHierarchy, CoefficientsOutOfRangeKeepOne) {
+  struct Case {
+    const char* towers;
+    Int sell, repair;
+    UInt hero;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"sell_coefficient=\"0.6\" repair_coefficient=\"0.5\" hero_tower_price_coefficient=\"1.5\"", 60, 50, 150,
+       nullptr},
+      {"sell_coefficient=\"1.5\"", 100, 100, 100,
+       "(WW) File 'game/towers_hierarchy.xml': 'sell_coefficient' = '1.5' is out of range [0, 1]."},
+      {"repair_coefficient=\"-0.5\"", 100, 100, 100,
+       "(WW) File 'game/towers_hierarchy.xml': 'repair_coefficient' = '-0.5' is out of range [0, 10]."},
+      {"hero_tower_price_coefficient=\"-1\"", 100, 100, 100,
+       "(WW) File 'game/towers_hierarchy.xml': 'hero_tower_price_coefficient' = '-1' is out of range [0.1, 100]."},
+      {"hero_tower_price_coefficient=\"NaN\"", 100, 100, 100,
+       "(WW) File 'game/towers_hierarchy.xml': 'hero_tower_price_coefficient' = 'NaN' is out of range [0.1, 100]."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.towers);
+    Harness::cGameServices services;
+    Harness::cLogCapture log;
+    const auto hierarchy =
+        readNode(services, "price=\"100 100 100\" health=\"1 1 1\" experience=\"1 2 3\"", c.towers);
+    const cNode& node = *hierarchy->getTower(0);
+    EXPECT_EQ(node.getSellValue(0), c.sell);
+    EXPECT_EQ(node.getRepairValue(0), c.repair);
+    EXPECT_EQ(hierarchy->getHeroTowerPrice(0), c.hero);
+    if (c.logged) {
+      EXPECT_TRUE(log.saw(c.logged));
+    } else {
+      EXPECT_TRUE(log.faults().empty());
+    }
+  }
+}
+
+// A health the list does not give is 0 (one given 0 is damaged, above).
 TEST_F(TowersHierarchy, NodesWithoutHealthOrExperienceSpanAreReported) {
-  start("<h><towers><a tower_name=\"weak\" health=\"10 0 10\" experience=\"5 5 9\"/></towers></h>");
+  start("<h><towers><a tower_name=\"weak\" health=\"10 10\" experience=\"5 5 9\"/></towers></h>");
   Harness::cLogCapture log;
   cTowersHierarchy hierarchy;
-  EXPECT_TRUE(log.saw("(WW) towers_hierarchy.xml: tower 'weak' has no health at sublevel 1."));
+  EXPECT_TRUE(log.saw("(WW) towers_hierarchy.xml: tower 'weak' has no health at sublevel 2."));
   EXPECT_TRUE(log.saw("(WW) towers_hierarchy.xml: tower 'weak' gains no experience span at sublevel 1."));
 }
 

@@ -92,10 +92,13 @@ void checkNodeLists(const cDataSet& data, cFindings& f, const std::vector<std::v
   }
 }
 
-// The per-level values through the game's own nodes: health and attack
-// speed above 0, experience rising within a node and from its parent, a
-// price at every level.
+// The per-level values through the game's own nodes: every value within
+// the range the game reads it to, health and attack speed above 0,
+// experience rising within a node and from its parent, a price at every
+// level.
 void checkValues(cFindings& f, const cNode& node, const std::string& path) {
+  if (node.hasDamagedValues())
+    f.error("C8", kHierarchy, path, "holds a value out of its range or no number (the game's log names the key)");
   for (UInt s = 0; s < 3; ++s) {
     const std::string where = path + " sublevel " + std::to_string(s);
     if (node.getHealth(s) <= 0) f.error("C8", kHierarchy, where, "health must be above 0");
