@@ -6,20 +6,33 @@
 // list given empty or holding a value that is no number is not taken, and
 // every value keeps the caller's (or takes the fallback's). Either is logged
 // with the file, the key and the text. Values the text does not give keep
-// the caller's.
+// the caller's, unless every level must be given (eLevels::kEvery): then a
+// level a short list or a missing attribute leaves out takes the fallback's,
+// logged once for the attribute.
 #include <optional>
 
 #include "common/array.h"
 #include "system/datavalue.h"
 #include "xml/xml.h"
 
+// Whether a list may leave levels out (they keep the caller's values) or
+// must give every one, where the caller's default is no sound value (a free
+// tower, a gun that never fires).
+enum class eLevels { kMayLeaveOut, kEvery };
+
 namespace ArrayRange {
 
 template <typename T, std::size_t N>
 Bool read(const Engine::iXML& element, const wchar_t* key, cArray<T, N>& values, T low, T high, const char* file,
-          const std::optional<cArray<T, N>>& fallback) {
+          const std::optional<cArray<T, N>>& fallback, eLevels levels) {
+  const Bool every = levels == eLevels::kEvery && fallback;
   const WString text = element.getAttribute(key);
-  if (isAbsent(element, key, text)) return true;
+  if (isAbsent(element, key, text)) {
+    if (!every) return true;
+    reportMissingLevels(file, key, text, 0, N);
+    values = *fallback;
+    return false;
+  }
   cArray<Double, N> read;
   Bool unread = false;
   const std::size_t count = read.parse(text, &unread);
@@ -38,7 +51,11 @@ Bool read(const Engine::iXML& element, const wchar_t* key, cArray<T, N>& values,
     else
       values[i] = read[i] < static_cast<Double>(low) ? low : high;
   }
-  return sound;
+  if (!every || count == N) return sound;
+  // A list both short and out of range has had its line.
+  if (sound) reportMissingLevels(file, key, text, count, N);
+  for (std::size_t i = count; i < N; ++i) values[i] = (*fallback)[i];
+  return false;
 }
 
 }  // namespace ArrayRange
@@ -48,15 +65,16 @@ Bool read(const Engine::iXML& element, const wchar_t* key, cArray<T, N>& values,
 template <typename T, std::size_t N>
 Bool readInRange(const Engine::iXML& element, const wchar_t* key, cArray<T, N>& values, T low, T high,
                  const char* file) {
-  return ArrayRange::read<T, N>(element, key, values, low, high, file, std::nullopt);
+  return ArrayRange::read<T, N>(element, key, values, low, high, file, std::nullopt, eLevels::kMayLeaveOut);
 }
 
 // The same where a bound is no sound value (a free tower, a gun that never
 // fires): a damaged value takes the fallback's at its level instead, and a
 // list that is not taken becomes the fallback whole. The fallback may be the
-// values themselves.
+// values themselves. With eLevels::kEvery, false also when a level is left
+// out.
 template <typename T, std::size_t N>
 Bool readInRange(const Engine::iXML& element, const wchar_t* key, cArray<T, N>& values, T low, T high,
-                 const char* file, const cArray<T, N>& fallback) {
-  return ArrayRange::read(element, key, values, low, high, file, std::optional<cArray<T, N>>(fallback));
+                 const char* file, const cArray<T, N>& fallback, eLevels levels = eLevels::kMayLeaveOut) {
+  return ArrayRange::read(element, key, values, low, high, file, std::optional<cArray<T, N>>(fallback), levels);
 }

@@ -44,8 +44,10 @@ cNode::cNode(Engine::iXML* element, cNode* parent, Int depth, Float sell_coeffic
   if (element) {
     m_tower_name = wideToUtf8(element->getAttribute(L"tower_name"));
     m_icon_name = wideToUtf8(element->getAttribute(L"icon_name"));
-    readLevels(*element, L"price", m_price, 1, kMaxPrice, file, filled(kFallbackPrice));
-    readLevels(*element, L"price_shop", m_price_shop, 0, kMaxPrice, file, filled(kFallbackShopPrice));
+    readLevels(*element, L"price", m_price, 1, kMaxPrice, file, filled(kFallbackPrice), eLevels::kEvery);
+    // A shop level of 0 stars is sound: the first one of a root is free.
+    readLevels(*element, L"price_shop", m_price_shop, 0, kMaxPrice, file, filled(kFallbackShopPrice),
+               eLevels::kMayLeaveOut);
   }
   for (UInt i = 0; i < 3; ++i) m_sell[i] = m_repair[i] = getCumulativePrice(i);
   m_sell.scale(sell_coefficient);
@@ -67,14 +69,16 @@ cNode::~cNode() = default;
 
 template <typename T, std::size_t N>
 void cNode::readLevels(const Engine::iXML& element, const wchar_t* key, cArray<T, N>& values, T low, T high,
-                       const char* file, const cArray<T, N>& fallback) {
-  if (!readInRange(element, key, values, low, high, file, fallback)) m_damaged = true;
+                       const char* file, const cArray<T, N>& fallback, eLevels levels) {
+  if (!readInRange(element, key, values, low, high, file, fallback, levels)) m_damaged = true;
 }
 
 // Each list within a generous range around what the data set uses
 // (docs/combat.md). A damaged value takes a sound one at its level: where
 // the node's default is none (a gun that never fires, a tower of no health
-// or no reach), a fixed one.
+// or no reach), a fixed one, which also stands for a level the list leaves
+// out. The others may be left out: their defaults are sound (no slow, no
+// defense), and a missing experience span is reported below.
 void cNode::readValues(const Engine::iXML& element, const char* file) {
   struct Levels {
     const wchar_t* key;
@@ -94,14 +98,16 @@ void cNode::readValues(const Engine::iXML& element, const char* file) {
       {L"defense_probability", m_defense_probability, 0.0f, 1.0f, kOwnDefault},
   };
   for (const Levels& level : levels) {
+    const Bool own_default = std::isnan(level.fallback);
     cArray<Float, 3> fallback = level.values;
-    if (!std::isnan(level.fallback)) fallback.fill(level.fallback);
-    readLevels(element, level.key, level.values, level.low, level.high, file, fallback);
+    if (!own_default) fallback.fill(level.fallback);
+    readLevels(element, level.key, level.values, level.low, level.high, file, fallback,
+               own_default ? eLevels::kMayLeaveOut : eLevels::kEvery);
   }
-  readLevels(element, L"slow_unit_id", m_slow_unit, 0u, 1u, file, m_slow_unit);
+  readLevels(element, L"slow_unit_id", m_slow_unit, 0u, 1u, file, m_slow_unit, eLevels::kMayLeaveOut);
   // A tower that hits no enemy type is no tower: it keeps what it inherits.
   const cArray<Float, 9> inherited = m_hit_coefficient;
-  readLevels(element, L"hit_coefficient", m_hit_coefficient, 0.0f, 10.0f, file, inherited);
+  readLevels(element, L"hit_coefficient", m_hit_coefficient, 0.0f, 10.0f, file, inherited, eLevels::kMayLeaveOut);
   Bool hits = false;
   for (UInt type = 0; type < 9; ++type) hits = hits || m_hit_coefficient[type] > 0.0f;
   if (!hits) {
@@ -112,12 +118,11 @@ void cNode::readValues(const Engine::iXML& element, const char* file) {
   }
 }
 
-// A tower divides by its health and by its experience span: data that make
-// either 0 are reported here once, and the users guard the divisions.
+// A tower divides by its experience span: data that make it 0 are reported
+// here once, and the users guard the division. Its health is given at every
+// level.
 void cNode::checkValues() const {
   for (UInt i = 0; i < 3; ++i) {
-    if (m_health[i] <= 0.0f)
-      Engine::logMessage("(WW) %s: tower '%s' has no health at sublevel %u.", kFile, m_tower_name.c_str(), i);
     if (m_experience[i] <= getPreviousExperience(static_cast<Int>(i)))
       Engine::logMessage("(WW) %s: tower '%s' gains no experience span at sublevel %u.", kFile, m_tower_name.c_str(),
                          i);

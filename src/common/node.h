@@ -10,9 +10,11 @@
 // health, slow, slow_time, slow_probability, slow_unit_id (nine enemy types),
 // defense, defense_time, defense_probability, hit_coefficient (nine enemy
 // types, the parent's when absent). Child elements are the child branches in
-// child order. An absent list keeps its default; a damaged one (no number,
-// out of its range) is logged and never makes a tower free, mute or
-// harmless (docs/combat.md).
+// child order. A damaged list (no number, out of its range) is logged and
+// never makes a tower free, mute or harmless, nor does one of price,
+// attack_speed, attack_radius and health that leaves a level out; the other
+// lists keep their defaults for the levels they do not give
+// (docs/combat.md).
 #include <memory>
 
 #include "common/array.h"
@@ -21,6 +23,7 @@
 namespace Engine {
 class iXML;
 }
+enum class eLevels;
 
 class cNode {
  public:
@@ -72,7 +75,7 @@ class cNode {
  private:
   template <typename T, std::size_t N>
   void readLevels(const Engine::iXML& element, const wchar_t* key, cArray<T, N>& values, T low, T high,
-                  const char* file, const cArray<T, N>& fallback);
+                  const char* file, const cArray<T, N>& fallback, eLevels levels);
   void readValues(const Engine::iXML& element, const char* file);
   void checkValues() const;
 

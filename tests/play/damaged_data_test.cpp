@@ -169,6 +169,17 @@ std::string soldierHuge(const std::string& text) { return elementNumbers(text, "
 std::string towersArtNegative(const std::string& text) { return elementNumbers(text, "towers", "-1"); }
 // Every number written in hexadecimal, which is no number to the readers.
 std::string hexadecimal(const std::string& text) { return everyNumber(text, "0x10"); }
+// Every list of the keys (a pattern) cut to its first value: "60 40 60" is
+// "60".
+std::string firstValuesOf(const std::string& text, const std::string& keys) {
+  return std::regex_replace(text, std::regex(" (" + keys + ")=\"([^\" ]+) [^\"]*\""), " $1=\"$2\"");
+}
+std::string firstValues(const std::string& text) { return firstValuesOf(text, "[a-z_]+"); }
+std::string firstPrices(const std::string& text) { return firstValuesOf(text, "price"); }
+// Every element without its attack_speed.
+std::string withoutAttackSpeed(const std::string& text) {
+  return std::regex_replace(text, std::regex(" attack_speed=\"[^\"]*\""), "");
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Readers, DamagedData,
@@ -238,6 +249,10 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"HierarchyHexadecimal", "game/towers_hierarchy.xml", hexadecimal,
                "(WW) File 'game/towers_hierarchy.xml': 'price' = '0x10 0x10 0x10' is out of range [1, 1e+06].", true,
                true, true},
+        Damage{"HierarchyFirstValuesOnly", "game/towers_hierarchy.xml", firstValues,
+               "(WW) File 'game/towers_hierarchy.xml': 'attack_radius' = '140' gives 1 of 3 values.", true, true, true},
+        Damage{"HierarchyWithoutAttackSpeed", "game/towers_hierarchy.xml", withoutAttackSpeed,
+               "(WW) File 'game/towers_hierarchy.xml': 'attack_speed' is missing.", true, true, true},
         Damage{"SelectionIconsPerPageLargest", "missionselector/selectionmanager.xml", iconsPerPageLargest,
                "(WW) File 'missionselector/selectionmanager.xml': 'icons_per_page' = '2147483647' is out of range "
                "[1, 8].",
@@ -246,9 +261,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The greedy player of the balance run on world 0's first two missions
 // with the towers hierarchy's numbers damaged, against the same player on
-// the data set's: a damaged price is never free, so it builds no more
-// towers, and its towers still fire, reach and hurt, and no slow turns a
-// unit back, so it loses no more lives.
+// the data set's: a damaged price, or one a list leaves out, is never free,
+// so it buys no more towers and upgrades, and its towers still fire, reach
+// and hurt, and no slow turns a unit back, so it loses no more lives.
 struct TowerDamage {
   const char* name;
   std::string (*damage)(const std::string&);
@@ -277,7 +292,8 @@ TEST_P(DamagedTowerNumbers, MakeNoTowerFreeMuteOrHarmless) {
     SCOPED_TRACE("mission " + std::to_string(mission));
     ASSERT_TRUE(shipped[mission].won);
     EXPECT_TRUE(damaged[mission].won);
-    EXPECT_LE(damaged[mission].towers, shipped[mission].towers);
+    EXPECT_LE(damaged[mission].towers + damaged[mission].upgrades,
+              shipped[mission].towers + shipped[mission].upgrades);
     EXPECT_GE(damaged[mission].lives, shipped[mission].lives);
   }
 }
@@ -296,6 +312,8 @@ INSTANTIATE_TEST_SUITE_P(
         TowerDamage{"PricesHexadecimal", [](const std::string& t) { return everyList(t, "price", "0x10 0x10 0x10"); }},
         TowerDamage{"AttackSpeedZero", [](const std::string& t) { return everyList(t, "attack_speed", "0 0 0"); }},
         TowerDamage{"AttackSpeedEmpty", [](const std::string& t) { return everyList(t, "attack_speed", ""); }},
+        TowerDamage{"AttackSpeedLeftOut", withoutAttackSpeed},
+        TowerDamage{"PricesOfTheFirstLevelOnly", firstPrices},
         TowerDamage{"AttackRadiusZero", [](const std::string& t) { return everyList(t, "attack_radius", "0 0 0"); }},
         TowerDamage{"HitCoefficientsZero",
                     [](const std::string& t) { return everyList(t, "hit_coefficient", "0 0 0 0 0 0 0 0 0"); }},
