@@ -4,6 +4,7 @@
 // level past the last value reads the first again and no index falls
 // outside.
 #include <cstddef>
+#include <cwctype>
 #include <sstream>
 #include <type_traits>
 
@@ -20,11 +21,13 @@ class cArray {
   cArray(const cArray&) = default;
   cArray& operator=(const cArray&) = default;
 
-  // Values in order, each followed by one separator character of any kind.
-  // The first value that does not read keeps its old value, and so do all
-  // after it: an empty text changes nothing. Returns how many values read;
-  // `unread`, when given, tells whether the reading stopped at text that is
-  // no value (rather than at the text's end or after N values).
+  // Values in order, separated by white space or a comma. A value is read
+  // whole: a number that runs into any other character ("0x10", "1.5.3",
+  // "10;20") does not read. The first value that does not read keeps its old
+  // value, and so do all after it: an empty text changes nothing. Returns how
+  // many values read; `unread`, when given, tells whether the reading stopped
+  // at text that is no value (rather than at the text's end or after N
+  // values).
   std::size_t parse(const WString& text, Bool* unread = nullptr) {
     std::wistringstream stream(text);
     if (unread) *unread = false;
@@ -32,12 +35,11 @@ class cArray {
       stream >> std::ws;
       if (stream.eof()) return i;
       T value{};
-      if (!(stream >> value)) {
+      if (!(stream >> value) || !endsValue(stream)) {
         if (unread) *unread = true;
         return i;
       }
       m_values[i] = value;
-      stream.get();
     }
     return N;
   }
@@ -65,5 +67,16 @@ class cArray {
   static constexpr std::size_t size() { return N; }
 
  private:
+  // Takes the separator after a value; false when the value runs on into
+  // anything else.
+  static Bool endsValue(std::wistringstream& stream) {
+    const std::wistringstream::int_type next = stream.peek();
+    if (next == std::wistringstream::traits_type::eof()) return true;
+    const wchar_t c = std::wistringstream::traits_type::to_char_type(next);
+    if (c != L',' && !std::iswspace(static_cast<std::wint_t>(c))) return false;
+    stream.get();
+    return true;
+  }
+
   T m_values[N] = {};
 };

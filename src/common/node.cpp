@@ -1,5 +1,6 @@
 #include "common/node.h"
 
+#include <cmath>
 #include <limits>
 
 #include "common/arrayrange.h"
@@ -15,10 +16,17 @@ const char* const kFile = "towers_hierarchy.xml";
 // nested elements (the XML reader's limit), stays below Int's limit.
 constexpr Int kMaxPrice = 1000000;
 static_assert(3.0 * kMaxPrice * Engine::cXML::kMaxDepth < std::numeric_limits<Int>::max(), "prices fit an Int");
+// What a damaged price becomes: about the data set's middle price, never
+// free.
+constexpr Int kFallbackPrice = 100;
+constexpr Int kFallbackShopPrice = 10;
+// A damaged value that takes the node's own default.
+constexpr Float kOwnDefault = std::numeric_limits<Float>::quiet_NaN();
 
-template <typename T, std::size_t N>
-void parseAttribute(Engine::iXML& element, const wchar_t* name, cArray<T, N>& values) {
-  values.parse(element.getAttribute(name));
+cArray<Int, 3> filled(Int value) {
+  cArray<Int, 3> values;
+  values.fill(value);
+  return values;
 }
 
 }  // namespace
@@ -32,18 +40,20 @@ cNode::cNode(Engine::iXML* element, cNode* parent, Int depth, Float sell_coeffic
   m_defense_probability.fill(1.0f);
   m_hit_coefficient.fill(1.0f);
   if (parent) m_hit_coefficient = parent->m_hit_coefficient;
+  const char* const file = element ? element->getFileName().c_str() : "";
   if (element) {
     m_tower_name = wideToUtf8(element->getAttribute(L"tower_name"));
     m_icon_name = wideToUtf8(element->getAttribute(L"icon_name"));
-    const char* const file = element->getFileName().c_str();
-    readInRange(*element, L"price", m_price, 0, kMaxPrice, file);
-    readInRange(*element, L"price_shop", m_price_shop, 0, kMaxPrice, file);
+    readLevels(*element, L"price", m_price, 1, kMaxPrice, file, filled(kFallbackPrice), eLevels::kEvery);
+    // A shop level of 0 stars is sound: the first one of a root is free.
+    readLevels(*element, L"price_shop", m_price_shop, 0, kMaxPrice, file, filled(kFallbackShopPrice),
+               eLevels::kMayLeaveOut);
   }
   for (UInt i = 0; i < 3; ++i) m_sell[i] = m_repair[i] = getCumulativePrice(i);
   m_sell.scale(sell_coefficient);
   m_repair.scale(repair_coefficient);
   if (!element) return;
-  readValues(*element);
+  readValues(*element, file);
   checkValues();
 
   const UInt count = element->getChildCount();
@@ -57,27 +67,62 @@ cNode::cNode(Engine::iXML* element, cNode* parent, Int depth, Float sell_coeffic
 
 cNode::~cNode() = default;
 
-void cNode::readValues(Engine::iXML& element) {
-  parseAttribute(element, L"experience", m_experience);
-  parseAttribute(element, L"attack_speed", m_attack_speed);
-  parseAttribute(element, L"attack_radius", m_attack_radius);
-  parseAttribute(element, L"health", m_health);
-  parseAttribute(element, L"slow", m_slow);
-  parseAttribute(element, L"slow_time", m_slow_time);
-  parseAttribute(element, L"slow_probability", m_slow_probability);
-  parseAttribute(element, L"slow_unit_id", m_slow_unit);
-  parseAttribute(element, L"defense", m_defense);
-  parseAttribute(element, L"defense_time", m_defense_time);
-  parseAttribute(element, L"defense_probability", m_defense_probability);
-  parseAttribute(element, L"hit_coefficient", m_hit_coefficient);
+template <typename T, std::size_t N>
+void cNode::readLevels(const Engine::iXML& element, const wchar_t* key, cArray<T, N>& values, T low, T high,
+                       const char* file, const cArray<T, N>& fallback, eLevels levels) {
+  if (!readInRange(element, key, values, low, high, file, fallback, levels)) m_damaged = true;
 }
 
-// A tower divides by its health and by its experience span: data that make
-// either 0 are reported here once, and the users guard the divisions.
+// Each list within a generous range around what the data set uses
+// (docs/combat.md). A damaged value takes a sound one at its level: where
+// the node's default is none (a gun that never fires, a tower of no health
+// or no reach), a fixed one, which also stands for a level the list leaves
+// out. The others may be left out: their defaults are sound (no slow, no
+// defense), and a missing experience span is reported below.
+void cNode::readValues(const Engine::iXML& element, const char* file) {
+  struct Levels {
+    const wchar_t* key;
+    cArray<Float, 3>& values;
+    Float low, high, fallback;
+  };
+  const Levels levels[] = {
+      {L"experience", m_experience, 0.0f, 1000000.0f, kOwnDefault},
+      {L"attack_speed", m_attack_speed, 0.1f, 10.0f, 1.0f},
+      {L"attack_radius", m_attack_radius, 10.0f, 1000.0f, 150.0f},
+      {L"health", m_health, 1.0f, 1000000.0f, 150.0f},
+      {L"slow", m_slow, 0.1f, 1.0f, kOwnDefault},
+      {L"slow_time", m_slow_time, 0.0f, 30.0f, kOwnDefault},
+      {L"slow_probability", m_slow_probability, 0.0f, 1.0f, kOwnDefault},
+      {L"defense", m_defense, 0.1f, 10.0f, kOwnDefault},
+      {L"defense_time", m_defense_time, 0.0f, 30.0f, kOwnDefault},
+      {L"defense_probability", m_defense_probability, 0.0f, 1.0f, kOwnDefault},
+  };
+  for (const Levels& level : levels) {
+    const Bool own_default = std::isnan(level.fallback);
+    cArray<Float, 3> fallback = level.values;
+    if (!own_default) fallback.fill(level.fallback);
+    readLevels(element, level.key, level.values, level.low, level.high, file, fallback,
+               own_default ? eLevels::kMayLeaveOut : eLevels::kEvery);
+  }
+  readLevels(element, L"slow_unit_id", m_slow_unit, 0u, 1u, file, m_slow_unit, eLevels::kMayLeaveOut);
+  // A tower that hits no enemy type is no tower: it keeps what it inherits.
+  const cArray<Float, 9> inherited = m_hit_coefficient;
+  readLevels(element, L"hit_coefficient", m_hit_coefficient, 0.0f, 10.0f, file, inherited, eLevels::kMayLeaveOut);
+  Bool hits = false;
+  for (UInt type = 0; type < 9; ++type) hits = hits || m_hit_coefficient[type] > 0.0f;
+  if (!hits) {
+    Engine::logMessage("(WW) File '%s': 'hit_coefficient' = '%s' hits no enemy type.", file,
+                       wideToUtf8(element.getAttribute(L"hit_coefficient")).c_str());
+    m_hit_coefficient = inherited;
+    m_damaged = true;
+  }
+}
+
+// A tower divides by its experience span: data that make it 0 are reported
+// here once, and the users guard the division. Its health is given at every
+// level.
 void cNode::checkValues() const {
   for (UInt i = 0; i < 3; ++i) {
-    if (m_health[i] <= 0.0f)
-      Engine::logMessage("(WW) %s: tower '%s' has no health at sublevel %u.", kFile, m_tower_name.c_str(), i);
     if (m_experience[i] <= getPreviousExperience(static_cast<Int>(i)))
       Engine::logMessage("(WW) %s: tower '%s' gains no experience span at sublevel %u.", kFile, m_tower_name.c_str(),
                          i);

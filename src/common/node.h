@@ -10,7 +10,11 @@
 // health, slow, slow_time, slow_probability, slow_unit_id (nine enemy types),
 // defense, defense_time, defense_probability, hit_coefficient (nine enemy
 // types, the parent's when absent). Child elements are the child branches in
-// child order.
+// child order. A damaged list (no number, out of its range) is logged and
+// never makes a tower free, mute or harmless, nor does one of price,
+// attack_speed, attack_radius and health that leaves a level out; the other
+// lists keep their defaults for the levels they do not give
+// (docs/combat.md).
 #include <memory>
 
 #include "common/array.h"
@@ -19,6 +23,7 @@
 namespace Engine {
 class iXML;
 }
+enum class eLevels;
 
 class cNode {
  public:
@@ -63,8 +68,15 @@ class cNode {
 
   void deleteChildren();
 
+  // True when a value of its element was out of its range or no number, and
+  // was logged and replaced by a sound one.
+  Bool hasDamagedValues() const { return m_damaged; }
+
  private:
-  void readValues(Engine::iXML& element);
+  template <typename T, std::size_t N>
+  void readLevels(const Engine::iXML& element, const wchar_t* key, cArray<T, N>& values, T low, T high,
+                  const char* file, const cArray<T, N>& fallback, eLevels levels);
+  void readValues(const Engine::iXML& element, const char* file);
   void checkValues() const;
 
   cNode* m_parent;
@@ -72,6 +84,7 @@ class cNode {
   Int m_depth;
   Int m_max_sublevel = -1;
   Int m_shop_button_id = 0;
+  Bool m_damaged = false;
   String m_tower_name;
   String m_icon_name;
   cArray<Int, 3> m_price;

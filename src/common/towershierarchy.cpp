@@ -5,9 +5,9 @@
 #include "common/gamestate.h"
 #include "common/node.h"
 #include "common/profilekeys.h"
-#include "math/convert.h"
 #include "math/mathutil.h"
 #include "resource/resourcemanager.h"
+#include "system/datavalue.h"
 #include "xml/xml.h"
 
 cTowersHierarchy* g_towers_hierarchy = nullptr;
@@ -16,9 +16,12 @@ namespace {
 
 constexpr UInt kMaxTowerTypes = 4;
 
-Float readCoefficient(Engine::iXML& towers, const wchar_t* name) {
+// A coefficient outside its range keeps the default 1: a tower never sells
+// above its price, a repair never pays the player, a hero tower is never
+// free.
+Float readCoefficient(const Engine::iXML& towers, const wchar_t* name, Float low, Float high) {
   Float value = 1.0f;
-  fromString(value, towers.getAttribute(name));
+  readInRange(towers, name, value, low, high, towers.getFileName().c_str());
   return value;
 }
 
@@ -40,9 +43,9 @@ cTowersHierarchy::cTowersHierarchy() {
   if (!document) return;
   Engine::iXML* towers = nullptr;
   if (document->getChild("towers", towers) && towers) {
-    const Float sell = readCoefficient(*towers, L"sell_coefficient");
-    const Float repair = readCoefficient(*towers, L"repair_coefficient");
-    m_hero_tower_price_coefficient = readCoefficient(*towers, L"hero_tower_price_coefficient");
+    const Float sell = readCoefficient(*towers, L"sell_coefficient", 0.0f, 1.0f);
+    const Float repair = readCoefficient(*towers, L"repair_coefficient", 0.0f, 10.0f);
+    m_hero_tower_price_coefficient = readCoefficient(*towers, L"hero_tower_price_coefficient", 0.1f, 100.0f);
     const UInt count = towers->getChildCount();
     for (UInt i = 0; i < count && i < kMaxTowerTypes; ++i) {
       Engine::iXML* root = nullptr;

@@ -54,6 +54,16 @@ void reportOutOfRange(const char* file, const wchar_t* key, const WString& text,
     warn(file, name.c_str(), shown, low, high);
 }
 
+void reportMissingLevels(const char* file, const wchar_t* key, const WString& text, std::size_t given,
+                         std::size_t count) {
+  const String name = wideToUtf8(key);
+  if (given == 0)
+    Engine::logMessage("(WW) File '%s': '%s' is missing.", file ? file : "", name.c_str());
+  else
+    Engine::logMessage("(WW) File '%s': '%s' = '%s' gives %zu of %zu values.", file ? file : "", name.c_str(),
+                       wideToUtf8(text).c_str(), given, count);
+}
+
 template <class T>
 Bool readInRange(const Engine::iXML& element, const wchar_t* key, T& value, T low, T high, const char* file,
                  eOutOfRange policy) {

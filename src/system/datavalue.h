@@ -7,6 +7,7 @@
 // nearer bound (kClamp). A reader thus never hands a damaged number on to
 // the game. readInRange reports each damaged text of a file's key once a run.
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <type_traits>
 
@@ -63,6 +64,12 @@ Bool readInRange(const Engine::iXML& element, const wchar_t* key, Point& value, 
 // The line the readers log for an attribute out of range, with its text as
 // written; each damaged text of a file's key once a run.
 void reportOutOfRange(const char* file, const wchar_t* key, const WString& text, Double low, Double high);
+
+// The line for a list that must give every one of its `count` values and
+// gives `given` (0: the attribute is missing). Logged every time: such a list
+// is read once a load.
+void reportMissingLevels(const char* file, const wchar_t* key, const WString& text, std::size_t given,
+                         std::size_t count);
 
 // The same check for a value read otherwise (a list, a composite): true when
 // it lies within the range; else logged as above and replaced by `fallback`

@@ -9,7 +9,7 @@
 
 namespace {
 
-TEST(Array, AnyOneCharacterSeparatesTheValues) {
+TEST(Array, BlanksOrCommasSeparateTheValues) {
   for (const WString& text : {WString(L"10 20 30"), WString(L"10,20,30"), WString(L"10, 20, 30")}) {
     cArray<Int, 3> values;
     values.parse(text);
@@ -31,6 +31,32 @@ TEST(Array, ValuesFromTheFirstThatDoesNotReadKeepTheirDefaults) {
     values.parse(c.text);
     for (UInt i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(values[i], c.expected[i]) << i;
   }
+}
+
+// A number running into any other character is no value: "0x10" is not 0
+// followed by 10.
+TEST(Array, AValueIsReadWhole) {
+  struct Case {
+    const wchar_t* text;
+    std::size_t count;
+    Int expected[3];
+  };
+  for (const Case& c : {Case{L"0x10 0x10 0x10", 0, {7, 7, 7}}, Case{L"10;20;30", 0, {7, 7, 7}},
+                        Case{L"1 2.5.3 4", 1, {1, 7, 7}}, Case{L"1 2 3x", 2, {1, 2, 7}}}) {
+    cArray<Int, 3> values;
+    values.fill(7);
+    Bool unread = false;
+    EXPECT_EQ(values.parse(c.text, &unread), c.count) << c.text;
+    EXPECT_TRUE(unread) << c.text;
+    for (UInt i = 0; i < 3; ++i) EXPECT_EQ(values[i], c.expected[i]) << c.text << " " << i;
+  }
+  cArray<Double, 3> numbers;
+  Bool unread = true;
+  EXPECT_EQ(numbers.parse(L"1e3\t-2.5,\n0.25", &unread), 3u);
+  EXPECT_FALSE(unread);
+  EXPECT_DOUBLE_EQ(numbers[0], 1000.0);
+  EXPECT_DOUBLE_EQ(numbers[1], -2.5);
+  EXPECT_DOUBLE_EQ(numbers[2], 0.25);
 }
 
 TEST(Array, IndicesWrapAroundTheCount) {

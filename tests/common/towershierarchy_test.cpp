@@ -1,11 +1,14 @@
 // The towers hierarchy from its file: derived prices in Float, hero prices,
 // modulo reads, slow flags, inherited hit coefficients, child order, the
-// unlocked sublevels numbered in pre-order and prices held to their range.
+// unlocked sublevels numbered in pre-order, and every number held to its
+// range: damaged data never makes a tower free, mute or harmless.
 #include "common/towershierarchy.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
+#include <string>
 
 #include "common/gamestate.h"
 #include "common/node.h"
@@ -163,54 +166,117 @@ TEST_F(TowersHierarchy, MaxSublevelsComeFromTheProgressInPreOrder) {
   g_game_state = nullptr;
 }
 
+// A node without a price costs 100 coins, so its hero tower is not free
+// either.
 TEST_F(TowersHierarchy, BadFilesLeaveNoTypesAndExtraNodesAreReported) {
   struct Case {
     const char* document;
     UInt types;
+    UInt hero_price;
     const char* log;
   };
-  for (const Case& c :
-       {Case{"", 0, ""}, Case{"<h><other/></h>", 0, ""}, Case{"<h><towers><a/><b/><c/><d/><e/></towers></h>", 4, ""},
-        Case{"<h><towers><a><x/><y/><z/></a></towers></h>", 1, "(WW) Too many nodes in towers_hierarchy.xml"}}) {
+  for (const Case& c : {Case{"", 0, 0, ""}, Case{"<h><other/></h>", 0, 0, ""},
+                        Case{"<h><towers><a/><b/><c/><d/><e/></towers></h>", 4, 100, ""},
+                        Case{"<h><towers><a><x/><y/><z/></a></towers></h>", 1, 100,
+                             "(WW) Too many nodes in towers_hierarchy.xml"}}) {
     Harness::cGameServices services;
     if (*c.document) services.writeData("game/towers_hierarchy.xml", c.document);
     services.start();
     Harness::cLogCapture log;
     cTowersHierarchy hierarchy;
     EXPECT_EQ(hierarchy.getTowerCount(), c.types) << c.document;
-    EXPECT_EQ(hierarchy.getHeroTowerPrice(0), 0u);
+    EXPECT_EQ(hierarchy.getHeroTowerPrice(0), c.hero_price) << c.document;
     if (*c.log) {
       EXPECT_TRUE(log.saw(c.log)) << c.document;
     }
   }
 }
 
-// A price out of range takes the nearer bound, each read whole as a number,
-// named with the file and the key: the cumulative prices of a tree at the
-// largest prices stay exact. A list given empty or holding a value that is
-// no number is not taken, and no part of it is.
-TEST_F(TowersHierarchy, PricesAreHeldToTheirRangeAndLogged) {
+// `attributes` with the lists a node must give at every level that they do
+// not name, each sound, but for `left_out`.
+std::string withEveryLevel(const std::string& attributes, const std::string& left_out = "") {
+  std::string all = attributes;
+  for (const std::string list :
+       {"price=\"60 40 60\"", "attack_speed=\"1 1 1\"", "attack_radius=\"150 150 150\"", "health=\"100 100 100\""}) {
+    const std::string key = list.substr(0, list.find('='));
+    if (key != left_out && (" " + attributes).find(" " + key + "=") == std::string::npos) all += " " + list;
+  }
+  return all;
+}
+
+// The node of type 0 read from a one-node file whose element carries
+// `attributes`, completed as above.
+std::unique_ptr<cTowersHierarchy> readNode(Harness::cGameServices& services, const std::string& attributes,
+                                           const std::string& towers = "", const std::string& left_out = "") {
+  services.writeData("game/towers_hierarchy.xml",
+                     "<h><towers " + towers + "><a " + withEveryLevel(attributes, left_out) + "/></towers></h>");
+  services.start();
+  return std::make_unique<cTowersHierarchy>();
+}
+
+// The key's attribute as written, none for a null text.
+std::string attribute(const char* key, const char* text) {
+  return text ? std::string(" ") + key + "=\"" + text + "\"" : std::string();
+}
+
+// The line logged for the key of a node: `fault` after its text, or after
+// the key alone for a null text.
+std::string faultLine(const std::string& key, const char* text, const char* fault) {
+  return "(WW) File 'game/towers_hierarchy.xml': '" + key + "'" + (text ? std::string(" = '") + text + "'" : "") +
+         " " + fault + ".";
+}
+
+// The distinct lines the capture logged of the key.
+std::set<std::string> linesOf(Harness::cLogCapture& log, const std::string& key) {
+  std::set<std::string> lines;
+  for (const std::string& line : log.faults())
+    if (line.find("': '" + key + "'") != std::string::npos) lines.insert(line);
+  return lines;
+}
+
+// The one line of the key, none when `fault` is null.
+std::set<std::string> expectedLines(const std::string& key, const char* text, const char* fault) {
+  if (!fault) return {};
+  return {faultLine(key, text, fault)};
+}
+
+// A price is read whole as a number within its range, named with the file
+// and the key when it is not. A damaged price never makes a tower free: it
+// costs 100 coins (a shop level 10 stars) at its level, and a list that does
+// not read costs that at every level. A price a short list or a node leaves
+// out costs 100 coins too, logged once for the list; a shop price left out
+// is 0 stars, which is sound.
+TEST_F(TowersHierarchy, ADamagedPriceIsLoggedAndNeverFree) {
   struct Case {
-    const char* text;
+    const char* text;  // null: no price given
     Int price[3];
-    Bool logged;
+    Int shop[3];
+    const char* price_fault;
+    Bool shop_logged;
   };
-  const Case cases[] = {{"2147483647 2147483647 2147483647", {1000000, 1000000, 1000000}, true},
-                        {"-5 10 -2147483648", {0, 10, 0}, true},
-                        {"1000001 7", {1000000, 7, 0}, true},
-                        {"1000000 0 7", {1000000, 0, 7}, false},
-                        {"10 20", {10, 20, 0}, false},
-                        {"2147483648", {1000000, 0, 0}, true},
-                        {"1e9 1e9 1e9", {1000000, 1000000, 1000000}, true},
-                        {"5 NaN 7", {0, 0, 0}, true},
-                        {"5 7 lots", {0, 0, 0}, true},
-                        {"", {0, 0, 0}, true}};
+  const char* const out = "is out of range [1, 1e+06]";
+  const Case cases[] = {{"60 40 60", {60, 40, 60}, {60, 40, 60}, nullptr, false},
+                        {"1000000 0 7", {1000000, 100, 7}, {1000000, 0, 7}, out, false},
+                        {"10 20", {10, 20, 100}, {10, 20, 0}, "gives 2 of 3 values", false},
+                        {"60", {60, 100, 100}, {60, 0, 0}, "gives 1 of 3 values", false},
+                        {nullptr, {100, 100, 100}, {0, 0, 0}, "is missing", false},
+                        {"2147483647 2147483647 2147483647", {100, 100, 100}, {10, 10, 10}, out, true},
+                        {"-5 10 -2147483648", {100, 10, 100}, {10, 10, 10}, out, true},
+                        {"1000001 7", {100, 7, 100}, {10, 7, 0}, out, true},
+                        {"2147483648", {100, 100, 100}, {10, 0, 0}, out, true},
+                        {"1e9 1e9 1e9", {100, 100, 100}, {10, 10, 10}, out, true},
+                        {"1e400 1 1", {100, 100, 100}, {10, 10, 10}, out, true},
+                        {"5 NaN 7", {100, 100, 100}, {10, 10, 10}, out, true},
+                        {"5 7 lots", {100, 100, 100}, {10, 10, 10}, out, true},
+                        {"0x10 0x10 0x10", {100, 100, 100}, {10, 10, 10}, out, true},
+                        {"", {100, 100, 100}, {10, 10, 10}, out, true}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
+    SCOPED_TRACE(c.text ? c.text : "no price");
     Harness::cGameServices services;
-    services.writeData("game/towers_hierarchy.xml", std::string("<h><towers><a price=\"") + c.text +
-                                                        "\" price_shop=\"" + c.text + "\"><b price=\"" + c.text +
-                                                        "\"/></a></towers></h>");
+    const std::string prices = attribute("price", c.text);
+    services.writeData("game/towers_hierarchy.xml",
+                       "<h><towers><a " + withEveryLevel(prices + attribute("price_shop", c.text), "price") + "><b " +
+                           withEveryLevel(prices, "price") + "/></a></towers></h>");
     services.start();
     Harness::cLogCapture log;
     cTowersHierarchy hierarchy;
@@ -219,22 +285,211 @@ TEST_F(TowersHierarchy, PricesAreHeldToTheirRangeAndLogged) {
     const Int sum = c.price[0] + c.price[1] + c.price[2];
     for (UInt i = 0; i < 3; ++i) {
       EXPECT_EQ(root->getPrice(i), c.price[i]) << i;
-      EXPECT_EQ(root->getShopPrice(i), c.price[i]) << i;
+      EXPECT_EQ(root->getShopPrice(i), c.shop[i]) << i;
     }
     EXPECT_EQ(root->getChild(0)->getCumulativePrice(2), 2 * sum);
-    for (const char* key : {"price", "price_shop"}) {
-      const std::string line = std::string("(WW) File 'game/towers_hierarchy.xml': '") + key + "' = '" + c.text +
-                               "' is out of range [0, 1e+06].";
-      EXPECT_EQ(log.saw(line), c.logged) << line;
+    EXPECT_EQ(root->hasDamagedValues(), c.price_fault || c.shop_logged);
+    EXPECT_EQ(linesOf(log, "price"), expectedLines("price", c.text, c.price_fault));
+    EXPECT_EQ(linesOf(log, "price_shop"),
+              expectedLines("price_shop", c.text, c.shop_logged ? "is out of range [0, 1e+06]" : nullptr));
+  }
+}
+
+// Each per-level list within a generous range around the data set's, a
+// damaged value logged: a gun that never fires or fires every frame, a
+// tower of no reach or no health, a slow that turns units back or speeds
+// them up take a sound value at that level (where the default is sound,
+// the default). Attack speed, radius and health are given at every level: a
+// level left out takes that value too, logged once for the list. The other
+// lists may leave levels out, which keep their sound defaults (an
+// experience span of 0 is reported on its own).
+TEST_F(TowersHierarchy, DamagedCombatValuesAreLoggedAndTakeASoundValue) {
+  using Getter = Float (*)(const cNode&, UInt);
+  struct Case {
+    const char* key;
+    const char* text;
+    Getter get;
+    Float expected[3];
+    const char* fault;  // null: read as written, nothing logged
+  };
+  const Getter speed = [](const cNode& n, UInt s) { return n.getAttackSpeed(s); };
+  const Getter radius = [](const cNode& n, UInt s) { return n.getAttackRadius(s); };
+  const Getter health = [](const cNode& n, UInt s) { return n.getHealth(s); };
+  const Getter experience = [](const cNode& n, UInt s) { return n.getExperience(s); };
+  const Getter slow = [](const cNode& n, UInt s) {
+    Float factor = 0, time = 0, probability = 0;
+    n.getSlow(0, s, factor, time, probability);
+    return factor;
+  };
+  const Getter slow_time = [](const cNode& n, UInt s) {
+    Float factor = 0, time = 0, probability = 0;
+    n.getSlow(0, s, factor, time, probability);
+    return time;
+  };
+  const Getter slow_probability = [](const cNode& n, UInt s) {
+    Float factor = 0, time = 0, probability = 0;
+    n.getSlow(0, s, factor, time, probability);
+    return probability;
+  };
+  const Getter defense = [](const cNode& n, UInt s) {
+    Float factor = 0, time = 0, probability = 0;
+    n.getDefense(0, s, factor, time, probability);
+    return factor;
+  };
+  const Getter defense_time = [](const cNode& n, UInt s) {
+    Float factor = 0, time = 0, probability = 0;
+    n.getDefense(0, s, factor, time, probability);
+    return time;
+  };
+  const Getter defense_probability = [](const cNode& n, UInt s) {
+    Float factor = 0, time = 0, probability = 0;
+    n.getDefense(0, s, factor, time, probability);
+    return probability;
+  };
+  const Case cases[] = {
+      {"attack_speed", "0.45 1.2 1.8", speed, {0.45f, 1.2f, 1.8f}, nullptr},
+      {"attack_speed", "0 -1 1e9", speed, {1, 1, 1}, "is out of range [0.1, 10]"},
+      {"attack_speed", "NaN NaN NaN", speed, {1, 1, 1}, "is out of range [0.1, 10]"},
+      {"attack_speed", "", speed, {1, 1, 1}, "is out of range [0.1, 10]"},
+      {"attack_speed", "0.1 10 2", speed, {0.1f, 10, 2}, nullptr},
+      {"attack_speed", "0.5", speed, {0.5f, 1, 1}, "gives 1 of 3 values"},
+      {"attack_speed", nullptr, speed, {1, 1, 1}, "is missing"},
+      {"attack_speed", "0 2", speed, {1, 2, 1}, "is out of range [0.1, 10]"},
+      {"attack_radius", "140 150", radius, {140, 150, 150}, "gives 2 of 3 values"},
+      {"attack_radius", nullptr, radius, {150, 150, 150}, "is missing"},
+      {"attack_radius", "0 -5 250", radius, {150, 150, 250}, "is out of range [10, 1000]"},
+      {"health", "0 120 -1", health, {150, 120, 150}, "is out of range [1, 1e+06]"},
+      {"health", "120", health, {120, 150, 150}, "gives 1 of 3 values"},
+      {"health", nullptr, health, {150, 150, 150}, "is missing"},
+      {"experience", "40", experience, {40, 0, 0}, nullptr},
+      {"experience", nullptr, experience, {0, 0, 0}, nullptr},
+      {"experience", "-5 120 1e9", experience, {0, 120, 0}, "is out of range [0, 1e+06]"},
+      {"experience", "40 NaN 260", experience, {0, 0, 0}, "is out of range [0, 1e+06]"},
+      {"slow", "0.35 0.6 1", slow, {0.35f, 0.6f, 1}, nullptr},
+      {"slow", "-1 0.5 2", slow, {1, 0.5f, 1}, "is out of range [0.1, 1]"},
+      {"slow", "0.5", slow, {0.5f, 1, 1}, nullptr},
+      {"slow_time", nullptr, slow_time, {0, 0, 0}, nullptr},
+      {"slow_probability", "0.5", slow_probability, {0.5f, 1, 1}, nullptr},
+      {"defense", "0.7 0.65", defense, {0.7f, 0.65f, 1}, nullptr},
+      {"defense_time", "3", defense_time, {3, 0, 0}, nullptr},
+      {"defense_probability", nullptr, defense_probability, {1, 1, 1}, nullptr},
+      {"slow_time", "-1 2 1e9", slow_time, {0, 2, 0}, "is out of range [0, 30]"},
+      {"slow_probability", "1.5 0.5 -0.1", slow_probability, {1, 0.5f, 1}, "is out of range [0, 1]"},
+      {"defense", "0 0.7 100", defense, {1, 0.7f, 1}, "is out of range [0.1, 10]"},
+      {"defense_time", "-3 3.5 NaN", defense_time, {0, 0, 0}, "is out of range [0, 30]"},
+      {"defense_probability", "2 0.25 1", defense_probability, {1, 0.25f, 1}, "is out of range [0, 1]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " = " + (c.text ? c.text : "none"));
+    Harness::cGameServices services;
+    Harness::cLogCapture log;
+    const auto hierarchy = readNode(services, attribute(c.key, c.text), "", c.key);
+    const cNode& node = *hierarchy->getTower(0);
+    for (UInt s = 0; s < 3; ++s) EXPECT_FLOAT_EQ(c.get(node, s), c.expected[s]) << s;
+    EXPECT_EQ(node.hasDamagedValues(), c.fault != nullptr);
+    EXPECT_EQ(linesOf(log, c.key), expectedLines(c.key, c.text, c.fault));
+    if (!c.fault) {
+      for (const std::string& line : log.faults())
+        EXPECT_EQ(line.find("towers_hierarchy.xml': '"), std::string::npos) << line;
     }
   }
 }
 
+// A hit coefficient below 0 takes the inherited one (1 at a root); a tower
+// left hitting no enemy type at all keeps every inherited one. 0 for some
+// types is sound: a mortar does not hit fliers. The slow flags are 0 or 1.
+TEST_F(TowersHierarchy, HitCoefficientsAndSlowFlagsKeepATowerThatHits) {
+  struct Case {
+    const char* attributes;
+    Float hit[9];
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"hit_coefficient=\"1 1 1 1 1 1 0 0 0\"", {1, 1, 1, 1, 1, 1, 0, 0, 0}, nullptr},
+      {"hit_coefficient=\"-1 0.5 20 1 1 1 1 1 1\"",
+       {1, 0.5f, 1, 1, 1, 1, 1, 1, 1},
+       "(WW) File 'game/towers_hierarchy.xml': 'hit_coefficient' = '-1 0.5 20 1 1 1 1 1 1' is out of range [0, "
+       "10]."},
+      {"hit_coefficient=\"0 0 0 0 0 0 0 0 0\"",
+       {1, 1, 1, 1, 1, 1, 1, 1, 1},
+       "(WW) File 'game/towers_hierarchy.xml': 'hit_coefficient' = '0 0 0 0 0 0 0 0 0' hits no enemy type."},
+      {"hit_coefficient=\"-1 -1 -1 -1 -1 -1 -1 -1 -1\"",
+       {1, 1, 1, 1, 1, 1, 1, 1, 1},
+       "(WW) File 'game/towers_hierarchy.xml': 'hit_coefficient' = '-1 -1 -1 -1 -1 -1 -1 -1 -1' is out of range "
+       "[0, 10]."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.attributes);
+    Harness::cGameServices services;
+    Harness::cLogCapture log;
+    const auto hierarchy = readNode(services, c.attributes);
+    const cNode& node = *hierarchy->getTower(0);
+    for (UInt type = 0; type < 9; ++type) EXPECT_FLOAT_EQ(node.getHitCoefficient(type), c.hit[type]) << type;
+    EXPECT_EQ(node.hasDamagedValues(), c.logged != nullptr);
+    if (c.logged) {
+      EXPECT_TRUE(log.saw(c.logged));
+    }
+  }
+  Harness::cGameServices services;
+  Harness::cLogCapture log;
+  const auto hierarchy = readNode(services, "slow_unit_id=\"1 0 2 -1 1 1 1 1 0\" slow=\"0.5\" slow_time=\"2\"");
+  const cNode& node = *hierarchy->getTower(0);
+  for (UInt type = 0; type < 9; ++type) {
+    Float factor = 0, time = 0, probability = 0;
+    node.getSlow(type, 0, factor, time, probability);
+    EXPECT_FLOAT_EQ(factor, type == 1 || type == 8 ? 1.0f : 0.5f) << type;
+  }
+  EXPECT_TRUE(log.saw(faultLine("slow_unit_id", "1 0 2 -1 1 1 1 1 0", "is out of range [0, 1]")));
+}
+
+// A sell coefficient above 1 would sell a tower above its price, a negative
+// repair one would pay for a repair, a hero tower of no price be free: out of
+// range each keeps 1.
+TEST_F(TowersHierarchy, CoefficientsOutOfRangeKeepOne) {
+  struct Case {
+    const char* towers;
+    Int sell, repair;
+    UInt hero;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"sell_coefficient=\"0.6\" repair_coefficient=\"0.5\" hero_tower_price_coefficient=\"1.5\"", 60, 50, 150,
+       nullptr},
+      {"sell_coefficient=\"1.5\"", 100, 100, 100,
+       "(WW) File 'game/towers_hierarchy.xml': 'sell_coefficient' = '1.5' is out of range [0, 1]."},
+      {"repair_coefficient=\"-0.5\"", 100, 100, 100,
+       "(WW) File 'game/towers_hierarchy.xml': 'repair_coefficient' = '-0.5' is out of range [0, 10]."},
+      {"hero_tower_price_coefficient=\"-1\"", 100, 100, 100,
+       "(WW) File 'game/towers_hierarchy.xml': 'hero_tower_price_coefficient' = '-1' is out of range [0.1, 100]."},
+      {"hero_tower_price_coefficient=\"NaN\"", 100, 100, 100,
+       "(WW) File 'game/towers_hierarchy.xml': 'hero_tower_price_coefficient' = 'NaN' is out of range [0.1, 100]."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.towers);
+    Harness::cGameServices services;
+    Harness::cLogCapture log;
+    const auto hierarchy =
+        readNode(services, "price=\"100 100 100\" health=\"1 1 1\" experience=\"1 2 3\"", c.towers);
+    const cNode& node = *hierarchy->getTower(0);
+    EXPECT_EQ(node.getSellValue(0), c.sell);
+    EXPECT_EQ(node.getRepairValue(0), c.repair);
+    EXPECT_EQ(hierarchy->getHeroTowerPrice(0), c.hero);
+    if (c.logged) {
+      EXPECT_TRUE(log.saw(c.logged));
+    } else {
+      EXPECT_TRUE(log.faults().empty());
+    }
+  }
+}
+
+// A health the list does not give takes 150, named with the file and the
+// key (one given 0 is damaged, above).
 TEST_F(TowersHierarchy, NodesWithoutHealthOrExperienceSpanAreReported) {
-  start("<h><towers><a tower_name=\"weak\" health=\"10 0 10\" experience=\"5 5 9\"/></towers></h>");
+  start("<h><towers><a tower_name=\"weak\" health=\"10 10\" experience=\"5 5 9\"/></towers></h>");
   Harness::cLogCapture log;
   cTowersHierarchy hierarchy;
-  EXPECT_TRUE(log.saw("(WW) towers_hierarchy.xml: tower 'weak' has no health at sublevel 1."));
+  EXPECT_FLOAT_EQ(hierarchy.getTower(0)->getHealth(2), 150.0f);
+  EXPECT_TRUE(log.saw("(WW) File 'game/towers_hierarchy.xml': 'health' = '10 10' gives 2 of 3 values."));
   EXPECT_TRUE(log.saw("(WW) towers_hierarchy.xml: tower 'weak' gains no experience span at sublevel 1."));
 }
 

@@ -4,7 +4,8 @@
 // strip into the first mission and on to the shop. Nothing crashes, the
 // damage is logged with the file's name, and the walk still gets through
 // (a world list whose world files no longer load stops at the grid; one
-// without a world to show, at the strip).
+// without a world to show, at the strip). The balance run's greedy player
+// meets damaged tower numbers in a whole battle.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -18,6 +19,7 @@
 #include "game/game.h"
 #include "game_harness.h"
 #include "log_capture.h"
+#include "reference_player.h"
 #include "selection_finder.h"
 #include "test_support.h"
 
@@ -165,6 +167,19 @@ std::string playNegative(const std::string& text) { return elementNumbers(text, 
 std::string soldierHuge(const std::string& text) { return elementNumbers(text, "soldier", "1e9"); }
 // The towers' own numbers and their guns'.
 std::string towersArtNegative(const std::string& text) { return elementNumbers(text, "towers", "-1"); }
+// Every number written in hexadecimal, which is no number to the readers.
+std::string hexadecimal(const std::string& text) { return everyNumber(text, "0x10"); }
+// Every list of the keys (a pattern) cut to its first value: "60 40 60" is
+// "60".
+std::string firstValuesOf(const std::string& text, const std::string& keys) {
+  return std::regex_replace(text, std::regex(" (" + keys + ")=\"([^\" ]+) [^\"]*\""), " $1=\"$2\"");
+}
+std::string firstValues(const std::string& text) { return firstValuesOf(text, "[a-z_]+"); }
+std::string firstPrices(const std::string& text) { return firstValuesOf(text, "price"); }
+// Every element without its attack_speed.
+std::string withoutAttackSpeed(const std::string& text) {
+  return std::regex_replace(text, std::regex(" attack_speed=\"[^\"]*\""), "");
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Readers, DamagedData,
@@ -219,10 +234,91 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"HierarchyBeyondInts", "game/towers_hierarchy.xml", beyondInts,
                "(WW) File 'game/towers_hierarchy.xml': 'price' = '2147483648 2147483648 2147483648' is out of range",
                true, true, true},
+        Damage{"HierarchyNaN", "game/towers_hierarchy.xml", notANumber,
+               "(WW) File 'game/towers_hierarchy.xml': 'price' = 'NaN NaN NaN' is out of range [1, 1e+06].", true,
+               true, true},
+        Damage{"HierarchyNegative", "game/towers_hierarchy.xml", negative,
+               "(WW) File 'game/towers_hierarchy.xml': 'attack_speed' = '-1 -1 -1' is out of range [0.1, 10].", true,
+               true, true},
+        Damage{"HierarchyZero", "game/towers_hierarchy.xml", zero,
+               "(WW) File 'game/towers_hierarchy.xml': 'attack_radius' = '0 0 0' is out of range [10, 1000].", true,
+               true, true},
+        Damage{"HierarchyHuge", "game/towers_hierarchy.xml", huge,
+               "(WW) File 'game/towers_hierarchy.xml': 'slow_time' = '1e9 1e9 1e9' is out of range [0, 30].", true,
+               true, true},
+        Damage{"HierarchyHexadecimal", "game/towers_hierarchy.xml", hexadecimal,
+               "(WW) File 'game/towers_hierarchy.xml': 'price' = '0x10 0x10 0x10' is out of range [1, 1e+06].", true,
+               true, true},
+        Damage{"HierarchyFirstValuesOnly", "game/towers_hierarchy.xml", firstValues,
+               "(WW) File 'game/towers_hierarchy.xml': 'attack_radius' = '140' gives 1 of 3 values.", true, true, true},
+        Damage{"HierarchyWithoutAttackSpeed", "game/towers_hierarchy.xml", withoutAttackSpeed,
+               "(WW) File 'game/towers_hierarchy.xml': 'attack_speed' is missing.", true, true, true},
         Damage{"SelectionIconsPerPageLargest", "missionselector/selectionmanager.xml", iconsPerPageLargest,
                "(WW) File 'missionselector/selectionmanager.xml': 'icons_per_page' = '2147483647' is out of range "
                "[1, 8].",
                true}),
     [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
+
+// The greedy player of the balance run on world 0's first two missions
+// with the towers hierarchy's numbers damaged, against the same player on
+// the data set's: a damaged price, or one a list leaves out, is never free,
+// so it buys no more towers and upgrades, and its towers still fire, reach
+// and hurt, and no slow turns a unit back, so it loses no more lives.
+struct TowerDamage {
+  const char* name;
+  std::string (*damage)(const std::string&);
+};
+
+void PrintTo(const TowerDamage& damage, std::ostream* out) { *out << damage.name; }
+
+class DamagedTowerNumbers : public ::testing::TestWithParam<TowerDamage> {};
+
+constexpr Int kMissionsPlayed = 2;
+
+std::vector<Play::MissionOutcome> greedyFirstMissions(const cGameHarness::Options& options) {
+  Play::cReferencePlayer player(0, Play::Style::Greedy, 1.0f, options);
+  std::vector<Play::MissionOutcome> outcomes;
+  for (Int mission = 0; mission < kMissionsPlayed; ++mission) outcomes.push_back(player.play(0, mission));
+  return outcomes;
+}
+
+TEST_P(DamagedTowerNumbers, MakeNoTowerFreeMuteOrHarmless) {
+  static const std::vector<Play::MissionOutcome> shipped = greedyFirstMissions(cGameHarness::Options());
+  cGameHarness::Options options;
+  const char* const file = "game/towers_hierarchy.xml";
+  options.files.emplace_back(file, GetParam().damage(staged(file)));
+  const std::vector<Play::MissionOutcome> damaged = greedyFirstMissions(options);
+  for (std::size_t mission = 0; mission < shipped.size(); ++mission) {
+    SCOPED_TRACE("mission " + std::to_string(mission));
+    ASSERT_TRUE(shipped[mission].won);
+    EXPECT_TRUE(damaged[mission].won);
+    EXPECT_LE(damaged[mission].towers + damaged[mission].upgrades,
+              shipped[mission].towers + shipped[mission].upgrades);
+    EXPECT_GE(damaged[mission].lives, shipped[mission].lives);
+  }
+}
+
+// Every list of the key (each node's) made `value`.
+std::string everyList(const std::string& text, const char* key, const char* value) {
+  const std::regex list(std::string(" ") + key + "=\"[^\"]*\"");
+  return std::regex_replace(text, list, std::string(" ") + key + "=\"" + value + "\"");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hierarchy, DamagedTowerNumbers,
+    ::testing::Values(
+        TowerDamage{"PricesNaN", [](const std::string& t) { return everyList(t, "price", "NaN NaN NaN"); }},
+        TowerDamage{"PricesNegative", [](const std::string& t) { return everyList(t, "price", "-60 -40 -60"); }},
+        TowerDamage{"PricesHexadecimal", [](const std::string& t) { return everyList(t, "price", "0x10 0x10 0x10"); }},
+        TowerDamage{"AttackSpeedZero", [](const std::string& t) { return everyList(t, "attack_speed", "0 0 0"); }},
+        TowerDamage{"AttackSpeedEmpty", [](const std::string& t) { return everyList(t, "attack_speed", ""); }},
+        TowerDamage{"AttackSpeedLeftOut", withoutAttackSpeed},
+        TowerDamage{"PricesOfTheFirstLevelOnly", firstPrices},
+        TowerDamage{"AttackRadiusZero", [](const std::string& t) { return everyList(t, "attack_radius", "0 0 0"); }},
+        TowerDamage{"HitCoefficientsZero",
+                    [](const std::string& t) { return everyList(t, "hit_coefficient", "0 0 0 0 0 0 0 0 0"); }},
+        TowerDamage{"SlowBackwards", [](const std::string& t) { return everyList(t, "slow", "-5 -5 -5"); }},
+        TowerDamage{"EveryNumberNaN", notANumber}),
+    [](const ::testing::TestParamInfo<TowerDamage>& info) { return std::string(info.param.name); });
 
 }  // namespace

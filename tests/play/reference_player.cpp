@@ -83,9 +83,10 @@ Float missionStrength(Int world, Int mission) {
 
 }  // namespace
 
-cReferencePlayer::cReferencePlayer(Int difficulty, Style style, Float strength_scale)
+cReferencePlayer::cReferencePlayer(Int difficulty, Style style, Float strength_scale,
+                                   const Harness::cGameHarness::Options& options)
     : m_difficulty(difficulty), m_style(style), m_strength_scale(strength_scale) {
-  m_game = std::make_unique<Harness::cGameHarness>();
+  m_game = std::make_unique<Harness::cGameHarness>(options);
   m_game->setFps(60.0f);
   m_game->frames(3);
   g_game_state->m_difficulty = difficulty;

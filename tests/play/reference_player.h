@@ -51,10 +51,11 @@ struct MissionOutcome {
 
 class cReferencePlayer {
  public:
-  // A fresh game (its own profile) on the difficulty (0 easy, 1 hard), with
-  // the battlefield loaded; every mission's strength times
-  // `strength_scale`.
-  cReferencePlayer(Int difficulty, Style style, Float strength_scale = 1.0f);
+  // A fresh game (its own profile, started with `options`) on the
+  // difficulty (0 easy, 1 hard), with the battlefield loaded; every
+  // mission's strength times `strength_scale`.
+  cReferencePlayer(Int difficulty, Style style, Float strength_scale = 1.0f,
+                   const Harness::cGameHarness::Options& options = Harness::cGameHarness::Options());
   ~cReferencePlayer();
 
   // Buys what the stars allow, then plays the mission until it is won or

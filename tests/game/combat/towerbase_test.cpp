@@ -89,10 +89,10 @@ TEST_F(TowerBase, APartialRepairRestoresThatShareOfTheDamage) {
 }
 
 TEST_F(TowerBase, ARepairWithoutRepairValueChangesNothing) {
-  const std::string text = "<n health=\"100\" price=\"0\"/>";
+  const std::string text = "<n health=\"100\" price=\"100\"/>";
   Engine::cXML element(text.data(), static_cast<UInt>(text.size()));
-  cNode free_node(&element, nullptr, 0, 1.0f, 1.0f);
-  cTowerBase tower(towersDocument(), 0, &free_node);
+  cNode unrepairable(&element, nullptr, 0, 1.0f, 0.0f);
+  cTowerBase tower(towersDocument(), 0, &unrepairable);
   tower.hit(50.0f, Vector2());
   tower.repair(100);
   EXPECT_FLOAT_EQ(tower.getHealth(), 50.0f);
