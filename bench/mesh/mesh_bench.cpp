@@ -1,6 +1,7 @@
 // The engine's own drawing: N quads per frame through the batcher (runs of
-// 16 quads share a texture) including the flush and overlay, and the pose of
-// a skeleton of B bones in one chain evaluated at a new time per iteration.
+// 16 quads share a texture) including the flush and overlay, the upload of a
+// 4-megapixel picture into its texture, and the pose of a skeleton of B
+// bones in one chain evaluated at a new time per iteration.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -50,6 +51,35 @@ void BM_QuadBatcher(benchmark::State& state) {
   for (auto& t : textures) t.reset();
 }
 BENCHMARK(BM_QuadBatcher)->Arg(256)->Arg(4096)->Unit(benchmark::kMicrosecond);
+
+// A 2048 x 2048 A8R8G8B8 texture locked whole and unlocked, which uploads
+// it as a loaded picture goes in: stored as the device chooses (0), and as
+// on a context that cannot swizzle a texture's channels (1).
+void BM_TextureUpload(benchmark::State& state) {
+  constexpr UInt kSide = 2048;
+  Platform::cWindow window("bench", 64, 64);
+  Engine::EngineDesc desc;
+  desc.m_hwnd = &window;
+  auto graphics = std::make_unique<Engine::cGraphics>(desc);
+  if (state.range(0) == 1) graphics->m_device->disableTextureSwizzle();
+  Platform::Gfx::cDeviceTexture* texture = nullptr;
+  if (Platform::Gfx::failed(graphics->m_device->createTexture(kSide, kSide, 1, 0, Platform::Gfx::Format::A8R8G8B8,
+                                                              Platform::Gfx::Pool::Managed, &texture))) {
+    state.SkipWithError("no texture");
+    return;
+  }
+  Platform::Gfx::LockedRect locked;
+  texture->lockRect(0, &locked, nullptr, 0);
+  for (UInt i = 0; i < kSide * kSide; ++i) static_cast<UInt*>(locked.bits)[i] = 0x80000000u | (i * 2654435761u >> 8);
+  texture->unlockRect(0);
+  for (auto _ : state) {
+    texture->lockRect(0, &locked, nullptr, 0);
+    texture->unlockRect(0);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kSide * kSide * 4);
+  texture->release();
+}
+BENCHMARK(BM_TextureUpload)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 std::string chainAnimation(UInt bones) {
   std::string b;

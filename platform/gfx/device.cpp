@@ -633,7 +633,7 @@ Result cDevice::createTexture(UInt width, UInt height, UInt levels, UInt, UInt f
                               cDeviceTexture** out) {
   if (!out) return Err::InvalidCall;
   *out = nullptr;
-  const GlFormat f = glFormatOf(format);
+  const GlFormat f = glFormatOf(format, m_texture_swizzle);
   if (f.bytes_per_pixel == 0 || width == 0 || height == 0 || levels > 1) return Err::InvalidCall;
   GLint max_size = 0;
   makeCurrent();
@@ -648,13 +648,17 @@ Result cDevice::createTexture(UInt width, UInt height, UInt levels, UInt, UInt f
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, f.internal_format, width, height, 0, f.format, f.type, nullptr);
+  if (f.swap_red_blue) {
+    const GLint swap[4] = {GL_BLUE, GL_GREEN, GL_RED, GL_ALPHA};
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swap);
+  }
   const Bool ok = glGetError() == GL_NO_ERROR;
   glBindTexture(GL_TEXTURE_2D, previous);
   if (!ok) {
     glDeleteTextures(1, &name);
     return Err::OutOfVideoMemory;
   }
-  cDeviceTexture* texture = new cDeviceTexture(this, width, height, format, pool, name);
+  cDeviceTexture* texture = new cDeviceTexture(this, width, height, format, pool, name, m_texture_swizzle);
   m_state->textures.insert(texture);
   texture->upload();
   *out = texture;

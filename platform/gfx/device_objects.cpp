@@ -46,13 +46,14 @@ cVertexBuffer::cVertexBuffer(UInt length, UInt usage, UInt fvf, UInt pool)
 cIndexBuffer::cIndexBuffer(UInt length, UInt usage, UInt format, UInt pool)
     : cDeviceBuffer(BufferDesc{format, pool, usage, length, 0}) {}
 
-cDeviceTexture::cDeviceTexture(cDevice* device, UInt width, UInt height, UInt format, UInt pool, UInt gl_name)
-    : m_device(device), m_gl_name(gl_name) {
+cDeviceTexture::cDeviceTexture(cDevice* device, UInt width, UInt height, UInt format, UInt pool, UInt gl_name,
+                               Bool swizzle)
+    : m_device(device), m_swizzle(swizzle), m_gl_name(gl_name) {
   m_desc.format = format;
   m_desc.pool = pool;
   m_desc.width = width;
   m_desc.height = height;
-  m_desc.size = width * height * glFormatOf(format).bytes_per_pixel;
+  m_desc.size = width * height * glFormatOf(format, swizzle).bytes_per_pixel;
   m_pixels.assign(m_desc.size, 0);
 }
 
@@ -68,7 +69,7 @@ Result cDeviceTexture::getLevelDesc(UInt level, SurfaceDesc* desc) const {
 
 Result cDeviceTexture::lockRect(UInt level, LockedRect* locked, const PixelRect* rect, UInt flags) {
   if (level != 0 || !locked || m_locked) return Err::InvalidCall;
-  const UInt bpp = glFormatOf(m_desc.format).bytes_per_pixel;
+  const UInt bpp = glFormatOf(m_desc.format, m_swizzle).bytes_per_pixel;
   const Int pitch = static_cast<Int>(m_desc.width * bpp);
   std::size_t offset = 0;
   if (rect) {
@@ -94,7 +95,7 @@ Result cDeviceTexture::unlockRect(UInt level) {
 void cDeviceTexture::upload() {
   if (!m_device || m_desc.width == 0 || m_desc.height == 0) return;
   m_device->makeCurrent();
-  const GlFormat f = glFormatOf(m_desc.format);
+  const GlFormat f = glFormatOf(m_desc.format, m_swizzle);
   GLint previous = 0;
   glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
   glBindTexture(GL_TEXTURE_2D, m_gl_name);

@@ -5,6 +5,7 @@
 #include <GL/glext.h>
 #include <SDL.h>
 
+#include "gl_formats.h"
 #include "platform/gfx/device.h"
 #include "platform/gfx/display.h"
 
@@ -57,6 +58,7 @@ Result cSystem::createDevice(SDL_Window* window, const PresentParameters& params
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   glBindTexture(GL_TEXTURE_2D, 0);
   device->m_white_texture = white;
+  device->m_texture_swizzle = texturesSwizzle();
   device->restoreDefaultState();
   *out = device;
   return Err::Ok;

@@ -1,4 +1,6 @@
 // The device layer drawing on Mesa, read back pixel by pixel.
+#include <GL/gl.h>
+
 #include <cstdlib>
 
 #include "gfx_fixture.h"
@@ -171,9 +173,8 @@ TEST_F(DeviceTest, EveryTextureFormatUploadsItsOwnBitLayout) {
   }
 }
 
-// The 32-bit format leaves its storage to GL, so that the pictures go in as
-// they are laid out: what it chooses must still keep every level of every
-// channel, and the alpha.
+// Every level of every channel, and the alpha, come through the 32-bit
+// format's upload and storage.
 TEST_F(DeviceTest, A8R8G8B8KeepsEveryLevelOfItsChannels) {
   const UInt texels[2] = {0xFF01FE7Fu, 0x7FFFFFFFu};
   cDeviceTexture* t = makeTexture(2, 1, Format::A8R8G8B8, texels, 4);
@@ -190,6 +191,57 @@ TEST_F(DeviceTest, A8R8G8B8KeepsEveryLevelOfItsChannels) {
   m_device->setRenderState(RenderState::AlphaBlendEnable, 0);
   m_device->setTexture(0, nullptr);
   t->release();
+}
+
+// GL may store an unsized format at fewer bits; each 32-bit format asks for
+// its sized 8-bit storage, on a context that swizzles textures and on one
+// that cannot, and draws its texels exactly either way (X8R8G8B8 opaque
+// whatever its fourth byte holds).
+TEST_F(DeviceTest, ThirtyTwoBitTexturesAreStoredAtEightBitsAChannelOnAnyContext) {
+  struct Case {
+    UInt format;
+    GLint stored;
+    Bool alpha;
+    UInt expected[2];
+  };
+  const Case cases[] = {
+      {Format::A8R8G8B8, GL_RGBA8, true, {0x01FE7Fu, 0x7F7F7Fu}},
+      {Format::X8R8G8B8, GL_RGB8, false, {0x01FE7Fu, 0xFFFFFFu}},
+  };
+  const UInt texels[2] = {0xFF01FE7Fu, 0x7FFFFFFFu};
+  m_device->setTextureStageState(0, TextureStageState::AlphaOp, TextureOp::SelectArg1);
+  m_device->setTextureStageState(0, TextureStageState::AlphaArg1, TextureArg::Texture);
+  m_device->setRenderState(RenderState::AlphaBlendEnable, 1);
+  m_device->setRenderState(RenderState::SrcBlend, Blend::SrcAlpha);
+  m_device->setRenderState(RenderState::DestBlend, Blend::InvSrcAlpha);
+  for (const Bool swizzle : {true, false}) {
+    if (!swizzle) m_device->disableTextureSwizzle();
+    for (const Case& c : cases) {
+      SCOPED_TRACE(::testing::Message() << "format " << c.format << (swizzle ? "" : ", no swizzle"));
+      cDeviceTexture* t = makeTexture(2, 1, c.format, texels, 4);
+      GLint bound = 0, stored = 0;
+      glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+      glBindTexture(GL_TEXTURE_2D, t->glName());
+      glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &stored);
+      EXPECT_EQ(stored, c.stored);
+      std::vector<GLenum> channels = {GL_TEXTURE_RED_SIZE, GL_TEXTURE_GREEN_SIZE, GL_TEXTURE_BLUE_SIZE};
+      if (c.alpha) channels.push_back(GL_TEXTURE_ALPHA_SIZE);
+      for (const GLenum channel : channels) {
+        GLint bits = 0;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, channel, &bits);
+        EXPECT_GE(bits, 8) << "channel 0x" << std::hex << channel;
+      }
+      glBindTexture(GL_TEXTURE_2D, bound);
+      m_device->setTexture(0, t);
+      clear(0xFF000000);
+      draw(quad(0, 0, 2, 1, 0xFFFFFFFF));
+      EXPECT_EQ(pixel(0, 0), c.expected[0]);
+      EXPECT_EQ(pixel(1, 0), c.expected[1]);
+      m_device->setTexture(0, nullptr);
+      t->release();
+    }
+  }
+  m_device->setRenderState(RenderState::AlphaBlendEnable, 0);
 }
 
 TEST_F(DeviceTest, OneBitAlphaOfA1R5G5B5IsHonouredByTheAlphaTest) {

@@ -33,6 +33,9 @@
 // - GL gets only the state that changed since the last draw.
 // - Buffers and textures keep a CPU copy: locks hand it out, draws read
 //   vertices and indices from it, a texture uploads on unlock. Pools are tags.
+// - 32-bit textures are stored sized at 8 bits a channel; their texels go
+//   to GL as R, G, B, A bytes with red and blue swapped back by the
+//   texture's swizzle where the context has one, a copy per row on Mesa.
 // - A stage without a texture passes the vertex colour on (Direct3D's rule).
 // - GL never loses its device; loss is injectable (setLossState) for tests.
 // - Vertex shaders are stored and given handles; drawing with a handle uses
@@ -114,12 +117,14 @@ class cDeviceTexture : public cDeviceObject {
 
  private:
   friend class cDevice;
-  cDeviceTexture(cDevice* device, UInt width, UInt height, UInt format, UInt pool, UInt gl_name);
+  cDeviceTexture(cDevice* device, UInt width, UInt height, UInt format, UInt pool, UInt gl_name, Bool swizzle);
   ~cDeviceTexture() override;
   void upload();
 
   cDevice* m_device;
   SurfaceDesc m_desc;
+  // Made where the context swizzles textures: how its texels go to GL.
+  Bool m_swizzle;
   std::vector<std::uint8_t> m_pixels;
   UInt m_gl_name;
   Bool m_locked = false;
@@ -194,6 +199,9 @@ class cDevice {
   // Makes the next creation of a buffer or texture in `pool` answer
   // OutOfVideoMemory `count` times (tests).
   void failNextCreations(UInt pool, UInt count);
+  // Textures made from now on are made as on a context that cannot swizzle
+  // a texture's channels (tests and benchmarks).
+  void disableTextureSwizzle() { m_texture_swizzle = false; }
   UInt getDrawCallCount() const { return m_draw_calls; }
   // Rectangles drawn on the quad path since the last reset of the counts.
   UInt getQuadPathCount() const { return m_quad_path_rectangles; }
@@ -269,6 +277,7 @@ class cDevice {
   // The fence after the last presented frame (a GLsync).
   void* m_frame_fence = nullptr;
   UInt m_white_texture = 0;
+  Bool m_texture_swizzle = false;
   LossState m_loss = LossState::None;
   UInt m_failing_resets = 0;
   UInt m_failing_pool = 0, m_failing_creations = 0;
