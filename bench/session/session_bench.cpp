@@ -2,12 +2,12 @@
 // (tests/harness) on the shipped data set, with SDL's offscreen driver and
 // Mesa's software GL on two threads.
 //
-// BM_LongSession plays 20 missions in one process as a player would meet
-// them: each mission starts in the battlefield, its first frames are drawn
-// at the speed-up, the rest of the battle runs through the battlefield's
-// own update (enough lives that it is always won), then the end banners and
-// the next-mission dialog are drawn. Counters: resident memory after the
-// first and after the last mission (MB) and their ratio.
+// BM_LongSession plays 20 missions (--missions=N) in one process as a
+// player would meet them: each mission starts in the battlefield, its first
+// frames are drawn at the speed-up, the rest of the battle runs through the
+// battlefield's own update (enough lives that it is always won), then the
+// end banners and the next-mission dialog are drawn. Counters: resident
+// memory after the first and after the last mission (MB) and their ratio.
 //
 // The busiest mission's load is bench_load's (bench/load).
 #include <benchmark/benchmark.h>
@@ -32,7 +32,8 @@ namespace {
 
 using Harness::cGameHarness;
 
-constexpr int kMissions = 20;
+// Missions played; ctest plays two.
+int g_missions = 20;
 constexpr int kMissionsPerWorld = 12;
 constexpr int kBattleFrames = 60;
 constexpr int kDialogFrames = 60;
@@ -101,7 +102,7 @@ void BM_LongSession(benchmark::State& state) {
       return;
     }
     double first = 0.0, last = 0.0;
-    for (int i = 0; i < kMissions; ++i) {
+    for (int i = 0; i < g_missions; ++i) {
       const Int world = i / kMissionsPerWorld, mission = i % kMissionsPerWorld;
       if (!session.play(world, mission)) {
         state.SkipWithError(("mission " + std::to_string(mission) + " of world " + std::to_string(world) +
@@ -123,8 +124,13 @@ BENCHMARK(BM_LongSession)->Iterations(1)->Unit(benchmark::kSecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+  bool ok = true;
+  std::vector<char*> args;
+  for (int i = 0; i < argc; ++i)
+    if (!BenchSupport::readWholeOption(argv[i], "missions", 1, g_missions, ok)) args.push_back(argv[i]);
+  if (!ok) return 2;
   const std::filesystem::path home = BenchSupport::prepareGameEnvironment("session");
-  BenchSupport::runBenchmarks(std::vector<char*>(argv, argv + argc));
+  BenchSupport::runBenchmarks(args);
   std::error_code ignored;
   std::filesystem::remove_all(home, ignored);
   return 0;
