@@ -147,18 +147,20 @@ void gfxPaintedPicture::blend(const Paint& paint, std::uint8_t* rows, std::size_
   const Int first_y = std::max(first_row, saturateToInt(std::ceil(top - m_origin.y)));
   const Int end_y = std::min(end_row, saturateToInt(std::ceil(bottom - m_origin.y)));
   const std::size_t frame_row = static_cast<std::size_t>(frame.end_x - frame.first_x) * 4;
-  const auto texel = [&](Int frame_tx, Int frame_ty, Int channel) {
+  // The texel's B, G, R, A; null where the frame lies off its sheet (clear).
+  // Beyond the frame's edge a texel is the edge's.
+  const auto texel = [&](Int frame_tx, Int frame_ty) -> const std::uint8_t* {
     const Int tx = std::clamp(frame_tx, 0, frame.width - 1), ty = std::clamp(frame_ty, 0, frame.height - 1);
-    if (tx < frame.first_x || tx >= frame.end_x || ty < frame.first_y || ty >= frame.end_y) return 0.0f;
-    return static_cast<Float>(
-        frame.texels[static_cast<std::size_t>(ty - frame.first_y) * frame_row +
-                     static_cast<std::size_t>(tx - frame.first_x) * 4 + static_cast<std::size_t>(channel)]);
+    if (tx < frame.first_x || tx >= frame.end_x || ty < frame.first_y || ty >= frame.end_y) return nullptr;
+    return frame.texels.data() + static_cast<std::size_t>(ty - frame.first_y) * frame_row +
+           static_cast<std::size_t>(tx - frame.first_x) * 4;
   };
+  const auto channel = [](const std::uint8_t* at, Int c) { return at ? static_cast<Float>(at[c]) : 0.0f; };
   const UInt colour = paint.colour;
   for (Int py = first_y; py < end_y; ++py) {
     // The sampling point in the frame's texels, from its first centre.
     const Float sy = (m_origin.y + static_cast<Float>(py) - top) / scale - 0.5f;
-    // Beyond the frame's edge a texel is the edge's: one step out is enough.
+    // One step out of the frame is enough.
     const Float floor_y = std::floor(sy);
     const Int ty = std::clamp(saturateToInt(floor_y), -1, frame.height - 1);
     const Float wy = sy - floor_y;
@@ -167,10 +169,12 @@ void gfxPaintedPicture::blend(const Paint& paint, std::uint8_t* rows, std::size_
       const Float floor_x = std::floor(sx);
       const Int tx = std::clamp(saturateToInt(floor_x), -1, frame.width - 1);
       const Float wx = sx - floor_x;
+      const std::uint8_t* const corners[4] = {texel(tx, ty), texel(tx + 1, ty), texel(tx, ty + 1),
+                                              texel(tx + 1, ty + 1)};
       Float sample[4];
       for (Int c = 0; c < 4; ++c) {
-        const Float upper = texel(tx, ty, c) * (1.0f - wx) + texel(tx + 1, ty, c) * wx;
-        const Float lower = texel(tx, ty + 1, c) * (1.0f - wx) + texel(tx + 1, ty + 1, c) * wx;
+        const Float upper = channel(corners[0], c) * (1.0f - wx) + channel(corners[1], c) * wx;
+        const Float lower = channel(corners[2], c) * (1.0f - wx) + channel(corners[3], c) * wx;
         sample[c] = (upper * (1.0f - wy) + lower * wy) / 255.0f;
       }
       // Channels B, G, R, A; the vertex colour is ARGB.
