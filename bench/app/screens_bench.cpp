@@ -34,7 +34,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -49,6 +48,7 @@
 #include <vector>
 
 #include "../support/game_environment.h"
+#include "../support/options.h"
 #include "../support/ratio_reporter.h"
 #include "app/frontendscreens.h"
 #include "app/modemachine.h"
@@ -644,14 +644,6 @@ void printSummary(const std::vector<ScreenSize>& sizes, int runs) {
   }
 }
 
-// A whole number from all of the text, nothing otherwise.
-std::optional<int> wholeNumber(const std::string& text) {
-  int value = 0;
-  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size()) return std::nullopt;
-  return value;
-}
-
 // "WxH[,WxH...]", each side 320 to 4096.
 std::optional<std::vector<ScreenSize>> parseSizes(const std::string& text) {
   std::vector<ScreenSize> sizes;
@@ -661,7 +653,8 @@ std::optional<std::vector<ScreenSize>> parseSizes(const std::string& text) {
     const std::string item = text.substr(begin, end - begin);
     const std::size_t x = item.find('x');
     if (x == std::string::npos) return std::nullopt;
-    const std::optional<int> w = wholeNumber(item.substr(0, x)), h = wholeNumber(item.substr(x + 1));
+    const std::optional<int> w = BenchSupport::wholeNumber(item.substr(0, x)),
+                             h = BenchSupport::wholeNumber(item.substr(x + 1));
     if (!w || !h || *w < 320 || *h < 320 || *w > 4096 || *h > 4096) return std::nullopt;
     sizes.push_back({*w, *h});
     begin = end + 1;
@@ -691,7 +684,7 @@ int main(int argc, char** argv) {
       continue;
     }
     if (arg.rfind(runs_flag, 0) == 0) {
-      const std::optional<int> parsed = wholeNumber(arg.substr(runs_flag.size()));
+      const std::optional<int> parsed = BenchSupport::wholeNumber(arg.substr(runs_flag.size()));
       if (!parsed || *parsed < 1) {
         std::fprintf(stderr, "bench_screens: %s: the runs of each screen are a whole number, at least 1\n",
                      arg.c_str());

@@ -464,6 +464,23 @@ void cDevice::textureDeleted(cDeviceTexture* texture) {
   m_state->textures.erase(texture);
 }
 
+Bool cDevice::readsTextureRows() {
+  if (m_texture_row_reads < 0) {
+    makeCurrent();
+    GLint major = 0, minor = 0, count = 0;
+    glGetIntegerv(GL_MAJOR_VERSION, &major);
+    glGetIntegerv(GL_MINOR_VERSION, &minor);
+    Bool found = major > 4 || (major == 4 && minor >= 5);
+    glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+    for (GLint i = 0; i < count && !found; ++i) {
+      const auto* name = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+      found = name && std::strcmp(name, "GL_ARB_get_texture_sub_image") == 0;
+    }
+    m_texture_row_reads = found ? 1 : 0;
+  }
+  return m_texture_row_reads == 1;
+}
+
 Result cDevice::setTransform(UInt state, const Matrix* matrix) {
   if (!matrix) return Err::InvalidCall;
   DeviceState& s = *m_state;
@@ -660,7 +677,7 @@ Result cDevice::createTexture(UInt width, UInt height, UInt levels, UInt, UInt f
   }
   cDeviceTexture* texture = new cDeviceTexture(this, width, height, format, pool, name, m_texture_swizzle);
   m_state->textures.insert(texture);
-  texture->upload();
+  texture->clearTexels();
   *out = texture;
   return Err::Ok;
 }

@@ -3,6 +3,10 @@
 // the renderer blends them over the sprite drawn upright at scale 1: a layer
 // that never changes then costs nothing a frame. The sprite drawn with the
 // copy (gfxSprite::useTexture) shows what it and the layer showed.
+//
+// The paints are noted and made with the copy, a band of rows at a time from
+// the base's texture into the copy's: no block of the whole picture is made
+// (a fresh page costs more here than painting it).
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -13,38 +17,58 @@
 namespace Engine {
 class cTexture;
 }
+namespace Platform::Gfx {
+class cDeviceTexture;
+}
 
 class gfxSprite;
 
 class gfxPaintedPicture {
  public:
-  // The base's whole texture copied; empty when it is not a readable ARGB
-  // texture or the base is not drawn upright at its own position.
+  // Of the base's whole texture, which must live until the copy is made;
+  // empty when it is not a readable ARGB texture or the base is not drawn
+  // upright at its own position.
   explicit gfxPaintedPicture(const gfxSprite& base);
   ~gfxPaintedPicture();
   gfxPaintedPicture(const gfxPaintedPicture&) = delete;
   gfxPaintedPicture& operator=(const gfxPaintedPicture&) = delete;
 
-  Bool isEmpty() const { return m_pixels.empty(); }
+  Bool isEmpty() const { return m_base == nullptr; }
   // Blends the sprite's current rect as drawTransformed (x, y, 0, scale, 0)
   // places it, with its colour and the usual blend; another blend, an
   // anchor, tinted corners or a texture that cannot be read leave the
   // picture as it is and answer false.
   Bool paint(const gfxSprite& sprite, Float x, Float y, Float scale);
-  // A texture of the picture painted so far, for the base; null when empty
-  // or the device refuses it.
+  // A texture of the base with what was painted; null when empty or the
+  // device refuses it.
   std::unique_ptr<Engine::cTexture> makeTexture() const;
 
  private:
-  std::vector<std::uint8_t> m_pixels;  // B, G, R, A, rows from the top
+  // A sprite's frame read from its sheet: the part within the sheet, B, G,
+  // R, A, rows from the top.
+  struct Frame {
+    const Engine::cTexture* texture = nullptr;
+    Int x = 0, y = 0, width = 0, height = 0;             // in the sheet
+    Int first_x = 0, first_y = 0, end_x = 0, end_y = 0;  // the part read, in the frame
+    std::vector<std::uint8_t> texels;
+  };
+  struct Paint {
+    std::size_t frame = 0;
+    Float left = 0.0f, top = 0.0f, scale = 1.0f;  // the quad's corner
+    UInt colour = 0;
+  };
+  // The frame of the sprite, read once for the paints that use it; null
+  // when its sheet cannot be read.
+  const Frame* readFrame(const Engine::cTexture* texture, Int x, Int y, Int width, Int height);
+  // One paint blended into the rows [first_row, end_row) of the copy.
+  void blend(const Paint& paint, std::uint8_t* rows, std::size_t pitch, Int first_row, Int end_row) const;
+
+  Platform::Gfx::cDeviceTexture* m_base = nullptr;
   UInt m_width = 0;
   UInt m_height = 0;
   // World position of the base's first texel's centre, less the texel
   // coordinates of its rect.
   Vector2 m_origin;
-  // The pixels of the texture last painted from.
-  const Engine::cTexture* m_source_texture = nullptr;
-  std::vector<std::uint8_t> m_source;
-  UInt m_source_width = 0;
-  UInt m_source_height = 0;
+  std::vector<Frame> m_frames;
+  std::vector<Paint> m_paints;
 };

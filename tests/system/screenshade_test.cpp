@@ -58,6 +58,12 @@ class ScreenLayers : public SystemFixture {
     write("ramp.png", TestSupport::pngOf(4, 4, picture(4, 4, [](Int x, Int) {
                                            return std::array<std::uint8_t, 4>{0, 0, 0, std::uint8_t(60 * x)};
                                          })));
+    // As tall as two of the bands of rows a painting is made in.
+    write("tall.png",
+          TestSupport::pngOf(
+              64, 2048, picture(64, 2048, [](Int x, Int y) {
+                return std::array<std::uint8_t, 4>{std::uint8_t(x * 3), std::uint8_t(y), std::uint8_t(y >> 3), 0xFF};
+              })));
     writePng("grey.png", 4, 4, 0x80202020u);
     writePng("seethrough.png", 4, 4, 0x80FFFFFFu);
     start();
@@ -133,28 +139,42 @@ TEST_F(ScreenLayers, FarOffTheScreenTheShadeIsItsEdge) {
   }
 }
 
+// The copy is made a band of rows at a time: on the tall picture, stamps
+// across the border of two bands (its row 1024, the screen's row 24) too.
 TEST_F(ScreenLayers, APaintedPictureShowsWhatItAndTheLayerShowed) {
-  ::gfxSprite ground(xml(R"(<s texture="ground.png" rect="0 0 64 48" position="3 2"/>)"));
+  struct Case {
+    const char* ground;
+    std::vector<Vector2> places;
+  };
+  const Case cases[] = {
+      // All within the ground, which starts half a pixel before (3, 2).
+      {R"(<s texture="ground.png" rect="0 0 64 48" position="3 2"/>)",
+       {{5.0f, 4.0f}, {20.0f, 9.0f}, {50.0f, 35.0f}, {3.0f, 30.0f}, {8.5f, 20.25f}}},
+      {R"(<s texture="tall.png" rect="0 0 64 2048" position="0 -1000"/>)",
+       {{4.0f, 20.0f}, {20.0f, 21.5f}, {36.0f, 23.25f}, {50.0f, 17.0f}}},
+  };
   ::gfxSprite stamp(xml(R"(<s texture="stamp.png" rect="0 0 8 8"/>)"));
-  // All within the ground, which starts half a pixel before (3, 2).
-  const Vector2 places[] = {{5.0f, 4.0f}, {20.0f, 9.0f}, {50.0f, 35.0f}, {3.0f, 30.0f}, {8.5f, 20.25f}};
-  gfxPaintedPicture painted(ground);
-  ASSERT_FALSE(painted.isEmpty());
-  for (const Vector2& at : places) EXPECT_TRUE(painted.paint(stamp, at.x, at.y, 1.0f));
-  const std::unique_ptr<Engine::cTexture> texture = painted.makeTexture();
-  ASSERT_NE(texture, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ground);
+    ::gfxSprite ground(xml(c.ground));
+    gfxPaintedPicture painted(ground);
+    ASSERT_FALSE(painted.isEmpty());
+    for (const Vector2& at : c.places) EXPECT_TRUE(painted.paint(stamp, at.x, at.y, 1.0f));
+    const std::unique_ptr<Engine::cTexture> texture = painted.makeTexture();
+    ASSERT_NE(texture, nullptr);
 
-  const std::vector<UInt> layered = frame([&] {
-    ground.draw();
-    for (const Vector2& at : places) stamp.drawAt(at.x, at.y);
-  });
-  const std::vector<UInt> baked = frame([&] {
-    ground.useTexture(texture.get());
-    ground.draw();
-    ground.useTexture(nullptr);
-  });
-  EXPECT_LE(largestDifference(layered, baked), 1u);
-  EXPECT_GT(largestDifference(layered, frame([&] { ground.draw(); })), 20u) << "the stamps show";
+    const std::vector<UInt> layered = frame([&] {
+      ground.draw();
+      for (const Vector2& at : c.places) stamp.drawAt(at.x, at.y);
+    });
+    const std::vector<UInt> baked = frame([&] {
+      ground.useTexture(texture.get());
+      ground.draw();
+      ground.useTexture(nullptr);
+    });
+    EXPECT_LE(largestDifference(layered, baked), 1u);
+    EXPECT_GT(largestDifference(layered, frame([&] { ground.draw(); })), 20u) << "the stamps show";
+  }
 }
 
 TEST_F(ScreenLayers, APictureThatLetsThroughOrABlendThatAddsIsNotPainted) {

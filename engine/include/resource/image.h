@@ -45,7 +45,10 @@ class cPlainPng {
   // Writes the picture as rows of B, G, R, A bytes `pitch` apart. The pixel
   // data lives in the thread's buffer: the next read on this thread
   // replaces it.
-  void writeBgra(std::uint8_t* rows, std::size_t pitch) const;
+  void writeBgra(std::uint8_t* rows, std::size_t pitch) const { writeBgraRows(0, m_height, rows, pitch, nullptr); }
+  // The same for the `count` rows from `first` on; `above` is row first - 1
+  // as written (null for the first row).
+  void writeBgraRows(UInt first, UInt count, std::uint8_t* rows, std::size_t pitch, const std::uint8_t* above) const;
 
  private:
   UInt m_width = 0;

@@ -164,11 +164,11 @@ Bool cPlainPng::read(const void* data, UInt size) {
   return true;
 }
 
-void cPlainPng::writeBgra(std::uint8_t* rows, std::size_t pitch) const {
+void cPlainPng::writeBgraRows(UInt first, UInt count, std::uint8_t* rows, std::size_t pitch,
+                              const std::uint8_t* above) const {
   const std::size_t row_bytes = static_cast<std::size_t>(m_width) * m_channels + 1;
-  const std::uint8_t* above = nullptr;
-  for (UInt y = 0; y < m_height; ++y) {
-    const std::uint8_t* row = m_filtered + y * row_bytes;
+  for (UInt y = 0; y < count; ++y) {
+    const std::uint8_t* row = m_filtered + (first + y) * row_bytes;
     std::uint8_t* out = rows + y * pitch;
     unfilterToBgra(row[0], row + 1, m_width, m_channels, above, out);
     above = out;

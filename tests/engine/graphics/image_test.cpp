@@ -320,15 +320,18 @@ TEST_F(ImageTest, ABrokenPngIsRefusedWithLibpngsReason) {
 }
 
 // Every row filter, in RGB and RGBA, over several IDAT chunks and beside
-// ancillary chunks, gives back the stored pixels as B, G, R, A.
+// ancillary chunks, gives back the stored pixels as B, G, R, A; also from
+// the row above across the bands of rows a texture is filled in (64 rows of
+// 1024 pixels, 109 of 600).
 TEST_F(ImageTest, PngRowFiltersGiveBackTheStoredPixels) {
   std::srand(31);
   const struct {
     UInt width, height, channels;
     std::vector<std::uint8_t> filters;
     UInt parts;
-  } cases[] = {{7, 5, 4, {0, 1, 2, 3, 4}, 1},  {9, 6, 3, {4, 3, 2, 1, 0}, 3}, {1, 4, 4, {3, 4}, 2},
-               {33, 17, 4, {4}, 5},            {16, 3, 3, {2, 0, 4}, 1},      {5, 1, 4, {2}, 1}};
+  } cases[] = {{7, 5, 4, {0, 1, 2, 3, 4}, 1}, {9, 6, 3, {4, 3, 2, 1, 0}, 3}, {1, 4, 4, {3, 4}, 2},
+               {33, 17, 4, {4}, 5},           {16, 3, 3, {2, 0, 4}, 1},      {5, 1, 4, {2}, 1},
+               {1024, 67, 4, {2, 3, 4}, 2},   {600, 112, 3, {4, 2, 3}, 1}};
   for (const auto& c : cases) {
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(c.width) * c.height * c.channels);
     for (std::uint8_t& v : pixels) v = static_cast<std::uint8_t>(std::rand() & 0xFF);

@@ -1,5 +1,8 @@
 // State read-back, device loss and reset, objects and helpers of the layer.
 #include <cmath>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "gfx_fixture.h"
 #include "test_images.h"
@@ -102,6 +105,79 @@ TEST_F(DeviceTest, TexturesDescribeAndLockTheirLevel) {
   t->release();
   EXPECT_EQ(m_device->createTexture(0, 3, 1, 0, Format::A8R8G8B8, Pool::Managed, &t), Err::InvalidCall);
   EXPECT_EQ(m_device->createTexture(1 << 20, 1, 1, 0, Format::A8R8G8B8, Pool::Managed, &t), Err::OutOfVideoMemory);
+}
+
+// Locks hand out what the texture holds and write back only their rect,
+// whichever way the texels are kept: in GL alone (32-bit, swizzled or not),
+// a rect's rows read back alone or, where GL cannot, with the whole level;
+// or in a copy (the other formats).
+TEST_F(DeviceTest, LocksGiveBackWhatWasWrittenAndWriteOnlyTheirRect) {
+  constexpr UInt kW = 7, kH = 9;
+  const UInt formats[] = {Format::A8R8G8B8, Format::X8R8G8B8, Format::R5G6B5, Format::A4R4G4B4};
+  // Each pass keeps what the one before turned off.
+  const std::pair<const char*, std::function<void()>> passes[] = {
+      {"as made", [] {}},
+      {"not swizzled", [this] { m_device->disableTextureSwizzle(); }},
+      {"not swizzled, whole levels read", [this] { m_device->disableTextureRowReads(); }}};
+  for (const auto& [pass, turn_off] : passes) {
+    turn_off();
+    for (const UInt format : formats) {
+      SCOPED_TRACE(testing::Message() << "format " << format << ", " << pass);
+      cDeviceTexture* t = nullptr;
+      ASSERT_EQ(m_device->createTexture(kW, kH, 1, 0, format, Pool::Managed, &t), Err::Ok);
+      const UInt bpp = format == Format::A8R8G8B8 || format == Format::X8R8G8B8 ? 4 : 2;
+      const std::size_t pitch = std::size_t{kW} * bpp;
+      // The level as a lock of `rect` (null: whole) gives it.
+      const auto read = [&](const PixelRect* rect) {
+        LockedRect locked;
+        EXPECT_EQ(t->lockRect(0, &locked, rect, Lock::ReadOnly), Err::Ok);
+        EXPECT_EQ(locked.pitch, static_cast<Int>(pitch));
+        const PixelRect area = rect ? *rect : PixelRect{0, 0, Int{kW}, Int{kH}};
+        std::vector<std::uint8_t> bytes;
+        for (Int y = 0; y < area.bottom - area.top; ++y) {
+          const auto* row = static_cast<const std::uint8_t*>(locked.bits) + static_cast<std::size_t>(y) * pitch;
+          bytes.insert(bytes.end(), row, row + static_cast<std::size_t>(area.right - area.left) * bpp);
+        }
+        t->unlockRect(0);
+        return bytes;
+      };
+      // Writes `value(x byte, y)` over `rect` through a lock with `flags`.
+      const auto write = [&](const PixelRect& rect, UInt flags, const std::function<std::uint8_t(Int, Int)>& value) {
+        LockedRect locked;
+        ASSERT_EQ(t->lockRect(0, &locked, &rect, flags), Err::Ok);
+        for (Int y = 0; y < rect.bottom - rect.top; ++y)
+          for (Int x = 0; x < (rect.right - rect.left) * static_cast<Int>(bpp); ++x)
+            static_cast<std::uint8_t*>(locked.bits)[static_cast<std::size_t>(y) * pitch + static_cast<std::size_t>(x)] =
+                value(rect.left * static_cast<Int>(bpp) + x, rect.top + y);
+        EXPECT_EQ(t->unlockRect(0), Err::Ok);
+      };
+      std::vector<std::uint8_t> expected(pitch * kH, 0);
+      EXPECT_EQ(read(nullptr), expected) << "a new texture is clear";
+      const auto pattern = [](Int x, Int y) { return static_cast<std::uint8_t>(x * 7 + y * 31 + 1); };
+      write({0, 0, Int{kW}, Int{kH}}, 0, pattern);
+      // Rows 4 and 5 written whole without being read; a rect in row 1
+      // changed from what it holds.
+      write({0, 4, Int{kW}, 6}, Lock::Discard, [](Int, Int) { return std::uint8_t{0xAB}; });
+      write({1, 1, 3, 2}, 0, [](Int x, Int) { return static_cast<std::uint8_t>(0x40 + x); });
+      for (Int y = 0; y < Int{kH}; ++y)
+        for (Int x = 0; x < static_cast<Int>(pitch); ++x) {
+          std::uint8_t& byte = expected[static_cast<std::size_t>(y) * pitch + static_cast<std::size_t>(x)];
+          byte = pattern(x, y);
+          if (y == 4 || y == 5) byte = 0xAB;
+          if (y == 1 && x >= static_cast<Int>(bpp) && x < 3 * static_cast<Int>(bpp))
+            byte = static_cast<std::uint8_t>(0x40 + x);
+        }
+      EXPECT_EQ(read(nullptr), expected);
+      const PixelRect inner{2, 3, 5, 7};
+      std::vector<std::uint8_t> inner_expected;
+      for (Int y = inner.top; y < inner.bottom; ++y)
+        inner_expected.insert(inner_expected.end(),
+                              expected.begin() + y * static_cast<Int>(pitch) + inner.left * static_cast<Int>(bpp),
+                              expected.begin() + y * static_cast<Int>(pitch) + inner.right * static_cast<Int>(bpp));
+      EXPECT_EQ(read(&inner), inner_expected);
+      t->release();
+    }
+  }
 }
 
 TEST_F(DeviceTest, VertexShadersGetHandlesAndDrawByFixedFunction) {

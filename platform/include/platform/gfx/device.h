@@ -31,8 +31,11 @@
 //   read-back tests compare them with the reference path) on llvmpipe's
 //   rectangle path. Other pairs and draws keep their triangles.
 // - GL gets only the state that changed since the last draw.
-// - Buffers and textures keep a CPU copy: locks hand it out, draws read
-//   vertices and indices from it, a texture uploads on unlock. Pools are tags.
+// - Buffers keep a CPU copy: locks hand it out, draws read vertices and
+//   indices from it. 32-bit textures keep their texels in GL only: a lock
+//   fetches its rect's rows into a block that lives until the unlock, which
+//   uploads them; the other formats keep a copy, as GL may store them at
+//   fewer bits. Pools are tags.
 // - 32-bit textures are stored sized at 8 bits a channel; their texels go
 //   to GL as R, G, B, A bytes with red and blue swapped back by the
 //   texture's swizzle where the context has one, a copy per row on Mesa.
@@ -107,7 +110,9 @@ class cDeviceTexture : public cDeviceObject {
   UInt getLevelCount() const { return 1; }
   Result getLevelDesc(UInt level, SurfaceDesc* desc) const;
   // The whole level (rect null) or a part of it; the pitch is the level's row
-  // size. Unlocking uploads what a writable lock may have changed.
+  // size. It holds what the texture holds, unless it discards that
+  // (Lock::Discard: the caller writes every texel of the rect). Unlocking
+  // uploads the rect of a writable lock.
   Result lockRect(UInt level, LockedRect* locked, const PixelRect* rect, UInt flags);
   Result unlockRect(UInt level);
 
@@ -119,16 +124,28 @@ class cDeviceTexture : public cDeviceObject {
   friend class cDevice;
   cDeviceTexture(cDevice* device, UInt width, UInt height, UInt format, UInt pool, UInt gl_name, Bool swizzle);
   ~cDeviceTexture() override;
+  Bool keepsCopy() const;
   void upload();
+  // The level's rows from `top` on, as GL has them.
+  void fetchRows(UInt top, UInt rows, std::uint8_t* to) const;
+  void clearTexels();
 
   cDevice* m_device;
   SurfaceDesc m_desc;
   // Made where the context swizzles textures: how its texels go to GL.
   Bool m_swizzle;
-  std::vector<std::uint8_t> m_pixels;
+  // The whole level, for a format GL may not keep as handed in.
+  std::vector<std::uint8_t> m_copy;
+  // Otherwise, while locked: the rows of the locked rect, whole.
+  std::unique_ptr<std::uint8_t[]> m_lock_rows;
+  // The locked rect's first row, whole, in one or the other.
+  std::uint8_t* m_lock_first_row = nullptr;
+  PixelRect m_lock_area;
   UInt m_gl_name;
   Bool m_locked = false;
   Bool m_lock_read_only = false;
+  // GL has been given texels other than the first zeros.
+  Bool m_uploaded = false;
 };
 
 // Device loss as the system would report it; GL has none, tests inject it.
@@ -202,6 +219,9 @@ class cDevice {
   // Textures made from now on are made as on a context that cannot swizzle
   // a texture's channels (tests and benchmarks).
   void disableTextureSwizzle() { m_texture_swizzle = false; }
+  // A lock of some of a texture's rows reads its whole level back, as where
+  // GL cannot read some rows alone (tests).
+  void disableTextureRowReads() { m_texture_row_reads = 0; }
   UInt getDrawCallCount() const { return m_draw_calls; }
   // Rectangles drawn on the quad path since the last reset of the counts.
   UInt getQuadPathCount() const { return m_quad_path_rectangles; }
@@ -255,6 +275,8 @@ class cDevice {
   void applyLights();
   void bindBackBuffer();
   void textureDeleted(cDeviceTexture* texture);
+  // GL reads some rows of a texture back (4.5, ARB_get_texture_sub_image).
+  Bool readsTextureRows();
 
   SDL_Window* m_window;
   void* m_context;
@@ -278,6 +300,7 @@ class cDevice {
   void* m_frame_fence = nullptr;
   UInt m_white_texture = 0;
   Bool m_texture_swizzle = false;
+  Int m_texture_row_reads = -1;  // not asked yet
   LossState m_loss = LossState::None;
   UInt m_failing_resets = 0;
   UInt m_failing_pool = 0, m_failing_creations = 0;
