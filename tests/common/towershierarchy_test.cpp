@@ -295,6 +295,22 @@ TEST_F(TowersHierarchy, ADamagedPriceIsLoggedAndNeverFree) {
   }
 }
 
+// One of the factor, time and probability of a node's slow or defense at a
+// sublevel, against enemy type 0.
+template <int Part>
+Float slowPart(const cNode& node, UInt sublevel) {
+  Float values[3] = {};
+  node.getSlow(0, sublevel, values[0], values[1], values[2]);
+  return values[Part];
+}
+
+template <int Part>
+Float defensePart(const cNode& node, UInt sublevel) {
+  Float values[3] = {};
+  node.getDefense(0, sublevel, values[0], values[1], values[2]);
+  return values[Part];
+}
+
 // Each per-level list within a generous range around the data set's, a
 // damaged value logged: a gun that never fires or fires every frame, a
 // tower of no reach or no health, a slow that turns units back or speeds
@@ -316,36 +332,12 @@ TEST_F(TowersHierarchy, DamagedCombatValuesAreLoggedAndTakeASoundValue) {
   const Getter radius = [](const cNode& n, UInt s) { return n.getAttackRadius(s); };
   const Getter health = [](const cNode& n, UInt s) { return n.getHealth(s); };
   const Getter experience = [](const cNode& n, UInt s) { return n.getExperience(s); };
-  const Getter slow = [](const cNode& n, UInt s) {
-    Float factor = 0, time = 0, probability = 0;
-    n.getSlow(0, s, factor, time, probability);
-    return factor;
-  };
-  const Getter slow_time = [](const cNode& n, UInt s) {
-    Float factor = 0, time = 0, probability = 0;
-    n.getSlow(0, s, factor, time, probability);
-    return time;
-  };
-  const Getter slow_probability = [](const cNode& n, UInt s) {
-    Float factor = 0, time = 0, probability = 0;
-    n.getSlow(0, s, factor, time, probability);
-    return probability;
-  };
-  const Getter defense = [](const cNode& n, UInt s) {
-    Float factor = 0, time = 0, probability = 0;
-    n.getDefense(0, s, factor, time, probability);
-    return factor;
-  };
-  const Getter defense_time = [](const cNode& n, UInt s) {
-    Float factor = 0, time = 0, probability = 0;
-    n.getDefense(0, s, factor, time, probability);
-    return time;
-  };
-  const Getter defense_probability = [](const cNode& n, UInt s) {
-    Float factor = 0, time = 0, probability = 0;
-    n.getDefense(0, s, factor, time, probability);
-    return probability;
-  };
+  const Getter slow = &slowPart<0>;
+  const Getter slow_time = &slowPart<1>;
+  const Getter slow_probability = &slowPart<2>;
+  const Getter defense = &defensePart<0>;
+  const Getter defense_time = &defensePart<1>;
+  const Getter defense_probability = &defensePart<2>;
   const Case cases[] = {
       {"attack_speed", "0.45 1.2 1.8", speed, {0.45f, 1.2f, 1.8f}, nullptr},
       {"attack_speed", "0 -1 1e9", speed, {1, 1, 1}, "is out of range [0.1, 10]"},
