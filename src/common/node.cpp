@@ -1,7 +1,7 @@
 #include "common/node.h"
 
-#include <cmath>
 #include <limits>
+#include <optional>
 
 #include "common/arrayrange.h"
 #include "log/log.h"
@@ -21,7 +21,7 @@ static_assert(3.0 * kMaxPrice * Engine::cXML::kMaxDepth < std::numeric_limits<In
 constexpr Int kFallbackPrice = 100;
 constexpr Int kFallbackShopPrice = 10;
 // A damaged value that takes the node's own default.
-constexpr Float kOwnDefault = std::numeric_limits<Float>::quiet_NaN();
+constexpr std::optional<Float> kOwnDefault;
 
 cArray<Int, 3> filled(Int value) {
   cArray<Int, 3> values;
@@ -83,7 +83,8 @@ void cNode::readValues(const Engine::iXML& element, const char* file) {
   struct Levels {
     const wchar_t* key;
     cArray<Float, 3>& values;
-    Float low, high, fallback;
+    Float low, high;
+    std::optional<Float> fallback;
   };
   const Levels levels[] = {
       {L"experience", m_experience, 0.0f, 1000000.0f, kOwnDefault},
@@ -98,11 +99,10 @@ void cNode::readValues(const Engine::iXML& element, const char* file) {
       {L"defense_probability", m_defense_probability, 0.0f, 1.0f, kOwnDefault},
   };
   for (const Levels& level : levels) {
-    const Bool own_default = std::isnan(level.fallback);
     cArray<Float, 3> fallback = level.values;
-    if (!own_default) fallback.fill(level.fallback);
+    if (level.fallback) fallback.fill(*level.fallback);
     readLevels(element, level.key, level.values, level.low, level.high, file, fallback,
-               own_default ? eLevels::kMayLeaveOut : eLevels::kEvery);
+               level.fallback ? eLevels::kEvery : eLevels::kMayLeaveOut);
   }
   readLevels(element, L"slow_unit_id", m_slow_unit, 0u, 1u, file, m_slow_unit, eLevels::kMayLeaveOut);
   // A tower that hits no enemy type is no tower: it keeps what it inherits.
