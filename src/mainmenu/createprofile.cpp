@@ -83,10 +83,7 @@ Bool cCreateProfile::update(Float dt) {
 
 Bool cCreateProfile::createPlayer() {
   const String name = wideToUtf8(m_edit_box->getTypedText());
-  if (cPlayerProfiles::exists(name)) {
-    if (m_exists_message) m_exists_message->setVisible(true);
-    return false;
-  }
-  cPlayerProfiles::create(name, m_difficulty == kHardDifficulty ? 1 : 0);
-  return true;
+  if (cPlayerProfiles::create(name, m_difficulty == kHardDifficulty ? 1 : 0)) return true;
+  if (m_exists_message) m_exists_message->setVisible(true);
+  return false;
 }

@@ -106,6 +106,22 @@ void cMainMenu::showCreateProfileOnFirstRun() {
   if (cGameState::isFirstRun()) openCreateProfile();
 }
 
+// Without a player in use one is chosen from those on disk (a list lost
+// with its backup names nobody current), or made when there is none.
+void cMainMenu::askForPlayer() {
+  if (cPlayerProfiles::names().empty()) {
+    m_profiles.reset();
+    if (!m_create_profile) openCreateProfile();
+  } else if (!m_profiles && !m_create_profile) {
+    openProfiles();
+  }
+}
+
+void cMainMenu::openProfiles() {
+  m_profiles = std::make_unique<cProfiles>();
+  m_profiles->setVisible(true);
+}
+
 void cMainMenu::openCreateProfile() {
   m_create_profile = std::make_unique<cCreateProfile>(false);
   m_create_profile->setVisible(true);
@@ -117,10 +133,7 @@ Bool cMainMenu::isDialogOpen() const {
 }
 
 Int cMainMenu::update(Float dt) {
-  if (!cPlayerProfiles::hasProfile()) {
-    m_profiles.reset();
-    if (!m_create_profile) openCreateProfile();
-  }
+  if (!cPlayerProfiles::hasProfile()) askForPlayer();
   if (m_credits && m_credits->isVisible()) {
     if (m_credits->update(dt)) m_credits->setVisible(false);
     return kResultNone;
@@ -157,8 +170,7 @@ Int cMainMenu::onClick(Int id) {
       if (m_awards) m_awards->setVisible(true);
       return kResultNone;
     case kProfiles:
-      m_profiles = std::make_unique<cProfiles>();
-      m_profiles->setVisible(true);
+      openProfiles();
       return kResultNone;
     case kAchievements:
       m_achievements = std::make_unique<cAchievements>();

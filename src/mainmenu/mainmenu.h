@@ -66,6 +66,8 @@ class cMainMenu : public cResourceLoader {
  private:
   void startEffects();
   void buildLayout();
+  void askForPlayer();
+  void openProfiles();
   void openCreateProfile();
   Int onClick(Int id);
 

@@ -61,12 +61,14 @@ Bool cPlayerProfiles::exists(const String& name) {
   return std::any_of(all.begin(), all.end(), [&name](const String& other) { return sameName(name, other); });
 }
 
-void cPlayerProfiles::create(const String& name, Int difficulty) {
+Bool cPlayerProfiles::create(const String& name, Int difficulty) {
+  if (exists(name)) return false;
   replaceProfile(name);
-  if (!g_game_state) return;
+  if (!g_game_state) return true;
   g_game_state->resetProfile();
   g_game_state->m_difficulty = difficulty;
   g_game_state->saveProfile();
+  return true;
 }
 
 void cPlayerProfiles::choose(const String& name) { startPlayer(name); }

@@ -16,7 +16,8 @@ class cDialog;
 class cPlayerProfiles {
  public:
   static Bool hasProfile();
-  // The listed players, in the store's order; none without a profile.
+  // The listed players, in the store's order; none without the store's
+  // object.
   static std::list<String> names();
   // Whether a listed player has this name, letter case aside (ASCII and
   // Latin-1 letters).
@@ -24,8 +25,10 @@ class cPlayerProfiles {
   static Bool sameName(const String& a, const String& b);
 
   // The current player's values are written; the new player starts from a
-  // fresh progress with the difficulty (0 easy, 1 hard) and is saved.
-  static void create(const String& name, Int difficulty);
+  // fresh progress with the difficulty (0 easy, 1 hard) and is saved. A
+  // name already listed is refused (false): that player is never started
+  // over.
+  static Bool create(const String& name, Int difficulty);
   // The current player's values are written (kept for the run when they
   // cannot be); the chosen player starts as at start-up: a new player's
   // defaults under her stored values.

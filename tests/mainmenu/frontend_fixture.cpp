@@ -14,10 +14,11 @@
 
 namespace FrontEndTest {
 
-Harness::cGameHarness& FrontEnd::start(Bool fresh_folders) {
+Harness::cGameHarness& FrontEnd::start(Bool fresh_folders, const Files& files) {
   m_game.reset();
   Harness::cGameHarness::Options options;
   options.fresh_folders = fresh_folders;
+  options.files = files;
   m_game = std::make_unique<Harness::cGameHarness>(options);
   // Particle effects are made only at a steady frame rate.
   m_game->setFps(60.0f);

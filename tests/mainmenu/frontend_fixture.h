@@ -6,6 +6,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "game_harness.h"
 
@@ -16,10 +18,13 @@ namespace FrontEndTest {
 
 class FrontEnd : public ::testing::Test {
  protected:
+  using Files = std::vector<std::pair<std::string, std::string>>;
+
   void TearDown() override { m_game.reset(); }
 
-  // A new run; fresh_folders false keeps the last run's profiles.
-  Harness::cGameHarness& start(Bool fresh_folders = true);
+  // A new run; fresh_folders false keeps the last run's profiles. The files
+  // are laid into the writable folder first.
+  Harness::cGameHarness& start(Bool fresh_folders = true, const Files& files = {});
   // Ends the run as the exit confirmation does.
   void quit();
   // Taps through the splash until the menu runs.

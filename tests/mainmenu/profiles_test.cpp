@@ -271,5 +271,56 @@ TEST_F(Profiles, TheDeleteConfirmationNamesThePlayerWithoutReadingTheNameAsAForm
   EXPECT_EQ(list.getNames().size(), 1u);
 }
 
+// A list lost with its backup names nobody current: the menu lists every
+// player the files name, and the player chooses. A name found on disk is
+// refused, and nobody's progress is started over.
+TEST_F(Profiles, AListLostWithItsBackupListsEveryPlayerToChooseFrom) {
+  const auto props = [](const char* name, const char* stars) {
+    return std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<props Name=\"") + name +
+           "\">\n<p n=\"shop_money\" v=\"" + stars + "\" t=\"Int\" />\n</props>";
+  };
+  const std::string pp = props("pp", "17");
+  start(true, {{"profiles/00000001.xml", pp}, {"profiles/00000002.xml", props("qq", "5")}});
+  toMenu();
+  m_game->frames(1);
+  ASSERT_NE(menu().getProfiles(), nullptr);
+  EXPECT_EQ(menu().getCreateProfile(), nullptr);
+  EXPECT_EQ(menu().getProfiles()->getNames(), (std::vector<String>{"pp", "qq"}));
+  // Closed without a choice, it comes back.
+  m_game->tap("btnright");
+  m_game->frames(1);
+  ASSERT_NE(menu().getProfiles(), nullptr);
+  EXPECT_EQ(menu().getCreateProfile(), nullptr);
+
+  m_game->tap("btnnew");
+  m_game->type("pp");
+  m_game->frames(1);
+  m_game->tap("btnok");
+  ASSERT_NE(creation(), nullptr);
+  ASSERT_NE(creation()->getExistsMessage(), nullptr);
+  EXPECT_TRUE(creation()->getExistsMessage()->isVisible());
+  m_game->tap("btnleft");
+  m_game->tap("btnclose");
+  EXPECT_FALSE(cPlayerProfiles::create("pp", 0));
+  EXPECT_EQ(TestSupport::readFile(m_game->writablePath("profiles/00000001.xml")), pp);
+
+  m_game->tap("row:pp");
+  m_game->tap("btnok");
+  EXPECT_EQ(menu().getProfiles(), nullptr);
+  EXPECT_EQ(Engine::cProfile::instance()->getUserName(), "pp");
+  EXPECT_EQ(g_game_state->m_stars, 17);
+  g_game_state->saveProfile();
+  quit();
+
+  start(false);
+  toMenu();
+  EXPECT_EQ(menu().getProfiles(), nullptr);
+  EXPECT_EQ(menu().getCreateProfile(), nullptr);
+  EXPECT_EQ(Engine::cProfile::instance()->getUserName(), "pp");
+  EXPECT_EQ(g_game_state->m_stars, 17);
+  EXPECT_EQ(names(), (std::list<String>{"pp", "qq"}));
+  EXPECT_EQ(Harness::storedValues(m_game->writablePath(), "qq")["shop_money"].text, "5");
+}
+
 }  // namespace
 }  // namespace FrontEndTest

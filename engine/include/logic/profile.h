@@ -14,6 +14,7 @@
 // last time unless a profile was deleted through the object.
 #include <list>
 #include <map>
+#include <vector>
 
 #include "core/singleton.h"
 #include "core/types.h"
@@ -24,7 +25,9 @@ class iXML;
 
 class cProfile : public cSingleton<cProfile> {
  public:
-  // An empty name gives an object that holds no profile.
+  // An empty name gives an object that holds no profile: it lists the
+  // players, so that one can be chosen, and writes nothing unless a player
+  // is deleted through it.
   explicit cProfile(const char* user);
   explicit cProfile(const WString& user);
   // Saves (unless a profile was deleted) and empties the typed maps; write
@@ -107,12 +110,18 @@ class cProfile : public cSingleton<cProfile> {
   // The player's values from what was kept of her, her file or its backup;
   // a file that names another player is never read as hers.
   void readValues();
+  Bool readOwnFile(Bool& named_other);
+  // Fills the list from "profiles.xml", its backup, or the players' files.
+  void readPlayers();
+  // The kept players' files, the list, and with_properties the player's own.
+  void writeAll(Bool with_properties);
   // Her values kept for the run, when there are any.
   Bool readKeptValues();
   iXML* loadOwnXml(const String& path, Bool& named_other) const;
   void keepUnsaved();
   void addPendingPlayers();
-  void writePendingPlayers();
+  // Returns who was written.
+  std::vector<String> writePendingPlayers(Bool skip_user);
   // After the list is written: the deleted players' files go.
   void finishDeletions();
 

@@ -5,6 +5,7 @@
 #include <list>
 
 #include "../settings/service_fixture.h"
+#include "failing_file_manager.h"
 #include "logic/profile.h"
 #include "logic/properties.h"
 #include "settings/constants.h"
@@ -40,6 +41,21 @@ class ProfileFixture : public ServiceFixture {
     Engine::cProfile::resetRun();
     restart();
     m_constants = std::make_unique<Engine::cConstants>("sys/constants.xml");
+  }
+
+  // A new run whose saves fail from the given call on, as when the program
+  // dies there.
+  cFailingFileManager& rerunFailingAt(Int call, UInt bytes = 0) {
+    m_constants.reset();
+    Engine::cProfile::resetRun();
+    stopServices();
+    auto* failing = new cFailingFileManager(std::wstring(m_root.begin(), m_root.end()), "pack", nullptr);
+    failing->m_fail_call = call;
+    failing->m_bytes = bytes;
+    m_files.reset(failing);
+    m_resources = std::make_unique<Engine::cResourceManager>();
+    m_constants = std::make_unique<Engine::cConstants>("sys/constants.xml");
+    return *failing;
   }
 
   // The next run finds the player as the list's current user, with her file.

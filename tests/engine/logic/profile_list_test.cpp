@@ -3,6 +3,9 @@
 // or lost list of players comes back from its backup or from the players'
 // own files.
 #include <list>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "profile_fixture.h"
 
@@ -128,11 +131,22 @@ TEST_F(ProfileListTest, AListLostWithItsBackupIsRebuiltFromThePlayersFiles) {
     EXPECT_EQ(properties<K::Int>().at("score"), 7);
     EXPECT_EQ(namesOf(anna), (std::list<String>{"anna", "bob"}));
   }
-  // Both files gone: the players' own files still name them.
+  // Both files gone: the players' own files still name them. Neither is
+  // current; the object that holds no profile names both, so that one can be
+  // chosen, and writes nothing.
   std::remove(profileFile("profiles.xml").c_str());
   std::remove(profileFile("profiles.xml.backup").c_str());
   rerun();
   EXPECT_TRUE(cProfile::profilesFileExists());
+  {
+    String user = "?";
+    cProfile::getCurrentUser(user, nullptr);
+    EXPECT_EQ(user, "");
+    cProfile nobody(user.c_str());
+    EXPECT_EQ(namesOf(nobody), (std::list<String>{"anna", "bob"}));
+    EXPECT_TRUE(nobody.save());
+  }
+  EXPECT_FALSE(hasProfileFile("profiles.xml"));
   cProfile bob("bob");
   EXPECT_EQ(bob.getProfileId(), "00000002");
 }
@@ -334,5 +348,138 @@ TEST_F(ProfileListTest, APlayerLeftOnlyInTheBackupOfAnotherPlayersFileFindsHerVa
     }
     startWith(constantsXml("<game profiles=\"profiles\"/>"));
     rerun();
+  }
+}
+
+namespace {
+
+std::string propsFile(const char* name, const char* values) {
+  return std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<props Name=\"") + name + "\">\n" + values +
+         "</props>";
+}
+
+}  // namespace
+
+// pp's values live only in the backup of qq's file 00000001.xml, which both
+// are listed with. Her first start may die at any of its file replaces, or
+// meet her new file unwritable; then qq plays and saves. Her file is written
+// before anything can replace that backup, so she keeps her 17 stars.
+TEST_F(ProfileListTest, APlayerLeftOnlyInAnotherPlayersBackupKeepsHerValuesWhateverHerFirstStartMeets) {
+  const auto lay = [this] {
+    TestSupport::writeFile(profileFile("profiles.xml"),
+                           "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Profiles NextID=\"2\" CurrentUser=\"pp\" "
+                           "NowPlaying=\"0\" >\n<Profile Name=\"pp\" ID=\"1\" />\n<Profile Name=\"qq\" ID=\"1\" />\n"
+                           "</Profiles>");
+    TestSupport::writeFile(profileFile("00000001.xml"), propsFile("qq", "<p n=\"score\" v=\"5\" t=\"Int\" />\n"));
+    TestSupport::writeFile(profileFile("00000001.xml.backup"),
+                           propsFile("pp", "<p n=\"stars\" v=\"17\" t=\"Int\" />\n"));
+  };
+  const auto qqPlays = [](Bool saves) {
+    cProfile qq("qq");
+    EXPECT_EQ(properties<K::Int>().at("score"), 5);
+    setProperty<K::Int>("score", 6);
+    EXPECT_EQ(qq.save(), saves);
+  };
+  const auto expectHerStars = [this] {
+    rerun();
+    clearAllProperties();
+    cProfile pp("pp");
+    const auto stars = properties<K::Int>().find("stars");
+    ASSERT_NE(stars, properties<K::Int>().end());
+    EXPECT_EQ(stars->second, 17);
+    EXPECT_EQ(properties<K::Int>().count("score"), 0u);
+  };
+  // The program dies at each replace of her first start in turn.
+  for (Int call = 0;; ++call) {
+    SCOPED_TRACE("dies at replace " + std::to_string(call));
+    lay();
+    const cFailingFileManager& failing = rerunFailingAt(call);
+    { cProfile pp("pp"); }
+    const Bool died = failing.m_failed;
+    rerun();
+    qqPlays(true);
+    expectHerStars();
+    startWith(constantsXml("<game profiles=\"profiles\"/>"));
+    if (!died) break;
+  }
+  {
+    SCOPED_TRACE("her new file cannot be written");
+    lay();
+    rerun();
+    TestSupport::blockSave(profileFile("00000002.xml"));
+    { cProfile pp("pp"); }
+    qqPlays(false);
+    rerun();
+    TestSupport::unblockSave(profileFile("00000002.xml"));
+    expectHerStars();
+  }
+}
+
+// A listed player whose own files are both lost is found in a file that
+// names her: the backup of another player's file, or a file of her own
+// that the list does not give her.
+TEST_F(ProfileListTest, APlayerWhoseOwnFilesAreLostIsFoundInAnotherFileThatNamesHer) {
+  const struct {
+    const char* what;
+    const char* file;
+    const char* own_id;
+  } cases[] = {
+      {"the backup of qq's file", "00000001.xml.backup", "00000004"},
+      {"an unlisted file of hers", "00000005.xml", "00000005"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestSupport::writeFile(profileFile("profiles.xml"),
+                           "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Profiles NextID=\"4\" CurrentUser=\"pp\" "
+                           "NowPlaying=\"0\" >\n<Profile Name=\"pp\" ID=\"3\" />\n<Profile Name=\"qq\" ID=\"1\" />\n"
+                           "</Profiles>");
+    TestSupport::writeFile(profileFile("00000001.xml"), propsFile("qq", "<p n=\"score\" v=\"5\" t=\"Int\" />\n"));
+    TestSupport::writeFile(profileFile(c.file), propsFile("pp", "<p n=\"stars\" v=\"17\" t=\"Int\" />\n"));
+    rerun();
+    {
+      cProfile pp("pp");
+      EXPECT_EQ(pp.getProfileId(), c.own_id);
+      EXPECT_EQ(properties<K::Int>().at("stars"), 17);
+    }
+    {
+      cProfile qq("qq");
+      setProperty<K::Int>("score", 6);
+    }
+    clearAllProperties();
+    rerun();
+    {
+      cProfile pp("pp");
+      EXPECT_EQ(pp.getProfileId(), c.own_id);
+      EXPECT_EQ(properties<K::Int>().at("stars"), 17);
+    }
+    startWith(constantsXml("<game profiles=\"profiles\"/>"));
+  }
+}
+
+// A damaged NextID at the top of the IDs: every new player still gets an
+// ID of her own, and keeps her values.
+TEST_F(ProfileListTest, NewPlayersGetDistinctIdsWhateverNextIdSays) {
+  for (const char* next_id : {"4294967294", "4294967295"}) {
+    SCOPED_TRACE(next_id);
+    { cProfile anna("anna"); }
+    editList("NextID=\"2\"", std::string("NextID=\"") + next_id + "\"");
+    rerun();
+    const std::vector<std::string> names = {"bea", "cleo", "dana"};
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      cProfile player(names[i].c_str());
+      setProperty<K::Int>("stars", static_cast<Int>(i) + 10);
+    }
+    rerun();
+    std::set<String> ids;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      clearAllProperties();
+      cProfile player(names[i].c_str());
+      ids.insert(player.getProfileId());
+      EXPECT_EQ(properties<K::Int>().at("stars"), static_cast<Int>(i) + 10) << names[i];
+      EXPECT_EQ(namesOf(player), (std::list<String>{"anna", "bea", "cleo", "dana"}));
+    }
+    EXPECT_EQ(ids.size(), names.size());
+    EXPECT_EQ(ids.count("00000001"), 0u);
+    startWith(constantsXml("<game profiles=\"profiles\"/>"));
   }
 }

@@ -5,7 +5,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -16,32 +15,6 @@ using namespace Engine;
 using K = ePropertyType;
 
 namespace {
-
-// A file manager whose atomic save fails part-way through one chosen call,
-// as a crash would: `m_bytes` bytes of the new data stay in the temporary
-// file, and from then on nothing more reaches the disk.
-class cFailingFileManager : public cFileManager {
- public:
-  using cFileManager::cFileManager;
-
-  Int saveFile(const String& name, const void* data, UInt size) override {
-    if (m_failed) throw "disk gone";
-    if (m_calls++ != m_fail_call) return cFileManager::saveFile(name, data, size);
-    m_failed = true;
-    m_size = size;
-    const String path = getWritablePath() + name;
-    const std::size_t slash = path.rfind('/');
-    const String temporary = path.substr(0, slash + 1) + "." + path.substr(slash + 1) + ".tmp";
-    TestSupport::writeFile(temporary, String(static_cast<const char*>(data), std::min(m_bytes, size)));
-    throw "disk failure";
-  }
-
-  Int m_calls = 0;
-  Int m_fail_call = -1;
-  UInt m_bytes = 0;
-  UInt m_size = 0;
-  Bool m_failed = false;
-};
 
 // The progress values one save writes; "echo" tells a whole file from a mixed one.
 void setProgress(Int counter) {
@@ -209,22 +182,15 @@ TEST_F(ProfileRecoveryTest, SaveInterruptedAtEveryByteReloadsLastOrPreviousValue
     UInt size = 0;
     for (UInt bytes = 0;; bytes = std::min(bytes + step, size)) {
       putFiles(m_text2, m_text1);
-      stopServices();
-      m_constants.reset();
-      auto* failing = new cFailingFileManager(std::wstring(m_root.begin(), m_root.end()), "pack", nullptr);
-      failing->m_fail_call = call;
-      failing->m_bytes = bytes;
-      m_files.reset(failing);
-      m_resources = std::make_unique<cResourceManager>();
-      m_constants = std::make_unique<cConstants>("sys/constants.xml");
+      cFailingFileManager& failing = rerunFailingAt(call, bytes);
       try {
         cProfile anna("anna");
         setProgress(3);
         anna.save();
       } catch (...) {
       }
-      ASSERT_TRUE(failing->m_failed);
-      size = failing->m_size;
+      ASSERT_TRUE(failing.m_failed);
+      size = failing.m_size;
       const Int counter = reloadCounter();
       ASSERT_TRUE(counter == 2 || counter == 3) << "call " << call << " byte " << bytes;
       if (bytes >= size) break;

@@ -1,6 +1,7 @@
 #include "logic/profile.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <set>
 #include <vector>
@@ -23,6 +24,7 @@ namespace {
 
 const char* const kListFile = "profiles.xml";
 const char* const kBackupSuffix = ".backup";
+const std::uint64_t kLargestId = 0xFFFFFFFFu;
 
 String listPath() { return cProfile::getProfileFolder() + kListFile; }
 
@@ -68,11 +70,7 @@ cProfile::~cProfile() {
   if (!m_deleted) {
     m_now_playing = false;
     m_list_dirty = true;
-    const Bool saved = guardedWrite([this] {
-      writeProfileList();
-      writeProperties();
-      writePendingPlayers();
-    });
+    const Bool saved = guardedWrite([this] { writeAll(true); });
     if (!saved) keepUnsaved();
     if (m_headers.count(m_user_name)) ProfileFiles::forget(getProfileFolder() + getProfileId() + ".xml");
   }
@@ -96,7 +94,27 @@ Bool cProfile::guardedWrite(Write write) {
 }
 
 void cProfile::load() {
+  readPlayers();
+  // An object that holds no profile only names the players, so that one of
+  // them can be chosen; it writes nothing.
   if (m_user_name.empty()) return;
+  if (m_current_user != m_user_name) {
+    m_current_user = m_user_name;
+    m_list_dirty = true;
+  }
+  // A new player's ID lies above every file on disk: there is nothing to
+  // read, and a missing file is no damage.
+  if (m_headers.count(m_user_name))
+    readValues();
+  else
+    addProfileEntry();
+  m_now_playing = true;
+  m_list_dirty = true;
+  guardedWrite([this] { writeAll(false); });
+}
+
+// The list, its backup, or the players' own files when both are lost.
+void cProfile::readPlayers() {
   const String folder = getProfileFolder();
   if (ProfileList::anyOnDisk(folder)) {
     String list_path;
@@ -113,40 +131,29 @@ void cProfile::load() {
   }
   dropDeleted(m_headers);
   addPendingPlayers();
-  if (m_current_user != m_user_name) {
-    m_current_user = m_user_name;
-    m_list_dirty = true;
-  }
-  // A new player's ID lies above every file on disk: there is nothing to
-  // read, and a missing file is no damage.
-  if (m_headers.count(m_user_name))
-    readValues();
-  else
-    addProfileEntry();
-  m_now_playing = true;
-  m_list_dirty = true;
-  guardedWrite([this] {
-    writeProfileList();
-    writePendingPlayers();
-  });
 }
 
 // Her values kept from a save that failed earlier in this run come first:
 // her file holds older ones.
 void cProfile::readValues() {
   if (readKeptValues()) return;
-  String path = getProfileFolder() + getProfileId() + ".xml";
   Bool named_other = false;
+  if (readOwnFile(named_other)) return;
+  // Her saves must never write over another player's file; and with her
+  // own files lost, a file elsewhere that names her holds her values.
+  if (!named_other && ProfileList::findAnyFile(getProfileFolder(), m_user_name).empty()) return;
+  m_headers[m_user_name] = ownOrFreshId(m_user_name);
+  m_list_dirty = true;
+  if (readKeptValues()) return;
+  if (ProfileFiles::exists(getProfileFolder() + getProfileId() + ".xml")) readOwnFile(named_other);
+}
+
+// Her file, or its backup when the file is lost or broken; false when
+// neither holds her values or her file names another player.
+Bool cProfile::readOwnFile(Bool& named_other) {
+  String path = getProfileFolder() + getProfileId() + ".xml";
   iXML* doc = loadOwnXml(path, named_other);
-  if (named_other) {
-    // Her saves must never write over another player's file.
-    m_headers[m_user_name] = ownOrFreshId(m_user_name);
-    m_list_dirty = true;
-    if (readKeptValues()) return;
-    path = getProfileFolder() + getProfileId() + ".xml";
-    if (!ProfileFiles::exists(path)) return;
-    doc = loadOwnXml(path, named_other);
-  }
+  if (named_other) return false;
   if (!doc) {
     // Neither the file nor its backup: the player was listed and the
     // program ended before her first save.
@@ -157,9 +164,10 @@ void cProfile::readValues() {
     path += kBackupSuffix;
     doc = loadOwnXml(path, named_other);
   }
-  if (!doc) return;
+  if (!doc) return false;
   storeValues(*doc);
   dropXml(path, doc);
+  return true;
 }
 
 Bool cProfile::readKeptValues() {
@@ -185,11 +193,18 @@ iXML* cProfile::loadOwnXml(const String& path, Bool& named_other) const {
 
 Bool cProfile::save() {
   m_list_dirty = true;
-  return guardedWrite([this] {
-    writeProfileList();
-    writeProperties();
-    writePendingPlayers();
-  });
+  return guardedWrite([this] { writeAll(true); });
+}
+
+// The kept players' files go first: one may hold values found only in the
+// backup of another player's file, which that player's save replaces. They
+// stay kept until the list naming them is written too.
+void cProfile::writeAll(Bool with_properties) {
+  if (m_user_name.empty()) return;
+  const std::vector<String> written = writePendingPlayers(with_properties);
+  writeProfileList();
+  if (with_properties) writeProperties();
+  for (const String& name : written) PendingPlayers::forget(name);
 }
 
 Bool cProfile::hasUnsavedProgress() { return SaveFailure::failing() || PendingPlayers::any(); }
@@ -208,24 +223,31 @@ void cProfile::keepUnsaved() {
 }
 
 // Players made or left while saves failed stay listed for the run, under
-// the ID they had.
+// the ID they were kept with: a list on disk that names one under another
+// ID was written before she moved.
 void cProfile::addPendingPlayers() {
-  for (const auto& [name, player] : PendingPlayers::all()) {
-    if (m_headers.count(name)) continue;
+  const std::map<String, PendingPlayers::Player> kept = PendingPlayers::all();
+  for (const auto& [name, player] : kept) {
+    const auto listed = m_headers.find(name);
+    if (listed != m_headers.end() && listed->second == player.id) continue;
+    if (listed != m_headers.end()) m_headers.erase(listed);
     const ULong id = heldByAnother(player.id, name) ? takeFreshId() : player.id;
+    if (id != player.id) PendingPlayers::keep(name, {id, player.text});
     m_headers.emplace(name, id);
     m_next_id = std::max<ULong>(m_next_id, id + 1);
   }
 }
 
-void cProfile::writePendingPlayers() {
+std::vector<String> cProfile::writePendingPlayers(Bool skip_user) {
+  std::vector<String> written;
   const std::map<String, PendingPlayers::Player> kept = PendingPlayers::all();
   for (const auto& [name, player] : kept) {
     const auto listed = m_headers.find(name);
-    if (listed == m_headers.end()) continue;
+    if (listed == m_headers.end() || (skip_user && name == m_user_name)) continue;
     ProfileFiles::writeKeepingBackup(getProfileFolder() + formatProfileId(listed->second) + ".xml", player.text);
-    PendingPlayers::forget(name);
+    written.push_back(name);
   }
+  return written;
 }
 
 Bool cProfile::heldByAnother(ULong id, const String& name) const {
@@ -329,26 +351,36 @@ void cProfile::addProfileEntry() {
   m_list_dirty = true;
 }
 
+// Past the largest ID (a damaged NextID can point there) the lowest ID
+// nobody uses is taken, so two players never share one.
 ULong cProfile::takeFreshId() {
-  m_next_id = std::max<ULong>(m_next_id, 1);
-  for (const auto& entry : m_headers) m_next_id = std::max<ULong>(m_next_id, entry.second + 1);
-  for (const auto& [name, player] : PendingPlayers::all()) m_next_id = std::max<ULong>(m_next_id, player.id + 1);
-  for (const auto& entry : PendingPlayers::deleted()) m_next_id = std::max<ULong>(m_next_id, entry.first + 1);
-  for (const String& file : ProfileFiles::list(getProfileFolder())) {
-    const ULong id = ProfileList::idOfFileName(file);
-    if (id != 0) m_next_id = std::max<ULong>(m_next_id, id + 1);
+  std::set<ULong> used;
+  for (const auto& entry : m_headers) used.insert(entry.second);
+  for (const auto& [name, player] : PendingPlayers::all()) used.insert(player.id);
+  for (const auto& entry : PendingPlayers::deleted()) used.insert(entry.first);
+  for (const String& file : ProfileFiles::list(getProfileFolder())) used.insert(ProfileList::idOfFileName(file));
+  used.erase(0);
+  const std::uint64_t above = used.empty() ? 1 : std::uint64_t{*used.rbegin()} + 1;
+  std::uint64_t id = std::max<std::uint64_t>({m_next_id, 1, above});
+  if (id > kLargestId) {
+    id = 1;
+    for (const ULong taken : used) {
+      if (taken != id) break;
+      ++id;
+    }
   }
-  return m_next_id++;
+  m_next_id = static_cast<ULong>(std::min<std::uint64_t>(id + 1, kLargestId));
+  return static_cast<ULong>(id);
 }
 
 void cProfile::writeProfileList() {
   if (!m_list_dirty) return;
   m_list_dirty = false;
+  // An object that holds no profile has no player to make current: only a
+  // deletion through it changes the list.
+  if (m_user_name.empty() && !m_deleted) return;
   const String path = listPath();
   if (m_headers.empty()) {
-    // Only a deletion empties a list we have read; an object that holds no
-    // profile never read the list, and must not remove the players it lists.
-    if (!m_deleted) return;
     if (ProfileFiles::exists(path)) ProfileFiles::remove(path);
   } else {
     ProfileFiles::writeKeepingBackup(path, buildProfileListText(), &ProfileList::isSound);
