@@ -149,6 +149,7 @@ TEST_F(ProfileListTest, AListLostWithItsBackupIsRebuiltFromThePlayersFiles) {
   EXPECT_FALSE(hasProfileFile("profiles.xml"));
   cProfile bob("bob");
   EXPECT_EQ(bob.getProfileId(), "00000002");
+  EXPECT_NE(readProfileFile("profiles.xml").find("NextID=\"3\""), std::string::npos);
 }
 
 TEST_F(ProfileListTest, ADeletedPlayerDoesNotComeBackFromTheListsBackup) {

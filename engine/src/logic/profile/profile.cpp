@@ -125,6 +125,7 @@ void cProfile::readPlayers() {
       // The list and its backup are lost: the players' own files name them
       // (a player named only by another's backup takes a new ID).
       m_headers = ProfileList::rebuild(folder);
+      for (const auto& entry : m_headers) m_next_id = std::max<ULong>(m_next_id, entry.second + 1);
       for (const String& name : ProfileList::namedPlayers(folder))
         if (!m_headers.count(name)) m_headers.emplace(name, ownOrFreshId(name));
     }
