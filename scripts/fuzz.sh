@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 seconds=${ORV_FUZZ_SECONDS:-20}
 jobs=${ORV_JOBS:-$(nproc 2>/dev/null || echo 2)}
 out=build/sanitize
-targets=(xml_text xml_compact pack_index mesh animation net_frame wave convert image font values pyro pyro_atlas)
+targets=(xml_text xml_compact pack_index mesh animation net_frame wave convert image font values profiles pyro pyro_atlas)
 bash scripts/sanitize.sh --build-only
 
 fuzz_one() {

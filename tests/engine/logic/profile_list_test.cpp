@@ -484,3 +484,15 @@ TEST_F(ProfileListTest, NewPlayersGetDistinctIdsWhateverNextIdSays) {
     startWith(constantsXml("<game profiles=\"profiles\"/>"));
   }
 }
+
+// Only the names the store gives its files are players' files: "001.xml"
+// beside "00000001.xml" must not give a second player ID 1.
+TEST_F(ProfileListTest, AFileNamedOtherwiseThanTheStoreNamesFilesIsNoPlayersFile) {
+  TestSupport::writeFile(profileFile("00000001.xml"), propsFile("pp", "<p n=\"stars\" v=\"17\" t=\"Int\" />\n"));
+  TestSupport::writeFile(profileFile("001.xml"), propsFile("qq", "<p n=\"score\" v=\"5\" t=\"Int\" />\n"));
+  rerun();
+  cProfile zz("zz");
+  EXPECT_EQ(namesOf(zz), (std::list<String>{"pp", "zz"}));
+  const std::string list = readProfileFile("profiles.xml");
+  EXPECT_EQ(list.find("ID=\"1\""), list.rfind("ID=\"1\"")) << list;
+}

@@ -53,6 +53,9 @@ std::vector<NamedFile> scan(const String& folder) {
     const ULong id = idOfFileName(file);
     if (id == 0) continue;
     const String main_file = file.substr(0, file.find(".xml") + 4);
+    // Only the name the store gives the ID is read for it: "001.xml" beside
+    // "00000001.xml" would give two players one ID.
+    if (main_file != cProfile::formatProfileId(id) + ".xml") continue;
     const Bool backup = file != main_file;
     Bool owns_id = true;
     String main_owner;

@@ -1,0 +1,79 @@
+// A profile folder from untrusted bytes: parts separated by zero bytes, each
+// a file name on its first line and the file's bytes after it (the list, its
+// backup, players' files and backups under any ID). Creating a new player
+// there must leave every file already on disk as it was and give her an ID
+// nobody else is listed with; then every listed player loads and saves, and
+// each save's list names every player once with IDs of their own.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <list>
+#include <map>
+#include <set>
+#include <string>
+
+#include "logic/profile.h"
+#include "logic/properties.h"
+#include "memory_files.h"
+#include "xml/xml.h"
+
+namespace {
+
+// Every profile's ID, and no ID twice.
+void checkList(const Engine::cProfile& profile, FuzzSupport::cMemoryFileManager& files) {
+  const std::string text = files.files["profiles.xml"];
+  if (text.empty()) return;
+  const Engine::cXML list(text.data(), static_cast<UInt>(text.size()));
+  std::set<WString> ids;
+  std::set<WString> names;
+  for (UInt i = 0; i < list.getChildrenCount(); ++i) {
+    Engine::iXML* entry = nullptr;
+    if (!list.getChildAt(i, entry, nullptr)) std::abort();
+    if (!ids.insert(entry->getAttribute(WString(L"ID"))).second) std::abort();
+    names.insert(entry->getAttribute(WString(L"Name")));
+  }
+  if (names.size() != profile.getProfileCount()) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size > (1u << 16)) return 0;
+  const std::string input(reinterpret_cast<const char*>(data), size);
+  FuzzSupport::cMemoryFileManager files;
+  for (std::size_t start = 0; start <= input.size();) {
+    std::size_t end = input.find('\0', start);
+    if (end == std::string::npos) end = input.size();
+    const std::string part = input.substr(start, end - start);
+    const std::size_t line = part.find('\n');
+    const std::string name = part.substr(0, line);
+    if (line != std::string::npos && !name.empty() && name.find('/') == std::string::npos)
+      files.files[Engine::toLowerAscii(name)] = part.substr(line + 1);
+    start = end + 1;
+  }
+  Engine::cProfile::resetRun();
+  Engine::clearAllProperties();
+  const std::map<String, std::string> before = files.files;
+  {
+    Engine::cProfile newcomer("zz new");
+    checkList(newcomer, files);
+  }
+  for (const auto& [name, bytes] : before) {
+    const bool list = name == "profiles.xml" || name == "profiles.xml.backup";
+    const auto now = files.files.find(name);
+    if (!list && (now == files.files.end() || now->second != bytes)) std::abort();
+  }
+  std::list<String> players;
+  {
+    Engine::cProfile newcomer("zz new");
+    newcomer.getProfileNames(players);
+  }
+  for (const String& player : players) {
+    Engine::cProfile profile(player.c_str());
+    Engine::setProperty<Engine::ePropertyType::Int>("played", 1);
+    if (!profile.save()) std::abort();
+    checkList(profile, files);
+  }
+  Engine::clearAllProperties();
+  return 0;
+}
