@@ -416,17 +416,19 @@ TEST_F(ProfileListTest, APlayerLeftOnlyInAnotherPlayersBackupKeepsHerValuesWhate
   }
 }
 
-// A listed player whose own files are both lost is found in a file that
-// names her: the backup of another player's file, or a file of her own
-// that the list does not give her.
+// A listed player whose own files are lost, or name another player, is
+// found in a file that names her: the backup of another player's file, or a
+// file of her own that the list does not give her.
 TEST_F(ProfileListTest, APlayerWhoseOwnFilesAreLostIsFoundInAnotherFileThatNamesHer) {
   const struct {
     const char* what;
     const char* file;
+    Bool her_file_names_qq;
     const char* own_id;
   } cases[] = {
-      {"the backup of qq's file", "00000001.xml.backup", "00000004"},
-      {"an unlisted file of hers", "00000005.xml", "00000005"},
+      {"her files lost, the backup of qq's file", "00000001.xml.backup", false, "00000004"},
+      {"her files lost, an unlisted file of hers", "00000005.xml", false, "00000005"},
+      {"her file names qq, an unlisted file of hers", "00000005.xml", true, "00000005"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -436,6 +438,8 @@ TEST_F(ProfileListTest, APlayerWhoseOwnFilesAreLostIsFoundInAnotherFileThatNames
                            "</Profiles>");
     TestSupport::writeFile(profileFile("00000001.xml"), propsFile("qq", "<p n=\"score\" v=\"5\" t=\"Int\" />\n"));
     TestSupport::writeFile(profileFile(c.file), propsFile("pp", "<p n=\"stars\" v=\"17\" t=\"Int\" />\n"));
+    if (c.her_file_names_qq)
+      TestSupport::writeFile(profileFile("00000003.xml"), propsFile("qq", "<p n=\"score\" v=\"5\" t=\"Int\" />\n"));
     rerun();
     {
       cProfile pp("pp");

@@ -152,6 +152,7 @@ void cProfile::readValues() {
 // Her file, or its backup when the file is lost or broken; false when
 // neither holds her values or her file names another player.
 Bool cProfile::readOwnFile(Bool& named_other) {
+  named_other = false;
   String path = getProfileFolder() + getProfileId() + ".xml";
   iXML* doc = loadOwnXml(path, named_other);
   if (named_other) return false;
