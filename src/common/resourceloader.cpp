@@ -55,8 +55,8 @@ Bool cResourceLoader::load() {
   Engine::iResourceManager* resources = Engine::iResourceManager::instance();
   while (!m_pending.empty()) {
     const String name = m_pending.back();
-    // A broken picture is skipped as a sprite skips it: the screen opens
-    // without it instead of ending the game.
+    // A name that does not load is logged and skipped as a sprite skips
+    // it: the screen opens without it instead of ending the game.
     if (resources) loadTextureOrLog(name, [&] { resources->getResource(name); });
     m_loaded.push_back(name);
     m_pending.pop_back();

@@ -11,9 +11,10 @@ namespace Engine {
 class cTexture;
 }
 
-// Runs a load of the named picture; the engine reports a broken picture or
-// a name held as another kind by throwing a text, which is logged as
-// "(EE) Can't load texture '<name>': <text>" instead. False after a throw.
+// Runs a load of the named picture; the engine reports a name held as
+// another kind by throwing a text, which is logged as "(EE) Can't load
+// texture '<name>': <text>" instead. False after a throw. (A broken picture
+// gives an empty texture, which the engine logs itself.)
 Bool loadTextureOrLog(const String& name, const std::function<void()>& load);
 
 class cTextureRef {
@@ -25,7 +26,7 @@ class cTextureRef {
 
   // The resource manager's texture of that name, with the reference it
   // hands out. Null (logged with the name) when it cannot be had: no
-  // resource manager, a broken picture or a name of another kind.
+  // resource manager or a name of another kind.
   static cTextureRef fetch(const String& name);
 
   Engine::cTexture* get() const { return m_texture; }

@@ -1,7 +1,7 @@
 // A damaged picture that a screen's layout lists, placed in the writable
-// folder where it wins over the pack: the screen opens without it, the log
-// names the file, and the game goes on. A truncated gfx/ui.png at the menu,
-// gfx/shop.png in the shop and gfx/hud.png on entering a mission.
+// folder where it wins over the pack: the screen opens without it, one log
+// line names the file, and the game goes on. A truncated gfx/ui.png at the
+// menu, gfx/shop.png in the shop and gfx/hud.png on entering a mission.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -76,9 +76,14 @@ TEST_F(DamagedPictures, AreSkippedWithAnErrorNamingTheFileWhereTheScreenOpens) {
     if (c.where == eWhere::Mission) {
       EXPECT_NE(cGame::instance(), nullptr);
     }
-    const std::string expected = std::string("(EE) Can't load texture '") + c.picture + "': Texture '" +
-                                 game.writablePath(c.picture) + "': ";
+    // One line, however many widgets use the picture.
+    const std::string file = "'" + game.writablePath(c.picture) + "'";
     const auto lines = log.lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [&file](const std::string& line) { return line.find(file) != std::string::npos; }),
+              1)
+        << "lines naming " << file;
+    const std::string expected = "(EE) Texture " + file + ": ";
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
                             [&expected](const std::string& line) { return line.rfind(expected, 0) == 0; }))
         << "no line starts with " << expected;

@@ -1,6 +1,7 @@
 #include "test_images.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <cstring>
 
@@ -48,6 +49,19 @@ std::vector<std::uint8_t> rgbaOfPng(const std::string& png, unsigned& width, uns
   width = image.width;
   height = image.height;
   return rgba;
+}
+
+std::string be32(std::uint32_t value) {
+  std::string out;
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>((value >> shift) & 0xFF));
+  return out;
+}
+
+void appendChunk(std::string& file, const char* type, const std::string& data) {
+  const std::string body = std::string(type, 4) + data;
+  file += be32(static_cast<std::uint32_t>(data.size())) + body;
+  file += be32(static_cast<std::uint32_t>(
+      crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
 }
 
 }  // namespace TestSupport

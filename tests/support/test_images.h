@@ -14,4 +14,10 @@ std::string solidPng(unsigned width, unsigned height, std::uint32_t argb = 0xFFF
 // the top; empty (the sizes 0) when libpng refuses the file.
 std::vector<std::uint8_t> rgbaOfPng(const std::string& png, unsigned& width, unsigned& height);
 
+// A number as PNG, JNG and MNG files store it: four bytes, the highest first.
+std::string be32(std::uint32_t value);
+// Appends one chunk of a PNG, JNG or MNG file: its length, the four letters
+// of its type, the data and the check sum of type and data.
+void appendChunk(std::string& file, const char* type, const std::string& data);
+
 }  // namespace TestSupport

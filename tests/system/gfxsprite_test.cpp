@@ -207,7 +207,7 @@ TEST_F(gfxSprite, UnusableTexturesDrawTheColourAndAreLoggedNotThrown) {
   EXPECT_EQ(missing.getQuad().vertices[3].u, 0.0f);
   ::gfxSprite broken(xml(R"(<s texture="broken.png" rect="0 0 8 8"/>)"));
   EXPECT_FALSE(broken.isLoaded());
-  EXPECT_TRUE(logged("(EE) Can't load texture 'broken.png'"));
+  EXPECT_TRUE(logged("(EE) Texture '" + m_folders.data + "broken.png': "));
   ::gfxSprite loaded(xml(R"(<s texture="tex64x32.png"/>)"));
   EXPECT_TRUE(loaded.isLoaded());
 }

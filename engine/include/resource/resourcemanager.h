@@ -75,6 +75,10 @@ class iResourceManager : public cSingleton<iResourceManager> {
   virtual Bool isSubTextureResource(iResource* resource) = 0;
   virtual Bool isSubTexture(const String& name) = 0;
   virtual const SubTextureInfo& getSubTextureInfo(const String& name) = 0;
+  // Pictures that failed to decode in this run, by file name: a texture of
+  // such a name stays empty instead of decoding the file again at each use.
+  virtual void rememberBrokenPicture(const String& name) = 0;
+  virtual Bool isBrokenPicture(const String& name) const = 0;
 };
 
 class cResourceManager : public iResourceManager {
@@ -113,6 +117,8 @@ class cResourceManager : public iResourceManager {
   Bool isSubTextureResource(iResource* resource) override;
   Bool isSubTexture(const String& name) override;
   const SubTextureInfo& getSubTextureInfo(const String& name) override;
+  void rememberBrokenPicture(const String& name) override;
+  Bool isBrokenPicture(const String& name) const override;
 
   static eResourceType getTypeByExtension(const String& extension);
   // Sizes of the name map, the reverse map and the device-resource set.
@@ -140,6 +146,7 @@ class cResourceManager : public iResourceManager {
   std::set<iResource*> m_detached;
   std::vector<String> m_atlas_names;
   std::map<String, SubTextureInfo> m_sub_textures;
+  std::set<String> m_broken_pictures;
 };
 
 }  // namespace Engine

@@ -11,8 +11,10 @@ namespace Engine {
 class cTexture : public cResource {
  public:
   // Loads the file; a file that cannot be opened gives an empty texture.
-  // A decoder failure is thrown as cString<String>: "Texture <where the file
-  // lies>: <the decoder's text>".
+  // So does a picture that does not decode, logged once as "(EE) Texture
+  // <where the file lies>: <the decoder's text> ..." and remembered by the
+  // resource manager, so that no texture of its name decodes it again in
+  // this run.
   explicit cTexture(const String& name);
   // Wraps a texture made by the caller (taking over its reference): no
   // name, sizes 0, not counted in the texture memory.

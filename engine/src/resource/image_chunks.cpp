@@ -31,13 +31,16 @@ Bool isChunkedImage(const void* data, UInt size) {
 void checkImageSides(const void* data, UInt size) {
   const auto* bytes = static_cast<const std::uint8_t*>(data);
   if (!isChunkedImage(data, size)) return;
+  // An MNG holds many images, each closed by its own IEND; only MEND ends
+  // what libmng reads.
+  const char* const last = std::memcmp(bytes, "\x8AMNG", 4) == 0 ? "MEND" : "IEND";
   std::size_t pos = 8;
   while (size - pos >= 12) {
     const std::size_t length = readBe32(bytes + pos);
     if (length > size - pos - 12) throw "Image chunk longer than the file.";
     const std::uint8_t* type = bytes + pos + 4;
     // What follows the last chunk is no decoder's concern.
-    if (std::memcmp(type, "IEND", 4) == 0 || std::memcmp(type, "MEND", 4) == 0) return;
+    if (std::memcmp(type, last, 4) == 0) return;
     if (claimsASide(type) && length >= 8) {
       const UInt width = readBe32(type + 4), height = readBe32(type + 8);
       if (width > kMaxImageSide || height > kMaxImageSide) throw "Image too large.";

@@ -11,12 +11,13 @@ namespace Engine {
 // True when the bytes start with the signature of a PNG, JNG or MNG file.
 Bool isChunkedImage(const void* data, UInt size);
 
-// Walks the chunks of a PNG, JNG or MNG file (other bytes pass) and throws
-// "Image too large." when an IHDR, JHDR, MHDR or BASI chunk claims a side
-// above kMaxImageSide, and "Image chunk longer than the file." when a chunk
-// claims more bytes than follow it: a file of a few bytes could otherwise
-// make a decoder allocate gigabytes. A file cut inside a chunk header ends
-// the walk; the decoder refuses it.
+// Walks the chunks of a PNG or JNG file up to its IEND, of an MNG file up to
+// its MEND (other bytes pass), and throws "Image too large." when an IHDR,
+// JHDR, MHDR or BASI chunk claims a side above kMaxImageSide, and "Image
+// chunk longer than the file." when a chunk claims more bytes than follow
+// it: a file of a few bytes could otherwise make a decoder allocate
+// gigabytes. A file cut inside a chunk header ends the walk; the decoder
+// refuses it.
 void checkImageSides(const void* data, UInt size);
 
 Bool isPngImage(const void* data, UInt size);

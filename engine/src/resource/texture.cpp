@@ -3,7 +3,6 @@
 
 #include <vector>
 
-#include "core/cstring.h"
 #include "files/file_bytes.h"
 #include "files/file_manager.h"
 #include "graphics/cgraphics.h"
@@ -39,6 +38,9 @@ void cTexture::unload() {
 void cTexture::reload() { loadFromFile(getName()); }
 
 void cTexture::loadFromFile(const String& name) {
+  iResourceManager* resources = iResourceManager::instance();
+  // Decoding it again would fail again, after as long and as much memory.
+  if (resources && resources->isBrokenPicture(name)) return;
   std::vector<std::uint8_t> bytes;
   if (!readFileBytes(name, bytes)) return;
   UInt byte_count = static_cast<UInt>(bytes.size());
@@ -53,10 +55,13 @@ void cTexture::loadFromFile(const String& name) {
   try {
     creator->createTexture(data, &byte_count, &m_texture, Pool::Managed, image_size, 0, 0);
   } catch (const char* error) {
-    // The decoder's bare text leaves the constructor naming the file (and
-    // its pack), so a report at start-up says which picture is broken.
+    // Named with its place (and pack), so the log says which picture is
+    // broken; drawn without it like a missing picture.
     iFileManager* files = iFileManager::instance();
-    throw cString<String>("Texture " + (files ? files->describeFile(name) : "'" + name + "'") + ": " + error);
+    const String where = files ? files->describeFile(name) : "'" + name + "'";
+    logMessage("(EE) Texture %s: %s It stays empty for the rest of the run.", where.c_str(), error);
+    if (resources) resources->rememberBrokenPicture(name);
+    return;
   }
   if (!m_texture) {
     logMessage("(EE) Can't create the texture \"%s\": %s", name.c_str(), lastErrorText().c_str());

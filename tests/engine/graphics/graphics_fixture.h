@@ -3,6 +3,7 @@
 // a display that answers what the test says.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <memory>
 
@@ -13,6 +14,9 @@
 #include "settings/settings.h"
 
 namespace GraphicsTest {
+
+// Before main: the engine decides where its log goes at its first line.
+inline const bool kLogToStderr = setenv("ORVANTA_LOG", "stderr", 1) == 0;
 
 // Settings kept as texts; only the kinds the graphics service reads.
 class cFakeSettings : public Engine::iSettings {

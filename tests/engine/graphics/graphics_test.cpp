@@ -1,6 +1,5 @@
 // The graphics service: display geometry, mode changes, lost devices, frames.
 #include <cmath>
-#include <cstdlib>
 
 #include "../core/fake_clock.h"
 #include "graphics_fixture.h"
@@ -12,9 +11,6 @@ namespace GraphicsTest {
 namespace {
 
 using namespace Platform::Gfx;
-
-// Before main: the engine decides where its log goes at its first line.
-const bool kLogToStderr = setenv("ORVANTA_LOG", "stderr", 1) == 0;
 
 TEST_F(GraphicsFixture, FullScreenWidensTheVirtualScreenToTheDisplay) {
   display(1920, 1080, 1920, 1040);

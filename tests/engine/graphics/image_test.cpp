@@ -17,17 +17,9 @@ namespace GraphicsTest {
 namespace {
 
 using namespace Platform::Gfx;
+using TestSupport::appendChunk;
+using TestSupport::be32;
 using TestSupport::pngOf;
-
-void appendChunk(std::string& out, const char* type, const std::string& data) {
-  auto be32 = [&](UInt v) {
-    for (Int s = 24; s >= 0; s -= 8) out.push_back(static_cast<char>((v >> s) & 0xFF));
-  };
-  be32(static_cast<UInt>(data.size()));
-  const std::string body = std::string(type, 4) + data;
-  out += body;
-  be32(static_cast<UInt>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
-}
 
 // A PNG of 8-bit RGB (3 channels) or RGBA (4) pixels whose rows use the
 // given filters in turn, its pixel data split over `parts` IDAT chunks, and
@@ -260,12 +252,6 @@ TEST_F(ImageTest, Png2048SquareLoads) {
   const UInt* p = reinterpret_cast<const UInt*>(out.data());
   EXPECT_EQ(p[2048u * 2048u - 1], 0xFFC80000u);
   EXPECT_EQ(p[0], 0u);
-}
-
-std::string be32(UInt v) {
-  std::string out;
-  for (Int s = 24; s >= 0; s -= 8) out.push_back(static_cast<char>((v >> s) & 0xFF));
-  return out;
 }
 
 std::string pngHeader(UInt w, UInt h, std::uint8_t depth) {

@@ -48,33 +48,52 @@ TEST_F(ResourceTest, MissingTextureIsEmptyAndCountsNothing) {
   EXPECT_EQ(m_graphics->getTextureMemory(), 0u);
 }
 
-// The decoder's text says what is wrong; the message names the file, and
-// the pack for a packed one, so a report at start-up says which picture.
-TEST_F(ResourceTest, BrokenImageThrowsNamingItsFileAndCachesNothing) {
+// A picture that does not decode gives an empty texture, as a missing file
+// does. The log names the file (and its pack) with the decoder's text once,
+// and the file is not decoded again in this run: not for the name's next
+// user, nor on reload, nor after the texture was deleted, nor once a good
+// picture lies there. A good picture of another name loads.
+TEST_F(ResourceTest, ABrokenPictureIsLoggedOnceAndStaysEmptyForTheRun) {
   write("gfx/broken.png", "not a png");
   write("gfx/empty.png", "");
+  write("gfx/good.png", TestSupport::solidPng(4, 4));
   FilesTest::writePack(m_folders.data + "art.pack", {{"gfx/packed.png", "not a png either"}});
   open();
   const std::string not_a_picture = "Error mng_read. Not a picture the game reads (PNG, JNG, MNG or RAW).";
   const struct {
     const char* name;
-    std::string message;
+    std::string line;
   } cases[] = {
       {"gfx/broken.png", "Texture '" + m_folders.data + "gfx/broken.png': " + not_a_picture},
       {"gfx/empty.png", "Texture '" + m_folders.data + "gfx/empty.png': " + not_a_picture},
       {"gfx/packed.png", "Texture 'gfx/packed.png' in the pack '" + m_folders.data + "art.pack': " + not_a_picture},
   };
+  ASSERT_TRUE(kLogToStderr);
   for (const auto& c : cases) {
-    try {
-      m_resources->getTexture(c.name);
-      ADD_FAILURE() << c.name << " loaded";
-    } catch (const Engine::cString<String>& text) {
-      EXPECT_EQ(text, c.message);
+    SCOPED_TRACE(c.name);
+    ::testing::internal::CaptureStderr();
+    Engine::cTexture* texture = nullptr;
+    for (Int use = 0; use < 3; ++use) {
+      texture = m_resources->getTexture(c.name);
+      EXPECT_EQ(texture->getTexture(), nullptr);
+      EXPECT_EQ(texture->getTextureSize()[0], 0u);
+      EXPECT_FLOAT_EQ(texture->getUVScale()[0], 1.0f);
     }
-    std::set<String> names;
-    m_resources->listResources(names);
-    EXPECT_EQ(names.count(c.name), 0u);
+    texture->reload();
+    EXPECT_EQ(texture->getTexture(), nullptr);
+    // As its last holder does: the manager forgets it.
+    delete texture;
+    EXPECT_EQ(m_resources->getTexture(c.name)->getTexture(), nullptr);
+    const std::string logged = ::testing::internal::GetCapturedStderr();
+    const std::string line = "(EE) " + c.line + " It stays empty for the rest of the run.\n";
+    const std::size_t first = logged.find(line);
+    EXPECT_NE(first, std::string::npos) << logged;
+    EXPECT_EQ(logged.find(c.line, first + line.size()), std::string::npos) << "logged twice:\n" << logged;
   }
+  write("gfx/broken.png", TestSupport::solidPng(4, 4));
+  EXPECT_EQ(m_resources->getTexture("gfx/broken.png")->getTexture(), nullptr);
+  EXPECT_NE(m_resources->getTexture("gfx/good.png")->getTexture(), nullptr);
+  EXPECT_EQ(m_graphics->getTextureMemory(), 4u * 4u * 4u);
 }
 
 // A pack entry whose compressed data is damaged reads short: the loaders
