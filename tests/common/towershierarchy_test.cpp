@@ -295,20 +295,20 @@ TEST_F(TowersHierarchy, ADamagedPriceIsLoggedAndNeverFree) {
   }
 }
 
-// One of the factor, time and probability of a node's slow or defense at a
-// sublevel, against enemy type 0.
-template <int Part>
+// One of the factor (0), time (1) and probability (2) that a node's slow or
+// defense getter gives out at a sublevel, against enemy type 0.
+template <int Output>
 Float slowPart(const cNode& node, UInt sublevel) {
   Float values[3] = {};
   node.getSlow(0, sublevel, values[0], values[1], values[2]);
-  return values[Part];
+  return values[Output];
 }
 
-template <int Part>
+template <int Output>
 Float defensePart(const cNode& node, UInt sublevel) {
   Float values[3] = {};
   node.getDefense(0, sublevel, values[0], values[1], values[2]);
-  return values[Part];
+  return values[Output];
 }
 
 // Each per-level list within a generous range around the data set's, a
