@@ -45,9 +45,9 @@ cNode::cNode(Engine::iXML* element, cNode* parent, Int depth, Float sell_coeffic
     m_tower_name = wideToUtf8(element->getAttribute(L"tower_name"));
     m_icon_name = wideToUtf8(element->getAttribute(L"icon_name"));
     readLevels(*element, L"price", m_price, 1, kMaxPrice, file, filled(kFallbackPrice), eLevels::kEvery);
-    // A shop level of 0 stars is sound: the first one of a root is free.
-    readLevels(*element, L"price_shop", m_price_shop, 0, kMaxPrice, file, filled(kFallbackShopPrice),
-               eLevels::kMayLeaveOut);
+    // A shop level of 0 stars is sound (the first one of a root is free); a
+    // level the list leaves out is not, as a price left out is not.
+    readLevels(*element, L"price_shop", m_price_shop, 0, kMaxPrice, file, filled(kFallbackShopPrice), eLevels::kEvery);
   }
   for (UInt i = 0; i < 3; ++i) m_sell[i] = m_repair[i] = getCumulativePrice(i);
   m_sell.scale(sell_coefficient);

@@ -193,13 +193,13 @@ TEST_F(TowersHierarchy, BadFilesLeaveNoTypesAndExtraNodesAreReported) {
 }
 
 // `attributes` with the lists a node must give at every level that they do
-// not name, each sound, but for `left_out`.
-std::string withEveryLevel(const std::string& attributes, const std::string& left_out = "") {
+// not name, each sound, but for those `left_out`.
+std::string withEveryLevel(const std::string& attributes, const std::set<std::string>& left_out = {}) {
   std::string all = attributes;
-  for (const std::string list :
-       {"price=\"60 40 60\"", "attack_speed=\"1 1 1\"", "attack_radius=\"150 150 150\"", "health=\"100 100 100\""}) {
+  for (const std::string list : {"price=\"60 40 60\"", "price_shop=\"0 4 6\"", "attack_speed=\"1 1 1\"",
+                                 "attack_radius=\"150 150 150\"", "health=\"100 100 100\""}) {
     const std::string key = list.substr(0, list.find('='));
-    if (key != left_out && (" " + attributes).find(" " + key + "=") == std::string::npos) all += " " + list;
+    if (!left_out.count(key) && (" " + attributes).find(" " + key + "=") == std::string::npos) all += " " + list;
   }
   return all;
 }
@@ -207,7 +207,7 @@ std::string withEveryLevel(const std::string& attributes, const std::string& lef
 // The node of type 0 read from a one-node file whose element carries
 // `attributes`, completed as above.
 std::unique_ptr<cTowersHierarchy> readNode(Harness::cGameServices& services, const std::string& attributes,
-                                           const std::string& towers = "", const std::string& left_out = "") {
+                                           const std::string& towers = "", const std::set<std::string>& left_out = {}) {
   services.writeData("game/towers_hierarchy.xml",
                      "<h><towers " + towers + "><a " + withEveryLevel(attributes, left_out) + "/></towers></h>");
   services.start();
@@ -244,39 +244,42 @@ std::set<std::string> expectedLines(const std::string& key, const char* text, co
 // and the key when it is not. A damaged price never makes a tower free: it
 // costs 100 coins (a shop level 10 stars) at its level, and a list that does
 // not read costs that at every level. A price a short list or a node leaves
-// out costs 100 coins too, logged once for the list; a shop price left out
-// is 0 stars, which is sound.
+// out costs 100 coins too, logged once for the list, and a shop level left
+// out 10 stars; a shop level given as 0 stars is sound.
 TEST_F(TowersHierarchy, ADamagedPriceIsLoggedAndNeverFree) {
   struct Case {
     const char* text;  // null: no price given
     Int price[3];
     Int shop[3];
     const char* price_fault;
-    Bool shop_logged;
+    const char* shop_fault;
   };
   const char* const out = "is out of range [1, 1e+06]";
-  const Case cases[] = {{"60 40 60", {60, 40, 60}, {60, 40, 60}, nullptr, false},
-                        {"1000000 0 7", {1000000, 100, 7}, {1000000, 0, 7}, out, false},
-                        {"10 20", {10, 20, 100}, {10, 20, 0}, "gives 2 of 3 values", false},
-                        {"60", {60, 100, 100}, {60, 0, 0}, "gives 1 of 3 values", false},
-                        {nullptr, {100, 100, 100}, {0, 0, 0}, "is missing", false},
-                        {"2147483647 2147483647 2147483647", {100, 100, 100}, {10, 10, 10}, out, true},
-                        {"-5 10 -2147483648", {100, 10, 100}, {10, 10, 10}, out, true},
-                        {"1000001 7", {100, 7, 100}, {10, 7, 0}, out, true},
-                        {"2147483648", {100, 100, 100}, {10, 0, 0}, out, true},
-                        {"1e9 1e9 1e9", {100, 100, 100}, {10, 10, 10}, out, true},
-                        {"1e400 1 1", {100, 100, 100}, {10, 10, 10}, out, true},
-                        {"5 NaN 7", {100, 100, 100}, {10, 10, 10}, out, true},
-                        {"5 7 lots", {100, 100, 100}, {10, 10, 10}, out, true},
-                        {"0x10 0x10 0x10", {100, 100, 100}, {10, 10, 10}, out, true},
-                        {"", {100, 100, 100}, {10, 10, 10}, out, true}};
+  const char* const shop_out = "is out of range [0, 1e+06]";
+  const Case cases[] = {{"60 40 60", {60, 40, 60}, {60, 40, 60}, nullptr, nullptr},
+                        {"1000000 0 7", {1000000, 100, 7}, {1000000, 0, 7}, out, nullptr},
+                        {"0 0 0", {100, 100, 100}, {0, 0, 0}, out, nullptr},
+                        {"10 20", {10, 20, 100}, {10, 20, 10}, "gives 2 of 3 values", "gives 2 of 3 values"},
+                        {"60", {60, 100, 100}, {60, 10, 10}, "gives 1 of 3 values", "gives 1 of 3 values"},
+                        {nullptr, {100, 100, 100}, {10, 10, 10}, "is missing", "is missing"},
+                        {"2147483647 2147483647 2147483647", {100, 100, 100}, {10, 10, 10}, out, shop_out},
+                        {"-5 10 -2147483648", {100, 10, 100}, {10, 10, 10}, out, shop_out},
+                        {"1000001 7", {100, 7, 100}, {10, 7, 10}, out, shop_out},
+                        {"2147483648", {100, 100, 100}, {10, 10, 10}, out, shop_out},
+                        {"1e9 1e9 1e9", {100, 100, 100}, {10, 10, 10}, out, shop_out},
+                        {"1e400 1 1", {100, 100, 100}, {10, 10, 10}, out, shop_out},
+                        {"5 NaN 7", {100, 100, 100}, {10, 10, 10}, out, shop_out},
+                        {"5 7 lots", {100, 100, 100}, {10, 10, 10}, out, shop_out},
+                        {"0x10 0x10 0x10", {100, 100, 100}, {10, 10, 10}, out, shop_out},
+                        {"", {100, 100, 100}, {10, 10, 10}, out, shop_out}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text ? c.text : "no price");
     Harness::cGameServices services;
     const std::string prices = attribute("price", c.text);
     services.writeData("game/towers_hierarchy.xml",
-                       "<h><towers><a " + withEveryLevel(prices + attribute("price_shop", c.text), "price") + "><b " +
-                           withEveryLevel(prices, "price") + "/></a></towers></h>");
+                       "<h><towers><a " +
+                           withEveryLevel(prices + attribute("price_shop", c.text), {"price", "price_shop"}) + "><b " +
+                           withEveryLevel(prices, {"price"}) + "/></a></towers></h>");
     services.start();
     Harness::cLogCapture log;
     cTowersHierarchy hierarchy;
@@ -288,10 +291,9 @@ TEST_F(TowersHierarchy, ADamagedPriceIsLoggedAndNeverFree) {
       EXPECT_EQ(root->getShopPrice(i), c.shop[i]) << i;
     }
     EXPECT_EQ(root->getChild(0)->getCumulativePrice(2), 2 * sum);
-    EXPECT_EQ(root->hasDamagedValues(), c.price_fault || c.shop_logged);
+    EXPECT_EQ(root->hasDamagedValues(), c.price_fault || c.shop_fault);
     EXPECT_EQ(linesOf(log, "price"), expectedLines("price", c.text, c.price_fault));
-    EXPECT_EQ(linesOf(log, "price_shop"),
-              expectedLines("price_shop", c.text, c.shop_logged ? "is out of range [0, 1e+06]" : nullptr));
+    EXPECT_EQ(linesOf(log, "price_shop"), expectedLines("price_shop", c.text, c.shop_fault));
   }
 }
 
@@ -375,7 +377,7 @@ TEST_F(TowersHierarchy, DamagedCombatValuesAreLoggedAndTakeASoundValue) {
     SCOPED_TRACE(std::string(c.key) + " = " + (c.text ? c.text : "none"));
     Harness::cGameServices services;
     Harness::cLogCapture log;
-    const auto hierarchy = readNode(services, attribute(c.key, c.text), "", c.key);
+    const auto hierarchy = readNode(services, attribute(c.key, c.text), "", {c.key});
     const cNode& node = *hierarchy->getTower(0);
     for (UInt s = 0; s < 3; ++s) EXPECT_FLOAT_EQ(c.get(node, s), c.expected[s]) << s;
     EXPECT_EQ(node.hasDamagedValues(), c.fault != nullptr);

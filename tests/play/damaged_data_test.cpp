@@ -253,6 +253,9 @@ INSTANTIATE_TEST_SUITE_P(
                "(WW) File 'game/towers_hierarchy.xml': 'attack_radius' = '140' gives 1 of 3 values.", true, true, true},
         Damage{"HierarchyWithoutAttackSpeed", "game/towers_hierarchy.xml", withoutAttackSpeed,
                "(WW) File 'game/towers_hierarchy.xml': 'attack_speed' is missing.", true, true, true},
+        Damage{"HierarchyShopPricesOfTheFirstLevelOnly", "game/towers_hierarchy.xml",
+               [](const std::string& t) { return firstValuesOf(t, "price_shop"); },
+               "(WW) File 'game/towers_hierarchy.xml': 'price_shop' = '0' gives 1 of 3 values.", true},
         Damage{"SelectionIconsPerPageLargest", "missionselector/selectionmanager.xml", iconsPerPageLargest,
                "(WW) File 'missionselector/selectionmanager.xml': 'icons_per_page' = '2147483647' is out of range "
                "[1, 8].",
