@@ -13,7 +13,8 @@
 // child order. A damaged list (no number, out of its range) is logged and
 // never makes a tower free, mute or harmless, nor does one of price,
 // price_shop, attack_speed, attack_radius and health that leaves a level
-// out; the other lists keep their defaults for the levels they do not give
+// out, nor a hit_coefficient that hits none of the types it gives; the other
+// lists keep their defaults for the levels they do not give
 // (docs/combat.md).
 #include <memory>
 

@@ -27,7 +27,8 @@ const char* const kHierarchy =
     " health=\"50 60 70\" slow_unit_id=\"1 1 0 1 1 1 1 1 1\" slow=\"0.5 0.4 0.3\" slow_time=\"2 3 4\""
     " slow_probability=\"0.25\" hit_coefficient=\"0.5 0.6 0.7 0.8 0.9 1 1.1 1.2 1.3\">"
     "  <b tower_name=\"right\" price=\"10 10 10\" experience=\"40 50 60\" health=\"1 1 1\"/>"
-    "  <a tower_name=\"left\" price=\"100 50 75\" experience=\"40 50 60\" health=\"1 1 1\" hit_coefficient=\"0 0\">"
+    "  <a tower_name=\"left\" price=\"100 50 75\" experience=\"40 50 60\" health=\"1 1 1\""
+    " hit_coefficient=\"0 0.25\">"
     "    <c tower_name=\"deep\" price=\"1\" experience=\"70 80 90\" health=\"1 1 1\"/>"
     "  </a>"
     "</tower_a>"
@@ -131,7 +132,8 @@ TEST_F(TowersHierarchy, ChildrenInheritTheHitCoefficientsTheyDoNotGive) {
   const cNode* right = root->getChild(1);
   for (UInt type = 0; type < 9; ++type) {
     EXPECT_FLOAT_EQ(right->getHitCoefficient(type), root->getHitCoefficient(type)) << type;
-    EXPECT_FLOAT_EQ(left->getHitCoefficient(type), type < 2 ? 0.0f : root->getHitCoefficient(type)) << type;
+    const Float given[] = {0.0f, 0.25f};
+    EXPECT_FLOAT_EQ(left->getHitCoefficient(type), type < 2 ? given[type] : root->getHitCoefficient(type)) << type;
     EXPECT_FLOAT_EQ(left->getChild(0)->getHitCoefficient(type), left->getHitCoefficient(type)) << type;
   }
   EXPECT_FLOAT_EQ(hierarchy.getTower(1)->getHitCoefficient(4), 1.0f);
@@ -204,12 +206,16 @@ std::string withEveryLevel(const std::string& attributes, const std::set<std::st
   return all;
 }
 
-// The node of type 0 read from a one-node file whose element carries
-// `attributes`, completed as above.
+// The node of type 0 read from a file whose element carries `attributes`
+// and, when `child` is given, holds one child node that carries it, each
+// completed as above.
 std::unique_ptr<cTowersHierarchy> readNode(Harness::cGameServices& services, const std::string& attributes,
-                                           const std::string& towers = "", const std::set<std::string>& left_out = {}) {
-  services.writeData("game/towers_hierarchy.xml",
-                     "<h><towers " + towers + "><a " + withEveryLevel(attributes, left_out) + "/></towers></h>");
+                                           const std::string& towers = "", const std::set<std::string>& left_out = {},
+                                           const std::string& child = "") {
+  const std::string children = child.empty() ? "" : "<node " + withEveryLevel(child) + "/>";
+  services.writeData("game/towers_hierarchy.xml", "<h><towers " + towers + "><a " +
+                                                      withEveryLevel(attributes, left_out) + ">" + children +
+                                                      "</a></towers></h>");
   services.start();
   return std::make_unique<cTowersHierarchy>();
 }
@@ -389,39 +395,45 @@ TEST_F(TowersHierarchy, DamagedCombatValuesAreLoggedAndTakeASoundValue) {
   }
 }
 
-// A hit coefficient below 0 takes the inherited one (1 at a root); a tower
-// left hitting no enemy type at all keeps every inherited one. 0 for some
-// types is sound: a mortar does not hit fliers. The slow flags are 0 or 1.
+// A hit coefficient below 0 takes the inherited one (1 at a root); a list
+// that hits none of the enemy types it gives, however few, keeps every
+// inherited one: "0 0 0" would leave a bolt mute against the soldiers and
+// cars of the first missions. 0 for some types is sound: a mortar does not
+// hit fliers. The slow flags are 0 or 1.
 TEST_F(TowersHierarchy, HitCoefficientsAndSlowFlagsKeepATowerThatHits) {
   struct Case {
-    const char* attributes;
-    Float hit[9];
-    const char* logged;
+    const char* hits;
+    Float expected[9];
+    const char* fault;             // null: read as written, nothing logged
+    const char* parent = nullptr;  // given: the hits are of a child of a root with these
   };
+  const char* const out = "is out of range [0, 10]";
+  const char* const none = "hits no enemy type";
+  const char* const mortar = "1 1 1 1 1 1 0 0 0";
   const Case cases[] = {
-      {"hit_coefficient=\"1 1 1 1 1 1 0 0 0\"", {1, 1, 1, 1, 1, 1, 0, 0, 0}, nullptr},
-      {"hit_coefficient=\"-1 0.5 20 1 1 1 1 1 1\"",
-       {1, 0.5f, 1, 1, 1, 1, 1, 1, 1},
-       "(WW) File 'game/towers_hierarchy.xml': 'hit_coefficient' = '-1 0.5 20 1 1 1 1 1 1' is out of range [0, "
-       "10]."},
-      {"hit_coefficient=\"0 0 0 0 0 0 0 0 0\"",
-       {1, 1, 1, 1, 1, 1, 1, 1, 1},
-       "(WW) File 'game/towers_hierarchy.xml': 'hit_coefficient' = '0 0 0 0 0 0 0 0 0' hits no enemy type."},
-      {"hit_coefficient=\"-1 -1 -1 -1 -1 -1 -1 -1 -1\"",
-       {1, 1, 1, 1, 1, 1, 1, 1, 1},
-       "(WW) File 'game/towers_hierarchy.xml': 'hit_coefficient' = '-1 -1 -1 -1 -1 -1 -1 -1 -1' is out of range "
-       "[0, 10]."},
+      {mortar, {1, 1, 1, 1, 1, 1, 0, 0, 0}, nullptr},
+      {"0 0.5", {0, 0.5f, 1, 1, 1, 1, 1, 1, 1}, nullptr},
+      {"0 0 0", {1, 1, 1, 1, 1, 1, 1, 1, 1}, none},
+      {"0", {1, 1, 1, 1, 1, 1, 1, 1, 1}, none},
+      {"0 0 0", {1, 1, 1, 1, 1, 1, 0, 0, 0}, none, mortar},
+      {"0 0 0 0 0 0 -1", {1, 1, 1, 1, 1, 1, 0, 0, 0}, out, mortar},
+      {"-1 0.5 20 1 1 1 1 1 1", {1, 0.5f, 1, 1, 1, 1, 1, 1, 1}, out},
+      {"0 0 0 0 0 0 0 0 0", {1, 1, 1, 1, 1, 1, 1, 1, 1}, none},
+      {"-1 -1 -1 -1 -1 -1 -1 -1 -1", {1, 1, 1, 1, 1, 1, 1, 1, 1}, out},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.attributes);
+    SCOPED_TRACE(std::string(c.hits) + (c.parent ? std::string(" under ") + c.parent : ""));
     Harness::cGameServices services;
     Harness::cLogCapture log;
-    const auto hierarchy = readNode(services, c.attributes);
-    const cNode& node = *hierarchy->getTower(0);
-    for (UInt type = 0; type < 9; ++type) EXPECT_FLOAT_EQ(node.getHitCoefficient(type), c.hit[type]) << type;
-    EXPECT_EQ(node.hasDamagedValues(), c.logged != nullptr);
-    if (c.logged) {
-      EXPECT_TRUE(log.saw(c.logged));
+    const std::string hits = attribute("hit_coefficient", c.hits);
+    const auto hierarchy =
+        c.parent ? readNode(services, attribute("hit_coefficient", c.parent), "", {}, hits) : readNode(services, hits);
+    const cNode* root = hierarchy->getTower(0);
+    const cNode& node = c.parent ? *root->getChild(0) : *root;
+    for (UInt type = 0; type < 9; ++type) EXPECT_FLOAT_EQ(node.getHitCoefficient(type), c.expected[type]) << type;
+    EXPECT_EQ(node.hasDamagedValues(), c.fault != nullptr);
+    if (c.fault) {
+      EXPECT_TRUE(log.saw(faultLine("hit_coefficient", c.hits, c.fault)));
     }
   }
   Harness::cGameServices services;

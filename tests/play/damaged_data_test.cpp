@@ -266,7 +266,8 @@ INSTANTIATE_TEST_SUITE_P(
 // with the towers hierarchy's numbers damaged, against the same player on
 // the data set's: a damaged price, or one a list leaves out, is never free,
 // so it buys no more towers and upgrades, and its towers still fire, reach
-// and hurt, and no slow turns a unit back, so it loses no more lives.
+// and hurt, and no slow turns a unit back, so it loses no more lives. Hit
+// coefficients of "0 0 0" leave no tower mute against the soldiers and cars.
 struct TowerDamage {
   const char* name;
   std::string (*damage)(const std::string&);
@@ -320,6 +321,8 @@ INSTANTIATE_TEST_SUITE_P(
         TowerDamage{"AttackRadiusZero", [](const std::string& t) { return everyList(t, "attack_radius", "0 0 0"); }},
         TowerDamage{"HitCoefficientsZero",
                     [](const std::string& t) { return everyList(t, "hit_coefficient", "0 0 0 0 0 0 0 0 0"); }},
+        TowerDamage{"HitCoefficientsOfThreeZeros",
+                    [](const std::string& t) { return everyList(t, "hit_coefficient", "0 0 0"); }},
         TowerDamage{"SlowBackwards", [](const std::string& t) { return everyList(t, "slow", "-5 -5 -5"); }},
         TowerDamage{"EveryNumberNaN", notANumber}),
     [](const ::testing::TestParamInfo<TowerDamage>& info) { return std::string(info.param.name); });

@@ -100,8 +100,9 @@ void checkNodeLists(const cDataSet& data, cFindings& f, const std::vector<std::v
 void checkValues(cFindings& f, const cNode& node, const std::string& path) {
   if (node.hasDamagedValues())
     f.error("C8", kHierarchy, path,
-            "holds a value out of its range or no number, or leaves out a level of a price, shop price, attack "
-            "speed, attack radius or health (the game's log names the key)");
+            "holds a value out of its range or no number, leaves out a level of a price, shop price, attack "
+            "speed, attack radius or health, or hit coefficients that hit none of the enemy types they give (the "
+            "game's log names the key)");
   for (UInt s = 0; s < 3; ++s) {
     const std::string where = path + " sublevel " + std::to_string(s);
     if (node.getExperience(s) <= node.getPreviousExperience(static_cast<Int>(s)))
