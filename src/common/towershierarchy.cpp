@@ -5,6 +5,8 @@
 #include "common/gamestate.h"
 #include "common/node.h"
 #include "common/profilekeys.h"
+#include "common/towerart.h"
+#include "log/log.h"
 #include "math/mathutil.h"
 #include "resource/resourcemanager.h"
 #include "system/datavalue.h"
@@ -14,8 +16,6 @@ cTowersHierarchy* g_towers_hierarchy = nullptr;
 
 namespace {
 
-constexpr UInt kMaxTowerTypes = 4;
-
 // A coefficient outside its range keeps the default 1: a tower never sells
 // above its price, a repair never pays the player, a hero tower is never
 // free.
@@ -23,6 +23,12 @@ Float readCoefficient(const Engine::iXML& towers, const wchar_t* name, Float low
   Float value = 1.0f;
   readInRange(towers, name, value, low, high, towers.getFileName().c_str());
   return value;
+}
+
+Bool isTypeTag(const String& tag) {
+  for (UInt type = 0; type < kTowerTypeCount; ++type)
+    if (tag == towerTypeTag(type)) return true;
+  return false;
 }
 
 // Pre-order: the node, then child 0's subtree, then child 1's.
@@ -46,14 +52,26 @@ cTowersHierarchy::cTowersHierarchy() {
     const Float sell = readCoefficient(*towers, L"sell_coefficient", 0.0f, 1.0f);
     const Float repair = readCoefficient(*towers, L"repair_coefficient", 0.0f, 10.0f);
     m_hero_tower_price_coefficient = readCoefficient(*towers, L"hero_tower_price_coefficient", 0.1f, 100.0f);
-    const UInt count = towers->getChildCount();
-    for (UInt i = 0; i < count && i < kMaxTowerTypes; ++i) {
-      Engine::iXML* root = nullptr;
-      if (towers->getChildAt(i, root, nullptr) && root)
-        m_roots.push_back(std::make_unique<cNode>(root, nullptr, 0, sell, repair));
-    }
+    readTypes(*towers, sell, repair);
   }
   document->release();
+}
+
+// The types follow the children in child order, which sorts them by tag: an
+// element of another tag would take a type and shift those after it to art
+// and buttons of another type, so it is skipped.
+void cTowersHierarchy::readTypes(const Engine::iXML& towers, Float sell, Float repair) {
+  const UInt count = towers.getChildCount();
+  for (UInt i = 0; i < count; ++i) {
+    Engine::iXML* root = nullptr;
+    String tag;
+    if (!towers.getChildAt(i, root, &tag) || !root) continue;
+    if (!isTypeTag(tag))
+      Engine::logMessage("(WW) File '%s': 'towers' holds '%s', which is no tower type (%s to %s); it is skipped.",
+                         towers.getFileName().c_str(), tag.c_str(), towerTypeTag(0), towerTypeTag(kTowerTypeCount - 1));
+    else if (m_roots.size() < kTowerTypeCount)
+      m_roots.push_back(std::make_unique<cNode>(root, nullptr, 0, sell, repair));
+  }
 }
 
 cTowersHierarchy::~cTowersHierarchy() = default;

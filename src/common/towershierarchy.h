@@ -1,7 +1,8 @@
 #pragma once
 // Every tower type and its upgrade tree, read once from
 // "game/towers_hierarchy.xml": one root node per type (the first four
-// children of "towers" in child order give types 0..3), the sell and repair
+// children tower_a .. tower_d of "towers" in child order give types 0..3;
+// a child of another tag is logged and skipped), the sell and repair
 // coefficients the nodes derive their values from, and the hero-tower price
 // coefficient. The shop's purchases reach it through each node's maximum
 // sublevel, read from the player's progress.
@@ -13,6 +14,9 @@
 
 #include "core/types.h"
 
+namespace Engine {
+class iXML;
+}
 class cNode;
 
 class cTowersHierarchy {
@@ -33,6 +37,8 @@ class cTowersHierarchy {
   UInt getHeroTowerPrice(UInt type) const;
 
  private:
+  void readTypes(const Engine::iXML& towers, Float sell, Float repair);
+
   std::vector<std::unique_ptr<cNode>> m_roots;
   Float m_hero_tower_price_coefficient = 1.0f;
 };

@@ -9,6 +9,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "common/gamestate.h"
 #include "common/node.h"
@@ -83,7 +84,7 @@ TEST_F(TowersHierarchy, HeroTowerPriceRoundsUpInFloat) {
   for (const Case& c : {Case{"1.5", 225}, Case{"1.01", 152}, Case{"1.1", 165}}) {
     Harness::cGameServices services;
     services.writeData("game/towers_hierarchy.xml", std::string("<h><towers hero_tower_price_coefficient=\"") +
-                                                        c.coefficient + "\"><t price=\"150\"/></towers></h>");
+                                                        c.coefficient + "\"><tower_a price=\"150\"/></towers></h>");
     services.start();
     cTowersHierarchy hierarchy;
     EXPECT_EQ(hierarchy.getHeroTowerPrice(0), c.price) << c.coefficient;
@@ -169,28 +170,44 @@ TEST_F(TowersHierarchy, MaxSublevelsComeFromTheProgressInPreOrder) {
 }
 
 // A node without a price costs 100 coins, so its hero tower is not free
-// either.
-TEST_F(TowersHierarchy, BadFilesLeaveNoTypesAndExtraNodesAreReported) {
+// either. The types are the children tower_a .. tower_d in child order: an
+// element of another tag would take a type and shift the ones after it, so
+// it is skipped. Each is logged once.
+TEST_F(TowersHierarchy, BadFilesLeaveNoTypesAndStrayElementsAreReported) {
   struct Case {
     const char* document;
     UInt types;
     UInt hero_price;
     const char* log;
   };
-  for (const Case& c : {Case{"", 0, 0, ""}, Case{"<h><other/></h>", 0, 0, ""},
-                        Case{"<h><towers><a/><b/><c/><d/><e/></towers></h>", 4, 100, ""},
-                        Case{"<h><towers><a><x/><y/><z/></a></towers></h>", 1, 100,
-                             "(WW) Too many nodes in towers_hierarchy.xml"}}) {
+  const Case cases[] = {
+      {"", 0, 0, ""},
+      {"<h><other/></h>", 0, 0, ""},
+      {"<h><towers><tower_a/><tower_b/><tower_c/><tower_d/><tower_d/></towers></h>", 4, 100, ""},
+      {"<h><towers><tower_a><x/><y/><z/></tower_a></towers></h>", 1, 100,
+       "(WW) Too many nodes in towers_hierarchy.xml"},
+      {"<h><towers><extra price=\"50\"/><tower_a/><tower_b/></towers></h>", 2, 100,
+       "(WW) File 'game/towers_hierarchy.xml': 'towers' holds 'extra', which is no tower type (tower_a to "
+       "tower_d); it is skipped."},
+      {"<h><towers><tower_a price=\"50\"/><zone/></towers></h>", 1, 50,
+       "(WW) File 'game/towers_hierarchy.xml': 'towers' holds 'zone', which is no tower type (tower_a to "
+       "tower_d); it is skipped."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.document);
     Harness::cGameServices services;
     if (*c.document) services.writeData("game/towers_hierarchy.xml", c.document);
     services.start();
     Harness::cLogCapture log;
     cTowersHierarchy hierarchy;
-    EXPECT_EQ(hierarchy.getTowerCount(), c.types) << c.document;
-    EXPECT_EQ(hierarchy.getHeroTowerPrice(0), c.hero_price) << c.document;
-    if (*c.log) {
-      EXPECT_TRUE(log.saw(c.log)) << c.document;
-    }
+    EXPECT_EQ(hierarchy.getTowerCount(), c.types);
+    EXPECT_EQ(hierarchy.getHeroTowerPrice(0), c.hero_price);
+    // The case's line, once, and no other of the kinds the cases log.
+    std::vector<std::string> reported;
+    for (const std::string& line : log.faults())
+      for (const char* kind : {"Too many nodes", "which is no tower type"})
+        if (line.find(kind) != std::string::npos) reported.push_back(line);
+    EXPECT_EQ(reported, *c.log ? std::vector<std::string>{c.log} : std::vector<std::string>{});
   }
 }
 
@@ -213,9 +230,9 @@ std::unique_ptr<cTowersHierarchy> readNode(Harness::cGameServices& services, con
                                            const std::string& towers = "", const std::set<std::string>& left_out = {},
                                            const std::string& child = "") {
   const std::string children = child.empty() ? "" : "<node " + withEveryLevel(child) + "/>";
-  services.writeData("game/towers_hierarchy.xml", "<h><towers " + towers + "><a " +
+  services.writeData("game/towers_hierarchy.xml", "<h><towers " + towers + "><tower_a " +
                                                       withEveryLevel(attributes, left_out) + ">" + children +
-                                                      "</a></towers></h>");
+                                                      "</tower_a></towers></h>");
   services.start();
   return std::make_unique<cTowersHierarchy>();
 }
@@ -283,9 +300,9 @@ TEST_F(TowersHierarchy, ADamagedPriceIsLoggedAndNeverFree) {
     Harness::cGameServices services;
     const std::string prices = attribute("price", c.text);
     services.writeData("game/towers_hierarchy.xml",
-                       "<h><towers><a " +
+                       "<h><towers><tower_a " +
                            withEveryLevel(prices + attribute("price_shop", c.text), {"price", "price_shop"}) + "><b " +
-                           withEveryLevel(prices, {"price"}) + "/></a></towers></h>");
+                           withEveryLevel(prices, {"price"}) + "/></tower_a></towers></h>");
     services.start();
     Harness::cLogCapture log;
     cTowersHierarchy hierarchy;
@@ -491,7 +508,7 @@ TEST_F(TowersHierarchy, CoefficientsOutOfRangeKeepOne) {
 // A health the list does not give takes 150, named with the file and the
 // key (one given 0 is damaged, above).
 TEST_F(TowersHierarchy, NodesWithoutHealthOrExperienceSpanAreReported) {
-  start("<h><towers><a tower_name=\"weak\" health=\"10 10\" experience=\"5 5 9\"/></towers></h>");
+  start("<h><towers><tower_a tower_name=\"weak\" health=\"10 10\" experience=\"5 5 9\"/></towers></h>");
   Harness::cLogCapture log;
   cTowersHierarchy hierarchy;
   EXPECT_FLOAT_EQ(hierarchy.getTower(0)->getHealth(2), 150.0f);

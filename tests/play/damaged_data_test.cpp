@@ -180,6 +180,10 @@ std::string firstPrices(const std::string& text) { return firstValuesOf(text, "p
 std::string withoutAttackSpeed(const std::string& text) {
   return std::regex_replace(text, std::regex(" attack_speed=\"[^\"]*\""), "");
 }
+// An element beside the tower types, first in child order.
+std::string strayElement(const std::string& text) {
+  return std::regex_replace(text, std::regex("(<towers [^>]*>)"), "$1<extra/>");
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Readers, DamagedData,
@@ -266,8 +270,9 @@ INSTANTIATE_TEST_SUITE_P(
 // with the towers hierarchy's numbers damaged, against the same player on
 // the data set's: a damaged price, or one a list leaves out, is never free,
 // so it buys no more towers and upgrades, and its towers still fire, reach
-// and hurt, and no slow turns a unit back, so it loses no more lives. Hit
-// coefficients of "0 0 0" leave no tower mute against the soldiers and cars.
+// and hurt, and no slow turns a unit back, so it loses no more lives. An
+// element beside the tower types shifts none of them, and hit coefficients
+// of "0 0 0" leave no tower mute against the soldiers and cars.
 struct TowerDamage {
   const char* name;
   std::string (*damage)(const std::string&);
@@ -323,6 +328,7 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const std::string& t) { return everyList(t, "hit_coefficient", "0 0 0 0 0 0 0 0 0"); }},
         TowerDamage{"HitCoefficientsOfThreeZeros",
                     [](const std::string& t) { return everyList(t, "hit_coefficient", "0 0 0"); }},
+        TowerDamage{"AnElementBesideTheTypes", strayElement},
         TowerDamage{"SlowBackwards", [](const std::string& t) { return everyList(t, "slow", "-5 -5 -5"); }},
         TowerDamage{"EveryNumberNaN", notANumber}),
     [](const ::testing::TestParamInfo<TowerDamage>& info) { return std::string(info.param.name); });
