@@ -172,31 +172,43 @@ TEST_F(TowersHierarchy, MaxSublevelsComeFromTheProgressInPreOrder) {
 // A node without a price costs 100 coins, so its hero tower is not free
 // either. The types are the children tower_a .. tower_d in child order: an
 // element of another tag would take a type and shift the ones after it, so
-// it is skipped. Each is logged once.
-TEST_F(TowersHierarchy, BadFilesLeaveNoTypesAndStrayElementsAreReported) {
+// it is skipped. A node whose tower_name has no art under its type in
+// "game/towers.xml" would be bought and never fire. Each is logged once.
+TEST_F(TowersHierarchy, BadFilesLeaveNoTypesAndStrayElementsAndNamesAreReported) {
   struct Case {
     const char* document;
+    const char* art;  // "game/towers.xml"; null: none
     UInt types;
     UInt hero_price;
     const char* log;
   };
+  const char* const art = "<t><towers><tower_a><bolt/></tower_a><tower_b><mortar/></tower_b></towers></t>";
   const Case cases[] = {
-      {"", 0, 0, ""},
-      {"<h><other/></h>", 0, 0, ""},
-      {"<h><towers><tower_a/><tower_b/><tower_c/><tower_d/><tower_d/></towers></h>", 4, 100, ""},
-      {"<h><towers><tower_a><x/><y/><z/></tower_a></towers></h>", 1, 100,
+      {"", nullptr, 0, 0, ""},
+      {"<h><other/></h>", nullptr, 0, 0, ""},
+      {"<h><towers><tower_a/><tower_b/><tower_c/><tower_d/><tower_d/></towers></h>", nullptr, 4, 100, ""},
+      {"<h><towers><tower_a><x/><y/><z/></tower_a></towers></h>", nullptr, 1, 100,
        "(WW) Too many nodes in towers_hierarchy.xml"},
-      {"<h><towers><extra price=\"50\"/><tower_a/><tower_b/></towers></h>", 2, 100,
+      {"<h><towers><extra price=\"50\"/><tower_a/><tower_b/></towers></h>", nullptr, 2, 100,
        "(WW) File 'game/towers_hierarchy.xml': 'towers' holds 'extra', which is no tower type (tower_a to "
        "tower_d); it is skipped."},
-      {"<h><towers><tower_a price=\"50\"/><zone/></towers></h>", 1, 50,
+      {"<h><towers><tower_a price=\"50\"/><zone/></towers></h>", nullptr, 1, 50,
        "(WW) File 'game/towers_hierarchy.xml': 'towers' holds 'zone', which is no tower type (tower_a to "
        "tower_d); it is skipped."},
+      {"<h><towers><tower_a tower_name=\"bolt\"><node tower_name=\"zap\"/></tower_a>"
+       "<tower_b tower_name=\"mortar\"/></towers></h>",
+       art, 2, 100,
+       "(WW) File 'game/towers_hierarchy.xml': 'tower_name' = 'zap' has no art under 'tower_a' in "
+       "'game/towers.xml': such a tower stands unseen and never fires."},
+      {"<h><towers><tower_a tower_name=\"mortar\"/><tower_b tower_name=\"mortar\"/></towers></h>", art, 2, 100,
+       "(WW) File 'game/towers_hierarchy.xml': 'tower_name' = 'mortar' has no art under 'tower_a' in "
+       "'game/towers.xml': such a tower stands unseen and never fires."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.document);
     Harness::cGameServices services;
     if (*c.document) services.writeData("game/towers_hierarchy.xml", c.document);
+    if (c.art) services.writeData("game/towers.xml", c.art);
     services.start();
     Harness::cLogCapture log;
     cTowersHierarchy hierarchy;
@@ -205,7 +217,7 @@ TEST_F(TowersHierarchy, BadFilesLeaveNoTypesAndStrayElementsAreReported) {
     // The case's line, once, and no other of the kinds the cases log.
     std::vector<std::string> reported;
     for (const std::string& line : log.faults())
-      for (const char* kind : {"Too many nodes", "which is no tower type"})
+      for (const char* kind : {"Too many nodes", "which is no tower type", "has no art"})
         if (line.find(kind) != std::string::npos) reported.push_back(line);
     EXPECT_EQ(reported, *c.log ? std::vector<std::string>{c.log} : std::vector<std::string>{});
   }

@@ -180,6 +180,10 @@ std::string firstPrices(const std::string& text) { return firstValuesOf(text, "p
 std::string withoutAttackSpeed(const std::string& text) {
   return std::regex_replace(text, std::regex(" attack_speed=\"[^\"]*\""), "");
 }
+// The Bolt Tower named after no art of game/towers.xml.
+std::string boltUnnamed(const std::string& text) {
+  return std::regex_replace(text, std::regex(" tower_name=\"bolt\""), " tower_name=\"zap\"");
+}
 // An element beside the tower types, first in child order.
 std::string strayElement(const std::string& text) {
   return std::regex_replace(text, std::regex("(<towers [^>]*>)"), "$1<extra/>");
@@ -260,6 +264,10 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"HierarchyShopPricesOfTheFirstLevelOnly", "game/towers_hierarchy.xml",
                [](const std::string& t) { return firstValuesOf(t, "price_shop"); },
                "(WW) File 'game/towers_hierarchy.xml': 'price_shop' = '0' gives 1 of 3 values.", true},
+        Damage{"HierarchyNameWithoutArt", "game/towers_hierarchy.xml", boltUnnamed,
+               "(WW) File 'game/towers_hierarchy.xml': 'tower_name' = 'zap' has no art under 'tower_a' in "
+               "'game/towers.xml': such a tower stands unseen and never fires.",
+               true},
         Damage{"SelectionIconsPerPageLargest", "missionselector/selectionmanager.xml", iconsPerPageLargest,
                "(WW) File 'missionselector/selectionmanager.xml': 'icons_per_page' = '2147483647' is out of range "
                "[1, 8].",
