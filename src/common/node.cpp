@@ -29,6 +29,15 @@ cArray<Int, 3> filled(Int value) {
   return values;
 }
 
+// How many enemy types a hit coefficient list gives; none when it is not
+// taken, and the node keeps what it inherits.
+std::size_t typesGiven(const WString& text) {
+  cArray<Double, 9> values;
+  Bool unread = false;
+  const std::size_t count = values.parse(text, &unread);
+  return unread ? 0 : count;
+}
+
 }  // namespace
 
 cNode::cNode(Engine::iXML* element, cNode* parent, Int depth, Float sell_coefficient, Float repair_coefficient)
@@ -45,9 +54,9 @@ cNode::cNode(Engine::iXML* element, cNode* parent, Int depth, Float sell_coeffic
     m_tower_name = wideToUtf8(element->getAttribute(L"tower_name"));
     m_icon_name = wideToUtf8(element->getAttribute(L"icon_name"));
     readLevels(*element, L"price", m_price, 1, kMaxPrice, file, filled(kFallbackPrice), eLevels::kEvery);
-    // A shop level of 0 stars is sound: the first one of a root is free.
-    readLevels(*element, L"price_shop", m_price_shop, 0, kMaxPrice, file, filled(kFallbackShopPrice),
-               eLevels::kMayLeaveOut);
+    // A shop level of 0 stars is sound (the first one of a root is free); a
+    // level the list leaves out is not, as a price left out is not.
+    readLevels(*element, L"price_shop", m_price_shop, 0, kMaxPrice, file, filled(kFallbackShopPrice), eLevels::kEvery);
   }
   for (UInt i = 0; i < 3; ++i) m_sell[i] = m_repair[i] = getCumulativePrice(i);
   m_sell.scale(sell_coefficient);
@@ -105,11 +114,15 @@ void cNode::readValues(const Engine::iXML& element, const char* file) {
                level.fallback ? eLevels::kEvery : eLevels::kMayLeaveOut);
   }
   readLevels(element, L"slow_unit_id", m_slow_unit, 0u, 1u, file, m_slow_unit, eLevels::kMayLeaveOut);
-  // A tower that hits no enemy type is no tower: it keeps what it inherits.
+  // A tower that hits no enemy type is no tower: a list that hits none of
+  // the types it gives keeps what the node inherits. It may leave types out
+  // ("0 0 0" gives three), whose inherited hits would otherwise pass for
+  // the list's: a bolt would stand mute before soldiers and cars.
   const cArray<Float, 9> inherited = m_hit_coefficient;
   readLevels(element, L"hit_coefficient", m_hit_coefficient, 0.0f, 10.0f, file, inherited, eLevels::kMayLeaveOut);
-  Bool hits = false;
-  for (UInt type = 0; type < 9; ++type) hits = hits || m_hit_coefficient[type] > 0.0f;
+  const std::size_t given = typesGiven(element.getAttribute(L"hit_coefficient"));
+  Bool hits = given == 0;
+  for (UInt type = 0; type < given; ++type) hits = hits || m_hit_coefficient[type] > 0.0f;
   if (!hits) {
     Engine::logMessage("(WW) File '%s': 'hit_coefficient' = '%s' hits no enemy type.", file,
                        wideToUtf8(element.getAttribute(L"hit_coefficient")).c_str());

@@ -12,7 +12,8 @@
 // types, the parent's when absent). Child elements are the child branches in
 // child order. A damaged list (no number, out of its range) is logged and
 // never makes a tower free, mute or harmless, nor does one of price,
-// attack_speed, attack_radius and health that leaves a level out; the other
+// price_shop, attack_speed, attack_radius and health that leaves a level
+// out, nor a hit_coefficient that hits none of the types it gives; the other
 // lists keep their defaults for the levels they do not give
 // (docs/combat.md).
 #include <memory>

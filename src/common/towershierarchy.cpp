@@ -5,6 +5,9 @@
 #include "common/gamestate.h"
 #include "common/node.h"
 #include "common/profilekeys.h"
+#include "common/towerart.h"
+#include "files/file_manager.h"
+#include "log/log.h"
 #include "math/mathutil.h"
 #include "resource/resourcemanager.h"
 #include "system/datavalue.h"
@@ -14,7 +17,7 @@ cTowersHierarchy* g_towers_hierarchy = nullptr;
 
 namespace {
 
-constexpr UInt kMaxTowerTypes = 4;
+const char* const kArtFile = "game/towers.xml";
 
 // A coefficient outside its range keeps the default 1: a tower never sells
 // above its price, a repair never pays the player, a hero tower is never
@@ -23,6 +26,25 @@ Float readCoefficient(const Engine::iXML& towers, const wchar_t* name, Float low
   Float value = 1.0f;
   readInRange(towers, name, value, low, high, towers.getFileName().c_str());
   return value;
+}
+
+Bool isTypeTag(const String& tag) {
+  for (UInt type = 0; type < kTowerTypeCount; ++type)
+    if (tag == towerTypeTag(type)) return true;
+  return false;
+}
+
+// A node without art would be bought and stand unarmed; the whole tree is
+// named at once, at start, rather than a tower at every purchase.
+void reportMissingArt(const Engine::iXML& art, UInt type, const cNode* node, const char* file) {
+  if (!node) return;
+  if (!findTowerArt(&art, type, node->getTowerName()))
+    Engine::logMessage(
+        "(WW) File '%s': 'tower_name' = '%s' has no art under '%s' in '%s': such a tower stands unseen and never "
+        "fires.",
+        file, node->getTowerName().c_str(), towerTypeTag(type), kArtFile);
+  reportMissingArt(art, type, node->getChild(0), file);
+  reportMissingArt(art, type, node->getChild(1), file);
 }
 
 // Pre-order: the node, then child 0's subtree, then child 1's.
@@ -46,14 +68,40 @@ cTowersHierarchy::cTowersHierarchy() {
     const Float sell = readCoefficient(*towers, L"sell_coefficient", 0.0f, 1.0f);
     const Float repair = readCoefficient(*towers, L"repair_coefficient", 0.0f, 10.0f);
     m_hero_tower_price_coefficient = readCoefficient(*towers, L"hero_tower_price_coefficient", 0.1f, 100.0f);
-    const UInt count = towers->getChildCount();
-    for (UInt i = 0; i < count && i < kMaxTowerTypes; ++i) {
-      Engine::iXML* root = nullptr;
-      if (towers->getChildAt(i, root, nullptr) && root)
-        m_roots.push_back(std::make_unique<cNode>(root, nullptr, 0, sell, repair));
-    }
+    readTypes(*towers, sell, repair);
+    checkArt(towers->getFileName().c_str());
   }
   document->release();
+}
+
+// The types follow the children in child order, which sorts them by tag: an
+// element of another tag would take a type and shift those after it to art
+// and buttons of another type, so it is skipped.
+void cTowersHierarchy::readTypes(const Engine::iXML& towers, Float sell, Float repair) {
+  const UInt count = towers.getChildCount();
+  for (UInt i = 0; i < count; ++i) {
+    Engine::iXML* root = nullptr;
+    String tag;
+    if (!towers.getChildAt(i, root, &tag) || !root) continue;
+    if (!isTypeTag(tag))
+      Engine::logMessage("(WW) File '%s': 'towers' holds '%s', which is no tower type (%s to %s); it is skipped.",
+                         towers.getFileName().c_str(), tag.c_str(), towerTypeTag(0), towerTypeTag(kTowerTypeCount - 1));
+    else if (m_roots.size() < kTowerTypeCount)
+      m_roots.push_back(std::make_unique<cNode>(root, nullptr, 0, sell, repair));
+  }
+}
+
+// A missing or empty art file is the towers manager's to report.
+void cTowersHierarchy::checkArt(const char* file) const {
+  Engine::iFileManager* files = Engine::iFileManager::instance();
+  Engine::iResourceManager* resources = Engine::iResourceManager::instance();
+  if (!files || !resources || !files->fileExists(kArtFile)) return;
+  Engine::cXML* art = resources->getXML(kArtFile);
+  if (!art) return;
+  Engine::iXML* list = nullptr;
+  if (art->getChild("towers", list) && list)
+    for (UInt type = 0; type < m_roots.size(); ++type) reportMissingArt(*art, type, m_roots[type].get(), file);
+  art->release();
 }
 
 cTowersHierarchy::~cTowersHierarchy() = default;

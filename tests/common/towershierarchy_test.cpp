@@ -9,6 +9,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "common/gamestate.h"
 #include "common/node.h"
@@ -27,7 +28,8 @@ const char* const kHierarchy =
     " health=\"50 60 70\" slow_unit_id=\"1 1 0 1 1 1 1 1 1\" slow=\"0.5 0.4 0.3\" slow_time=\"2 3 4\""
     " slow_probability=\"0.25\" hit_coefficient=\"0.5 0.6 0.7 0.8 0.9 1 1.1 1.2 1.3\">"
     "  <b tower_name=\"right\" price=\"10 10 10\" experience=\"40 50 60\" health=\"1 1 1\"/>"
-    "  <a tower_name=\"left\" price=\"100 50 75\" experience=\"40 50 60\" health=\"1 1 1\" hit_coefficient=\"0 0\">"
+    "  <a tower_name=\"left\" price=\"100 50 75\" experience=\"40 50 60\" health=\"1 1 1\""
+    " hit_coefficient=\"0 0.25\">"
     "    <c tower_name=\"deep\" price=\"1\" experience=\"70 80 90\" health=\"1 1 1\"/>"
     "  </a>"
     "</tower_a>"
@@ -82,7 +84,7 @@ TEST_F(TowersHierarchy, HeroTowerPriceRoundsUpInFloat) {
   for (const Case& c : {Case{"1.5", 225}, Case{"1.01", 152}, Case{"1.1", 165}}) {
     Harness::cGameServices services;
     services.writeData("game/towers_hierarchy.xml", std::string("<h><towers hero_tower_price_coefficient=\"") +
-                                                        c.coefficient + "\"><t price=\"150\"/></towers></h>");
+                                                        c.coefficient + "\"><tower_a price=\"150\"/></towers></h>");
     services.start();
     cTowersHierarchy hierarchy;
     EXPECT_EQ(hierarchy.getHeroTowerPrice(0), c.price) << c.coefficient;
@@ -131,7 +133,8 @@ TEST_F(TowersHierarchy, ChildrenInheritTheHitCoefficientsTheyDoNotGive) {
   const cNode* right = root->getChild(1);
   for (UInt type = 0; type < 9; ++type) {
     EXPECT_FLOAT_EQ(right->getHitCoefficient(type), root->getHitCoefficient(type)) << type;
-    EXPECT_FLOAT_EQ(left->getHitCoefficient(type), type < 2 ? 0.0f : root->getHitCoefficient(type)) << type;
+    const Float given[] = {0.0f, 0.25f};
+    EXPECT_FLOAT_EQ(left->getHitCoefficient(type), type < 2 ? given[type] : root->getHitCoefficient(type)) << type;
     EXPECT_FLOAT_EQ(left->getChild(0)->getHitCoefficient(type), left->getHitCoefficient(type)) << type;
   }
   EXPECT_FLOAT_EQ(hierarchy.getTower(1)->getHitCoefficient(4), 1.0f);
@@ -167,49 +170,81 @@ TEST_F(TowersHierarchy, MaxSublevelsComeFromTheProgressInPreOrder) {
 }
 
 // A node without a price costs 100 coins, so its hero tower is not free
-// either.
-TEST_F(TowersHierarchy, BadFilesLeaveNoTypesAndExtraNodesAreReported) {
+// either. The types are the children tower_a .. tower_d in child order: an
+// element of another tag would take a type and shift the ones after it, so
+// it is skipped. A node whose tower_name has no art under its type in
+// "game/towers.xml" would be bought and never fire. Each is logged once.
+TEST_F(TowersHierarchy, BadFilesLeaveNoTypesAndStrayElementsAndNamesAreReported) {
   struct Case {
     const char* document;
+    const char* art;  // "game/towers.xml"; null: none
     UInt types;
     UInt hero_price;
     const char* log;
   };
-  for (const Case& c : {Case{"", 0, 0, ""}, Case{"<h><other/></h>", 0, 0, ""},
-                        Case{"<h><towers><a/><b/><c/><d/><e/></towers></h>", 4, 100, ""},
-                        Case{"<h><towers><a><x/><y/><z/></a></towers></h>", 1, 100,
-                             "(WW) Too many nodes in towers_hierarchy.xml"}}) {
+  const char* const art = "<t><towers><tower_a><bolt/></tower_a><tower_b><mortar/></tower_b></towers></t>";
+  const Case cases[] = {
+      {"", nullptr, 0, 0, ""},
+      {"<h><other/></h>", nullptr, 0, 0, ""},
+      {"<h><towers><tower_a/><tower_b/><tower_c/><tower_d/><tower_d/></towers></h>", nullptr, 4, 100, ""},
+      {"<h><towers><tower_a><x/><y/><z/></tower_a></towers></h>", nullptr, 1, 100,
+       "(WW) Too many nodes in towers_hierarchy.xml"},
+      {"<h><towers><extra price=\"50\"/><tower_a/><tower_b/></towers></h>", nullptr, 2, 100,
+       "(WW) File 'game/towers_hierarchy.xml': 'towers' holds 'extra', which is no tower type (tower_a to "
+       "tower_d); it is skipped."},
+      {"<h><towers><tower_a price=\"50\"/><zone/></towers></h>", nullptr, 1, 50,
+       "(WW) File 'game/towers_hierarchy.xml': 'towers' holds 'zone', which is no tower type (tower_a to "
+       "tower_d); it is skipped."},
+      {"<h><towers><tower_a tower_name=\"bolt\"><node tower_name=\"zap\"/></tower_a>"
+       "<tower_b tower_name=\"mortar\"/></towers></h>",
+       art, 2, 100,
+       "(WW) File 'game/towers_hierarchy.xml': 'tower_name' = 'zap' has no art under 'tower_a' in "
+       "'game/towers.xml': such a tower stands unseen and never fires."},
+      {"<h><towers><tower_a tower_name=\"mortar\"/><tower_b tower_name=\"mortar\"/></towers></h>", art, 2, 100,
+       "(WW) File 'game/towers_hierarchy.xml': 'tower_name' = 'mortar' has no art under 'tower_a' in "
+       "'game/towers.xml': such a tower stands unseen and never fires."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.document);
     Harness::cGameServices services;
     if (*c.document) services.writeData("game/towers_hierarchy.xml", c.document);
+    if (c.art) services.writeData("game/towers.xml", c.art);
     services.start();
     Harness::cLogCapture log;
     cTowersHierarchy hierarchy;
-    EXPECT_EQ(hierarchy.getTowerCount(), c.types) << c.document;
-    EXPECT_EQ(hierarchy.getHeroTowerPrice(0), c.hero_price) << c.document;
-    if (*c.log) {
-      EXPECT_TRUE(log.saw(c.log)) << c.document;
-    }
+    EXPECT_EQ(hierarchy.getTowerCount(), c.types);
+    EXPECT_EQ(hierarchy.getHeroTowerPrice(0), c.hero_price);
+    // The case's line, once, and no other of the kinds the cases log.
+    std::vector<std::string> reported;
+    for (const std::string& line : log.faults())
+      for (const char* kind : {"Too many nodes", "which is no tower type", "has no art"})
+        if (line.find(kind) != std::string::npos) reported.push_back(line);
+    EXPECT_EQ(reported, *c.log ? std::vector<std::string>{c.log} : std::vector<std::string>{});
   }
 }
 
 // `attributes` with the lists a node must give at every level that they do
-// not name, each sound, but for `left_out`.
-std::string withEveryLevel(const std::string& attributes, const std::string& left_out = "") {
+// not name, each sound, but for those `left_out`.
+std::string withEveryLevel(const std::string& attributes, const std::set<std::string>& left_out = {}) {
   std::string all = attributes;
-  for (const std::string list :
-       {"price=\"60 40 60\"", "attack_speed=\"1 1 1\"", "attack_radius=\"150 150 150\"", "health=\"100 100 100\""}) {
+  for (const std::string list : {"price=\"60 40 60\"", "price_shop=\"0 4 6\"", "attack_speed=\"1 1 1\"",
+                                 "attack_radius=\"150 150 150\"", "health=\"100 100 100\""}) {
     const std::string key = list.substr(0, list.find('='));
-    if (key != left_out && (" " + attributes).find(" " + key + "=") == std::string::npos) all += " " + list;
+    if (!left_out.count(key) && (" " + attributes).find(" " + key + "=") == std::string::npos) all += " " + list;
   }
   return all;
 }
 
-// The node of type 0 read from a one-node file whose element carries
-// `attributes`, completed as above.
+// The node of type 0 read from a file whose element carries `attributes`
+// and, when `child` is given, holds one child node that carries it, each
+// completed as above.
 std::unique_ptr<cTowersHierarchy> readNode(Harness::cGameServices& services, const std::string& attributes,
-                                           const std::string& towers = "", const std::string& left_out = "") {
-  services.writeData("game/towers_hierarchy.xml",
-                     "<h><towers " + towers + "><a " + withEveryLevel(attributes, left_out) + "/></towers></h>");
+                                           const std::string& towers = "", const std::set<std::string>& left_out = {},
+                                           const std::string& child = "") {
+  const std::string children = child.empty() ? "" : "<node " + withEveryLevel(child) + "/>";
+  services.writeData("game/towers_hierarchy.xml", "<h><towers " + towers + "><tower_a " +
+                                                      withEveryLevel(attributes, left_out) + ">" + children +
+                                                      "</tower_a></towers></h>");
   services.start();
   return std::make_unique<cTowersHierarchy>();
 }
@@ -244,39 +279,42 @@ std::set<std::string> expectedLines(const std::string& key, const char* text, co
 // and the key when it is not. A damaged price never makes a tower free: it
 // costs 100 coins (a shop level 10 stars) at its level, and a list that does
 // not read costs that at every level. A price a short list or a node leaves
-// out costs 100 coins too, logged once for the list; a shop price left out
-// is 0 stars, which is sound.
+// out costs 100 coins too, logged once for the list, and a shop level left
+// out 10 stars; a shop level given as 0 stars is sound.
 TEST_F(TowersHierarchy, ADamagedPriceIsLoggedAndNeverFree) {
   struct Case {
     const char* text;  // null: no price given
     Int price[3];
     Int shop[3];
     const char* price_fault;
-    Bool shop_logged;
+    const char* shop_fault;
   };
   const char* const out = "is out of range [1, 1e+06]";
-  const Case cases[] = {{"60 40 60", {60, 40, 60}, {60, 40, 60}, nullptr, false},
-                        {"1000000 0 7", {1000000, 100, 7}, {1000000, 0, 7}, out, false},
-                        {"10 20", {10, 20, 100}, {10, 20, 0}, "gives 2 of 3 values", false},
-                        {"60", {60, 100, 100}, {60, 0, 0}, "gives 1 of 3 values", false},
-                        {nullptr, {100, 100, 100}, {0, 0, 0}, "is missing", false},
-                        {"2147483647 2147483647 2147483647", {100, 100, 100}, {10, 10, 10}, out, true},
-                        {"-5 10 -2147483648", {100, 10, 100}, {10, 10, 10}, out, true},
-                        {"1000001 7", {100, 7, 100}, {10, 7, 0}, out, true},
-                        {"2147483648", {100, 100, 100}, {10, 0, 0}, out, true},
-                        {"1e9 1e9 1e9", {100, 100, 100}, {10, 10, 10}, out, true},
-                        {"1e400 1 1", {100, 100, 100}, {10, 10, 10}, out, true},
-                        {"5 NaN 7", {100, 100, 100}, {10, 10, 10}, out, true},
-                        {"5 7 lots", {100, 100, 100}, {10, 10, 10}, out, true},
-                        {"0x10 0x10 0x10", {100, 100, 100}, {10, 10, 10}, out, true},
-                        {"", {100, 100, 100}, {10, 10, 10}, out, true}};
+  const char* const shop_out = "is out of range [0, 1e+06]";
+  const Case cases[] = {{"60 40 60", {60, 40, 60}, {60, 40, 60}, nullptr, nullptr},
+                        {"1000000 0 7", {1000000, 100, 7}, {1000000, 0, 7}, out, nullptr},
+                        {"0 0 0", {100, 100, 100}, {0, 0, 0}, out, nullptr},
+                        {"10 20", {10, 20, 100}, {10, 20, 10}, "gives 2 of 3 values", "gives 2 of 3 values"},
+                        {"60", {60, 100, 100}, {60, 10, 10}, "gives 1 of 3 values", "gives 1 of 3 values"},
+                        {nullptr, {100, 100, 100}, {10, 10, 10}, "is missing", "is missing"},
+                        {"2147483647 2147483647 2147483647", {100, 100, 100}, {10, 10, 10}, out, shop_out},
+                        {"-5 10 -2147483648", {100, 10, 100}, {10, 10, 10}, out, shop_out},
+                        {"1000001 7", {100, 7, 100}, {10, 7, 10}, out, shop_out},
+                        {"2147483648", {100, 100, 100}, {10, 10, 10}, out, shop_out},
+                        {"1e9 1e9 1e9", {100, 100, 100}, {10, 10, 10}, out, shop_out},
+                        {"1e400 1 1", {100, 100, 100}, {10, 10, 10}, out, shop_out},
+                        {"5 NaN 7", {100, 100, 100}, {10, 10, 10}, out, shop_out},
+                        {"5 7 lots", {100, 100, 100}, {10, 10, 10}, out, shop_out},
+                        {"0x10 0x10 0x10", {100, 100, 100}, {10, 10, 10}, out, shop_out},
+                        {"", {100, 100, 100}, {10, 10, 10}, out, shop_out}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text ? c.text : "no price");
     Harness::cGameServices services;
     const std::string prices = attribute("price", c.text);
     services.writeData("game/towers_hierarchy.xml",
-                       "<h><towers><a " + withEveryLevel(prices + attribute("price_shop", c.text), "price") + "><b " +
-                           withEveryLevel(prices, "price") + "/></a></towers></h>");
+                       "<h><towers><tower_a " +
+                           withEveryLevel(prices + attribute("price_shop", c.text), {"price", "price_shop"}) + "><b " +
+                           withEveryLevel(prices, {"price"}) + "/></tower_a></towers></h>");
     services.start();
     Harness::cLogCapture log;
     cTowersHierarchy hierarchy;
@@ -288,27 +326,26 @@ TEST_F(TowersHierarchy, ADamagedPriceIsLoggedAndNeverFree) {
       EXPECT_EQ(root->getShopPrice(i), c.shop[i]) << i;
     }
     EXPECT_EQ(root->getChild(0)->getCumulativePrice(2), 2 * sum);
-    EXPECT_EQ(root->hasDamagedValues(), c.price_fault || c.shop_logged);
+    EXPECT_EQ(root->hasDamagedValues(), c.price_fault || c.shop_fault);
     EXPECT_EQ(linesOf(log, "price"), expectedLines("price", c.text, c.price_fault));
-    EXPECT_EQ(linesOf(log, "price_shop"),
-              expectedLines("price_shop", c.text, c.shop_logged ? "is out of range [0, 1e+06]" : nullptr));
+    EXPECT_EQ(linesOf(log, "price_shop"), expectedLines("price_shop", c.text, c.shop_fault));
   }
 }
 
-// One of the factor, time and probability of a node's slow or defense at a
-// sublevel, against enemy type 0.
-template <int Part>
+// One of the factor (0), time (1) and probability (2) that a node's slow or
+// defense getter gives out at a sublevel, against enemy type 0.
+template <int Output>
 Float slowPart(const cNode& node, UInt sublevel) {
   Float values[3] = {};
   node.getSlow(0, sublevel, values[0], values[1], values[2]);
-  return values[Part];
+  return values[Output];
 }
 
-template <int Part>
+template <int Output>
 Float defensePart(const cNode& node, UInt sublevel) {
   Float values[3] = {};
   node.getDefense(0, sublevel, values[0], values[1], values[2]);
-  return values[Part];
+  return values[Output];
 }
 
 // Each per-level list within a generous range around the data set's, a
@@ -375,7 +412,7 @@ TEST_F(TowersHierarchy, DamagedCombatValuesAreLoggedAndTakeASoundValue) {
     SCOPED_TRACE(std::string(c.key) + " = " + (c.text ? c.text : "none"));
     Harness::cGameServices services;
     Harness::cLogCapture log;
-    const auto hierarchy = readNode(services, attribute(c.key, c.text), "", c.key);
+    const auto hierarchy = readNode(services, attribute(c.key, c.text), "", {c.key});
     const cNode& node = *hierarchy->getTower(0);
     for (UInt s = 0; s < 3; ++s) EXPECT_FLOAT_EQ(c.get(node, s), c.expected[s]) << s;
     EXPECT_EQ(node.hasDamagedValues(), c.fault != nullptr);
@@ -387,39 +424,45 @@ TEST_F(TowersHierarchy, DamagedCombatValuesAreLoggedAndTakeASoundValue) {
   }
 }
 
-// A hit coefficient below 0 takes the inherited one (1 at a root); a tower
-// left hitting no enemy type at all keeps every inherited one. 0 for some
-// types is sound: a mortar does not hit fliers. The slow flags are 0 or 1.
+// A hit coefficient below 0 takes the inherited one (1 at a root); a list
+// that hits none of the enemy types it gives, however few, keeps every
+// inherited one: "0 0 0" would leave a bolt mute against the soldiers and
+// cars of the first missions. 0 for some types is sound: a mortar does not
+// hit fliers. The slow flags are 0 or 1.
 TEST_F(TowersHierarchy, HitCoefficientsAndSlowFlagsKeepATowerThatHits) {
   struct Case {
-    const char* attributes;
-    Float hit[9];
-    const char* logged;
+    const char* hits;
+    Float expected[9];
+    const char* fault;             // null: read as written, nothing logged
+    const char* parent = nullptr;  // given: the hits are of a child of a root with these
   };
+  const char* const out = "is out of range [0, 10]";
+  const char* const none = "hits no enemy type";
+  const char* const mortar = "1 1 1 1 1 1 0 0 0";
   const Case cases[] = {
-      {"hit_coefficient=\"1 1 1 1 1 1 0 0 0\"", {1, 1, 1, 1, 1, 1, 0, 0, 0}, nullptr},
-      {"hit_coefficient=\"-1 0.5 20 1 1 1 1 1 1\"",
-       {1, 0.5f, 1, 1, 1, 1, 1, 1, 1},
-       "(WW) File 'game/towers_hierarchy.xml': 'hit_coefficient' = '-1 0.5 20 1 1 1 1 1 1' is out of range [0, "
-       "10]."},
-      {"hit_coefficient=\"0 0 0 0 0 0 0 0 0\"",
-       {1, 1, 1, 1, 1, 1, 1, 1, 1},
-       "(WW) File 'game/towers_hierarchy.xml': 'hit_coefficient' = '0 0 0 0 0 0 0 0 0' hits no enemy type."},
-      {"hit_coefficient=\"-1 -1 -1 -1 -1 -1 -1 -1 -1\"",
-       {1, 1, 1, 1, 1, 1, 1, 1, 1},
-       "(WW) File 'game/towers_hierarchy.xml': 'hit_coefficient' = '-1 -1 -1 -1 -1 -1 -1 -1 -1' is out of range "
-       "[0, 10]."},
+      {mortar, {1, 1, 1, 1, 1, 1, 0, 0, 0}, nullptr},
+      {"0 0.5", {0, 0.5f, 1, 1, 1, 1, 1, 1, 1}, nullptr},
+      {"0 0 0", {1, 1, 1, 1, 1, 1, 1, 1, 1}, none},
+      {"0", {1, 1, 1, 1, 1, 1, 1, 1, 1}, none},
+      {"0 0 0", {1, 1, 1, 1, 1, 1, 0, 0, 0}, none, mortar},
+      {"0 0 0 0 0 0 -1", {1, 1, 1, 1, 1, 1, 0, 0, 0}, out, mortar},
+      {"-1 0.5 20 1 1 1 1 1 1", {1, 0.5f, 1, 1, 1, 1, 1, 1, 1}, out},
+      {"0 0 0 0 0 0 0 0 0", {1, 1, 1, 1, 1, 1, 1, 1, 1}, none},
+      {"-1 -1 -1 -1 -1 -1 -1 -1 -1", {1, 1, 1, 1, 1, 1, 1, 1, 1}, out},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.attributes);
+    SCOPED_TRACE(std::string(c.hits) + (c.parent ? std::string(" under ") + c.parent : ""));
     Harness::cGameServices services;
     Harness::cLogCapture log;
-    const auto hierarchy = readNode(services, c.attributes);
-    const cNode& node = *hierarchy->getTower(0);
-    for (UInt type = 0; type < 9; ++type) EXPECT_FLOAT_EQ(node.getHitCoefficient(type), c.hit[type]) << type;
-    EXPECT_EQ(node.hasDamagedValues(), c.logged != nullptr);
-    if (c.logged) {
-      EXPECT_TRUE(log.saw(c.logged));
+    const std::string hits = attribute("hit_coefficient", c.hits);
+    const auto hierarchy =
+        c.parent ? readNode(services, attribute("hit_coefficient", c.parent), "", {}, hits) : readNode(services, hits);
+    const cNode* root = hierarchy->getTower(0);
+    const cNode& node = c.parent ? *root->getChild(0) : *root;
+    for (UInt type = 0; type < 9; ++type) EXPECT_FLOAT_EQ(node.getHitCoefficient(type), c.expected[type]) << type;
+    EXPECT_EQ(node.hasDamagedValues(), c.fault != nullptr);
+    if (c.fault) {
+      EXPECT_TRUE(log.saw(faultLine("hit_coefficient", c.hits, c.fault)));
     }
   }
   Harness::cGameServices services;
@@ -477,7 +520,7 @@ TEST_F(TowersHierarchy, CoefficientsOutOfRangeKeepOne) {
 // A health the list does not give takes 150, named with the file and the
 // key (one given 0 is damaged, above).
 TEST_F(TowersHierarchy, NodesWithoutHealthOrExperienceSpanAreReported) {
-  start("<h><towers><a tower_name=\"weak\" health=\"10 10\" experience=\"5 5 9\"/></towers></h>");
+  start("<h><towers><tower_a tower_name=\"weak\" health=\"10 10\" experience=\"5 5 9\"/></towers></h>");
   Harness::cLogCapture log;
   cTowersHierarchy hierarchy;
   EXPECT_FLOAT_EQ(hierarchy.getTower(0)->getHealth(2), 150.0f);

@@ -180,6 +180,14 @@ std::string firstPrices(const std::string& text) { return firstValuesOf(text, "p
 std::string withoutAttackSpeed(const std::string& text) {
   return std::regex_replace(text, std::regex(" attack_speed=\"[^\"]*\""), "");
 }
+// The Bolt Tower named after no art of game/towers.xml.
+std::string boltUnnamed(const std::string& text) {
+  return std::regex_replace(text, std::regex(" tower_name=\"bolt\""), " tower_name=\"zap\"");
+}
+// An element beside the tower types, first in child order.
+std::string strayElement(const std::string& text) {
+  return std::regex_replace(text, std::regex("(<towers [^>]*>)"), "$1<extra/>");
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Readers, DamagedData,
@@ -253,6 +261,13 @@ INSTANTIATE_TEST_SUITE_P(
                "(WW) File 'game/towers_hierarchy.xml': 'attack_radius' = '140' gives 1 of 3 values.", true, true, true},
         Damage{"HierarchyWithoutAttackSpeed", "game/towers_hierarchy.xml", withoutAttackSpeed,
                "(WW) File 'game/towers_hierarchy.xml': 'attack_speed' is missing.", true, true, true},
+        Damage{"HierarchyShopPricesOfTheFirstLevelOnly", "game/towers_hierarchy.xml",
+               [](const std::string& t) { return firstValuesOf(t, "price_shop"); },
+               "(WW) File 'game/towers_hierarchy.xml': 'price_shop' = '0' gives 1 of 3 values.", true},
+        Damage{"HierarchyNameWithoutArt", "game/towers_hierarchy.xml", boltUnnamed,
+               "(WW) File 'game/towers_hierarchy.xml': 'tower_name' = 'zap' has no art under 'tower_a' in "
+               "'game/towers.xml': such a tower stands unseen and never fires.",
+               true},
         Damage{"SelectionIconsPerPageLargest", "missionselector/selectionmanager.xml", iconsPerPageLargest,
                "(WW) File 'missionselector/selectionmanager.xml': 'icons_per_page' = '2147483647' is out of range "
                "[1, 8].",
@@ -263,7 +278,9 @@ INSTANTIATE_TEST_SUITE_P(
 // with the towers hierarchy's numbers damaged, against the same player on
 // the data set's: a damaged price, or one a list leaves out, is never free,
 // so it buys no more towers and upgrades, and its towers still fire, reach
-// and hurt, and no slow turns a unit back, so it loses no more lives.
+// and hurt, and no slow turns a unit back, so it loses no more lives. An
+// element beside the tower types shifts none of them, and hit coefficients
+// of "0 0 0" leave no tower mute against the soldiers and cars.
 struct TowerDamage {
   const char* name;
   std::string (*damage)(const std::string&);
@@ -317,6 +334,9 @@ INSTANTIATE_TEST_SUITE_P(
         TowerDamage{"AttackRadiusZero", [](const std::string& t) { return everyList(t, "attack_radius", "0 0 0"); }},
         TowerDamage{"HitCoefficientsZero",
                     [](const std::string& t) { return everyList(t, "hit_coefficient", "0 0 0 0 0 0 0 0 0"); }},
+        TowerDamage{"HitCoefficientsOfThreeZeros",
+                    [](const std::string& t) { return everyList(t, "hit_coefficient", "0 0 0"); }},
+        TowerDamage{"AnElementBesideTheTypes", strayElement},
         TowerDamage{"SlowBackwards", [](const std::string& t) { return everyList(t, "slow", "-5 -5 -5"); }},
         TowerDamage{"EveryNumberNaN", notANumber}),
     [](const ::testing::TestParamInfo<TowerDamage>& info) { return std::string(info.param.name); });

@@ -7,6 +7,7 @@
 #include "common/explodingmanager.h"
 #include "common/gamesoundmanager.h"
 #include "common/node.h"
+#include "common/towerart.h"
 #include "common/towershierarchy.h"
 #include "game/combat/enemymanager.h"
 #include "game/combat/gun.h"
@@ -18,8 +19,6 @@
 
 namespace {
 
-const char* const kTypeTags[] = {"tower_a", "tower_b", "tower_c", "tower_d"};
-
 UInt g_next_tower_id = 1;
 
 // A tower's reach for enemies' shots, as an enemy's own radius.
@@ -30,14 +29,8 @@ void playSound(const char* name) {
 }
 
 Engine::iXML* findArt(Engine::iXML* document, Int type, const cNode* node) {
-  Engine::iXML* towers = nullptr;
-  Engine::iXML* of_type = nullptr;
-  Engine::iXML* art = nullptr;
-  if (!document || !node || type < 0 || type > 3) return nullptr;
-  if (!document->getChild("towers", towers) || !towers) return nullptr;
-  if (!towers->getChild(kTypeTags[type], of_type) || !of_type) return nullptr;
-  if (node->getTowerName().empty() || !of_type->getChild(node->getTowerName(), art)) return nullptr;
-  return art;
+  if (!node || type < 0) return nullptr;
+  return findTowerArt(document, static_cast<UInt>(type), node->getTowerName());
 }
 
 }  // namespace

@@ -248,16 +248,34 @@ INSTANTIATE_TEST_SUITE_P(
              "world_selector[0]"},
         Case{"TowerSlowTurningUnitsBack",
              {{"game/towers_hierarchy.xml",
-               "<h><towers><tower_a tower_name=\"bolt\" price=\"60 40 60\" health=\"1 1 1\" attack_speed=\"1 1 1\""
-               " experience=\"1 2 3\" slow=\"-1 -1 -1\"/></towers></h>"}},
+               "<h><towers><tower_a tower_name=\"bolt\" price=\"60 40 60\" price_shop=\"0 4 6\" health=\"1 1 1\""
+               " attack_speed=\"1 1 1\" attack_radius=\"150 150 150\" experience=\"1 2 3\" slow=\"-1 -1 -1\"/>"
+               "</towers></h>"}},
              DataCheck::checkTowers,
              "C8",
              "game/towers_hierarchy.xml",
              "tower_a/bolt"},
         Case{"TowerWithoutAttackRadius",
              {{"game/towers_hierarchy.xml",
-               "<h><towers><tower_a tower_name=\"bolt\" price=\"60 40 60\" health=\"1 1 1\" attack_speed=\"1 1 1\""
-               " experience=\"1 2 3\"/></towers></h>"}},
+               "<h><towers><tower_a tower_name=\"bolt\" price=\"60 40 60\" price_shop=\"0 4 6\" health=\"1 1 1\""
+               " attack_speed=\"1 1 1\" experience=\"1 2 3\"/></towers></h>"}},
+             DataCheck::checkTowers,
+             "C8",
+             "game/towers_hierarchy.xml",
+             "tower_a/bolt"},
+        Case{"TowerWithAShortShopPriceList",
+             {{"game/towers_hierarchy.xml",
+               "<h><towers><tower_a tower_name=\"bolt\" price=\"60 40 60\" price_shop=\"0 4\" health=\"1 1 1\""
+               " attack_speed=\"1 1 1\" attack_radius=\"150 150 150\" experience=\"1 2 3\"/></towers></h>"}},
+             DataCheck::checkTowers,
+             "C8",
+             "game/towers_hierarchy.xml",
+             "tower_a/bolt"},
+        Case{"TowerHittingNoneOfTheEnemyTypesItGives",
+             {{"game/towers_hierarchy.xml",
+               "<h><towers><tower_a tower_name=\"bolt\" price=\"60 40 60\" price_shop=\"0 4 6\" health=\"1 1 1\""
+               " attack_speed=\"1 1 1\" attack_radius=\"150 150 150\" experience=\"1 2 3\""
+               " hit_coefficient=\"0 0 0\"/></towers></h>"}},
              DataCheck::checkTowers,
              "C8",
              "game/towers_hierarchy.xml",

@@ -93,15 +93,16 @@ void checkNodeLists(const cDataSet& data, cFindings& f, const std::vector<std::v
 }
 
 // The per-level values through the game's own nodes: every value within
-// the range the game reads it to, a price, attack speed, attack radius and
-// health at every level (the game takes a stand-in for one left out, so a
-// node holds none of 0), experience rising within a node and from its
-// parent.
+// the range the game reads it to, a price, shop price, attack speed, attack
+// radius and health at every level (the game takes a stand-in for one left
+// out, so a node holds none of 0), experience rising within a node and from
+// its parent.
 void checkValues(cFindings& f, const cNode& node, const std::string& path) {
   if (node.hasDamagedValues())
     f.error("C8", kHierarchy, path,
-            "holds a value out of its range or no number, or leaves out a level of a price, attack speed, attack "
-            "radius or health (the game's log names the key)");
+            "holds a value out of its range or no number, leaves out a level of a price, shop price, attack "
+            "speed, attack radius or health, or hit coefficients that hit none of the enemy types they give (the "
+            "game's log names the key)");
   for (UInt s = 0; s < 3; ++s) {
     const std::string where = path + " sublevel " + std::to_string(s);
     if (node.getExperience(s) <= node.getPreviousExperience(static_cast<Int>(s)))

@@ -1,0 +1,18 @@
+#pragma once
+// Where a tower's art and guns sit in "game/towers.xml": below "towers", the
+// element of the tower's type, tagged as the type's tree is in
+// "game/towers_hierarchy.xml" (tower_a .. tower_d), then the element named
+// after the node's tower_name.
+#include "core/types.h"
+
+namespace Engine {
+class iXML;
+}
+
+constexpr UInt kTowerTypeCount = 4;
+
+// The tag of the type's elements; null for a type beyond the four.
+const char* towerTypeTag(UInt type);
+// The node's art; null when the document, the type's element or the name is
+// missing.
+Engine::iXML* findTowerArt(const Engine::iXML* document, UInt type, const String& tower_name);
