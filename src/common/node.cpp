@@ -124,8 +124,8 @@ void cNode::readValues(const Engine::iXML& element, const char* file) {
   Bool hits = given == 0;
   for (UInt type = 0; type < given; ++type) hits = hits || m_hit_coefficient[type] > 0.0f;
   if (!hits) {
-    Engine::logMessage("(WW) File '%s': 'hit_coefficient' = '%s' hits no enemy type.", file,
-                       wideToUtf8(element.getAttribute(L"hit_coefficient")).c_str());
+    Engine::logMessage("(WW) File '%s': tower '%s': 'hit_coefficient' = '%s' hits no enemy type.", file,
+                       m_tower_name.c_str(), wideToUtf8(element.getAttribute(L"hit_coefficient")).c_str());
     m_hit_coefficient = inherited;
     m_damaged = true;
   }

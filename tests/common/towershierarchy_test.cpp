@@ -454,14 +454,18 @@ TEST_F(TowersHierarchy, HitCoefficientsAndSlowFlagsKeepATowerThatHits) {
     SCOPED_TRACE(std::string(c.hits) + (c.parent ? std::string(" under ") + c.parent : ""));
     Harness::cGameServices services;
     Harness::cLogCapture log;
-    const std::string hits = attribute("hit_coefficient", c.hits);
+    const std::string hits = attribute("hit_coefficient", c.hits) + " tower_name=\"zap\"";
     const auto hierarchy =
         c.parent ? readNode(services, attribute("hit_coefficient", c.parent), "", {}, hits) : readNode(services, hits);
     const cNode* root = hierarchy->getTower(0);
     const cNode& node = c.parent ? *root->getChild(0) : *root;
     for (UInt type = 0; type < 9; ++type) EXPECT_FLOAT_EQ(node.getHitCoefficient(type), c.expected[type]) << type;
     EXPECT_EQ(node.hasDamagedValues(), c.fault != nullptr);
-    if (c.fault) {
+    // A line that names the node, as the tower that would stand mute.
+    if (c.fault == none) {
+      EXPECT_TRUE(log.saw(std::string("(WW) File 'game/towers_hierarchy.xml': tower 'zap': 'hit_coefficient' = '") +
+                          c.hits + "' " + none + "."));
+    } else if (c.fault) {
       EXPECT_TRUE(log.saw(faultLine("hit_coefficient", c.hits, c.fault)));
     }
   }
