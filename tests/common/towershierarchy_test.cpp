@@ -29,7 +29,7 @@ const char* const kHierarchy =
     " slow_probability=\"0.25\" hit_coefficient=\"0.5 0.6 0.7 0.8 0.9 1 1.1 1.2 1.3\">"
     "  <b tower_name=\"right\" price=\"10 10 10\" experience=\"40 50 60\" health=\"1 1 1\"/>"
     "  <a tower_name=\"left\" price=\"100 50 75\" experience=\"40 50 60\" health=\"1 1 1\""
-    " hit_coefficient=\"0 0.25\">"
+    " hit_coefficient=\"0 0\">"
     "    <c tower_name=\"deep\" price=\"1\" experience=\"70 80 90\" health=\"1 1 1\"/>"
     "  </a>"
     "</tower_a>"
@@ -133,8 +133,7 @@ TEST_F(TowersHierarchy, ChildrenInheritTheHitCoefficientsTheyDoNotGive) {
   const cNode* right = root->getChild(1);
   for (UInt type = 0; type < 9; ++type) {
     EXPECT_FLOAT_EQ(right->getHitCoefficient(type), root->getHitCoefficient(type)) << type;
-    const Float given[] = {0.0f, 0.25f};
-    EXPECT_FLOAT_EQ(left->getHitCoefficient(type), type < 2 ? given[type] : root->getHitCoefficient(type)) << type;
+    EXPECT_FLOAT_EQ(left->getHitCoefficient(type), type < 2 ? 0.0f : root->getHitCoefficient(type)) << type;
     EXPECT_FLOAT_EQ(left->getChild(0)->getHitCoefficient(type), left->getHitCoefficient(type)) << type;
   }
   EXPECT_FLOAT_EQ(hierarchy.getTower(1)->getHitCoefficient(4), 1.0f);
@@ -224,11 +223,12 @@ TEST_F(TowersHierarchy, BadFilesLeaveNoTypesAndStrayElementsAndNamesAreReported)
 }
 
 // `attributes` with the lists a node must give at every level that they do
-// not name, each sound, but for those `left_out`.
+// not name, each sound, but for those `left_out`, and the tower_name "zap"
+// unless they name another.
 std::string withEveryLevel(const std::string& attributes, const std::set<std::string>& left_out = {}) {
   std::string all = attributes;
   for (const std::string list : {"price=\"60 40 60\"", "price_shop=\"0 4 6\"", "attack_speed=\"1 1 1\"",
-                                 "attack_radius=\"150 150 150\"", "health=\"100 100 100\""}) {
+                                 "attack_radius=\"150 150 150\"", "health=\"100 100 100\"", "tower_name=\"zap\""}) {
     const std::string key = list.substr(0, list.find('='));
     if (!left_out.count(key) && (" " + attributes).find(" " + key + "=") == std::string::npos) all += " " + list;
   }
@@ -254,11 +254,11 @@ std::string attribute(const char* key, const char* text) {
   return text ? std::string(" ") + key + "=\"" + text + "\"" : std::string();
 }
 
-// The line logged for the key of a node: `fault` after its text, or after
-// the key alone for a null text.
-std::string faultLine(const std::string& key, const char* text, const char* fault) {
-  return "(WW) File 'game/towers_hierarchy.xml': '" + key + "'" + (text ? std::string(" = '") + text + "'" : "") +
-         " " + fault + ".";
+// The line logged for the key of the node named `tower`: `fault` after its
+// text, or after the key alone for a null text.
+std::string faultLine(const std::string& key, const char* text, const char* fault, const std::string& tower = "zap") {
+  return "(WW) File 'game/towers_hierarchy.xml': tower '" + tower + "': '" + key + "'" +
+         (text ? std::string(" = '") + text + "'" : "") + " " + fault + ".";
 }
 
 // The distinct lines the capture logged of the key.
@@ -419,55 +419,59 @@ TEST_F(TowersHierarchy, DamagedCombatValuesAreLoggedAndTakeASoundValue) {
     EXPECT_EQ(linesOf(log, c.key), expectedLines(c.key, c.text, c.fault));
     if (!c.fault) {
       for (const std::string& line : log.faults())
-        EXPECT_EQ(line.find("towers_hierarchy.xml': '"), std::string::npos) << line;
+        EXPECT_EQ(line.find("towers_hierarchy.xml': tower '"), std::string::npos) << line;
     }
   }
 }
 
-// A hit coefficient below 0 takes the inherited one (1 at a root); a list
-// that hits none of the enemy types it gives, however few, keeps every
-// inherited one: "0 0 0" would leave a bolt mute against the soldiers and
-// cars of the first missions. 0 for some types is sound: a mortar does not
-// hit fliers. The slow flags are 0 or 1.
+// A hit coefficient list is read as written: a type it leaves out keeps the
+// inherited coefficient (1 at a root), one below 0 takes it, and 0 spares a
+// type by design: a mortar does not hit fliers, "0 0" spares soldiers and
+// trucks. Only a node left hitting no type at all, by its own list and what
+// it inherits, keeps every inherited one, logged with the tower. The slow
+// flags are 0 or 1.
 TEST_F(TowersHierarchy, HitCoefficientsAndSlowFlagsKeepATowerThatHits) {
   struct Case {
     const char* hits;
     Float expected[9];
-    const char* fault;             // null: read as written, nothing logged
+    const char* fault;             // a value out of range: null when none
+    Bool mute;                     // the node would hit no type, and is logged so
     const char* parent = nullptr;  // given: the hits are of a child of a root with these
   };
   const char* const out = "is out of range [0, 10]";
-  const char* const none = "hits no enemy type";
   const char* const mortar = "1 1 1 1 1 1 0 0 0";
+  const char* const spread = "0.5 0.6 0.7 0.8 0.9 1 1.1 1.2 1.3";
   const Case cases[] = {
-      {mortar, {1, 1, 1, 1, 1, 1, 0, 0, 0}, nullptr},
-      {"0 0.5", {0, 0.5f, 1, 1, 1, 1, 1, 1, 1}, nullptr},
-      {"0 0 0", {1, 1, 1, 1, 1, 1, 1, 1, 1}, none},
-      {"0", {1, 1, 1, 1, 1, 1, 1, 1, 1}, none},
-      {"0 0 0", {1, 1, 1, 1, 1, 1, 0, 0, 0}, none, mortar},
-      {"0 0 0 0 0 0 -1", {1, 1, 1, 1, 1, 1, 0, 0, 0}, out, mortar},
-      {"-1 0.5 20 1 1 1 1 1 1", {1, 0.5f, 1, 1, 1, 1, 1, 1, 1}, out},
-      {"0 0 0 0 0 0 0 0 0", {1, 1, 1, 1, 1, 1, 1, 1, 1}, none},
-      {"-1 -1 -1 -1 -1 -1 -1 -1 -1", {1, 1, 1, 1, 1, 1, 1, 1, 1}, out},
+      {mortar, {1, 1, 1, 1, 1, 1, 0, 0, 0}, nullptr, false},
+      {"0 0.5", {0, 0.5f, 1, 1, 1, 1, 1, 1, 1}, nullptr, false},
+      {"0 0", {0, 0, 1, 1, 1, 1, 1, 1, 1}, nullptr, false},
+      {"0 0", {0, 0, 0.7f, 0.8f, 0.9f, 1, 1.1f, 1.2f, 1.3f}, nullptr, false, spread},
+      {"0 0 0", {0, 0, 0, 1, 1, 1, 1, 1, 1}, nullptr, false},
+      {"0", {0, 1, 1, 1, 1, 1, 1, 1, 1}, nullptr, false},
+      {"0 0 0 0 0 0 0 0", {0, 0, 0, 0, 0, 0, 0, 0, 1}, nullptr, false},
+      {"0 0 0", {0, 0, 0, 1, 1, 1, 0, 0, 0}, nullptr, false, mortar},
+      {"0 0 0 0 0 0", {1, 1, 1, 1, 1, 1, 0, 0, 0}, nullptr, true, mortar},
+      {"0 0 0 0 0 0 -1", {1, 1, 1, 1, 1, 1, 0, 0, 0}, out, true, mortar},
+      {"-1 0.5 20 1 1 1 1 1 1", {1, 0.5f, 1, 1, 1, 1, 1, 1, 1}, out, false},
+      {"0 0 0 0 0 0 0 0 0", {1, 1, 1, 1, 1, 1, 1, 1, 1}, nullptr, true},
+      {"0 0 0 0 0 0 0 0 0", {0.5f, 0.6f, 0.7f, 0.8f, 0.9f, 1, 1.1f, 1.2f, 1.3f}, nullptr, true, spread},
+      {"-1 -1 -1 -1 -1 -1 -1 -1 -1", {1, 1, 1, 1, 1, 1, 1, 1, 1}, out, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.hits) + (c.parent ? std::string(" under ") + c.parent : ""));
     Harness::cGameServices services;
     Harness::cLogCapture log;
-    const std::string hits = attribute("hit_coefficient", c.hits) + " tower_name=\"zap\"";
+    const std::string hits = attribute("hit_coefficient", c.hits);
     const auto hierarchy =
         c.parent ? readNode(services, attribute("hit_coefficient", c.parent), "", {}, hits) : readNode(services, hits);
     const cNode* root = hierarchy->getTower(0);
     const cNode& node = c.parent ? *root->getChild(0) : *root;
     for (UInt type = 0; type < 9; ++type) EXPECT_FLOAT_EQ(node.getHitCoefficient(type), c.expected[type]) << type;
-    EXPECT_EQ(node.hasDamagedValues(), c.fault != nullptr);
-    // A line that names the node, as the tower that would stand mute.
-    if (c.fault == none) {
-      EXPECT_TRUE(log.saw(std::string("(WW) File 'game/towers_hierarchy.xml': tower 'zap': 'hit_coefficient' = '") +
-                          c.hits + "' " + none + "."));
-    } else if (c.fault) {
-      EXPECT_TRUE(log.saw(faultLine("hit_coefficient", c.hits, c.fault)));
-    }
+    EXPECT_EQ(node.hasDamagedValues(), c.fault || c.mute);
+    std::set<std::string> expected;
+    if (c.fault) expected.insert(faultLine("hit_coefficient", c.hits, c.fault));
+    if (c.mute) expected.insert(faultLine("hit_coefficient", c.hits, "hits no enemy type"));
+    EXPECT_EQ(linesOf(log, "hit_coefficient"), expected);
   }
   Harness::cGameServices services;
   Harness::cLogCapture log;
@@ -507,8 +511,7 @@ TEST_F(TowersHierarchy, CoefficientsOutOfRangeKeepOne) {
     SCOPED_TRACE(c.towers);
     Harness::cGameServices services;
     Harness::cLogCapture log;
-    const auto hierarchy =
-        readNode(services, "price=\"100 100 100\" health=\"1 1 1\" experience=\"1 2 3\"", c.towers);
+    const auto hierarchy = readNode(services, "price=\"100 100 100\" health=\"1 1 1\" experience=\"1 2 3\"", c.towers);
     const cNode& node = *hierarchy->getTower(0);
     EXPECT_EQ(node.getSellValue(0), c.sell);
     EXPECT_EQ(node.getRepairValue(0), c.repair);
@@ -528,7 +531,7 @@ TEST_F(TowersHierarchy, NodesWithoutHealthOrExperienceSpanAreReported) {
   Harness::cLogCapture log;
   cTowersHierarchy hierarchy;
   EXPECT_FLOAT_EQ(hierarchy.getTower(0)->getHealth(2), 150.0f);
-  EXPECT_TRUE(log.saw("(WW) File 'game/towers_hierarchy.xml': 'health' = '10 10' gives 2 of 3 values."));
+  EXPECT_TRUE(log.saw(faultLine("health", "10 10", "gives 2 of 3 values", "weak")));
   EXPECT_TRUE(log.saw("(WW) towers_hierarchy.xml: tower 'weak' gains no experience span at sublevel 1."));
 }
 

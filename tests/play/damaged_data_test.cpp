@@ -218,7 +218,8 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"GameBelowInts", "game/game.xml", belowInts,
                "(WW) File 'game/game.xml': 'speed' = '-2147483649' is out of range [0, 1000].", true, true},
         Damage{"HierarchyLargestInts", "game/towers_hierarchy.xml", largestInts,
-               "(WW) File 'game/towers_hierarchy.xml': 'price' = '2147483647 2147483647 2147483647' is out of range",
+               "(WW) File 'game/towers_hierarchy.xml': tower 'bolt':"
+               " 'price' = '2147483647 2147483647 2147483647' is out of range",
                true, true, true},
         Damage{"EffectsCountlessRuns", "particles/particles.xml", countlessRuns,
                "(WW) File 'particles/particles.xml': 'loop' = '2147483647' is out of range [-1, 10].", true, true,
@@ -240,30 +241,37 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"BulletsNaN", "game/bullets.xml", notANumber,
                "(WW) File 'game/bullets.xml': 'power' = 'NaN NaN NaN' is out of range [0, 100000].", true, true, true},
         Damage{"HierarchyBeyondInts", "game/towers_hierarchy.xml", beyondInts,
-               "(WW) File 'game/towers_hierarchy.xml': 'price' = '2147483648 2147483648 2147483648' is out of range",
+               "(WW) File 'game/towers_hierarchy.xml': tower 'bolt':"
+               " 'price' = '2147483648 2147483648 2147483648' is out of range",
                true, true, true},
         Damage{"HierarchyNaN", "game/towers_hierarchy.xml", notANumber,
-               "(WW) File 'game/towers_hierarchy.xml': 'price' = 'NaN NaN NaN' is out of range [1, 1e+06].", true,
+               "(WW) File 'game/towers_hierarchy.xml': tower 'bolt':"
+               " 'price' = 'NaN NaN NaN' is out of range [1, 1e+06].", true,
                true, true},
         Damage{"HierarchyNegative", "game/towers_hierarchy.xml", negative,
-               "(WW) File 'game/towers_hierarchy.xml': 'attack_speed' = '-1 -1 -1' is out of range [0.1, 10].", true,
+               "(WW) File 'game/towers_hierarchy.xml': tower 'bolt':"
+               " 'attack_speed' = '-1 -1 -1' is out of range [0.1, 10].", true,
                true, true},
         Damage{"HierarchyZero", "game/towers_hierarchy.xml", zero,
-               "(WW) File 'game/towers_hierarchy.xml': 'attack_radius' = '0 0 0' is out of range [10, 1000].", true,
+               "(WW) File 'game/towers_hierarchy.xml': tower 'bolt':"
+               " 'attack_radius' = '0 0 0' is out of range [10, 1000].", true,
                true, true},
         Damage{"HierarchyHuge", "game/towers_hierarchy.xml", huge,
-               "(WW) File 'game/towers_hierarchy.xml': 'slow_time' = '1e9 1e9 1e9' is out of range [0, 30].", true,
+               "(WW) File 'game/towers_hierarchy.xml': tower 'lantern':"
+               " 'slow_time' = '1e9 1e9 1e9' is out of range [0, 30].", true,
                true, true},
         Damage{"HierarchyHexadecimal", "game/towers_hierarchy.xml", hexadecimal,
-               "(WW) File 'game/towers_hierarchy.xml': 'price' = '0x10 0x10 0x10' is out of range [1, 1e+06].", true,
+               "(WW) File 'game/towers_hierarchy.xml': tower 'bolt':"
+               " 'price' = '0x10 0x10 0x10' is out of range [1, 1e+06].", true,
                true, true},
         Damage{"HierarchyFirstValuesOnly", "game/towers_hierarchy.xml", firstValues,
-               "(WW) File 'game/towers_hierarchy.xml': 'attack_radius' = '140' gives 1 of 3 values.", true, true, true},
+               "(WW) File 'game/towers_hierarchy.xml': tower 'bolt':"
+               " 'attack_radius' = '140' gives 1 of 3 values.", true, true, true},
         Damage{"HierarchyWithoutAttackSpeed", "game/towers_hierarchy.xml", withoutAttackSpeed,
-               "(WW) File 'game/towers_hierarchy.xml': 'attack_speed' is missing.", true, true, true},
+               "(WW) File 'game/towers_hierarchy.xml': tower 'bolt': 'attack_speed' is missing.", true, true, true},
         Damage{"HierarchyShopPricesOfTheFirstLevelOnly", "game/towers_hierarchy.xml",
                [](const std::string& t) { return firstValuesOf(t, "price_shop"); },
-               "(WW) File 'game/towers_hierarchy.xml': 'price_shop' = '0' gives 1 of 3 values.", true},
+               "(WW) File 'game/towers_hierarchy.xml': tower 'bolt': 'price_shop' = '0' gives 1 of 3 values.", true},
         Damage{"HierarchyNameWithoutArt", "game/towers_hierarchy.xml", boltUnnamed,
                "(WW) File 'game/towers_hierarchy.xml': 'tower_name' = 'zap' has no art under 'tower_a' in "
                "'game/towers.xml': such a tower stands unseen and never fires.",
@@ -280,7 +288,7 @@ INSTANTIATE_TEST_SUITE_P(
 // so it buys no more towers and upgrades, and its towers still fire, reach
 // and hurt, and no slow turns a unit back, so it loses no more lives. An
 // element beside the tower types shifts none of them, and hit coefficients
-// of "0 0 0" leave no tower mute against the soldiers and cars.
+// that would leave a tower hitting no enemy type leave it none mute.
 struct TowerDamage {
   const char* name;
   std::string (*damage)(const std::string&);
@@ -334,8 +342,6 @@ INSTANTIATE_TEST_SUITE_P(
         TowerDamage{"AttackRadiusZero", [](const std::string& t) { return everyList(t, "attack_radius", "0 0 0"); }},
         TowerDamage{"HitCoefficientsZero",
                     [](const std::string& t) { return everyList(t, "hit_coefficient", "0 0 0 0 0 0 0 0 0"); }},
-        TowerDamage{"HitCoefficientsOfThreeZeros",
-                    [](const std::string& t) { return everyList(t, "hit_coefficient", "0 0 0"); }},
         TowerDamage{"AnElementBesideTheTypes", strayElement},
         TowerDamage{"SlowBackwards", [](const std::string& t) { return everyList(t, "slow", "-5 -5 -5"); }},
         TowerDamage{"EveryNumberNaN", notANumber}),
