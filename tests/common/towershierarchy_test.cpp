@@ -171,17 +171,25 @@ TEST_F(TowersHierarchy, MaxSublevelsComeFromTheProgressInPreOrder) {
 // A node without a price costs 100 coins, so its hero tower is not free
 // either. The types are the children tower_a .. tower_d in child order: an
 // element of another tag would take a type and shift the ones after it, so
-// it is skipped. A node whose tower_name has no art under its type in
-// "game/towers.xml" would be bought and never fire. Each is logged once.
+// it is skipped. A tower would be bought and never fire where its art in
+// "game/towers.xml" is missing: no "towers" element, no element for its
+// tower_name under its type, no guns, a gun's bullet_name that
+// "game/bullets.xml" does not hold, a gun that turns 0 degrees a second.
+// Each is logged once, with the file and the node.
 TEST_F(TowersHierarchy, BadFilesLeaveNoTypesAndStrayElementsAndNamesAreReported) {
   struct Case {
     const char* document;
-    const char* art;  // "game/towers.xml"; null: none
+    const char* art;  // "game/towers.xml", beside kBullets; null: neither
     UInt types;
     UInt hero_price;
     const char* log;
   };
-  const char* const art = "<t><towers><tower_a><bolt/></tower_a><tower_b><mortar/></tower_b></towers></t>";
+  const char* const kBullets = "<b><shell/><bolt/></b>";
+  const char* const art =
+      "<t><towers><tower_a><bolt><guns><g bullet_name=\"bolt\"/></guns></bolt></tower_a>"
+      "<tower_b><mortar><guns><g bullet_name=\"shell\" rotation_speed=\"8\"/></guns></mortar></tower_b></towers></t>";
+  const char* const bolt_and_mortar =
+      "<h><towers><tower_a tower_name=\"bolt\"/><tower_b tower_name=\"mortar\"/></towers></h>";
   const Case cases[] = {
       {"", nullptr, 0, 0, ""},
       {"<h><other/></h>", nullptr, 0, 0, ""},
@@ -194,6 +202,7 @@ TEST_F(TowersHierarchy, BadFilesLeaveNoTypesAndStrayElementsAndNamesAreReported)
       {"<h><towers><tower_a price=\"50\"/><zone/></towers></h>", nullptr, 1, 50,
        "(WW) File 'game/towers_hierarchy.xml': 'towers' holds 'zone', which is no tower type (tower_a to "
        "tower_d); it is skipped."},
+      {bolt_and_mortar, art, 2, 100, ""},
       {"<h><towers><tower_a tower_name=\"bolt\"><node tower_name=\"zap\"/></tower_a>"
        "<tower_b tower_name=\"mortar\"/></towers></h>",
        art, 2, 100,
@@ -202,12 +211,33 @@ TEST_F(TowersHierarchy, BadFilesLeaveNoTypesAndStrayElementsAndNamesAreReported)
       {"<h><towers><tower_a tower_name=\"mortar\"/><tower_b tower_name=\"mortar\"/></towers></h>", art, 2, 100,
        "(WW) File 'game/towers_hierarchy.xml': 'tower_name' = 'mortar' has no art under 'tower_a' in "
        "'game/towers.xml': such a tower stands unseen and never fires."},
+      {bolt_and_mortar, "<t><burn/></t>", 2, 100,
+       "(WW) File 'game/towers.xml' holds no 'towers': no tower has art or guns, so none is seen or fires."},
+      {bolt_and_mortar,
+       "<t><towers><tower_a><bolt><platform/></bolt></tower_a><tower_b><mortar><guns><g bullet_name=\"shell\"/>"
+       "</guns></mortar></tower_b></towers></t>",
+       2, 100, "(WW) File 'game/towers.xml': tower 'bolt' under 'tower_a' has no guns: it never fires."},
+      {"<h><towers><tower_a tower_name=\"bolt\"><node tower_name=\"bolt\"/></tower_a></towers></h>",
+       "<t><towers><tower_a><bolt><guns><g bullet_name=\"bolt\"/><g bullet_name=\"zap shot\"/></guns></bolt>"
+       "</tower_a></towers></t>",
+       1, 100,
+       "(WW) File 'game/towers.xml': tower 'bolt' under 'tower_a', gun 2: 'bullet_name' = 'zap shot' names no "
+       "bullet in 'game/bullets.xml': no shot of it hurts."},
+      {bolt_and_mortar,
+       "<t><towers><tower_a><bolt><guns><g bullet_name=\"bolt\"/></guns></bolt></tower_a><tower_b><mortar><guns>"
+       "<g bullet_name=\"shell\" rotation_speed=\"0\"/></guns></mortar></tower_b></towers></t>",
+       2, 100,
+       "(WW) File 'game/towers.xml': tower 'mortar' under 'tower_b', gun 1: 'rotation_speed' = '0' never turns "
+       "the gun: it never fires."},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.document);
+    SCOPED_TRACE(std::string(c.document) + (c.art ? std::string(" with ") + c.art : ""));
     Harness::cGameServices services;
     if (*c.document) services.writeData("game/towers_hierarchy.xml", c.document);
-    if (c.art) services.writeData("game/towers.xml", c.art);
+    if (c.art) {
+      services.writeData("game/towers.xml", c.art);
+      services.writeData("game/bullets.xml", kBullets);
+    }
     services.start();
     Harness::cLogCapture log;
     cTowersHierarchy hierarchy;
@@ -216,7 +246,8 @@ TEST_F(TowersHierarchy, BadFilesLeaveNoTypesAndStrayElementsAndNamesAreReported)
     // The case's line, once, and no other of the kinds the cases log.
     std::vector<std::string> reported;
     for (const std::string& line : log.faults())
-      for (const char* kind : {"Too many nodes", "which is no tower type", "has no art"})
+      for (const char* kind : {"Too many nodes", "which is no tower type", "has no art", "holds no 'towers'",
+                               "has no guns", "names no bullet", "never turns"})
         if (line.find(kind) != std::string::npos) reported.push_back(line);
     EXPECT_EQ(reported, *c.log ? std::vector<std::string>{c.log} : std::vector<std::string>{});
   }

@@ -184,6 +184,25 @@ std::string withoutAttackSpeed(const std::string& text) {
 std::string boltUnnamed(const std::string& text) {
   return std::regex_replace(text, std::regex(" tower_name=\"bolt\""), " tower_name=\"zap\"");
 }
+// The towers' art under another tag than "towers".
+std::string towersRenamed(const std::string& text) {
+  return std::regex_replace(text, std::regex("<(/?)towers>"), "<$1tower_list>");
+}
+// The Bolt Tower's art without its guns.
+std::string boltUnarmed(const std::string& text) {
+  const std::size_t bolt = text.find("<bolt");
+  const std::size_t open = text.find("<guns>", bolt);
+  const std::size_t close = text.find("</guns>", open) + std::string("</guns>").size();
+  return text.substr(0, open) + text.substr(close);
+}
+// The Bolt Tower's gun firing a bullet game/bullets.xml does not hold.
+std::string boltBulletUnknown(const std::string& text) {
+  return std::regex_replace(text, std::regex(" bullet_name=\"bolt\""), " bullet_name=\"zap\"");
+}
+// Every gun turning 0 degrees a second.
+std::string gunsNeverTurning(const std::string& text) {
+  return std::regex_replace(text, std::regex(" rotation_speed=\"[^\"]*\""), " rotation_speed=\"0\"");
+}
 // An element beside the tower types, first in child order.
 std::string strayElement(const std::string& text) {
   return std::regex_replace(text, std::regex("(<towers [^>]*>)"), "$1<extra/>");
@@ -275,6 +294,19 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"HierarchyNameWithoutArt", "game/towers_hierarchy.xml", boltUnnamed,
                "(WW) File 'game/towers_hierarchy.xml': 'tower_name' = 'zap' has no art under 'tower_a' in "
                "'game/towers.xml': such a tower stands unseen and never fires.",
+               true},
+        Damage{"TowersArtUnderAnotherTag", "game/towers.xml", towersRenamed,
+               "(WW) File 'game/towers.xml' holds no 'towers': no tower has art or guns, so none is seen or fires.",
+               true},
+        Damage{"TowersBoltWithoutGuns", "game/towers.xml", boltUnarmed,
+               "(WW) File 'game/towers.xml': tower 'bolt' under 'tower_a' has no guns: it never fires.", true},
+        Damage{"TowersBoltBulletUnknown", "game/towers.xml", boltBulletUnknown,
+               "(WW) File 'game/towers.xml': tower 'bolt' under 'tower_a', gun 1: 'bullet_name' = 'zap' names no "
+               "bullet in 'game/bullets.xml': no shot of it hurts.",
+               true},
+        Damage{"TowersGunsNeverTurning", "game/towers.xml", gunsNeverTurning,
+               "(WW) File 'game/towers.xml': tower 'repeater' under 'tower_a', gun 2: 'rotation_speed' = '0' never "
+               "turns the gun: it never fires.",
                true},
         Damage{"SelectionIconsPerPageLargest", "missionselector/selectionmanager.xml", iconsPerPageLargest,
                "(WW) File 'missionselector/selectionmanager.xml': 'icons_per_page' = '2147483647' is out of range "
