@@ -180,10 +180,17 @@ std::string firstPrices(const std::string& text) { return firstValuesOf(text, "p
 std::string withoutAttackSpeed(const std::string& text) {
   return std::regex_replace(text, std::regex(" attack_speed=\"[^\"]*\""), "");
 }
-// The Bolt Tower named after no art of game/towers.xml.
-std::string boltUnnamed(const std::string& text) {
-  return std::regex_replace(text, std::regex(" tower_name=\"bolt\""), " tower_name=\"zap\"");
+// Every list of the key (each node's, each gun's) made `value`.
+std::string everyList(const std::string& text, const char* key, const char* value) {
+  const std::regex list(std::string(" ") + key + "=\"[^\"]*\"");
+  return std::regex_replace(text, list, std::string(" ") + key + "=\"" + value + "\"");
 }
+// The key's value "bolt" made "zap" wherever it is given.
+std::string boltMadeZap(const std::string& text, const std::string& key) {
+  return std::regex_replace(text, std::regex(" " + key + "=\"bolt\""), " " + key + "=\"zap\"");
+}
+// The Bolt Tower named after no art of game/towers.xml.
+std::string boltUnnamed(const std::string& text) { return boltMadeZap(text, "tower_name"); }
 // The towers' art under another tag than "towers".
 std::string towersRenamed(const std::string& text) {
   return std::regex_replace(text, std::regex("<(/?)towers>"), "<$1tower_list>");
@@ -196,13 +203,9 @@ std::string boltUnarmed(const std::string& text) {
   return text.substr(0, open) + text.substr(close);
 }
 // The Bolt Tower's gun firing a bullet game/bullets.xml does not hold.
-std::string boltBulletUnknown(const std::string& text) {
-  return std::regex_replace(text, std::regex(" bullet_name=\"bolt\""), " bullet_name=\"zap\"");
-}
+std::string boltBulletUnknown(const std::string& text) { return boltMadeZap(text, "bullet_name"); }
 // Every gun turning 0 degrees a second.
-std::string gunsNeverTurning(const std::string& text) {
-  return std::regex_replace(text, std::regex(" rotation_speed=\"[^\"]*\""), " rotation_speed=\"0\"");
-}
+std::string gunsNeverTurning(const std::string& text) { return everyList(text, "rotation_speed", "0"); }
 // An element beside the tower types, first in child order.
 std::string strayElement(const std::string& text) {
   return std::regex_replace(text, std::regex("(<towers [^>]*>)"), "$1<extra/>");
@@ -353,12 +356,6 @@ TEST_P(DamagedTowerNumbers, MakeNoTowerFreeMuteOrHarmless) {
               shipped[mission].towers + shipped[mission].upgrades);
     EXPECT_GE(damaged[mission].lives, shipped[mission].lives);
   }
-}
-
-// Every list of the key (each node's) made `value`.
-std::string everyList(const std::string& text, const char* key, const char* value) {
-  const std::regex list(std::string(" ") + key + "=\"[^\"]*\"");
-  return std::regex_replace(text, list, std::string(" ") + key + "=\"" + value + "\"");
 }
 
 INSTANTIATE_TEST_SUITE_P(
