@@ -5,8 +5,9 @@
 // a child of another tag is logged and skipped), the sell and repair
 // coefficients the nodes derive their values from, and the hero-tower price
 // coefficient. A node that would stand unseen or never fire for its art in
-// "game/towers.xml" is logged (common/towerartcheck.h). The shop's purchases reach it through each node's maximum
-// sublevel, read from the player's progress.
+// "game/towers.xml" is logged (common/towerartcheck.h). The shop's
+// purchases reach it through each node's maximum sublevel, read from the
+// player's progress.
 //
 // Game-wide: the application creates it after the progress and deletes it
 // at shut-down; the rest of the game reaches it through g_towers_hierarchy.
