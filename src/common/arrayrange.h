@@ -8,7 +8,8 @@
 // with the file, the key and the text. Values the text does not give keep
 // the caller's, unless every level must be given (eLevels::kEvery): then a
 // level a short list or a missing attribute leaves out takes the fallback's,
-// logged once for the attribute.
+// logged once for the attribute. The lines name the attribute's owner too
+// where one is given (datavalue.h).
 #include <optional>
 
 #include "common/array.h"
@@ -24,12 +25,12 @@ namespace ArrayRange {
 
 template <typename T, std::size_t N>
 Bool read(const Engine::iXML& element, const wchar_t* key, cArray<T, N>& values, T low, T high, const char* file,
-          const std::optional<cArray<T, N>>& fallback, eLevels levels) {
+          const std::optional<cArray<T, N>>& fallback, eLevels levels, const char* owner) {
   const Bool every = levels == eLevels::kEvery && fallback;
   const WString text = element.getAttribute(key);
   if (isAbsent(element, key, text)) {
     if (!every) return true;
-    reportMissingLevels(file, key, text, 0, N);
+    reportMissingLevels(file, key, text, 0, N, owner);
     values = *fallback;
     return false;
   }
@@ -38,7 +39,7 @@ Bool read(const Engine::iXML& element, const wchar_t* key, cArray<T, N>& values,
   const std::size_t count = read.parse(text, &unread);
   Bool sound = count > 0 && !unread;
   for (std::size_t i = 0; i < count; ++i) sound = sound && isWithin(read[i], low, high);
-  if (!sound) reportOutOfRange(file, key, text, static_cast<Double>(low), static_cast<Double>(high));
+  if (!sound) reportOutOfRange(file, key, text, static_cast<Double>(low), static_cast<Double>(high), owner);
   if (count == 0 || unread) {
     if (fallback) values = *fallback;
     return false;
@@ -53,7 +54,7 @@ Bool read(const Engine::iXML& element, const wchar_t* key, cArray<T, N>& values,
   }
   if (!every || count == N) return sound;
   // A list both short and out of range has had its line.
-  if (sound) reportMissingLevels(file, key, text, count, N);
+  if (sound) reportMissingLevels(file, key, text, count, N, owner);
   for (std::size_t i = count; i < N; ++i) values[i] = (*fallback)[i];
   return false;
 }
@@ -65,7 +66,7 @@ Bool read(const Engine::iXML& element, const wchar_t* key, cArray<T, N>& values,
 template <typename T, std::size_t N>
 Bool readInRange(const Engine::iXML& element, const wchar_t* key, cArray<T, N>& values, T low, T high,
                  const char* file) {
-  return ArrayRange::read<T, N>(element, key, values, low, high, file, std::nullopt, eLevels::kMayLeaveOut);
+  return ArrayRange::read<T, N>(element, key, values, low, high, file, std::nullopt, eLevels::kMayLeaveOut, nullptr);
 }
 
 // The same where a bound is no sound value (a free tower, a gun that never
@@ -74,7 +75,7 @@ Bool readInRange(const Engine::iXML& element, const wchar_t* key, cArray<T, N>& 
 // values themselves. With eLevels::kEvery, false also when a level is left
 // out.
 template <typename T, std::size_t N>
-Bool readInRange(const Engine::iXML& element, const wchar_t* key, cArray<T, N>& values, T low, T high,
-                 const char* file, const cArray<T, N>& fallback, eLevels levels = eLevels::kMayLeaveOut) {
-  return ArrayRange::read(element, key, values, low, high, file, std::optional<cArray<T, N>>(fallback), levels);
+Bool readInRange(const Engine::iXML& element, const wchar_t* key, cArray<T, N>& values, T low, T high, const char* file,
+                 const cArray<T, N>& fallback, eLevels levels = eLevels::kMayLeaveOut, const char* owner = nullptr) {
+  return ArrayRange::read(element, key, values, low, high, file, std::optional<cArray<T, N>>(fallback), levels, owner);
 }

@@ -29,15 +29,6 @@ cArray<Int, 3> filled(Int value) {
   return values;
 }
 
-// How many enemy types a hit coefficient list gives; none when it is not
-// taken, and the node keeps what it inherits.
-std::size_t typesGiven(const WString& text) {
-  cArray<Double, 9> values;
-  Bool unread = false;
-  const std::size_t count = values.parse(text, &unread);
-  return unread ? 0 : count;
-}
-
 }  // namespace
 
 cNode::cNode(Engine::iXML* element, cNode* parent, Int depth, Float sell_coefficient, Float repair_coefficient)
@@ -79,7 +70,7 @@ cNode::~cNode() = default;
 template <typename T, std::size_t N>
 void cNode::readLevels(const Engine::iXML& element, const wchar_t* key, cArray<T, N>& values, T low, T high,
                        const char* file, const cArray<T, N>& fallback, eLevels levels) {
-  if (!readInRange(element, key, values, low, high, file, fallback, levels)) m_damaged = true;
+  if (!readInRange(element, key, values, low, high, file, fallback, levels, owner().c_str())) m_damaged = true;
 }
 
 // Each list within a generous range around what the data set uses
@@ -114,18 +105,17 @@ void cNode::readValues(const Engine::iXML& element, const char* file) {
                level.fallback ? eLevels::kEvery : eLevels::kMayLeaveOut);
   }
   readLevels(element, L"slow_unit_id", m_slow_unit, 0u, 1u, file, m_slow_unit, eLevels::kMayLeaveOut);
-  // A tower that hits no enemy type is no tower: a list that hits none of
-  // the types it gives keeps what the node inherits. It may leave types out
-  // ("0 0 0" gives three), whose inherited hits would otherwise pass for
-  // the list's: a bolt would stand mute before soldiers and cars.
+  // A list is read as written: the types it leaves out keep what the node
+  // inherits, and 0 spares a type by design ("0 0" spares soldiers and
+  // trucks). Only a node left hitting no type at all is no tower: it keeps
+  // every inherited coefficient.
   const cArray<Float, 9> inherited = m_hit_coefficient;
   readLevels(element, L"hit_coefficient", m_hit_coefficient, 0.0f, 10.0f, file, inherited, eLevels::kMayLeaveOut);
-  const std::size_t given = typesGiven(element.getAttribute(L"hit_coefficient"));
-  Bool hits = given == 0;
-  for (UInt type = 0; type < given; ++type) hits = hits || m_hit_coefficient[type] > 0.0f;
+  Bool hits = false;
+  for (UInt type = 0; type < 9; ++type) hits = hits || m_hit_coefficient[type] > 0.0f;
   if (!hits) {
-    Engine::logMessage("(WW) File '%s': tower '%s': 'hit_coefficient' = '%s' hits no enemy type.", file,
-                       m_tower_name.c_str(), wideToUtf8(element.getAttribute(L"hit_coefficient")).c_str());
+    Engine::logMessage("(WW) File '%s': %s: 'hit_coefficient' = '%s' hits no enemy type.", file, owner().c_str(),
+                       wideToUtf8(element.getAttribute(L"hit_coefficient")).c_str());
     m_hit_coefficient = inherited;
     m_damaged = true;
   }
@@ -141,6 +131,9 @@ void cNode::checkValues() const {
                          i);
   }
 }
+
+// One file holds every node: its lines name the tower.
+String cNode::owner() const { return "tower '" + m_tower_name + "'"; }
 
 cNode* cNode::getChild(UInt index) const { return index < 2 ? m_children[index].get() : nullptr; }
 

@@ -78,6 +78,8 @@ class cNode {
   void readLevels(const Engine::iXML& element, const wchar_t* key, cArray<T, N>& values, T low, T high,
                   const char* file, const cArray<T, N>& fallback, eLevels levels);
   void readValues(const Engine::iXML& element, const char* file);
+  // How the lines about its values name the node.
+  String owner() const;
   void checkValues() const;
 
   cNode* m_parent;

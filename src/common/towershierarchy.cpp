@@ -6,7 +6,7 @@
 #include "common/node.h"
 #include "common/profilekeys.h"
 #include "common/towerart.h"
-#include "files/file_manager.h"
+#include "common/towerartcheck.h"
 #include "log/log.h"
 #include "math/mathutil.h"
 #include "resource/resourcemanager.h"
@@ -16,8 +16,6 @@
 cTowersHierarchy* g_towers_hierarchy = nullptr;
 
 namespace {
-
-const char* const kArtFile = "game/towers.xml";
 
 // A coefficient outside its range keeps the default 1: a tower never sells
 // above its price, a repair never pays the player, a hero tower is never
@@ -32,19 +30,6 @@ Bool isTypeTag(const String& tag) {
   for (UInt type = 0; type < kTowerTypeCount; ++type)
     if (tag == towerTypeTag(type)) return true;
   return false;
-}
-
-// A node without art would be bought and stand unarmed; the whole tree is
-// named at once, at start, rather than a tower at every purchase.
-void reportMissingArt(const Engine::iXML& art, UInt type, const cNode* node, const char* file) {
-  if (!node) return;
-  if (!findTowerArt(&art, type, node->getTowerName()))
-    Engine::logMessage(
-        "(WW) File '%s': 'tower_name' = '%s' has no art under '%s' in '%s': such a tower stands unseen and never "
-        "fires.",
-        file, node->getTowerName().c_str(), towerTypeTag(type), kArtFile);
-  reportMissingArt(art, type, node->getChild(0), file);
-  reportMissingArt(art, type, node->getChild(1), file);
 }
 
 // Pre-order: the node, then child 0's subtree, then child 1's.
@@ -69,7 +54,9 @@ cTowersHierarchy::cTowersHierarchy() {
     const Float repair = readCoefficient(*towers, L"repair_coefficient", 0.0f, 10.0f);
     m_hero_tower_price_coefficient = readCoefficient(*towers, L"hero_tower_price_coefficient", 0.1f, 100.0f);
     readTypes(*towers, sell, repair);
-    checkArt(towers->getFileName().c_str());
+    // The whole tree at once, at start, rather than a tower at every
+    // purchase.
+    checkTowerArt(m_roots, towers->getFileName().c_str());
   }
   document->release();
 }
@@ -89,19 +76,6 @@ void cTowersHierarchy::readTypes(const Engine::iXML& towers, Float sell, Float r
     else if (m_roots.size() < kTowerTypeCount)
       m_roots.push_back(std::make_unique<cNode>(root, nullptr, 0, sell, repair));
   }
-}
-
-// A missing or empty art file is the towers manager's to report.
-void cTowersHierarchy::checkArt(const char* file) const {
-  Engine::iFileManager* files = Engine::iFileManager::instance();
-  Engine::iResourceManager* resources = Engine::iResourceManager::instance();
-  if (!files || !resources || !files->fileExists(kArtFile)) return;
-  Engine::cXML* art = resources->getXML(kArtFile);
-  if (!art) return;
-  Engine::iXML* list = nullptr;
-  if (art->getChild("towers", list) && list)
-    for (UInt type = 0; type < m_roots.size(); ++type) reportMissingArt(*art, type, m_roots[type].get(), file);
-  art->release();
 }
 
 cTowersHierarchy::~cTowersHierarchy() = default;

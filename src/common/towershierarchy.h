@@ -4,9 +4,10 @@
 // children tower_a .. tower_d of "towers" in child order give types 0..3;
 // a child of another tag is logged and skipped), the sell and repair
 // coefficients the nodes derive their values from, and the hero-tower price
-// coefficient. A node whose tower_name has no art in "game/towers.xml" is
-// logged. The shop's purchases reach it through each node's maximum
-// sublevel, read from the player's progress.
+// coefficient. A node that would stand unseen or never fire for its art in
+// "game/towers.xml" is logged (common/towerartcheck.h). The shop's
+// purchases reach it through each node's maximum sublevel, read from the
+// player's progress.
 //
 // Game-wide: the application creates it after the progress and deletes it
 // at shut-down; the rest of the game reaches it through g_towers_hierarchy.
@@ -39,8 +40,6 @@ class cTowersHierarchy {
 
  private:
   void readTypes(const Engine::iXML& towers, Float sell, Float repair);
-  // Logs every node whose art the towers manager would not find.
-  void checkArt(const char* file) const;
 
   std::vector<std::unique_ptr<cNode>> m_roots;
   Float m_hero_tower_price_coefficient = 1.0f;

@@ -14,9 +14,16 @@
 
 namespace {
 
-void warn(const char* file, const char* key, const String& text, Double low, Double high) {
-  Engine::logMessage("(WW) File '%s': '%s' = '%s' is out of range [%g, %g].", file ? file : "", key, text.c_str(),
-                     low, high);
+// "File 'f': " and, when given, "owner: ".
+String place(const char* file, const char* owner) {
+  String text = String("File '") + (file ? file : "") + "': ";
+  if (owner) text += String(owner) + ": ";
+  return text;
+}
+
+void warn(const char* file, const char* key, const String& text, Double low, Double high, const char* owner = nullptr) {
+  Engine::logMessage("(WW) %s'%s' = '%s' is out of range [%g, %g].", place(file, owner).c_str(), key, text.c_str(), low,
+                     high);
 }
 
 // Reads `read`, a value of several Float components, from the attribute:
@@ -43,24 +50,25 @@ Bool isAbsent(const Engine::iXML& element, const wchar_t* key, const WString& te
 
 // Elements read again for every object made from them (an enemy per spawn)
 // report their damage once a run.
-void reportOutOfRange(const char* file, const wchar_t* key, const WString& text, Double low, Double high) {
+void reportOutOfRange(const char* file, const wchar_t* key, const WString& text, Double low, Double high,
+                      const char* owner) {
   static std::set<String> reported;
   const String name = wideToUtf8(key);
   const String shown = wideToUtf8(text);
   // Two readers of one attribute may hold it to different ranges.
   char range[64];
   std::snprintf(range, sizeof range, "\n%g\n%g", low, high);
-  if (reported.insert(String(file ? file : "") + '\n' + name + '\n' + shown + range).second)
-    warn(file, name.c_str(), shown, low, high);
+  if (reported.insert(place(file, owner) + '\n' + name + '\n' + shown + range).second)
+    warn(file, name.c_str(), shown, low, high, owner);
 }
 
 void reportMissingLevels(const char* file, const wchar_t* key, const WString& text, std::size_t given,
-                         std::size_t count) {
+                         std::size_t count, const char* owner) {
   const String name = wideToUtf8(key);
   if (given == 0)
-    Engine::logMessage("(WW) File '%s': '%s' is missing.", file ? file : "", name.c_str());
+    Engine::logMessage("(WW) %s'%s' is missing.", place(file, owner).c_str(), name.c_str());
   else
-    Engine::logMessage("(WW) File '%s': '%s' = '%s' gives %zu of %zu values.", file ? file : "", name.c_str(),
+    Engine::logMessage("(WW) %s'%s' = '%s' gives %zu of %zu values.", place(file, owner).c_str(), name.c_str(),
                        wideToUtf8(text).c_str(), given, count);
 }
 

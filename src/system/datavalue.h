@@ -62,14 +62,17 @@ Bool readInRange(const Engine::iXML& element, const wchar_t* key, Rect& value, F
 Bool readInRange(const Engine::iXML& element, const wchar_t* key, Point& value, Int low, Int high, const char* file);
 
 // The line the readers log for an attribute out of range, with its text as
-// written; each damaged text of a file's key once a run.
-void reportOutOfRange(const char* file, const wchar_t* key, const WString& text, Double low, Double high);
+// written; each damaged text of a file's key (and owner) once a run. `owner`, when
+// given, names what in the file carries the attribute ("tower 'bolt'"),
+// where one file holds many of a kind.
+void reportOutOfRange(const char* file, const wchar_t* key, const WString& text, Double low, Double high,
+                      const char* owner = nullptr);
 
 // The line for a list that must give every one of its `count` values and
-// gives `given` (0: the attribute is missing). Logged every time: such a list
-// is read once a load.
+// gives `given` (0: the attribute is missing), its owner named as above.
+// Logged every time: such a list is read once a load.
 void reportMissingLevels(const char* file, const wchar_t* key, const WString& text, std::size_t given,
-                         std::size_t count);
+                         std::size_t count, const char* owner = nullptr);
 
 // The same check for a value read otherwise (a list, a composite): true when
 // it lies within the range; else logged as above and replaced by `fallback`

@@ -29,7 +29,7 @@ const char* const kHierarchy =
     " slow_probability=\"0.25\" hit_coefficient=\"0.5 0.6 0.7 0.8 0.9 1 1.1 1.2 1.3\">"
     "  <b tower_name=\"right\" price=\"10 10 10\" experience=\"40 50 60\" health=\"1 1 1\"/>"
     "  <a tower_name=\"left\" price=\"100 50 75\" experience=\"40 50 60\" health=\"1 1 1\""
-    " hit_coefficient=\"0 0.25\">"
+    " hit_coefficient=\"0 0\">"
     "    <c tower_name=\"deep\" price=\"1\" experience=\"70 80 90\" health=\"1 1 1\"/>"
     "  </a>"
     "</tower_a>"
@@ -133,8 +133,7 @@ TEST_F(TowersHierarchy, ChildrenInheritTheHitCoefficientsTheyDoNotGive) {
   const cNode* right = root->getChild(1);
   for (UInt type = 0; type < 9; ++type) {
     EXPECT_FLOAT_EQ(right->getHitCoefficient(type), root->getHitCoefficient(type)) << type;
-    const Float given[] = {0.0f, 0.25f};
-    EXPECT_FLOAT_EQ(left->getHitCoefficient(type), type < 2 ? given[type] : root->getHitCoefficient(type)) << type;
+    EXPECT_FLOAT_EQ(left->getHitCoefficient(type), type < 2 ? 0.0f : root->getHitCoefficient(type)) << type;
     EXPECT_FLOAT_EQ(left->getChild(0)->getHitCoefficient(type), left->getHitCoefficient(type)) << type;
   }
   EXPECT_FLOAT_EQ(hierarchy.getTower(1)->getHitCoefficient(4), 1.0f);
@@ -172,17 +171,25 @@ TEST_F(TowersHierarchy, MaxSublevelsComeFromTheProgressInPreOrder) {
 // A node without a price costs 100 coins, so its hero tower is not free
 // either. The types are the children tower_a .. tower_d in child order: an
 // element of another tag would take a type and shift the ones after it, so
-// it is skipped. A node whose tower_name has no art under its type in
-// "game/towers.xml" would be bought and never fire. Each is logged once.
+// it is skipped. A tower would be bought and never fire where its art in
+// "game/towers.xml" is missing: no "towers" element, no element for its
+// tower_name under its type, no guns, a gun's bullet_name that
+// "game/bullets.xml" does not hold, a gun that turns 0 degrees a second.
+// Each is logged once, with the file and the node.
 TEST_F(TowersHierarchy, BadFilesLeaveNoTypesAndStrayElementsAndNamesAreReported) {
   struct Case {
     const char* document;
-    const char* art;  // "game/towers.xml"; null: none
+    const char* art;  // "game/towers.xml", beside kBullets; null: neither
     UInt types;
     UInt hero_price;
     const char* log;
   };
-  const char* const art = "<t><towers><tower_a><bolt/></tower_a><tower_b><mortar/></tower_b></towers></t>";
+  const char* const kBullets = "<b><shell/><bolt/></b>";
+  const char* const art =
+      "<t><towers><tower_a><bolt><guns><g bullet_name=\"bolt\"/></guns></bolt></tower_a>"
+      "<tower_b><mortar><guns><g bullet_name=\"shell\" rotation_speed=\"8\"/></guns></mortar></tower_b></towers></t>";
+  const char* const bolt_and_mortar =
+      "<h><towers><tower_a tower_name=\"bolt\"/><tower_b tower_name=\"mortar\"/></towers></h>";
   const Case cases[] = {
       {"", nullptr, 0, 0, ""},
       {"<h><other/></h>", nullptr, 0, 0, ""},
@@ -195,6 +202,7 @@ TEST_F(TowersHierarchy, BadFilesLeaveNoTypesAndStrayElementsAndNamesAreReported)
       {"<h><towers><tower_a price=\"50\"/><zone/></towers></h>", nullptr, 1, 50,
        "(WW) File 'game/towers_hierarchy.xml': 'towers' holds 'zone', which is no tower type (tower_a to "
        "tower_d); it is skipped."},
+      {bolt_and_mortar, art, 2, 100, ""},
       {"<h><towers><tower_a tower_name=\"bolt\"><node tower_name=\"zap\"/></tower_a>"
        "<tower_b tower_name=\"mortar\"/></towers></h>",
        art, 2, 100,
@@ -203,12 +211,33 @@ TEST_F(TowersHierarchy, BadFilesLeaveNoTypesAndStrayElementsAndNamesAreReported)
       {"<h><towers><tower_a tower_name=\"mortar\"/><tower_b tower_name=\"mortar\"/></towers></h>", art, 2, 100,
        "(WW) File 'game/towers_hierarchy.xml': 'tower_name' = 'mortar' has no art under 'tower_a' in "
        "'game/towers.xml': such a tower stands unseen and never fires."},
+      {bolt_and_mortar, "<t><burn/></t>", 2, 100,
+       "(WW) File 'game/towers.xml' holds no 'towers': no tower has art or guns, so none is seen or fires."},
+      {bolt_and_mortar,
+       "<t><towers><tower_a><bolt><platform/></bolt></tower_a><tower_b><mortar><guns><g bullet_name=\"shell\"/>"
+       "</guns></mortar></tower_b></towers></t>",
+       2, 100, "(WW) File 'game/towers.xml': tower 'bolt' under 'tower_a' has no guns: it never fires."},
+      {"<h><towers><tower_a tower_name=\"bolt\"><node tower_name=\"bolt\"/></tower_a></towers></h>",
+       "<t><towers><tower_a><bolt><guns><g bullet_name=\"bolt\"/><g bullet_name=\"zap shot\"/></guns></bolt>"
+       "</tower_a></towers></t>",
+       1, 100,
+       "(WW) File 'game/towers.xml': tower 'bolt' under 'tower_a', gun 2: 'bullet_name' = 'zap shot' names no "
+       "bullet in 'game/bullets.xml': no shot of it hurts."},
+      {bolt_and_mortar,
+       "<t><towers><tower_a><bolt><guns><g bullet_name=\"bolt\"/></guns></bolt></tower_a><tower_b><mortar><guns>"
+       "<g bullet_name=\"shell\" rotation_speed=\"0\"/></guns></mortar></tower_b></towers></t>",
+       2, 100,
+       "(WW) File 'game/towers.xml': tower 'mortar' under 'tower_b', gun 1: 'rotation_speed' = '0' never turns "
+       "the gun: it never fires."},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.document);
+    SCOPED_TRACE(std::string(c.document) + (c.art ? std::string(" with ") + c.art : ""));
     Harness::cGameServices services;
     if (*c.document) services.writeData("game/towers_hierarchy.xml", c.document);
-    if (c.art) services.writeData("game/towers.xml", c.art);
+    if (c.art) {
+      services.writeData("game/towers.xml", c.art);
+      services.writeData("game/bullets.xml", kBullets);
+    }
     services.start();
     Harness::cLogCapture log;
     cTowersHierarchy hierarchy;
@@ -217,18 +246,20 @@ TEST_F(TowersHierarchy, BadFilesLeaveNoTypesAndStrayElementsAndNamesAreReported)
     // The case's line, once, and no other of the kinds the cases log.
     std::vector<std::string> reported;
     for (const std::string& line : log.faults())
-      for (const char* kind : {"Too many nodes", "which is no tower type", "has no art"})
+      for (const char* kind : {"Too many nodes", "which is no tower type", "has no art", "holds no 'towers'",
+                               "has no guns", "names no bullet", "never turns"})
         if (line.find(kind) != std::string::npos) reported.push_back(line);
     EXPECT_EQ(reported, *c.log ? std::vector<std::string>{c.log} : std::vector<std::string>{});
   }
 }
 
 // `attributes` with the lists a node must give at every level that they do
-// not name, each sound, but for those `left_out`.
+// not name, each sound, but for those `left_out`, and the tower_name "zap"
+// unless they name another.
 std::string withEveryLevel(const std::string& attributes, const std::set<std::string>& left_out = {}) {
   std::string all = attributes;
   for (const std::string list : {"price=\"60 40 60\"", "price_shop=\"0 4 6\"", "attack_speed=\"1 1 1\"",
-                                 "attack_radius=\"150 150 150\"", "health=\"100 100 100\""}) {
+                                 "attack_radius=\"150 150 150\"", "health=\"100 100 100\"", "tower_name=\"zap\""}) {
     const std::string key = list.substr(0, list.find('='));
     if (!left_out.count(key) && (" " + attributes).find(" " + key + "=") == std::string::npos) all += " " + list;
   }
@@ -254,11 +285,11 @@ std::string attribute(const char* key, const char* text) {
   return text ? std::string(" ") + key + "=\"" + text + "\"" : std::string();
 }
 
-// The line logged for the key of a node: `fault` after its text, or after
-// the key alone for a null text.
-std::string faultLine(const std::string& key, const char* text, const char* fault) {
-  return "(WW) File 'game/towers_hierarchy.xml': '" + key + "'" + (text ? std::string(" = '") + text + "'" : "") +
-         " " + fault + ".";
+// The line logged for the key of the node named `tower`: `fault` after its
+// text, or after the key alone for a null text.
+std::string faultLine(const std::string& key, const char* text, const char* fault, const std::string& tower = "zap") {
+  return "(WW) File 'game/towers_hierarchy.xml': tower '" + tower + "': '" + key + "'" +
+         (text ? std::string(" = '") + text + "'" : "") + " " + fault + ".";
 }
 
 // The distinct lines the capture logged of the key.
@@ -419,55 +450,59 @@ TEST_F(TowersHierarchy, DamagedCombatValuesAreLoggedAndTakeASoundValue) {
     EXPECT_EQ(linesOf(log, c.key), expectedLines(c.key, c.text, c.fault));
     if (!c.fault) {
       for (const std::string& line : log.faults())
-        EXPECT_EQ(line.find("towers_hierarchy.xml': '"), std::string::npos) << line;
+        EXPECT_EQ(line.find("towers_hierarchy.xml': tower '"), std::string::npos) << line;
     }
   }
 }
 
-// A hit coefficient below 0 takes the inherited one (1 at a root); a list
-// that hits none of the enemy types it gives, however few, keeps every
-// inherited one: "0 0 0" would leave a bolt mute against the soldiers and
-// cars of the first missions. 0 for some types is sound: a mortar does not
-// hit fliers. The slow flags are 0 or 1.
+// A hit coefficient list is read as written: a type it leaves out keeps the
+// inherited coefficient (1 at a root), one below 0 takes it, and 0 spares a
+// type by design: a mortar does not hit fliers, "0 0" spares soldiers and
+// trucks. Only a node left hitting no type at all, by its own list and what
+// it inherits, keeps every inherited one, logged with the tower. The slow
+// flags are 0 or 1.
 TEST_F(TowersHierarchy, HitCoefficientsAndSlowFlagsKeepATowerThatHits) {
   struct Case {
     const char* hits;
     Float expected[9];
-    const char* fault;             // null: read as written, nothing logged
+    const char* fault;             // a value out of range: null when none
+    Bool mute;                     // the node would hit no type, and is logged so
     const char* parent = nullptr;  // given: the hits are of a child of a root with these
   };
   const char* const out = "is out of range [0, 10]";
-  const char* const none = "hits no enemy type";
   const char* const mortar = "1 1 1 1 1 1 0 0 0";
+  const char* const spread = "0.5 0.6 0.7 0.8 0.9 1 1.1 1.2 1.3";
   const Case cases[] = {
-      {mortar, {1, 1, 1, 1, 1, 1, 0, 0, 0}, nullptr},
-      {"0 0.5", {0, 0.5f, 1, 1, 1, 1, 1, 1, 1}, nullptr},
-      {"0 0 0", {1, 1, 1, 1, 1, 1, 1, 1, 1}, none},
-      {"0", {1, 1, 1, 1, 1, 1, 1, 1, 1}, none},
-      {"0 0 0", {1, 1, 1, 1, 1, 1, 0, 0, 0}, none, mortar},
-      {"0 0 0 0 0 0 -1", {1, 1, 1, 1, 1, 1, 0, 0, 0}, out, mortar},
-      {"-1 0.5 20 1 1 1 1 1 1", {1, 0.5f, 1, 1, 1, 1, 1, 1, 1}, out},
-      {"0 0 0 0 0 0 0 0 0", {1, 1, 1, 1, 1, 1, 1, 1, 1}, none},
-      {"-1 -1 -1 -1 -1 -1 -1 -1 -1", {1, 1, 1, 1, 1, 1, 1, 1, 1}, out},
+      {mortar, {1, 1, 1, 1, 1, 1, 0, 0, 0}, nullptr, false},
+      {"0 0.5", {0, 0.5f, 1, 1, 1, 1, 1, 1, 1}, nullptr, false},
+      {"0 0", {0, 0, 1, 1, 1, 1, 1, 1, 1}, nullptr, false},
+      {"0 0", {0, 0, 0.7f, 0.8f, 0.9f, 1, 1.1f, 1.2f, 1.3f}, nullptr, false, spread},
+      {"0 0 0", {0, 0, 0, 1, 1, 1, 1, 1, 1}, nullptr, false},
+      {"0", {0, 1, 1, 1, 1, 1, 1, 1, 1}, nullptr, false},
+      {"0 0 0 0 0 0 0 0", {0, 0, 0, 0, 0, 0, 0, 0, 1}, nullptr, false},
+      {"0 0 0", {0, 0, 0, 1, 1, 1, 0, 0, 0}, nullptr, false, mortar},
+      {"0 0 0 0 0 0", {1, 1, 1, 1, 1, 1, 0, 0, 0}, nullptr, true, mortar},
+      {"0 0 0 0 0 0 -1", {1, 1, 1, 1, 1, 1, 0, 0, 0}, out, true, mortar},
+      {"-1 0.5 20 1 1 1 1 1 1", {1, 0.5f, 1, 1, 1, 1, 1, 1, 1}, out, false},
+      {"0 0 0 0 0 0 0 0 0", {1, 1, 1, 1, 1, 1, 1, 1, 1}, nullptr, true},
+      {"0 0 0 0 0 0 0 0 0", {0.5f, 0.6f, 0.7f, 0.8f, 0.9f, 1, 1.1f, 1.2f, 1.3f}, nullptr, true, spread},
+      {"-1 -1 -1 -1 -1 -1 -1 -1 -1", {1, 1, 1, 1, 1, 1, 1, 1, 1}, out, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.hits) + (c.parent ? std::string(" under ") + c.parent : ""));
     Harness::cGameServices services;
     Harness::cLogCapture log;
-    const std::string hits = attribute("hit_coefficient", c.hits) + " tower_name=\"zap\"";
+    const std::string hits = attribute("hit_coefficient", c.hits);
     const auto hierarchy =
         c.parent ? readNode(services, attribute("hit_coefficient", c.parent), "", {}, hits) : readNode(services, hits);
     const cNode* root = hierarchy->getTower(0);
     const cNode& node = c.parent ? *root->getChild(0) : *root;
     for (UInt type = 0; type < 9; ++type) EXPECT_FLOAT_EQ(node.getHitCoefficient(type), c.expected[type]) << type;
-    EXPECT_EQ(node.hasDamagedValues(), c.fault != nullptr);
-    // A line that names the node, as the tower that would stand mute.
-    if (c.fault == none) {
-      EXPECT_TRUE(log.saw(std::string("(WW) File 'game/towers_hierarchy.xml': tower 'zap': 'hit_coefficient' = '") +
-                          c.hits + "' " + none + "."));
-    } else if (c.fault) {
-      EXPECT_TRUE(log.saw(faultLine("hit_coefficient", c.hits, c.fault)));
-    }
+    EXPECT_EQ(node.hasDamagedValues(), c.fault || c.mute);
+    std::set<std::string> expected;
+    if (c.fault) expected.insert(faultLine("hit_coefficient", c.hits, c.fault));
+    if (c.mute) expected.insert(faultLine("hit_coefficient", c.hits, "hits no enemy type"));
+    EXPECT_EQ(linesOf(log, "hit_coefficient"), expected);
   }
   Harness::cGameServices services;
   Harness::cLogCapture log;
@@ -507,8 +542,7 @@ TEST_F(TowersHierarchy, CoefficientsOutOfRangeKeepOne) {
     SCOPED_TRACE(c.towers);
     Harness::cGameServices services;
     Harness::cLogCapture log;
-    const auto hierarchy =
-        readNode(services, "price=\"100 100 100\" health=\"1 1 1\" experience=\"1 2 3\"", c.towers);
+    const auto hierarchy = readNode(services, "price=\"100 100 100\" health=\"1 1 1\" experience=\"1 2 3\"", c.towers);
     const cNode& node = *hierarchy->getTower(0);
     EXPECT_EQ(node.getSellValue(0), c.sell);
     EXPECT_EQ(node.getRepairValue(0), c.repair);
@@ -528,7 +562,7 @@ TEST_F(TowersHierarchy, NodesWithoutHealthOrExperienceSpanAreReported) {
   Harness::cLogCapture log;
   cTowersHierarchy hierarchy;
   EXPECT_FLOAT_EQ(hierarchy.getTower(0)->getHealth(2), 150.0f);
-  EXPECT_TRUE(log.saw("(WW) File 'game/towers_hierarchy.xml': 'health' = '10 10' gives 2 of 3 values."));
+  EXPECT_TRUE(log.saw(faultLine("health", "10 10", "gives 2 of 3 values", "weak")));
   EXPECT_TRUE(log.saw("(WW) towers_hierarchy.xml: tower 'weak' gains no experience span at sublevel 1."));
 }
 

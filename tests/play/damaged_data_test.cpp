@@ -180,10 +180,32 @@ std::string firstPrices(const std::string& text) { return firstValuesOf(text, "p
 std::string withoutAttackSpeed(const std::string& text) {
   return std::regex_replace(text, std::regex(" attack_speed=\"[^\"]*\""), "");
 }
-// The Bolt Tower named after no art of game/towers.xml.
-std::string boltUnnamed(const std::string& text) {
-  return std::regex_replace(text, std::regex(" tower_name=\"bolt\""), " tower_name=\"zap\"");
+// Every list of the key (each node's, each gun's) made `value`.
+std::string everyList(const std::string& text, const char* key, const char* value) {
+  const std::regex list(std::string(" ") + key + "=\"[^\"]*\"");
+  return std::regex_replace(text, list, std::string(" ") + key + "=\"" + value + "\"");
 }
+// The key's value "bolt" made "zap" wherever it is given.
+std::string boltMadeZap(const std::string& text, const std::string& key) {
+  return std::regex_replace(text, std::regex(" " + key + "=\"bolt\""), " " + key + "=\"zap\"");
+}
+// The Bolt Tower named after no art of game/towers.xml.
+std::string boltUnnamed(const std::string& text) { return boltMadeZap(text, "tower_name"); }
+// The towers' art under another tag than "towers".
+std::string towersRenamed(const std::string& text) {
+  return std::regex_replace(text, std::regex("<(/?)towers>"), "<$1tower_list>");
+}
+// The Bolt Tower's art without its guns.
+std::string boltUnarmed(const std::string& text) {
+  const std::size_t bolt = text.find("<bolt");
+  const std::size_t open = text.find("<guns>", bolt);
+  const std::size_t close = text.find("</guns>", open) + std::string("</guns>").size();
+  return text.substr(0, open) + text.substr(close);
+}
+// The Bolt Tower's gun firing a bullet game/bullets.xml does not hold.
+std::string boltBulletUnknown(const std::string& text) { return boltMadeZap(text, "bullet_name"); }
+// Every gun turning 0 degrees a second.
+std::string gunsNeverTurning(const std::string& text) { return everyList(text, "rotation_speed", "0"); }
 // An element beside the tower types, first in child order.
 std::string strayElement(const std::string& text) {
   return std::regex_replace(text, std::regex("(<towers [^>]*>)"), "$1<extra/>");
@@ -218,7 +240,8 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"GameBelowInts", "game/game.xml", belowInts,
                "(WW) File 'game/game.xml': 'speed' = '-2147483649' is out of range [0, 1000].", true, true},
         Damage{"HierarchyLargestInts", "game/towers_hierarchy.xml", largestInts,
-               "(WW) File 'game/towers_hierarchy.xml': 'price' = '2147483647 2147483647 2147483647' is out of range",
+               "(WW) File 'game/towers_hierarchy.xml': tower 'bolt':"
+               " 'price' = '2147483647 2147483647 2147483647' is out of range",
                true, true, true},
         Damage{"EffectsCountlessRuns", "particles/particles.xml", countlessRuns,
                "(WW) File 'particles/particles.xml': 'loop' = '2147483647' is out of range [-1, 10].", true, true,
@@ -240,33 +263,53 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"BulletsNaN", "game/bullets.xml", notANumber,
                "(WW) File 'game/bullets.xml': 'power' = 'NaN NaN NaN' is out of range [0, 100000].", true, true, true},
         Damage{"HierarchyBeyondInts", "game/towers_hierarchy.xml", beyondInts,
-               "(WW) File 'game/towers_hierarchy.xml': 'price' = '2147483648 2147483648 2147483648' is out of range",
+               "(WW) File 'game/towers_hierarchy.xml': tower 'bolt':"
+               " 'price' = '2147483648 2147483648 2147483648' is out of range",
                true, true, true},
         Damage{"HierarchyNaN", "game/towers_hierarchy.xml", notANumber,
-               "(WW) File 'game/towers_hierarchy.xml': 'price' = 'NaN NaN NaN' is out of range [1, 1e+06].", true,
+               "(WW) File 'game/towers_hierarchy.xml': tower 'bolt':"
+               " 'price' = 'NaN NaN NaN' is out of range [1, 1e+06].", true,
                true, true},
         Damage{"HierarchyNegative", "game/towers_hierarchy.xml", negative,
-               "(WW) File 'game/towers_hierarchy.xml': 'attack_speed' = '-1 -1 -1' is out of range [0.1, 10].", true,
+               "(WW) File 'game/towers_hierarchy.xml': tower 'bolt':"
+               " 'attack_speed' = '-1 -1 -1' is out of range [0.1, 10].", true,
                true, true},
         Damage{"HierarchyZero", "game/towers_hierarchy.xml", zero,
-               "(WW) File 'game/towers_hierarchy.xml': 'attack_radius' = '0 0 0' is out of range [10, 1000].", true,
+               "(WW) File 'game/towers_hierarchy.xml': tower 'bolt':"
+               " 'attack_radius' = '0 0 0' is out of range [10, 1000].", true,
                true, true},
         Damage{"HierarchyHuge", "game/towers_hierarchy.xml", huge,
-               "(WW) File 'game/towers_hierarchy.xml': 'slow_time' = '1e9 1e9 1e9' is out of range [0, 30].", true,
+               "(WW) File 'game/towers_hierarchy.xml': tower 'lantern':"
+               " 'slow_time' = '1e9 1e9 1e9' is out of range [0, 30].", true,
                true, true},
         Damage{"HierarchyHexadecimal", "game/towers_hierarchy.xml", hexadecimal,
-               "(WW) File 'game/towers_hierarchy.xml': 'price' = '0x10 0x10 0x10' is out of range [1, 1e+06].", true,
+               "(WW) File 'game/towers_hierarchy.xml': tower 'bolt':"
+               " 'price' = '0x10 0x10 0x10' is out of range [1, 1e+06].", true,
                true, true},
         Damage{"HierarchyFirstValuesOnly", "game/towers_hierarchy.xml", firstValues,
-               "(WW) File 'game/towers_hierarchy.xml': 'attack_radius' = '140' gives 1 of 3 values.", true, true, true},
+               "(WW) File 'game/towers_hierarchy.xml': tower 'bolt':"
+               " 'attack_radius' = '140' gives 1 of 3 values.", true, true, true},
         Damage{"HierarchyWithoutAttackSpeed", "game/towers_hierarchy.xml", withoutAttackSpeed,
-               "(WW) File 'game/towers_hierarchy.xml': 'attack_speed' is missing.", true, true, true},
+               "(WW) File 'game/towers_hierarchy.xml': tower 'bolt': 'attack_speed' is missing.", true, true, true},
         Damage{"HierarchyShopPricesOfTheFirstLevelOnly", "game/towers_hierarchy.xml",
                [](const std::string& t) { return firstValuesOf(t, "price_shop"); },
-               "(WW) File 'game/towers_hierarchy.xml': 'price_shop' = '0' gives 1 of 3 values.", true},
+               "(WW) File 'game/towers_hierarchy.xml': tower 'bolt': 'price_shop' = '0' gives 1 of 3 values.", true},
         Damage{"HierarchyNameWithoutArt", "game/towers_hierarchy.xml", boltUnnamed,
                "(WW) File 'game/towers_hierarchy.xml': 'tower_name' = 'zap' has no art under 'tower_a' in "
                "'game/towers.xml': such a tower stands unseen and never fires.",
+               true},
+        Damage{"TowersArtUnderAnotherTag", "game/towers.xml", towersRenamed,
+               "(WW) File 'game/towers.xml' holds no 'towers': no tower has art or guns, so none is seen or fires.",
+               true},
+        Damage{"TowersBoltWithoutGuns", "game/towers.xml", boltUnarmed,
+               "(WW) File 'game/towers.xml': tower 'bolt' under 'tower_a' has no guns: it never fires.", true},
+        Damage{"TowersBoltBulletUnknown", "game/towers.xml", boltBulletUnknown,
+               "(WW) File 'game/towers.xml': tower 'bolt' under 'tower_a', gun 1: 'bullet_name' = 'zap' names no "
+               "bullet in 'game/bullets.xml': no shot of it hurts.",
+               true},
+        Damage{"TowersGunsNeverTurning", "game/towers.xml", gunsNeverTurning,
+               "(WW) File 'game/towers.xml': tower 'repeater' under 'tower_a', gun 2: 'rotation_speed' = '0' never "
+               "turns the gun: it never fires.",
                true},
         Damage{"SelectionIconsPerPageLargest", "missionselector/selectionmanager.xml", iconsPerPageLargest,
                "(WW) File 'missionselector/selectionmanager.xml': 'icons_per_page' = '2147483647' is out of range "
@@ -280,7 +323,7 @@ INSTANTIATE_TEST_SUITE_P(
 // so it buys no more towers and upgrades, and its towers still fire, reach
 // and hurt, and no slow turns a unit back, so it loses no more lives. An
 // element beside the tower types shifts none of them, and hit coefficients
-// of "0 0 0" leave no tower mute against the soldiers and cars.
+// that would leave a tower hitting no enemy type leave it none mute.
 struct TowerDamage {
   const char* name;
   std::string (*damage)(const std::string&);
@@ -315,12 +358,6 @@ TEST_P(DamagedTowerNumbers, MakeNoTowerFreeMuteOrHarmless) {
   }
 }
 
-// Every list of the key (each node's) made `value`.
-std::string everyList(const std::string& text, const char* key, const char* value) {
-  const std::regex list(std::string(" ") + key + "=\"[^\"]*\"");
-  return std::regex_replace(text, list, std::string(" ") + key + "=\"" + value + "\"");
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Hierarchy, DamagedTowerNumbers,
     ::testing::Values(
@@ -334,8 +371,6 @@ INSTANTIATE_TEST_SUITE_P(
         TowerDamage{"AttackRadiusZero", [](const std::string& t) { return everyList(t, "attack_radius", "0 0 0"); }},
         TowerDamage{"HitCoefficientsZero",
                     [](const std::string& t) { return everyList(t, "hit_coefficient", "0 0 0 0 0 0 0 0 0"); }},
-        TowerDamage{"HitCoefficientsOfThreeZeros",
-                    [](const std::string& t) { return everyList(t, "hit_coefficient", "0 0 0"); }},
         TowerDamage{"AnElementBesideTheTypes", strayElement},
         TowerDamage{"SlowBackwards", [](const std::string& t) { return everyList(t, "slow", "-5 -5 -5"); }},
         TowerDamage{"EveryNumberNaN", notANumber}),

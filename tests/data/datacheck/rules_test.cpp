@@ -1,6 +1,7 @@
 // The rules find what they are for: each case lays a tiny data set with one
 // fault into a program folder of its own and expects the finding that names
-// the rule, the file and the element.
+// the rule, the file and the element; a case of sound data, that it finds
+// none there.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -32,6 +33,7 @@ struct Case {
   const char* rule;
   const char* file;
   const char* path;  // a part of the element path
+  Bool refused = true;
 };
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
@@ -113,7 +115,9 @@ TEST_P(DataRules, NameTheFaultWithItsRuleFileAndElement) {
     found = found || (f.error && f.rule == c.rule && f.file == c.file && f.path.find(c.path) != std::string::npos);
   std::string all;
   for (const DataCheck::Finding& f : findings.all()) all += cFindings::format(f) + "\n";
-  EXPECT_TRUE(found) << "expected " << c.rule << " in " << c.file << " <" << c.path << ">, found:\n" << all;
+  EXPECT_EQ(found, c.refused) << (c.refused ? "expected " : "did not expect ") << c.rule << " in " << c.file << " <"
+                              << c.path << ">, found:\n"
+                              << all;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -271,15 +275,27 @@ INSTANTIATE_TEST_SUITE_P(
              "C8",
              "game/towers_hierarchy.xml",
              "tower_a/bolt"},
-        Case{"TowerHittingNoneOfTheEnemyTypesItGives",
+        Case{"TowerHittingNoEnemyType",
              {{"game/towers_hierarchy.xml",
                "<h><towers><tower_a tower_name=\"bolt\" price=\"60 40 60\" price_shop=\"0 4 6\" health=\"1 1 1\""
                " attack_speed=\"1 1 1\" attack_radius=\"150 150 150\" experience=\"1 2 3\""
-               " hit_coefficient=\"0 0 0\"/></towers></h>"}},
+               " hit_coefficient=\"1 1 1 0 0 0 0 0 0\"><node tower_name=\"zap\" price=\"60 40 60\""
+               " price_shop=\"8 10 12\" health=\"1 1 1\" attack_speed=\"1 1 1\" attack_radius=\"150 150 150\""
+               " experience=\"4 5 6\" hit_coefficient=\"0 0 0\"/></tower_a></towers></h>"}},
              DataCheck::checkTowers,
              "C8",
              "game/towers_hierarchy.xml",
-             "tower_a/bolt"},
+             "tower_a/bolt/zap"},
+        Case{"TowerSparingTwoEnemyTypes",
+             {{"game/towers_hierarchy.xml",
+               "<h><towers><tower_a tower_name=\"bolt\" price=\"60 40 60\" price_shop=\"0 4 6\" health=\"1 1 1\""
+               " attack_speed=\"1 1 1\" attack_radius=\"150 150 150\" experience=\"1 2 3\""
+               " hit_coefficient=\"0 0\"/></towers></h>"}},
+             DataCheck::checkTowers,
+             "C8",
+             "game/towers_hierarchy.xml",
+             "tower_a/bolt",
+             false},
         Case{"MixedTagsInAnIndexedList",
              {{"common/tooltip.xml", "<t><tips><tip text=\"ui.ok\"/><hint text=\"ui.ok\"/></tips></t>"}},
              DataCheck::checkLayouts,

@@ -101,8 +101,8 @@ void checkValues(cFindings& f, const cNode& node, const std::string& path) {
   if (node.hasDamagedValues())
     f.error("C8", kHierarchy, path,
             "holds a value out of its range or no number, leaves out a level of a price, shop price, attack "
-            "speed, attack radius or health, or hit coefficients that hit none of the enemy types they give (the "
-            "game's log names the key)");
+            "speed, attack radius or health, or hit coefficients that, with those it inherits, hit no enemy type "
+            "(the game's log names the key)");
   for (UInt s = 0; s < 3; ++s) {
     const std::string where = path + " sublevel " + std::to_string(s);
     if (node.getExperience(s) <= node.getPreviousExperience(static_cast<Int>(s)))
