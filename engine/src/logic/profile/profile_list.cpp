@@ -20,8 +20,9 @@ const char* const kBackupSuffix = ".backup";
 
 // The document when the file parses; a missing, empty or broken file gives
 // null and leaves the cache as it was.
+// A file that cannot be read is marked unread (told, never written).
 iXML* loadIfGood(const String& path) {
-  if (!ProfileFiles::exists(path) || ProfileFiles::isEmpty(path)) return nullptr;
+  if (!ProfileFiles::readable(path) || !ProfileFiles::exists(path) || ProfileFiles::isEmpty(path)) return nullptr;
   String error;
   iXML* doc = ProfileFiles::loadDocument(path, error);
   if (error.empty()) return doc;
@@ -47,9 +48,17 @@ struct NamedFile {
   Bool owns_id = false;
 };
 
-std::vector<NamedFile> scan(const String& folder) {
+// What a cScanOnce keeps, by folder.
+struct Kept {
+  Int holders = 0;
+  std::map<String, std::vector<String>> names;
+  std::map<String, std::vector<NamedFile>> named;
+};
+Kept g_kept;
+
+std::vector<NamedFile> readNamedFiles(const String& folder) {
   std::vector<NamedFile> named;
-  for (const String& file : ProfileFiles::list(folder)) {
+  for (const String& file : fileNames(folder)) {
     const ULong id = idOfFileName(file);
     if (id == 0) continue;
     const String main_file = file.substr(0, file.find(".xml") + 4);
@@ -78,6 +87,13 @@ std::vector<NamedFile> scan(const String& folder) {
   return named;
 }
 
+std::vector<NamedFile> scan(const String& folder) {
+  if (g_kept.holders == 0) return readNamedFiles(folder);
+  const auto kept = g_kept.named.find(folder);
+  if (kept != g_kept.named.end()) return kept->second;
+  return g_kept.named[folder] = readNamedFiles(folder);
+}
+
 // Name -> the highest ID whose file names its player and can be hers.
 std::map<String, ULong> owners(const std::vector<NamedFile>& named) {
   std::map<String, ULong> players;
@@ -90,6 +106,19 @@ std::map<String, ULong> owners(const std::vector<NamedFile>& named) {
 }
 
 }  // namespace
+
+cScanOnce::cScanOnce() { ++g_kept.holders; }
+
+cScanOnce::~cScanOnce() {
+  if (--g_kept.holders == 0) g_kept = Kept();
+}
+
+std::vector<String> fileNames(const String& folder) {
+  if (g_kept.holders == 0) return ProfileFiles::list(folder);
+  const auto kept = g_kept.names.find(folder);
+  if (kept != g_kept.names.end()) return kept->second;
+  return g_kept.names[folder] = ProfileFiles::list(folder);
+}
 
 iXML* load(const String& folder, String& path) {
   const String list = folder + kListFile;
@@ -175,9 +204,8 @@ std::set<String> namedPlayers(const String& folder) {
 }
 
 Bool anyOnDisk(const String& folder) {
-  if (ProfileFiles::exists(folder + kListFile) || ProfileFiles::exists(folder + kListFile + kBackupSuffix))
-    return true;
-  for (const String& file : ProfileFiles::list(folder))
+  if (ProfileFiles::exists(folder + kListFile) || ProfileFiles::exists(folder + kListFile + kBackupSuffix)) return true;
+  for (const String& file : fileNames(folder))
     if (idOfFileName(file) != 0) return true;
   return false;
 }

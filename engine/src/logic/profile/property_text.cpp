@@ -1,7 +1,10 @@
 #include "property_text.h"
 
+#include <charconv>
 #include <cstring>
+#include <type_traits>
 
+#include "log/log.h"
 #include "math/color.h"
 #include "math/convert.h"
 #include "math/encoding.h"
@@ -42,6 +45,39 @@ void appendMap(String& out) {
   }
 }
 
+// Whether the whole text is one number of the type, as a save writes it
+// (ULong also in "0x" hexadecimal). Other types are not checked.
+template <class T>
+Bool wholeNumber(const String& text) {
+  if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, Bool>) {
+    const char* first = text.data();
+    const char* last = first + text.size();
+    int base = 10;
+    if (std::is_same_v<T, ULong> && text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+      first += 2;
+      base = 16;
+    }
+    T value{};
+    std::from_chars_result read;
+    if constexpr (std::is_integral_v<T>)
+      read = std::from_chars(first, last, value, base);
+    else
+      read = std::from_chars(first, last, value);
+    return read.ec == std::errc() && read.ptr == last;
+  } else {
+    return true;
+  }
+}
+
+// A number read only in part ("5abc", "1e40" for an Int, "0x10") keeps
+// what the reader made of it, logged.
+template <ePropertyType K>
+void logPartRead(const String& name, const String& text) {
+  if (text.empty() || wholeNumber<typename PropertyValue<K>::Type>(text)) return;
+  logMessage("(WW) Profile value '%s' = '%s' is no %s; it is read as %s.", name.c_str(), text.c_str(),
+             propertyTypeName(K), valueText(properties<K>()[name]).c_str());
+}
+
 // Reads a value over the zero of its type, so an empty or unreadable text
 // stores that zero.
 template <ePropertyType K>
@@ -49,6 +85,7 @@ void storeRead(const String& name, const String& text) {
   typename PropertyValue<K>::Type value{};
   fromString(value, utf8ToWide(text));
   properties<K>()[name] = value;
+  logPartRead<K>(name, text);
 }
 
 }  // namespace
@@ -81,6 +118,7 @@ Bool storePropertyText(const String& type, const String& name, const String& tex
     UInt value = 0;
     readStreamValue(utf8ToWide(text), value);
     properties<ePropertyType::UInt>()[name] = value;
+    logPartRead<ePropertyType::UInt>(name, text);
   } else if (type == "Long") {
     storeRead<ePropertyType::Long>(name, text);
   } else if (type == "ULong") {
