@@ -330,27 +330,37 @@ std::map<std::string, std::string> herFiles(std::map<std::string, std::string> f
 
 // A file or folder of the store that exists but cannot be read, as an
 // ordinary user meets one (mode 000, another owner, a folder of mode 0300):
-// no damage, but a failed load. The player is told; no file on disk changes,
-// whatever she then plays and saves, and none appears (where the folder can
-// be listed, the list is written as ever); a new player's ID is none whose
-// file is on disk. Once it can be read, she has her 17 stars.
+// no damage, but a failed load. The player is told; her files on disk do not
+// change, whatever she then plays and saves, and none appears (where the
+// list cannot be read or the folder listed, no file at all changes); a new
+// player's ID is none whose file is on disk. Once it can be read, she has
+// her 17 stars.
 TEST_F(ProfileSaveFailureTest, AFileOrFolderThatCannotBeReadIsToldAndNothingIsWrittenOverIt) {
   const struct {
     const char* what;
     const char* unopenable;
     const char* unlistable;
-    const char* file;
+    const char* file;  // her stars in her file (null: the file is broken)
     const char* backup;
     const char* player;
     const char* told;
+    Int loaded;  // her stars as she is chosen (-1: none)
+    Bool whole;  // no file of the folder changes
   } cases[] = {
-      {"her file cannot be opened", "profiles/00000001.xml", "", "17", nullptr, "pp", "profiles/00000001.xml'"},
+      {"her file cannot be opened", "profiles/00000001.xml", "", "17", nullptr, "pp", "profiles/00000001.xml'", -1,
+       false},
       {"her file cannot be opened, her backup can", "profiles/00000001.xml", "", "17", "9", "pp",
-       "profiles/00000001.xml'"},
+       "profiles/00000001.xml'", -1, false},
       {"her file is broken, her backup cannot be opened", "profiles/00000001.xml.backup", "", nullptr, "17", "pp",
-       "profiles/00000001.xml.backup'"},
-      {"the folder cannot be listed: a new player", "", "profiles/", "17", nullptr, "rr", "folder 'profiles/'"},
-      {"the folder cannot be listed: her name", "", "profiles/", "17", nullptr, "pp", "folder 'profiles/'"},
+       "profiles/00000001.xml.backup'", -1, false},
+      {"the list cannot be opened", "profiles/profiles.xml", "", "17", nullptr, "pp", "profiles/profiles.xml'", 17,
+       true},
+      {"the folder cannot be listed: a new player", "", "profiles/", "17", nullptr, "rr", "folder 'profiles/'", -1,
+       true},
+      {"the folder cannot be listed: her name", "", "profiles/", "17", nullptr, "pp", "folder 'profiles/'", -1, true},
+  };
+  const auto starsFile = [](const char* stars) {
+    return propsFile("pp", (std::string("<p n=\"stars\" v=\"") + stars + "\" t=\"Int\" />\n").c_str());
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -359,12 +369,8 @@ TEST_F(ProfileSaveFailureTest, AFileOrFolderThatCannotBeReadIsToldAndNothingIsWr
                            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Profiles NextID=\"3\" CurrentUser=\"pp\" "
                            "NowPlaying=\"0\" >\n<Profile Name=\"pp\" ID=\"1\" />\n<Profile Name=\"qq\" ID=\"2\" />\n"
                            "</Profiles>");
-    const std::string stars = std::string("<p n=\"stars\" v=\"") + (c.file ? c.file : c.backup) + "\" t=\"Int\" />\n";
-    TestSupport::writeFile(profileFile("00000001.xml"), c.file ? propsFile("pp", stars.c_str()) : "<props Name=");
-    if (c.backup)
-      TestSupport::writeFile(
-          profileFile("00000001.xml.backup"),
-          propsFile("pp", (std::string("<p n=\"stars\" v=\"") + c.backup + "\" t=\"Int\" />\n").c_str()));
+    TestSupport::writeFile(profileFile("00000001.xml"), c.file ? starsFile(c.file) : "<props Name=");
+    if (c.backup) TestSupport::writeFile(profileFile("00000001.xml.backup"), starsFile(c.backup));
     TestSupport::writeFile(profileFile("00000002.xml"), propsFile("qq", "<p n=\"score\" v=\"5\" t=\"Int\" />\n"));
     const std::map<std::string, std::string> before = folderFiles(profileFile(""));
     const std::size_t told = m_boxes.boxes().size();
@@ -378,7 +384,7 @@ TEST_F(ProfileSaveFailureTest, AFileOrFolderThatCannotBeReadIsToldAndNothingIsWr
         EXPECT_NE(player.getProfileId(), "00000001");
         EXPECT_NE(player.getProfileId(), "00000002");
       }
-      EXPECT_NE(intValue("stars"), 17);
+      EXPECT_EQ(intValue("stars"), c.loaded);
       setProperty<K::Int>("stars", 0);
       EXPECT_FALSE(player.save()) << "Options opened and closed";
       EXPECT_TRUE(cProfile::hasUnsavedProgress());
@@ -388,7 +394,7 @@ TEST_F(ProfileSaveFailureTest, AFileOrFolderThatCannotBeReadIsToldAndNothingIsWr
         m_boxes.boxes().size() > told ? m_boxes.boxes()[told] : TestSupport::cBoxCapture::Box();
     EXPECT_EQ(box.title, "Progress not loaded");
     EXPECT_NE(box.text.find(c.told), std::string::npos) << box.text;
-    if (*c.unlistable)
+    if (c.whole)
       EXPECT_EQ(folderFiles(profileFile("")), before);
     else
       EXPECT_EQ(herFiles(folderFiles(profileFile(""))), herFiles(before));

@@ -88,7 +88,12 @@ Bool read(const String& path, String& bytes) {
   // Gone since the file manager listed it: missing, not unread.
   if (!onRealDisk(path)) return false;
   String cause = "it cannot be read whole";
-  if (!file) cause = lastErrorText().empty() ? String("it cannot be opened") : lastErrorText();
+  if (!file && !lastErrorText().empty()) {
+    cause = lastErrorText();
+    if (cause.back() == '.') cause.pop_back();
+  } else if (!file) {
+    cause = "it cannot be opened";
+  }
   UnreadFiles::markFile(path, cause);
   bytes.clear();
   return false;
@@ -138,8 +143,6 @@ void forget(const String& path) {
 }
 
 void remove(const String& path) {
-  const String refused = UnreadFiles::refusal(path);
-  if (!refused.empty()) throw cString<String>(refused);
   forget(path);
   fileManager().deleteFile(path);
 }

@@ -40,8 +40,8 @@ void writeKeepingBackup(const String& path, const String& bytes, SoundCheck soun
 // Whether the bytes are an XML text that parses (an empty text does not)
 // and is sound.
 Bool parses(const String& text, SoundCheck sound = nullptr);
-// Drops the name from the resource cache and deletes the file (refused as
-// write is).
+// Drops the name from the resource cache and deletes the file: only a
+// player deleted on purpose, whom a file that cannot be read does not keep.
 void remove(const String& path);
 // Drops the name from the resource cache only.
 void forget(const String& path);

@@ -9,6 +9,7 @@
 #include "math/convert.h"
 #include "math/encoding.h"
 #include "profile_files.h"
+#include "unread_files.h"
 #include "xml/xml.h"
 
 namespace Engine {
@@ -125,13 +126,15 @@ iXML* load(const String& folder, String& path) {
   const String backup = list + kBackupSuffix;
   path = list;
   if (iXML* doc = loadIfGood(list)) return doc;
-  const Bool damaged = ProfileFiles::exists(list);
+  // One that cannot be read was logged and told as such.
+  const Bool unread = !UnreadFiles::refusal(list).empty();
+  const Bool damaged = ProfileFiles::exists(list) && !unread;
   if (!ProfileFiles::exists(backup)) {
     if (damaged) logMessage("(EE) Profile list '%s' is damaged and has no backup.", list.c_str());
     return nullptr;
   }
-  logMessage("(WW) Profile list '%s' is %s: loading '%s'.", list.c_str(), damaged ? "damaged" : "missing",
-             backup.c_str());
+  const char* state = unread ? "unreadable" : damaged ? "damaged" : "missing";
+  logMessage("(WW) Profile list '%s' is %s: loading '%s'.", list.c_str(), state, backup.c_str());
   path = backup;
   if (iXML* doc = loadIfGood(backup)) return doc;
   logMessage("(EE) Profile list backup '%s' is damaged too.", backup.c_str());
