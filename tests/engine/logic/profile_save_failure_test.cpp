@@ -221,8 +221,8 @@ TEST_F(ProfileSaveFailureTest, UnsavedProgressLastsFromAFailedSaveToOneThatSucce
 // next save that writes the list removes her files.
 TEST_F(ProfileSaveFailureTest, ADeletionWhoseListCannotBeWrittenIsDoneByTheNextSaveThatSucceeds) {
   annaAndBob(7);
-  const Files full = {"profiles.xml",        "profiles.xml.backup", "00000002.xml",
-                      "00000002.xml.backup", "00000003.xml",        "00000003.xml.backup"};
+  const Files full = {"profiles.xml", "profiles.xml.backup", "00000002.xml", "00000002.xml.backup",
+                      "00000003.xml", "00000003.xml.backup"};
   block(full);
   {
     cProfile bob("bob");

@@ -301,8 +301,8 @@ ULong cProfile::ownOrFreshId(const String& name) {
                static_cast<unsigned>(id));
     return id;
   }
-  logMessage("(WW) Profile list '%s': player '%s' has her values only in '%s%s'; her new ID is %u.", listPath().c_str(),
-             name.c_str(), folder.c_str(), found.c_str(), static_cast<unsigned>(id));
+  logMessage("(WW) Profile list '%s': player '%s' has her values only in '%s%s'; her new ID is %u.",
+             listPath().c_str(), name.c_str(), folder.c_str(), found.c_str(), static_cast<unsigned>(id));
   PendingPlayers::keep(name, {id, text});
   return id;
 }
@@ -364,7 +364,9 @@ String cProfile::formatProfileId(ULong id) {
   return text;
 }
 
-Bool cProfile::hasBool(const String& name) const { return properties<ePropertyType::Bool>().count(name) != 0; }
+Bool cProfile::hasBool(const String& name) const {
+  return properties<ePropertyType::Bool>().count(name) != 0;
+}
 
 // A damaged list must not hand out an ID that an earlier player's files
 // still use: the new ID lies above every listed ID and every property file
@@ -487,17 +489,19 @@ void cProfile::clearProperties() { clearAllProperties(); }
 String cProfile::buildProfileListText() const {
   String text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
   text += "<Profiles NextID=\"" + std::to_string(m_next_id) + "\" CurrentUser=\"" +
-          xmlEscapeAttribute(boundedName(m_user_name)) + "\" NowPlaying=\"" + (m_now_playing ? "1" : "0") + "\" >\n";
+          xmlEscapeAttribute(boundedName(m_user_name)) + "\" NowPlaying=\"" + (m_now_playing ? "1" : "0") +
+          "\" >\n";
   for (const auto& [name, id] : m_headers) {
-    text += "<Profile Name=\"" + xmlEscapeAttribute(boundedName(name)) + "\" ID=\"" + std::to_string(id) + "\" />\n";
+    text += "<Profile Name=\"" + xmlEscapeAttribute(boundedName(name)) + "\" ID=\"" + std::to_string(id) +
+            "\" />\n";
   }
   text += "</Profiles>";
   return text;
 }
 
 String cProfile::buildPropertiesText(const String& user) {
-  String text =
-      "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<props Name=\"" + xmlEscapeAttribute(boundedName(user)) + "\">\n";
+  String text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<props Name=\"" + xmlEscapeAttribute(boundedName(user)) +
+                "\">\n";
   appendPropertyLines(text);
   text += "</props>";
   return text;
