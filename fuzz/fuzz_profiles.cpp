@@ -82,9 +82,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Engine::cProfile::resetRun();
   Engine::clearAllProperties();
   const std::map<String, std::string> before = files.files;
+  // The list on disk is written only when nothing could not be read.
   {
     Engine::cProfile newcomer("zz new");
-    checkList(newcomer, files);
+    if (!unread) checkList(newcomer, files);
   }
   // `others`: the players' files that can be read are checked too.
   const auto unchanged = [&files, &before](bool others) {
@@ -106,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Engine::cProfile profile(player.c_str());
     Engine::setProperty<Engine::ePropertyType::Int>("played", 1);
     if (!profile.save() && !unread) std::abort();
-    checkList(profile, files);
+    if (!unread) checkList(profile, files);
   }
   if (unread) unchanged(false);
   Engine::clearAllProperties();
