@@ -515,3 +515,38 @@ TEST_F(ProfileListTest, ARebuiltListReadsTheFolderOnceForAllItsPlayers) {
   const Int many = opens(40);
   EXPECT_LT(many, 3 * few) << few << " opens for 20 players, " << many << " for 40";
 }
+
+// An ID or NextID read only in part keeps the number it starts with, and
+// says so; a whole one says nothing.
+TEST_F(ProfileListTest, AnIdReadOnlyInPartKeepsItsNumberAndIsLogged) {
+  ASSERT_TRUE(kLogToStderr);
+  const struct {
+    const char* id;
+    const char* next_id;
+    const char* logged;
+  } cases[] = {
+      {"1abc", "3", "player 'anna' has the ID '1abc'; it is read as 1."},
+      {"1e40", "3", "player 'anna' has the ID '1e40'; it is read as 1."},
+      {"1", "3abc", "NextID '3abc' is read as 3."},
+      {"1", "3", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.id) + " " + c.next_id);
+    makeTwoPlayers();
+    editList("Name=\"anna\" ID=\"1\"", std::string("Name=\"anna\" ID=\"") + c.id + "\"");
+    editList("NextID=\"3\"", std::string("NextID=\"") + c.next_id + "\"");
+    rerun();
+    ::testing::internal::CaptureStderr();
+    {
+      cProfile anna("anna");
+      EXPECT_EQ(anna.getProfileId(), "00000001");
+      EXPECT_EQ(intValue("score"), 7);
+    }
+    const std::string logged = ::testing::internal::GetCapturedStderr();
+    if (c.logged)
+      EXPECT_NE(logged.find(c.logged), std::string::npos) << logged;
+    else
+      EXPECT_EQ(logged.find("is read as"), std::string::npos) << logged;
+    startWith(constantsXml("<game profiles=\"profiles\"/>"));
+  }
+}

@@ -421,6 +421,10 @@ void cProfile::writeProfileList() {
 
 void cProfile::readProfileList(const iXML& root) {
   fromString(m_next_id, root.getAttribute(WString(L"NextID")));
+  const String next_id = attributeUtf8(root, L"NextID");
+  if (!next_id.empty() && !wholeNumber<ULong>(next_id))
+    logMessage("(WW) Profile list '%s': NextID '%s' is read as %u.", listPath().c_str(), next_id.c_str(),
+               static_cast<unsigned>(m_next_id));
   const String current = wholeAttributeUtf8(root, L"CurrentUser");
   if (!current.empty()) m_current_user = current;
   fromString(m_now_playing, root.getAttribute(WString(L"NowPlaying")));
@@ -454,6 +458,11 @@ void cProfile::readProfileList(const iXML& root) {
       moved.push_back(entry.name);
       continue;
     }
+    // An ID read only in part ("1abc", "1e40") keeps the number it starts
+    // with, as a value does.
+    if (!wholeNumber<ULong>(entry.id_text))
+      logMessage("(WW) Profile list '%s': player '%s' has the ID '%s'; it is read as %u.", listPath().c_str(),
+                 entry.name.c_str(), entry.id_text.c_str(), static_cast<unsigned>(entry.id));
     m_headers.emplace(entry.name, entry.id);
     m_next_id = std::max<ULong>(m_next_id, entry.id + 1);
   }

@@ -1,8 +1,6 @@
 #include "property_text.h"
 
-#include <charconv>
 #include <cstring>
-#include <type_traits>
 
 #include "log/log.h"
 #include "math/color.h"
@@ -42,30 +40,6 @@ void appendMap(String& out) {
     out += "\" t=\"";
     out += type;
     out += "\" />\n";
-  }
-}
-
-// Whether the whole text is one number of the type, as a save writes it
-// (ULong also in "0x" hexadecimal). Other types are not checked.
-template <class T>
-Bool wholeNumber(const String& text) {
-  if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, Bool>) {
-    const char* first = text.data();
-    const char* last = first + text.size();
-    int base = 10;
-    if (std::is_same_v<T, ULong> && text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-      first += 2;
-      base = 16;
-    }
-    T value{};
-    std::from_chars_result read;
-    if constexpr (std::is_integral_v<T>)
-      read = std::from_chars(first, last, value, base);
-    else
-      read = std::from_chars(first, last, value);
-    return read.ec == std::errc() && read.ptr == last;
-  } else {
-    return true;
   }
 }
 
