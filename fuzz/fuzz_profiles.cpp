@@ -4,6 +4,10 @@
 // there must leave every file already on disk as it was and give her an ID
 // nobody else is listed with; then every listed player loads and saves, and
 // each save's list names every player once with IDs of their own.
+// A name starting with '!' lays a file that cannot be opened (its mode,
+// another owner), and a part named "!" alone makes the folder one that
+// cannot be listed: such a file, or then every file, never changes, and
+// only then may a save fail.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -18,6 +22,24 @@
 #include "xml/xml.h"
 
 namespace {
+
+// Files that cannot be opened, and a folder that cannot be listed, as an
+// ordinary user meets them.
+class cUnreadableFiles : public FuzzSupport::cMemoryFileManager {
+ public:
+  Engine::iFile* openFile(const String& name) override {
+    if (unlistable || unopenable.count(Engine::toLowerAscii(name))) return nullptr;
+    return cMemoryFileManager::openFile(name);
+  }
+  Bool fileExists(const String& name) override { return !unlistable && cMemoryFileManager::fileExists(name); }
+  void listWritableFiles(const String& folder, Engine::FileList& out) override {
+    if (unlistable) throw "Permission denied";
+    cMemoryFileManager::listWritableFiles(folder, out);
+  }
+
+  std::set<String> unopenable;
+  bool unlistable = false;
+};
 
 // Every profile's ID, and no ID twice.
 void checkList(const Engine::cProfile& profile, FuzzSupport::cMemoryFileManager& files) {
@@ -40,29 +62,42 @@ void checkList(const Engine::cProfile& profile, FuzzSupport::cMemoryFileManager&
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size > (1u << 16)) return 0;
   const std::string input(reinterpret_cast<const char*>(data), size);
-  FuzzSupport::cMemoryFileManager files;
+  cUnreadableFiles files;
   for (std::size_t start = 0; start <= input.size();) {
     std::size_t end = input.find('\0', start);
     if (end == std::string::npos) end = input.size();
     const std::string part = input.substr(start, end - start);
     const std::size_t line = part.find('\n');
-    const std::string name = part.substr(0, line);
-    if (line != std::string::npos && !name.empty() && name.find('/') == std::string::npos)
+    std::string name = part.substr(0, line);
+    files.unlistable = files.unlistable || name == "!";
+    const bool unopenable = name.size() > 1 && name[0] == '!';
+    if (unopenable) name.erase(0, 1);
+    if (line != std::string::npos && !name.empty() && name.find('/') == std::string::npos && name != "!") {
       files.files[Engine::toLowerAscii(name)] = part.substr(line + 1);
+      if (unopenable) files.unopenable.insert(Engine::toLowerAscii(name));
+    }
     start = end + 1;
   }
+  const bool unread = files.unlistable || !files.unopenable.empty();
   Engine::cProfile::resetRun();
   Engine::clearAllProperties();
   const std::map<String, std::string> before = files.files;
+  // The list on disk is written only when nothing could not be read.
   {
     Engine::cProfile newcomer("zz new");
-    checkList(newcomer, files);
+    if (!unread) checkList(newcomer, files);
   }
-  for (const auto& [name, bytes] : before) {
-    const bool list = name == "profiles.xml" || name == "profiles.xml.backup";
-    const auto now = files.files.find(name);
-    if (!list && (now == files.files.end() || now->second != bytes)) std::abort();
-  }
+  // `others`: the players' files that can be read are checked too.
+  const auto unchanged = [&files, &before](bool others) {
+    for (const auto& [name, bytes] : before) {
+      const bool list = name == "profiles.xml" || name == "profiles.xml.backup";
+      const bool kept = files.unlistable || files.unopenable.count(name) || (others && !list);
+      const auto now = files.files.find(name);
+      if (kept && (now == files.files.end() || now->second != bytes)) std::abort();
+    }
+    if (files.unlistable && files.files.size() != before.size()) std::abort();
+  };
+  unchanged(true);
   std::list<String> players;
   {
     Engine::cProfile newcomer("zz new");
@@ -71,9 +106,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const String& player : players) {
     Engine::cProfile profile(player.c_str());
     Engine::setProperty<Engine::ePropertyType::Int>("played", 1);
-    if (!profile.save()) std::abort();
-    checkList(profile, files);
+    if (!profile.save() && !unread) std::abort();
+    if (!unread) checkList(profile, files);
   }
+  if (unread) unchanged(false);
   Engine::clearAllProperties();
   return 0;
 }

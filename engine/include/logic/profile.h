@@ -7,6 +7,9 @@
 // "<name>.backup" when it parses, and read when the main file is missing,
 // empty or broken. A property file names its player, so a list lost with
 // its backup is rebuilt from the players' files.
+// A file that exists but cannot be read (its mode, another owner) or a
+// folder that cannot be listed is no damage: the player is told, and
+// nothing is written over it in the run (logic/profile/unread_files.h).
 //
 // One object at a time (a second construction throws "Object already
 // exist."). Creating it for a name loads that player's values (adding the
@@ -42,8 +45,9 @@ class cProfile : public cSingleton<cProfile> {
   // next save that succeeds writes them all.
   Bool save();
   // Whether the players' progress is not all on disk: a save failed since
-  // the last one that succeeded, or a player was left (another chosen)
-  // while her values could not be written. Such a player's values are kept
+  // the last one that succeeded, a file the store could not read was told
+  // in this run, or a player was left (another chosen) while her values
+  // could not be written. Such a player's values are kept
   // for the run: choosing her again finds them, she stays listed, and the
   // next save that succeeds writes her file too.
   static Bool hasUnsavedProgress();
@@ -95,7 +99,8 @@ class cProfile : public cSingleton<cProfile> {
   // The constant game/profiles with "/" appended (empty: the writable folder's top).
   static String getProfileFolder();
   // The document at `path` (writable-folder relative), or null when the file
-  // is unknown, empty or does not parse. The caller hands it to dropXml.
+  // is unknown, empty, does not parse or cannot be read (then told, and not
+  // written in the run). The caller hands it to dropXml.
   static iXML* loadXml(const String& path);
   // Takes the document out of the resource manager's cache and deletes it.
   static void dropXml(const String& path, iXML* doc);

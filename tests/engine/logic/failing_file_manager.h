@@ -1,10 +1,14 @@
 #pragma once
 // A file manager whose atomic save fails part-way through one chosen call,
 // as a crash would: `m_bytes` bytes of the new data stay in the temporary
-// file, and from then on nothing more reaches the disk.
+// file, and from then on nothing more reaches the disk. It also fails reads
+// as an ordinary user meets them, which root (who runs the tests) never
+// does: files it may not open, and a folder it may write but not list.
 #include <algorithm>
+#include <set>
 
 #include "files/file_manager.h"
+#include "log/log.h"
 #include "test_support.h"
 
 class cFailingFileManager : public Engine::cFileManager {
@@ -23,6 +27,28 @@ class cFailingFileManager : public Engine::cFileManager {
     throw "disk failure";
   }
 
+  // As for a file of mode 000 or of another owner: listed, never opened.
+  Engine::iFile* openFile(const String& name) override {
+    ++m_opens;
+    if (!m_unopenable.count(Engine::toLowerAscii(name)) && !hidden(name)) return Engine::cFileManager::openFile(name);
+    lastErrorText() = "Can't open file \"" + getWritablePath() + name + "\".";
+    return nullptr;
+  }
+  // As for a folder of mode 0300: the index never held its files, and a
+  // listing fails.
+  Bool fileExists(const String& name) override { return !hidden(name) && Engine::cFileManager::fileExists(name); }
+  void listWritableFiles(const String& folder, Engine::FileList& out) override {
+    if (hidden(folder)) throw "Permission denied";
+    Engine::cFileManager::listWritableFiles(folder, out);
+  }
+
+  Bool hidden(const String& name) const {
+    return !m_unlistable.empty() && Engine::toLowerAscii(name).compare(0, m_unlistable.size(), m_unlistable) == 0;
+  }
+
+  Int m_opens = 0;
+  std::set<String> m_unopenable;
+  String m_unlistable;
   Int m_calls = 0;
   Int m_fail_call = -1;
   UInt m_bytes = 0;

@@ -3,6 +3,7 @@
 // profile folder "profiles/".
 #include <cstdlib>
 #include <list>
+#include <string>
 
 #include "../settings/service_fixture.h"
 #include "failing_file_manager.h"
@@ -12,6 +13,19 @@
 
 // The log goes to stderr from the start, so a test can read it.
 inline const bool kLogToStderr = setenv("ORVANTA_LOG", "stderr", 1) == 0;
+
+// The Int value, or -1 when there is none: a row of a table that misses it
+// fails and lets the rows after it run.
+inline Int intValue(const String& name) {
+  const auto found = Engine::properties<Engine::ePropertyType::Int>().find(name);
+  return found == Engine::properties<Engine::ePropertyType::Int>().end() ? -1 : found->second;
+}
+
+// A player's property file naming her, with the given value lines.
+inline std::string propsFile(const char* name, const char* values) {
+  return std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<props Name=\"") + name + "\">\n" + values +
+         "</props>";
+}
 
 inline std::list<String> namesOf(const Engine::cProfile& profile) {
   std::list<String> names;

@@ -97,7 +97,7 @@ TEST_F(ProfileListTest, ADamagedListLoadsItsBackup) {
     EXPECT_EQ(user, "anna");
     cProfile anna(user.c_str());
     EXPECT_EQ(anna.getProfileId(), "00000001");
-    EXPECT_EQ(properties<K::Int>().at("score"), 7);
+    EXPECT_EQ(intValue("score"), 7);
     EXPECT_EQ(namesOf(anna), (std::list<String>{"anna", "bob"}));
   }
 }
@@ -111,7 +111,7 @@ TEST_F(ProfileListTest, ACurrentUserTheListDoesNotHoldGivesTheFirstListedPlayer)
     expectCurrentUser("anna");
     {
       cProfile anna("anna");
-      EXPECT_EQ(properties<K::Int>().at("score"), 7);
+      EXPECT_EQ(intValue("score"), 7);
       EXPECT_EQ(namesOf(anna), (std::list<String>{"anna", "bob"}));
     }
     EXPECT_EQ(readProfileFile("00000001.xml").find("score"), anna_file.find("score"));
@@ -128,7 +128,7 @@ TEST_F(ProfileListTest, AListLostWithItsBackupIsRebuiltFromThePlayersFiles) {
   {
     cProfile anna("anna");
     EXPECT_EQ(anna.getProfileId(), "00000001");
-    EXPECT_EQ(properties<K::Int>().at("score"), 7);
+    EXPECT_EQ(intValue("score"), 7);
     EXPECT_EQ(namesOf(anna), (std::list<String>{"anna", "bob"}));
   }
   // Both files gone: the players' own files still name them. Neither is
@@ -187,7 +187,7 @@ TEST_F(ProfileListTest, AnEntryWithADamagedIdFindsThePlayersOwnFile) {
     {
       cProfile anna("anna");
       EXPECT_EQ(anna.getProfileId(), "00000001");
-      EXPECT_EQ(properties<K::Int>().at("score"), 7);
+      EXPECT_EQ(intValue("score"), 7);
       EXPECT_EQ(namesOf(anna), (std::list<String>{"anna", "bob"}));
     }
     for (const char* file : {"profiles.xml", "profiles.xml.backup"})
@@ -244,7 +244,7 @@ TEST_F(ProfileListTest, AnIdListedTwiceStaysWithThePlayerItsFileNames) {
     {
       cProfile anna("anna");
       EXPECT_EQ(anna.getProfileId(), "00000001");
-      EXPECT_EQ(properties<K::Int>().at("score"), 7);
+      EXPECT_EQ(intValue("score"), 7);
       EXPECT_EQ(namesOf(anna), (std::list<String>{"anna", "bob"}));
     }
     const std::string logged = ::testing::internal::GetCapturedStderr();
@@ -292,7 +292,7 @@ TEST_F(ProfileListTest, AFileThatNamesAnotherPlayerIsNeverTakenAsHers) {
   rerun();
   cProfile bob("bob");
   EXPECT_EQ(bob.getProfileId(), "00000003");
-  EXPECT_EQ(properties<K::Int>().at("won"), 1);
+  EXPECT_EQ(intValue("won"), 1);
 }
 
 // What a list with one ID twice left after one save: pp's values only in
@@ -327,7 +327,7 @@ TEST_F(ProfileListTest, APlayerLeftOnlyInTheBackupOfAnotherPlayersFileFindsHerVa
     rerun();
     if (c.qq_first) {
       cProfile qq("qq");
-      EXPECT_EQ(properties<K::Int>().at("score"), 5);
+      EXPECT_EQ(intValue("score"), 5);
       setProperty<K::Int>("score", 6);
       EXPECT_TRUE(qq.save());
     }
@@ -352,15 +352,6 @@ TEST_F(ProfileListTest, APlayerLeftOnlyInTheBackupOfAnotherPlayersFileFindsHerVa
   }
 }
 
-namespace {
-
-std::string propsFile(const char* name, const char* values) {
-  return std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<props Name=\"") + name + "\">\n" + values +
-         "</props>";
-}
-
-}  // namespace
-
 // pp's values live only in the backup of qq's file 00000001.xml, which both
 // are listed with. Her first start may die at any of its file replaces, or
 // meet her new file unwritable; then qq plays and saves. Her file is written
@@ -377,7 +368,7 @@ TEST_F(ProfileListTest, APlayerLeftOnlyInAnotherPlayersBackupKeepsHerValuesWhate
   };
   const auto qqPlays = [](Bool saves) {
     cProfile qq("qq");
-    EXPECT_EQ(properties<K::Int>().at("score"), 5);
+    EXPECT_EQ(intValue("score"), 5);
     setProperty<K::Int>("score", 6);
     EXPECT_EQ(qq.save(), saves);
   };
@@ -444,7 +435,7 @@ TEST_F(ProfileListTest, APlayerWhoseOwnFilesAreLostIsFoundInAnotherFileThatNames
     {
       cProfile pp("pp");
       EXPECT_EQ(pp.getProfileId(), c.own_id);
-      EXPECT_EQ(properties<K::Int>().at("stars"), 17);
+      EXPECT_EQ(intValue("stars"), 17);
     }
     {
       cProfile qq("qq");
@@ -455,7 +446,7 @@ TEST_F(ProfileListTest, APlayerWhoseOwnFilesAreLostIsFoundInAnotherFileThatNames
     {
       cProfile pp("pp");
       EXPECT_EQ(pp.getProfileId(), c.own_id);
-      EXPECT_EQ(properties<K::Int>().at("stars"), 17);
+      EXPECT_EQ(intValue("stars"), 17);
     }
     startWith(constantsXml("<game profiles=\"profiles\"/>"));
   }
@@ -480,7 +471,7 @@ TEST_F(ProfileListTest, NewPlayersGetDistinctIdsWhateverNextIdSays) {
       clearAllProperties();
       cProfile player(names[i].c_str());
       ids.insert(player.getProfileId());
-      EXPECT_EQ(properties<K::Int>().at("stars"), static_cast<Int>(i) + 10) << names[i];
+      EXPECT_EQ(intValue("stars"), static_cast<Int>(i) + 10) << names[i];
       EXPECT_EQ(namesOf(player), (std::list<String>{"anna", "bea", "cleo", "dana"}));
     }
     EXPECT_EQ(ids.size(), names.size());
@@ -499,4 +490,63 @@ TEST_F(ProfileListTest, AFileNamedOtherwiseThanTheStoreNamesFilesIsNoPlayersFile
   EXPECT_EQ(namesOf(zz), (std::list<String>{"pp", "zz"}));
   const std::string list = readProfileFile("profiles.xml");
   EXPECT_EQ(list.find("ID=\"1\""), list.rfind("ID=\"1\"")) << list;
+}
+
+// A list lost with its backup, where each player's values lie only in the
+// backup of a file that names another: the folder is read once for them
+// all, so twice the players cost about twice the file opens, not four times.
+TEST_F(ProfileListTest, ARebuiltListReadsTheFolderOnceForAllItsPlayers) {
+  const auto opens = [this](int players) {
+    startWith(constantsXml("<game profiles=\"profiles\"/>"));
+    for (int i = 1; i <= players; ++i) {
+      const std::string id = cProfile::formatProfileId(static_cast<ULong>(i));
+      const std::string owner = "owner" + std::to_string(i);
+      const std::string mover = "mover" + std::to_string(i);
+      TestSupport::writeFile(profileFile(id + ".xml"), propsFile(owner.c_str(), ""));
+      TestSupport::writeFile(profileFile(id + ".xml.backup"),
+                             propsFile(mover.c_str(), "<p n=\"stars\" v=\"17\" t=\"Int\" />\n"));
+    }
+    cFailingFileManager& files = rerunFailingAt(-1);
+    cProfile nobody("");
+    EXPECT_EQ(nobody.getProfileCount(), 2u * static_cast<UInt>(players));
+    return files.m_opens;
+  };
+  const Int few = opens(20);
+  const Int many = opens(40);
+  EXPECT_LT(many, 3 * few) << few << " opens for 20 players, " << many << " for 40";
+}
+
+// An ID or NextID read only in part keeps the number it starts with, and
+// says so; a whole one says nothing.
+TEST_F(ProfileListTest, AnIdReadOnlyInPartKeepsItsNumberAndIsLogged) {
+  ASSERT_TRUE(kLogToStderr);
+  const struct {
+    const char* id;
+    const char* next_id;
+    const char* logged;
+  } cases[] = {
+      {"1abc", "3", "player 'anna' has the ID '1abc'; it is read as 1."},
+      {"1e40", "3", "player 'anna' has the ID '1e40'; it is read as 1."},
+      {"1", "3abc", "NextID '3abc' is read as 3."},
+      {"1", "3", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.id) + " " + c.next_id);
+    makeTwoPlayers();
+    editList("Name=\"anna\" ID=\"1\"", std::string("Name=\"anna\" ID=\"") + c.id + "\"");
+    editList("NextID=\"3\"", std::string("NextID=\"") + c.next_id + "\"");
+    rerun();
+    ::testing::internal::CaptureStderr();
+    {
+      cProfile anna("anna");
+      EXPECT_EQ(anna.getProfileId(), "00000001");
+      EXPECT_EQ(intValue("score"), 7);
+    }
+    const std::string logged = ::testing::internal::GetCapturedStderr();
+    if (c.logged)
+      EXPECT_NE(logged.find(c.logged), std::string::npos) << logged;
+    else
+      EXPECT_EQ(logged.find("is read as"), std::string::npos) << logged;
+    startWith(constantsXml("<game profiles=\"profiles\"/>"));
+  }
 }

@@ -2,6 +2,9 @@
 // ends nothing: it throws nothing, is logged naming the file, is told to
 // the player once until a save succeeds again, leaves the files on disk
 // whole, and the next save that succeeds writes everything it held.
+#include <filesystem>
+#include <iterator>
+#include <map>
 #include <vector>
 
 #include "box_capture.h"
@@ -304,4 +307,102 @@ TEST_F(ProfileSaveFailureTest, ValuesKeptInTheRunOutliveTheBackupTheyCameFrom) {
   { cProfile qq("qq"); }
   cProfile pp("pp");
   EXPECT_EQ(properties<K::Int>().at("stars"), 20);
+}
+
+namespace {
+
+// Name -> bytes of every file in the folder.
+std::map<std::string, std::string> folderFiles(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    files[entry.path().filename().string()] = TestSupport::readFile(entry.path().string());
+  return files;
+}
+
+// The files of player 1 in the folder.
+std::map<std::string, std::string> herFiles(std::map<std::string, std::string> files) {
+  for (auto at = files.begin(); at != files.end();)
+    at = at->first.rfind("00000001.xml", 0) == 0 ? std::next(at) : files.erase(at);
+  return files;
+}
+
+}  // namespace
+
+// A file or folder of the store that exists but cannot be read, as an
+// ordinary user meets one (mode 000, another owner, a folder of mode 0300):
+// no damage, but a failed load. The player is told; her files on disk do not
+// change, whatever she then plays and saves, and none appears (where the
+// list cannot be read or the folder listed, no file at all changes); a new
+// player's ID is none whose file is on disk. Once it can be read, she has
+// her 17 stars.
+TEST_F(ProfileSaveFailureTest, AFileOrFolderThatCannotBeReadIsToldAndNothingIsWrittenOverIt) {
+  const struct {
+    const char* what;
+    const char* unopenable;
+    const char* unlistable;
+    const char* file;  // her stars in her file (null: the file is broken)
+    const char* backup;
+    const char* player;
+    const char* told;
+    Int loaded;  // her stars as she is chosen (-1: none)
+    Bool whole;  // no file of the folder changes
+  } cases[] = {
+      {"her file cannot be opened", "profiles/00000001.xml", "", "17", nullptr, "pp", "profiles/00000001.xml'", -1,
+       false},
+      {"her file cannot be opened, her backup can", "profiles/00000001.xml", "", "17", "9", "pp",
+       "profiles/00000001.xml'", -1, false},
+      {"her file is broken, her backup cannot be opened", "profiles/00000001.xml.backup", "", nullptr, "17", "pp",
+       "profiles/00000001.xml.backup'", -1, false},
+      {"the list cannot be opened", "profiles/profiles.xml", "", "17", nullptr, "pp", "profiles/profiles.xml'", 17,
+       true},
+      {"the folder cannot be listed: a new player", "", "profiles/", "17", nullptr, "rr", "folder 'profiles/'", -1,
+       true},
+      {"the folder cannot be listed: her name", "", "profiles/", "17", nullptr, "pp", "folder 'profiles/'", -1, true},
+  };
+  const auto starsFile = [](const char* stars) {
+    return propsFile("pp", (std::string("<p n=\"stars\" v=\"") + stars + "\" t=\"Int\" />\n").c_str());
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    startWith(constantsXml("<game profiles=\"profiles\"/>"));
+    TestSupport::writeFile(profileFile("profiles.xml"),
+                           "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Profiles NextID=\"3\" CurrentUser=\"pp\" "
+                           "NowPlaying=\"0\" >\n<Profile Name=\"pp\" ID=\"1\" />\n<Profile Name=\"qq\" ID=\"2\" />\n"
+                           "</Profiles>");
+    TestSupport::writeFile(profileFile("00000001.xml"), c.file ? starsFile(c.file) : "<props Name=");
+    if (c.backup) TestSupport::writeFile(profileFile("00000001.xml.backup"), starsFile(c.backup));
+    TestSupport::writeFile(profileFile("00000002.xml"), propsFile("qq", "<p n=\"score\" v=\"5\" t=\"Int\" />\n"));
+    const std::map<std::string, std::string> before = folderFiles(profileFile(""));
+    const std::size_t told = m_boxes.boxes().size();
+
+    cFailingFileManager& files = rerunFailingAt(-1);
+    if (*c.unopenable) files.m_unopenable.insert(c.unopenable);
+    files.m_unlistable = c.unlistable;
+    {
+      cProfile player(c.player);
+      if (std::string(c.player) == "rr") {
+        EXPECT_NE(player.getProfileId(), "00000001");
+        EXPECT_NE(player.getProfileId(), "00000002");
+      }
+      EXPECT_EQ(intValue("stars"), c.loaded);
+      setProperty<K::Int>("stars", 0);
+      EXPECT_FALSE(player.save()) << "Options opened and closed";
+      EXPECT_TRUE(cProfile::hasUnsavedProgress());
+    }
+    EXPECT_EQ(m_boxes.boxes().size(), told + 1) << "told once";
+    const TestSupport::cBoxCapture::Box box =
+        m_boxes.boxes().size() > told ? m_boxes.boxes()[told] : TestSupport::cBoxCapture::Box();
+    EXPECT_EQ(box.title, "Progress not loaded");
+    EXPECT_NE(box.text.find(c.told), std::string::npos) << box.text;
+    if (c.whole)
+      EXPECT_EQ(folderFiles(profileFile("")), before);
+    else
+      EXPECT_EQ(herFiles(folderFiles(profileFile(""))), herFiles(before));
+
+    rerun();
+    clearAllProperties();
+    cProfile pp("pp");
+    EXPECT_EQ(intValue("stars"), 17);
+    EXPECT_EQ(namesOf(pp), (std::list<String>{"pp", "qq"}));
+  }
 }

@@ -218,3 +218,29 @@ TEST_F(ProfileTest, ObjectWithoutAProfileWritesNothing) {
   EXPECT_FALSE(cProfile::profilesFileExists());
   EXPECT_EQ(cProfile::formatProfileId(123456789), "123456789");
 }
+
+// A number read only in part keeps the value it is read as, and says so;
+// a whole number says nothing.
+TEST_F(ProfileTest, ANumberReadOnlyInPartIsLogged) {
+  ASSERT_TRUE(kLogToStderr);
+  const struct {
+    const char* type;
+    const char* text;
+    Int value;
+    Bool logged;
+  } cases[] = {{"Int", "1e40", 1, true}, {"Int", "5abc", 5, true}, {"Int", "0x10", 0, true},
+               {"Int", "-5", -5, false}, {"Int", "17", 17, false}, {"UInt", "5abc", 5, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.type) + " " + c.text);
+    clearAllProperties();
+    ::testing::internal::CaptureStderr();
+    cProfile::setPropertyFromText(c.type, "stars", c.text);
+    const std::string logged = ::testing::internal::GetCapturedStderr();
+    const Int value = std::string(c.type) == "Int" ? intValue("stars")
+                                                   : static_cast<Int>(properties<K::UInt>()["stars"]);
+    EXPECT_EQ(value, c.value);
+    EXPECT_EQ(logged.find(std::string("(WW) Profile value 'stars' = '") + c.text + "'") != std::string::npos,
+              c.logged)
+        << logged;
+  }
+}

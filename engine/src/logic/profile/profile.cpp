@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/assert.h"
+#include "core/cstring.h"
 #include "log/log.h"
 #include "logic/properties.h"
 #include "math/convert.h"
@@ -17,6 +18,7 @@
 #include "property_text.h"
 #include "save_failure.h"
 #include "settings/constants.h"
+#include "unread_files.h"
 #include "xml/xml.h"
 
 namespace Engine {
@@ -27,6 +29,15 @@ const char* const kBackupSuffix = ".backup";
 const std::uint64_t kLargestId = 0xFFFFFFFFu;
 
 String listPath() { return cProfile::getProfileFolder() + kListFile; }
+
+String propertyPath(ULong id) { return cProfile::getProfileFolder() + cProfile::formatProfileId(id) + ".xml"; }
+
+// A file of the ID that could not be read in this run (or lies in a folder
+// that could not be listed): what is in memory for it came from no file.
+Bool unread(ULong id) {
+  const String path = propertyPath(id);
+  return !UnreadFiles::refusal(path).empty() || !UnreadFiles::refusal(path + kBackupSuffix).empty();
+}
 
 String attributeUtf8(const iXML& element, const wchar_t* name) {
   return wideToUtf8(element.getAttribute(WString(name)));
@@ -94,20 +105,25 @@ Bool cProfile::guardedWrite(Write write) {
 }
 
 void cProfile::load() {
-  readPlayers();
-  // An object that holds no profile only names the players, so that one of
-  // them can be chosen; it writes nothing.
-  if (m_user_name.empty()) return;
-  if (m_current_user != m_user_name) {
-    m_current_user = m_user_name;
-    m_list_dirty = true;
+  {
+    // Nothing is written until the players are read: the folder is read
+    // once, not once for each player looked for.
+    const ProfileList::cScanOnce scan;
+    readPlayers();
+    // An object that holds no profile only names the players, so that one
+    // of them can be chosen; it writes nothing.
+    if (m_user_name.empty()) return;
+    if (m_current_user != m_user_name) {
+      m_current_user = m_user_name;
+      m_list_dirty = true;
+    }
+    // A new player's ID lies above every file on disk: there is nothing to
+    // read, and a missing file is no damage.
+    if (m_headers.count(m_user_name))
+      readValues();
+    else
+      addProfileEntry();
   }
-  // A new player's ID lies above every file on disk: there is nothing to
-  // read, and a missing file is no damage.
-  if (m_headers.count(m_user_name))
-    readValues();
-  else
-    addProfileEntry();
   m_now_playing = true;
   m_list_dirty = true;
   guardedWrite([this] { writeAll(false); });
@@ -140,6 +156,9 @@ void cProfile::readValues() {
   if (readKeptValues()) return;
   Bool named_other = false;
   if (readOwnFile(named_other)) return;
+  // Her file exists but could not be read: a failed load, told to her. She
+  // keeps her ID and her file, which nothing writes in this run.
+  if (unread(m_headers[m_user_name])) return;
   // Her saves must never write over another player's file; and with her
   // own files lost, a file elsewhere that names her holds her values.
   if (!named_other && ProfileList::findAnyFile(getProfileFolder(), m_user_name).empty()) return;
@@ -156,6 +175,7 @@ Bool cProfile::readOwnFile(Bool& named_other) {
   String path = getProfileFolder() + getProfileId() + ".xml";
   iXML* doc = loadOwnXml(path, named_other);
   if (named_other) return false;
+  if (!doc && !UnreadFiles::refusal(path).empty()) return false;
   if (!doc) {
     // Neither the file nor its backup: the player was listed and the
     // program ended before her first save.
@@ -169,6 +189,7 @@ Bool cProfile::readOwnFile(Bool& named_other) {
   if (!doc) return false;
   storeValues(*doc);
   dropXml(path, doc);
+  UnreadFiles::forget(path);
   return true;
 }
 
@@ -213,6 +234,7 @@ Bool cProfile::hasUnsavedProgress() { return SaveFailure::failing() || PendingPl
 
 void cProfile::resetRun() {
   PendingPlayers::clear();
+  UnreadFiles::clear();
   SaveFailure::reset();
 }
 
@@ -220,7 +242,9 @@ void cProfile::resetRun() {
 // when she is chosen, and the next save that succeeds writes them.
 void cProfile::keepUnsaved() {
   const auto found = m_headers.find(m_user_name);
-  if (found == m_headers.end()) return;
+  // Values that came from no file, since hers could not be read, are no
+  // progress to write over it: she is read again when chosen.
+  if (found == m_headers.end() || unread(found->second)) return;
   PendingPlayers::keep(m_user_name, {found->second, buildPropertiesText(m_user_name)});
 }
 
@@ -245,8 +269,8 @@ std::vector<String> cProfile::writePendingPlayers(Bool skip_user) {
   const std::map<String, PendingPlayers::Player> kept = PendingPlayers::all();
   for (const auto& [name, player] : kept) {
     const auto listed = m_headers.find(name);
-    if (listed == m_headers.end() || (skip_user && name == m_user_name)) continue;
-    ProfileFiles::writeKeepingBackup(getProfileFolder() + formatProfileId(listed->second) + ".xml", player.text);
+    if (listed == m_headers.end() || (skip_user && name == m_user_name) || unread(listed->second)) continue;
+    ProfileFiles::writeKeepingBackup(propertyPath(listed->second), player.text);
     written.push_back(name);
   }
   return written;
@@ -360,16 +384,21 @@ ULong cProfile::takeFreshId() {
   for (const auto& entry : m_headers) used.insert(entry.second);
   for (const auto& [name, player] : PendingPlayers::all()) used.insert(player.id);
   for (const auto& entry : PendingPlayers::deleted()) used.insert(entry.first);
-  for (const String& file : ProfileFiles::list(getProfileFolder())) used.insert(ProfileList::idOfFileName(file));
+  for (const String& file : ProfileList::fileNames(getProfileFolder())) used.insert(ProfileList::idOfFileName(file));
   used.erase(0);
+  // The listing may miss a file (a folder that cannot be listed, a file
+  // made since): the ID's own file names are looked for on disk too.
+  const auto taken = [&used](std::uint64_t id) {
+    const String path = propertyPath(static_cast<ULong>(id));
+    return used.count(static_cast<ULong>(id)) != 0 || ProfileFiles::onDisk(path) ||
+           ProfileFiles::onDisk(path + kBackupSuffix);
+  };
   const std::uint64_t above = used.empty() ? 1 : std::uint64_t{*used.rbegin()} + 1;
   std::uint64_t id = std::max<std::uint64_t>({m_next_id, 1, above});
+  while (id <= kLargestId && taken(id)) ++id;
   if (id > kLargestId) {
     id = 1;
-    for (const ULong taken : used) {
-      if (taken != id) break;
-      ++id;
-    }
+    while (id < kLargestId && taken(id)) ++id;
   }
   m_next_id = static_cast<ULong>(std::min<std::uint64_t>(id + 1, kLargestId));
   return static_cast<ULong>(id);
@@ -392,6 +421,10 @@ void cProfile::writeProfileList() {
 
 void cProfile::readProfileList(const iXML& root) {
   fromString(m_next_id, root.getAttribute(WString(L"NextID")));
+  const String next_id = attributeUtf8(root, L"NextID");
+  if (!next_id.empty() && !wholeNumber<ULong>(next_id))
+    logMessage("(WW) Profile list '%s': NextID '%s' is read as %u.", listPath().c_str(), next_id.c_str(),
+               static_cast<unsigned>(m_next_id));
   const String current = wholeAttributeUtf8(root, L"CurrentUser");
   if (!current.empty()) m_current_user = current;
   fromString(m_now_playing, root.getAttribute(WString(L"NowPlaying")));
@@ -425,6 +458,11 @@ void cProfile::readProfileList(const iXML& root) {
       moved.push_back(entry.name);
       continue;
     }
+    // An ID read only in part ("1abc", "1e40") keeps the number it starts
+    // with, as a value does.
+    if (!wholeNumber<ULong>(entry.id_text))
+      logMessage("(WW) Profile list '%s': player '%s' has the ID '%s'; it is read as %u.", listPath().c_str(),
+                 entry.name.c_str(), entry.id_text.c_str(), static_cast<unsigned>(entry.id));
     m_headers.emplace(entry.name, entry.id);
     m_next_id = std::max<ULong>(m_next_id, entry.id + 1);
   }
@@ -443,6 +481,10 @@ void cProfile::writeProperties() {
   if (m_user_name.empty()) return;
   ENGINE_ASSERT(!m_headers.empty());
   const String path = getProfileFolder() + getProfileId() + ".xml";
+  // Her values may lie in a backup that could not be read: her file must
+  // not become what a later run reads instead.
+  const String refused = UnreadFiles::refusal(path + kBackupSuffix);
+  if (!refused.empty()) throw cString<String>(refused);
   ProfileFiles::writeKeepingBackup(path, buildPropertiesText(m_user_name));
   PendingPlayers::forget(m_user_name);
 }
@@ -535,8 +577,10 @@ String cProfile::getProfileFolder() {
 
 // A missing, empty or unparsable file gives no document: an empty file is
 // what an interrupted write leaves, and must send the caller to the backup.
+// So does a file that cannot be read, which is marked unread instead: no
+// damage, and never written in this run.
 iXML* cProfile::loadXml(const String& path) {
-  if (!ProfileFiles::exists(path)) return nullptr;
+  if (!ProfileFiles::readable(path) || !ProfileFiles::exists(path)) return nullptr;
   if (ProfileFiles::isEmpty(path)) {
     logMessage("(WW) Profile file '%s' is empty.", path.c_str());
     return nullptr;

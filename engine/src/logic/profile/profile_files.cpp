@@ -1,5 +1,10 @@
 #include "profile_files.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 #include "core/cstring.h"
@@ -7,6 +12,7 @@
 #include "files/text_file.h"
 #include "log/log.h"
 #include "resource/resourcemanager.h"
+#include "unread_files.h"
 #include "xml/xml.h"
 
 namespace Engine {
@@ -19,9 +25,38 @@ iFileManager& fileManager() {
   return *files;
 }
 
+// The disk behind the file manager, when it has one (tests and fuzzers
+// may keep the files in memory): the writable folder's path as bytes.
+const cFileManager* disk() { return dynamic_cast<const cFileManager*>(iFileManager::instance()); }
+
+// The file manager lists a folder it cannot open as an empty one.
+void checkListable(const String& folder) {
+  const cFileManager* files = disk();
+  if (!files) return;
+  const String path = files->getWritablePath() + folder;
+  DIR* dir = ::opendir(path.c_str());
+  if (dir) {
+    ::closedir(dir);
+    return;
+  }
+  if (errno != ENOENT) throw cString<String>(String(std::strerror(errno)));
+}
+
+// Whether the disk holds the name; without a disk, whether the file
+// manager knows it. Any answer but "no such file" counts as a file.
+Bool onRealDisk(const String& path) {
+  const cFileManager* files = disk();
+  if (!files) return iFileManager::instance() && iFileManager::instance()->fileExists(path);
+  struct stat info;
+  if (::lstat((files->getWritablePath() + path).c_str(), &info) == 0) return true;
+  return errno != ENOENT && errno != ENOTDIR;
+}
+
 // Every failure names the file: the file manager's text does, any other
 // is given the name.
 void save(const String& path, const String& bytes) {
+  const String refused = UnreadFiles::refusal(path);
+  if (!refused.empty()) throw cString<String>(refused);
   try {
     writeTextFile(path, bytes);
   } catch (const cString<String>&) {
@@ -38,13 +73,35 @@ Bool exists(const String& path) {
   return files && files->fileExists(path);
 }
 
+Bool onDisk(const String& path) { return exists(path) || onRealDisk(path); }
+
 Bool read(const String& path, String& bytes) {
-  std::unique_ptr<iFile> file(fileManager().openFile(path));
-  if (!file) return false;
-  const Int size = file->getSize();
-  if (size < 0) return false;
-  bytes.resize(static_cast<std::size_t>(size));
-  return size == 0 || file->read(&bytes[0], size) == size;
+  bytes.clear();
+  if (!onDisk(path)) return false;
+  lastErrorText().clear();
+  std::unique_ptr<iFile> file(exists(path) ? fileManager().openFile(path) : nullptr);
+  const Int size = file ? file->getSize() : -1;
+  if (size >= 0) {
+    bytes.resize(static_cast<std::size_t>(size));
+    if (size == 0 || file->read(&bytes[0], size) == size) return true;
+  }
+  // Gone since the file manager listed it: missing, not unread.
+  if (!onRealDisk(path)) return false;
+  String cause = "it cannot be read whole";
+  if (!file && !lastErrorText().empty()) {
+    cause = lastErrorText();
+    if (cause.back() == '.') cause.pop_back();
+  } else if (!file) {
+    cause = "it cannot be opened";
+  }
+  UnreadFiles::markFile(path, cause);
+  bytes.clear();
+  return false;
+}
+
+Bool readable(const String& path) {
+  String bytes;
+  return read(path, bytes) || !onDisk(path);
 }
 
 Bool isEmpty(const String& path) {
@@ -59,8 +116,12 @@ void write(const String& path, const String& bytes) { save(path, bytes); }
 // replace: at every moment both names hold complete files. Only a sound file
 // is copied: a damaged one must never replace a good backup.
 void writeKeepingBackup(const String& path, const String& bytes, SoundCheck sound) {
+  const String refused = UnreadFiles::refusal(path);
+  if (!refused.empty()) throw cString<String>(refused);
+  // A current file that cannot be read is marked here, and its save below
+  // is refused.
   String current;
-  if (exists(path) && read(path, current)) {
+  if (read(path, current)) {
     if (parses(current, sound))
       save(path + ".backup", current);
     else
@@ -88,7 +149,13 @@ void remove(const String& path) {
 
 std::vector<String> list(const String& folder) {
   FileList names;
-  fileManager().listWritableFiles(toLowerAscii(folder), names);
+  try {
+    checkListable(folder);
+    fileManager().listWritableFiles(toLowerAscii(folder), names);
+  } catch (...) {
+    UnreadFiles::markFolder(folder, describeCurrentException());
+    return {};
+  }
   for (String& name : names) name = getFileName(name);
   return names;
 }

@@ -13,7 +13,15 @@ namespace ProfileFiles {
 
 // Whether the file manager knows the name.
 Bool exists(const String& path);
-// The whole file, or false when it cannot be read whole.
+// Whether a file lies on disk under the name, whether the file manager
+// knows it or not (a folder that cannot be listed hides its files).
+Bool onDisk(const String& path);
+// A file that exists but cannot be read whole (its mode, another owner, an
+// I/O error) is no damage: it is marked unread (logged, told once) and
+// never written in this run. False then; true when it reads or is missing.
+Bool readable(const String& path);
+// The whole file, or false when it is missing or cannot be read whole (then
+// marked unread, as by readable).
 Bool read(const String& path, String& bytes);
 // True when the file is known and holds no byte.
 Bool isEmpty(const String& path);
@@ -21,20 +29,26 @@ Bool isEmpty(const String& path);
 using SoundCheck = Bool (*)(const iXML& root);
 
 // Replaces the whole file atomically; on failure throws cString<String>
-// naming the file (the file manager's "Can't write file ..." as it is).
+// naming the file (the file manager's "Can't write file ..." as it is). A
+// file or folder marked unread in this run is refused the same way.
 void write(const String& path, const String& bytes);
 // As write, but first keeps the current file as path + ".backup" when it
 // parses and is sound, so that at every moment the file or its backup is
-// complete and the backup was read back whole.
+// complete and the backup was read back whole. A current file that cannot
+// be read is neither kept nor replaced: the write is refused.
 void writeKeepingBackup(const String& path, const String& bytes, SoundCheck sound = nullptr);
 // Whether the bytes are an XML text that parses (an empty text does not)
 // and is sound.
 Bool parses(const String& text, SoundCheck sound = nullptr);
-// Drops the name from the resource cache and deletes the file.
+// Drops the name from the resource cache and deletes the file: only a
+// player deleted on purpose, whom a file that cannot be read does not keep.
 void remove(const String& path);
 // Drops the name from the resource cache only.
 void forget(const String& path);
-// The names of the files directly in a folder of the writable folder.
+// The names of the files directly in a folder of the writable folder. A
+// folder that cannot be listed is no empty folder: it is marked unread
+// (logged, told once), none of its files is written in this run, and no
+// name is given.
 std::vector<String> list(const String& folder);
 
 // The parsed document and whether the parser reported an error.

@@ -9,6 +9,7 @@
 #include "math/convert.h"
 #include "math/encoding.h"
 #include "profile_files.h"
+#include "unread_files.h"
 #include "xml/xml.h"
 
 namespace Engine {
@@ -20,8 +21,9 @@ const char* const kBackupSuffix = ".backup";
 
 // The document when the file parses; a missing, empty or broken file gives
 // null and leaves the cache as it was.
+// A file that cannot be read is marked unread (told, never written).
 iXML* loadIfGood(const String& path) {
-  if (!ProfileFiles::exists(path) || ProfileFiles::isEmpty(path)) return nullptr;
+  if (!ProfileFiles::readable(path) || !ProfileFiles::exists(path) || ProfileFiles::isEmpty(path)) return nullptr;
   String error;
   iXML* doc = ProfileFiles::loadDocument(path, error);
   if (error.empty()) return doc;
@@ -47,9 +49,17 @@ struct NamedFile {
   Bool owns_id = false;
 };
 
-std::vector<NamedFile> scan(const String& folder) {
+// What a cScanOnce keeps, by folder.
+struct Kept {
+  Int holders = 0;
+  std::map<String, std::vector<String>> names;
+  std::map<String, std::vector<NamedFile>> named;
+};
+Kept g_kept;
+
+std::vector<NamedFile> readNamedFiles(const String& folder) {
   std::vector<NamedFile> named;
-  for (const String& file : ProfileFiles::list(folder)) {
+  for (const String& file : fileNames(folder)) {
     const ULong id = idOfFileName(file);
     if (id == 0) continue;
     const String main_file = file.substr(0, file.find(".xml") + 4);
@@ -78,6 +88,13 @@ std::vector<NamedFile> scan(const String& folder) {
   return named;
 }
 
+std::vector<NamedFile> scan(const String& folder) {
+  if (g_kept.holders == 0) return readNamedFiles(folder);
+  const auto kept = g_kept.named.find(folder);
+  if (kept != g_kept.named.end()) return kept->second;
+  return g_kept.named[folder] = readNamedFiles(folder);
+}
+
 // Name -> the highest ID whose file names its player and can be hers.
 std::map<String, ULong> owners(const std::vector<NamedFile>& named) {
   std::map<String, ULong> players;
@@ -91,18 +108,33 @@ std::map<String, ULong> owners(const std::vector<NamedFile>& named) {
 
 }  // namespace
 
+cScanOnce::cScanOnce() { ++g_kept.holders; }
+
+cScanOnce::~cScanOnce() {
+  if (--g_kept.holders == 0) g_kept = Kept();
+}
+
+std::vector<String> fileNames(const String& folder) {
+  if (g_kept.holders == 0) return ProfileFiles::list(folder);
+  const auto kept = g_kept.names.find(folder);
+  if (kept != g_kept.names.end()) return kept->second;
+  return g_kept.names[folder] = ProfileFiles::list(folder);
+}
+
 iXML* load(const String& folder, String& path) {
   const String list = folder + kListFile;
   const String backup = list + kBackupSuffix;
   path = list;
   if (iXML* doc = loadIfGood(list)) return doc;
-  const Bool damaged = ProfileFiles::exists(list);
+  // One that cannot be read was logged and told as such.
+  const Bool unread = !UnreadFiles::refusal(list).empty();
+  const Bool damaged = ProfileFiles::exists(list) && !unread;
   if (!ProfileFiles::exists(backup)) {
     if (damaged) logMessage("(EE) Profile list '%s' is damaged and has no backup.", list.c_str());
     return nullptr;
   }
-  logMessage("(WW) Profile list '%s' is %s: loading '%s'.", list.c_str(), damaged ? "damaged" : "missing",
-             backup.c_str());
+  const char* state = unread ? "unreadable" : damaged ? "damaged" : "missing";
+  logMessage("(WW) Profile list '%s' is %s: loading '%s'.", list.c_str(), state, backup.c_str());
   path = backup;
   if (iXML* doc = loadIfGood(backup)) return doc;
   logMessage("(EE) Profile list backup '%s' is damaged too.", backup.c_str());
@@ -175,9 +207,8 @@ std::set<String> namedPlayers(const String& folder) {
 }
 
 Bool anyOnDisk(const String& folder) {
-  if (ProfileFiles::exists(folder + kListFile) || ProfileFiles::exists(folder + kListFile + kBackupSuffix))
-    return true;
-  for (const String& file : ProfileFiles::list(folder))
+  if (ProfileFiles::exists(folder + kListFile) || ProfileFiles::exists(folder + kListFile + kBackupSuffix)) return true;
+  for (const String& file : fileNames(folder))
     if (idOfFileName(file) != 0) return true;
   return false;
 }

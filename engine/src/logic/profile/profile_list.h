@@ -3,6 +3,7 @@
 // first, then the names the players' own property files carry.
 #include <map>
 #include <set>
+#include <vector>
 
 #include "core/types.h"
 
@@ -11,6 +12,20 @@ namespace Engine {
 class iXML;
 
 namespace ProfileList {
+
+// While one lives (the store reading the players, before it writes
+// anything), each folder is listed and its players' files read once, however
+// many players are looked for in it.
+class cScanOnce {
+ public:
+  cScanOnce();
+  ~cScanOnce();
+  cScanOnce(const cScanOnce&) = delete;
+  cScanOnce& operator=(const cScanOnce&) = delete;
+};
+
+// The names of the files in the folder (ProfileFiles::list).
+std::vector<String> fileNames(const String& folder);
 
 // The list's document: "<folder>profiles.xml" when it parses, else its
 // ".backup" (logged, naming both), else null. `path` names the file read;

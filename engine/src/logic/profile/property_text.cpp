@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "log/log.h"
 #include "math/color.h"
 #include "math/convert.h"
 #include "math/encoding.h"
@@ -42,6 +43,15 @@ void appendMap(String& out) {
   }
 }
 
+// A number read only in part ("5abc", "1e40" for an Int, "0x10") keeps
+// what the reader made of it, logged.
+template <ePropertyType K>
+void logPartRead(const String& name, const String& text) {
+  if (text.empty() || wholeNumber<typename PropertyValue<K>::Type>(text)) return;
+  logMessage("(WW) Profile value '%s' = '%s' is no %s; it is read as %s.", name.c_str(), text.c_str(),
+             propertyTypeName(K), valueText(properties<K>()[name]).c_str());
+}
+
 // Reads a value over the zero of its type, so an empty or unreadable text
 // stores that zero.
 template <ePropertyType K>
@@ -49,6 +59,7 @@ void storeRead(const String& name, const String& text) {
   typename PropertyValue<K>::Type value{};
   fromString(value, utf8ToWide(text));
   properties<K>()[name] = value;
+  logPartRead<K>(name, text);
 }
 
 }  // namespace
@@ -81,6 +92,7 @@ Bool storePropertyText(const String& type, const String& name, const String& tex
     UInt value = 0;
     readStreamValue(utf8ToWide(text), value);
     properties<ePropertyType::UInt>()[name] = value;
+    logPartRead<ePropertyType::UInt>(name, text);
   } else if (type == "Long") {
     storeRead<ePropertyType::Long>(name, text);
   } else if (type == "ULong") {
