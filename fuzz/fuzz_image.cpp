@@ -74,15 +74,16 @@ std::size_t join(const ChunkedFile& file, std::uint8_t* out, std::size_t maxSize
 
 // Every chunk type libmng knows, so that an inserted chunk reaches its
 // handler.
-const char* const kTypes[] = {
-    "IHDR", "IDAT", "IEND", "PLTE", "tRNS", "gAMA", "cHRM", "sRGB", "iCCP", "bKGD", "pHYs", "sBIT", "sPLT",
-    "hIST", "tIME", "tEXt", "zTXt", "iTXt", "oFFs", "pCAL", "sCAL", "JHDR", "JDAT", "JDAA", "JdAA", "JSEP",
-    "MHDR", "MEND", "LOOP", "ENDL", "DEFI", "BASI", "CLON", "PAST", "DISC", "BACK", "FRAM", "MOVE", "CLIP",
-    "SHOW", "TERM", "SAVE", "SEEK", "eXPI", "fPRI", "nEED", "pHYg", "DHDR", "PROM", "IPNG", "PPLT", "IJNG",
-    "DROP", "DBYK", "ORDR", "MAGN", "mpNG", "ahDR", "adAT", "evNT"};
+const char* const kTypes[] = {"IHDR", "IDAT", "IEND", "PLTE", "tRNS", "gAMA", "cHRM", "sRGB", "iCCP", "bKGD",
+                              "pHYs", "sBIT", "sPLT", "hIST", "tIME", "tEXt", "zTXt", "iTXt", "oFFs", "pCAL",
+                              "sCAL", "JHDR", "JDAT", "JDAA", "JdAA", "JSEP", "MHDR", "MEND", "LOOP", "ENDL",
+                              "DEFI", "BASI", "CLON", "PAST", "DISC", "BACK", "FRAM", "MOVE", "CLIP", "SHOW",
+                              "TERM", "SAVE", "SEEK", "eXPI", "fPRI", "nEED", "pHYg", "DHDR", "PROM", "IPNG",
+                              "PPLT", "IJNG", "DROP", "DBYK", "ORDR", "MAGN", "mpNG", "ahDR", "adAT", "evNT"};
 
 // Values that sit on the edges of what a field may hold.
-const std::uint32_t kEdges[] = {0, 1, 2, 3, 7, 8, 16, 255, 256, 4096, 4097, 21846, 65535, 65536, 0x7FFFFFFF, 0xFFFFFFFF};
+const std::uint32_t kEdges[] = {0,   1,    2,    3,     7,     8,     16,         255,
+                                256, 4096, 4097, 21846, 65535, 65536, 0x7FFFFFFF, 0xFFFFFFFF};
 
 void mutateChunks(ChunkedFile& file, std::size_t maxSize, std::mt19937& random) {
   auto pick = [&](std::size_t count) { return static_cast<std::size_t>(random() % count); };
@@ -120,7 +121,8 @@ void mutateChunks(ChunkedFile& file, std::size_t maxSize, std::mt19937& random) 
     case 4: {  // a new chunk of a known type and a few random bytes
       std::string data(pick(40), '\0');
       for (char& byte : data) byte = static_cast<char>(random());
-      file.chunks.insert(file.chunks.begin() + static_cast<std::ptrdiff_t>(at), Chunk{kTypes[pick(std::size(kTypes))], data});
+      file.chunks.insert(file.chunks.begin() + static_cast<std::ptrdiff_t>(at),
+                         Chunk{kTypes[pick(std::size(kTypes))], data});
       break;
     }
     default:  // two chunks swapped
@@ -146,8 +148,8 @@ extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t s
 
 // The first chunks of one file followed by the last chunks of another.
 extern "C" std::size_t LLVMFuzzerCustomCrossOver(const std::uint8_t* first, std::size_t firstSize,
-                                                 const std::uint8_t* second, std::size_t secondSize,
-                                                 std::uint8_t* out, std::size_t maxSize, unsigned int seed) {
+                                                 const std::uint8_t* second, std::size_t secondSize, std::uint8_t* out,
+                                                 std::size_t maxSize, unsigned int seed) {
   std::mt19937 random(seed);
   ChunkedFile a, b;
   if (!split(first, firstSize, a) || !split(second, secondSize, b)) return 0;
