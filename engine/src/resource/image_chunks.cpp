@@ -104,7 +104,7 @@ ImageSides checkImageSides(const void* data, UInt size) {
       if (width > kMaxImageSide || height > kMaxImageSide) throw "Image too large.";
       if (!isPng && (width == 0 || height == 0)) throw "Image has a side of 0.";
       if (picture.width == 0) picture = {width, height};
-      if (std::memcmp(type, "MHDR", 4) != 0) {
+      if (!isPng && std::memcmp(type, "MHDR", 4) != 0) {
         ++images;
         pixels += std::uint64_t{width} * height;
         if (images > kMaxImageObjects || pixels > std::uint64_t{kMaxImageSide} * kMaxImageSide)
