@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs each libFuzzer target for a short while (ORV_FUZZ_SECONDS, default
 # 20) from the seeds in fuzz/corpus, in the sanitized clang build that
-# scripts/sanitize.sh makes (built here when missing). Each target runs on
-# one core, so as many run at once as there are cores (ORV_JOBS).
+# scripts/sanitize.sh makes (built here when missing), with the target's
+# dictionary fuzz/<target>.dict when there is one. Each target runs on one
+# core, so as many run at once as there are cores (ORV_JOBS).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${ORV_FUZZ_SECONDS:-20}
@@ -12,12 +13,13 @@ targets=(xml_text xml_compact pack_index mesh animation net_frame wave convert i
 bash scripts/sanitize.sh --build-only
 
 fuzz_one() {
-  local target=$1 corpus="$out/corpus/$1"
+  local target=$1 corpus="$out/corpus/$1" dict=()
   mkdir -p "$corpus"
+  if [ -f "fuzz/$target.dict" ]; then dict=(-dict="fuzz/$target.dict"); fi
   echo "fuzz.sh: fuzz_$target for ${seconds}s"
   LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
     "$out/fuzz/fuzz_$target" -max_total_time="$seconds" -rss_limit_mb=2048 -max_len=65536 \
-    -print_final_stats=0 "$corpus" "fuzz/corpus/$target" 2>"$out/fuzz_$target.log" || {
+    ${dict[@]+"${dict[@]}"} -print_final_stats=0 "$corpus" "fuzz/corpus/$target" 2>"$out/fuzz_$target.log" || {
     tail -n 40 "$out/fuzz_$target.log" >&2
     echo "fuzz.sh: fuzz_$target found a failure (log: $out/fuzz_$target.log)" >&2
     return 1

@@ -129,7 +129,10 @@ void cExplodingManager::loadEffects() {
           effect->file = m_library->LoadEffectFile(&source, fileName.c_str());
           effect->file->CreateTextures();
         } catch (const PyroParticles::CPyroException& error) {
-          Engine::logMessage("** Particle '%s' can't be loaded: %s.", name.c_str(), error.what());
+          // The reader's texts start with the file's name; those of the
+          // textures, made once the file is read, do not.
+          const String text = effect->file ? fileName + ": " + error.what() : String(error.what());
+          Engine::logMessage("** Particle '%s' can't be loaded: %s.", name.c_str(), text.c_str());
           effect->file.reset();
         }
       }

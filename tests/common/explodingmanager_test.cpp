@@ -5,6 +5,7 @@
 #include <set>
 
 #include "particle_fixture.h"
+#include "test_images.h"
 
 namespace ParticleTest {
 namespace {
@@ -140,18 +141,34 @@ TEST_F(cExplodingManager, RemovingAnEmitterTheManagerDoesNotHoldChangesNothing) 
   EXPECT_FALSE(manager()->keep(created.get()));
 }
 
+// An effect whose one shape is the picture given.
+EffectFileContent pictured(const std::string& picture) {
+  EffectFileContent content = plainEffect(1, 0.5f, 0.1f);
+  ShapeRecord shape;
+  shape.name = "picture";
+  shape.id = 1;
+  shape.frames.push_back(EmbeddedFrame{std::vector<std::uint8_t>(picture.begin(), picture.end()), 16, 16});
+  content.shapes.push_back(shape);
+  content.emitters[0].layers[0].hasShape = true;
+  content.emitters[0].layers[0].shapeId = 1;
+  return content;
+}
+
 TEST_F(cExplodingManager, MissingAndBrokenFilesLeaveTheirEffectsWithoutEmittersOnlyBrokenOnesLogged) {
   write("particles/broken.pyro", "not an effect file");
   startWith({{"missing", "", "particles/nowhere.pyro", {}},
              {"broken", "", "particles/broken.pyro", {}},
+             {"looping", "", "", pictured(TestSupport::mngOfNestedLoops())},
              {"empty", "", "", EffectFileContent()},
              {"fine", "", "", plainEffect(1, 0.5f, 0.1f)},
              {"fine", "loop=\"-1\"", "particles/other.pyro", {}}});
   EXPECT_TRUE(logged("** Particle 'broken' can't be loaded: particles/broken.pyro: Invalid .pyro file ID."));
+  // A picture inside the file that the decoder refuses.
+  EXPECT_TRUE(logged("** Particle 'looping' can't be loaded: particles/looping.pyro: Unable to load bitmap."));
   EXPECT_FALSE(logged("** Particle 'missing' can't be loaded"));
   EXPECT_TRUE(logged("** Particle 'fine' already exist"));
   forgetLog();
-  for (const char* name : {"missing", "broken", "empty"}) {
+  for (const char* name : {"missing", "broken", "looping", "empty"}) {
     EXPECT_NE(manager()->findEffect(name), nullptr) << name;
     EXPECT_EQ(manager()->spawnEffect(name), nullptr) << name;
   }

@@ -1,7 +1,9 @@
 // A damaged picture that a screen's layout lists, placed in the writable
 // folder where it wins over the pack: the screen opens without it, one log
 // line names the file, and the game goes on. A truncated gfx/ui.png at the
-// menu, gfx/shop.png in the shop and gfx/hud.png on entering a mission.
+// menu, gfx/shop.png in the shop and gfx/hud.png on entering a mission; an
+// MNG that libmng looped in for hours, and one it read out of bounds with,
+// as gfx/ui.png.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +16,7 @@
 #include "game_harness.h"
 #include "log_capture.h"
 #include "selection_finder.h"
+#include "test_images.h"
 
 namespace {
 
@@ -52,16 +55,20 @@ TEST_F(DamagedPictures, AreSkippedWithAnErrorNamingTheFileWhereTheScreenOpens) {
     const char* picture;
     eWhere where;
     Int mode;
+    std::string bytes;
+    const char* what;
   } cases[] = {
-      {"gfx/ui.png", eWhere::Menu, kModeMainMenu},
-      {"gfx/shop.png", eWhere::Shop, kModeShop},
-      {"gfx/hud.png", eWhere::Mission, kModeBattlefield},
+      {"gfx/ui.png", eWhere::Menu, kModeMainMenu, kCutPng, "cut PNG"},
+      {"gfx/shop.png", eWhere::Shop, kModeShop, kCutPng, "cut PNG"},
+      {"gfx/hud.png", eWhere::Mission, kModeBattlefield, kCutPng, "cut PNG"},
+      {"gfx/ui.png", eWhere::Menu, kModeMainMenu, TestSupport::mngOfNestedLoops(), "MNG of nested loops"},
+      {"gfx/ui.png", eWhere::Menu, kModeMainMenu, TestSupport::mngWithImageOfHeight0(), "MNG, image of height 0"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.picture);
+    SCOPED_TRACE(std::string(c.picture) + ", " + c.what);
     Harness::cLogCapture log;
     cGameHarness::Options options;
-    options.files = {{c.picture, kCutPng}};
+    options.files = {{c.picture, c.bytes}};
     cGameHarness game(options);
     game.frames(3);
     ASSERT_TRUE(game.toMainMenu());

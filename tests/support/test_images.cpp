@@ -64,4 +64,44 @@ void appendChunk(std::string& file, const char* type, const std::string& data) {
       crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
 }
 
+std::string be16(std::uint16_t value) { return {static_cast<char>(value >> 8), static_cast<char>(value & 0xFF)}; }
+
+std::string chunk(const char* type, const std::string& data) {
+  std::string out;
+  appendChunk(out, type, data);
+  return out;
+}
+
+std::string mngOf(const std::string& chunks) { return std::string("\x8AMNG\r\n\x1A\n", 8) + chunks + chunk("MEND"); }
+
+std::string mngHeader(std::uint32_t width, std::uint32_t height) {
+  return chunk("MHDR", be32(width) + be32(height) + be32(1000) + be32(0) + be32(0) + be32(0) + be32(0));
+}
+
+std::string embeddedImage(std::uint32_t width, std::uint32_t height) {
+  std::string rows;
+  for (std::uint32_t row = 0; row < height; ++row) rows += '\0' + std::string(std::size_t{width} * 4, '\x55');
+  uLongf size = compressBound(static_cast<uLong>(rows.size()));
+  std::string packed(size, '\0');
+  compress2(reinterpret_cast<Bytef*>(&packed[0]), &size, reinterpret_cast<const Bytef*>(rows.data()),
+            static_cast<uLong>(rows.size()), 9);
+  packed.resize(size);
+  return chunk("IHDR", be32(width) + be32(height) + std::string{8, 6, 0, 0, 0}) + chunk("IDAT", packed) + chunk("IEND");
+}
+
+std::string mngNoDelay() { return chunk("FRAM", std::string{1, 0, 2, 0, 0, 0} + be32(0)); }
+
+std::string mngOfNestedLoops() {
+  return mngOf(mngHeader(1, 1) + mngNoDelay() + chunk("LOOP", std::string(1, '\0') + be32(0x7FFFFFFF)) +
+               chunk("LOOP", "\x01" + be32(0x7FFFFFFF)) + embeddedImage(1, 1) + chunk("ENDL", "\x01") +
+               chunk("ENDL", std::string(1, '\0')));
+}
+
+std::string mngWithImageOfHeight0() {
+  const std::string cut = chunk("IHDR", be32(3) + be32(0) + std::string{8, 6, 0, 0, 0});
+  const std::string image = embeddedImage(3, 1);
+  // The whole image's IDAT and IEND after the header of height 0.
+  return mngOf(mngHeader(3, 1) + cut + image.substr(25) + image);
+}
+
 }  // namespace TestSupport

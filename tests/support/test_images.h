@@ -20,4 +20,25 @@ std::string be32(std::uint32_t value);
 // of its type, the data and the check sum of type and data.
 void appendChunk(std::string& file, const char* type, const std::string& data);
 
+// Pieces of MNG files for the tests of damaged pictures.
+// A number of two bytes, the highest first.
+std::string be16(std::uint16_t value);
+// One chunk, as appendChunk writes it.
+std::string chunk(const char* type, const std::string& data = "");
+// The MNG signature, the chunks and MEND.
+std::string mngOf(const std::string& chunks);
+// The MHDR of a frame of the given sides, 1000 ticks a second, whose
+// simplicity (0) promises nothing of the features the file uses.
+std::string mngHeader(std::uint32_t width, std::uint32_t height);
+// A whole embedded 8-bit RGBA image (IHDR, IDAT, IEND) of one colour.
+std::string embeddedImage(std::uint32_t width, std::uint32_t height);
+// Framing mode 1 with no delay between frames: nothing makes libmng wait.
+std::string mngNoDelay();
+// A 1 x 1 MNG whose frame of no delay lies in two nested LOOPs of 2^31 - 1
+// iterations: libmng played it for hours.
+std::string mngOfNestedLoops();
+// A 3 x 1 MNG whose first embedded image has a height of 0, then a whole
+// one: libmng read out of bounds.
+std::string mngWithImageOfHeight0();
+
 }  // namespace TestSupport

@@ -1,6 +1,8 @@
 #include "image_chunks.h"
 
+#include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "resource/image.h"
 
@@ -12,11 +14,51 @@ UInt readBe32(const std::uint8_t* p) {
   return (UInt(p[0]) << 24) | (UInt(p[1]) << 16) | (UInt(p[2]) << 8) | UInt(p[3]);
 }
 
-Bool claimsASide(const std::uint8_t* type) {
-  for (const char* header : {"IHDR", "JHDR", "MHDR", "BASI"})
-    if (std::memcmp(type, header, 4) == 0) return true;
+Bool isOneOf(const std::uint8_t* type, std::initializer_list<const char*> types) {
+  for (const char* each : types)
+    if (std::memcmp(type, each, 4) == 0) return true;
   return false;
 }
+
+// The headers that give a picture's or an image object's sides.
+Bool claimsASide(const std::uint8_t* type) { return isOneOf(type, {"IHDR", "JHDR", "MHDR", "BASI"}); }
+
+// The MNG chunks that loop, end in a loop, show, move, clip, magnify, copy,
+// promote, paste, change, discard or reorder image objects, and those of
+// libmng's own extensions: none is needed for a first frame, several let a
+// few bytes make libmng work or allocate without end, so a JNG or MNG
+// holding one is refused.
+Bool isRefusedMngChunk(const std::uint8_t* type) {
+  return isOneOf(type,
+                 {"LOOP", "ENDL", "TERM", "SHOW", "MOVE", "CLIP", "MAGN", "CLON", "PROM", "PAST", "DHDR", "IPNG",
+                  "IJNG", "PPLT", "DROP", "DBYK", "ORDR", "DISC", "SAVE", "SEEK", "mpNG", "ahDR", "adAT", "evNT"});
+}
+
+// The last two bytes of the JPEG data of a JNG image's JDAT or JDAA
+// chunks, which must be the JPEG's end marker: libjpeg decodes data cut
+// short to grey or black and libmng says nothing of it.
+struct JpegTail {
+  const char* type;
+  Bool seen = false;
+  std::uint8_t last[2] = {0, 0};
+
+  void take(const std::uint8_t* chunkType, const std::uint8_t* data, std::size_t length) {
+    if (std::memcmp(chunkType, type, 4) != 0) return;
+    seen = true;
+    for (std::size_t i = length > 2 ? length - 2 : 0; i < length; ++i) {
+      last[0] = last[1];
+      last[1] = data[i];
+    }
+  }
+  // At an image's IEND.
+  void end() {
+    if (seen && (last[0] != 0xFF || last[1] != 0xD9)) throw "JNG image's JPEG data cut short.";
+    *this = JpegTail{type};
+  }
+};
+
+// The text of the last refused chunk; it names the chunk.
+thread_local char g_refused_chunk[80];
 
 }  // namespace
 
@@ -28,25 +70,50 @@ Bool isChunkedImage(const void* data, UInt size) {
          std::memcmp(bytes, "\x8BJNG", 4) == 0;
 }
 
-void checkImageSides(const void* data, UInt size) {
+ImageSides checkImageSides(const void* data, UInt size) {
   const auto* bytes = static_cast<const std::uint8_t*>(data);
-  if (!isChunkedImage(data, size)) return;
+  ImageSides picture;
+  if (!isChunkedImage(data, size)) return picture;
+  const Bool isPng = std::memcmp(bytes, "\x89PNG", 4) == 0;
   // An MNG holds many images, each closed by its own IEND; only MEND ends
   // what libmng reads.
   const char* const last = std::memcmp(bytes, "\x8AMNG", 4) == 0 ? "MEND" : "IEND";
+  JpegTail colour{"JDAT"}, alpha{"JDAA"};
+  UInt images = 0;
+  std::uint64_t pixels = 0;
   std::size_t pos = 8;
   while (size - pos >= 12) {
     const std::size_t length = readBe32(bytes + pos);
     if (length > size - pos - 12) throw "Image chunk longer than the file.";
     const std::uint8_t* type = bytes + pos + 4;
+    if (!isPng && std::memcmp(type, "IEND", 4) == 0) {
+      colour.end();
+      alpha.end();
+    }
     // What follows the last chunk is no decoder's concern.
-    if (std::memcmp(type, last, 4) == 0) return;
+    if (std::memcmp(type, last, 4) == 0) return picture;
+    if (!isPng && isRefusedMngChunk(type)) {
+      std::snprintf(g_refused_chunk, sizeof g_refused_chunk,
+                    "Not a picture the game reads: it holds an MNG %.4s chunk.", reinterpret_cast<const char*>(type));
+      throw static_cast<const char*>(g_refused_chunk);
+    }
+    colour.take(type, type + 4, length);
+    alpha.take(type, type + 4, length);
     if (claimsASide(type) && length >= 8) {
       const UInt width = readBe32(type + 4), height = readBe32(type + 8);
       if (width > kMaxImageSide || height > kMaxImageSide) throw "Image too large.";
+      if (!isPng && (width == 0 || height == 0)) throw "Image has a side of 0.";
+      if (picture.width == 0) picture = {width, height};
+      if (!isPng && std::memcmp(type, "MHDR", 4) != 0) {
+        ++images;
+        pixels += std::uint64_t{width} * height;
+        if (images > kMaxImageObjects || pixels > std::uint64_t{kMaxImageSide} * kMaxImageSide)
+          throw "Image holds too many or too large images.";
+      }
     }
     pos += 12 + length;
   }
+  return picture;
 }
 
 }  // namespace Engine

@@ -4,6 +4,7 @@
 
 #include <libmng.h>
 
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 
@@ -27,8 +28,44 @@ struct MngReader {
 
 MngReader g_reader;
 
-mng_ptr MNG_DECL mngAlloc(mng_size_t size) { return std::calloc(1, size); }
-void MNG_DECL mngFree(mng_ptr block, mng_size_t) { std::free(block); }
+// What libmng may allocate for one picture beyond the canvas: one more copy
+// of the picture at four bytes a pixel (its image object) and room for
+// zlib, rows and chunks. A damaged file that asks for more is refused.
+constexpr std::size_t kDecodeSlack = 16u << 20;
+constexpr std::size_t kObjectBytesPerPixel = 4;
+
+// The bytes libmng holds in the decode running on this thread and the
+// most it may hold. Each block carries its size in front, since libmng's
+// frees of zlib's blocks do not give it.
+struct MngMemory {
+  std::size_t used = 0;
+  std::size_t limit = 0;
+  Bool refused = false;
+};
+
+thread_local MngMemory g_memory;
+constexpr std::size_t kBlockHeader = alignof(std::max_align_t);
+
+mng_ptr MNG_DECL mngAlloc(mng_size_t size) {
+  if (size > g_memory.limit - g_memory.used) {
+    g_memory.refused = true;
+    return nullptr;
+  }
+  auto* block = static_cast<std::uint8_t*>(std::calloc(1, size + kBlockHeader));
+  if (!block) return nullptr;
+  std::memcpy(block, &size, sizeof size);
+  g_memory.used += size;
+  return block + kBlockHeader;
+}
+
+void MNG_DECL mngFree(mng_ptr pointer, mng_size_t) {
+  if (!pointer) return;
+  auto* block = static_cast<std::uint8_t*>(pointer) - kBlockHeader;
+  mng_size_t size = 0;
+  std::memcpy(&size, block, sizeof size);
+  g_memory.used -= size;
+  std::free(block);
+}
 
 mng_bool MNG_DECL mngReadData(mng_handle handle, mng_ptr buffer, mng_uint32 wanted, mng_uint32p read) {
   auto* reader = static_cast<MngReader*>(mng_get_userdata(handle));
@@ -47,9 +84,18 @@ mng_ptr MNG_DECL mngGetCanvasLine(mng_handle handle, mng_uint32 line) {
 
 mng_bool MNG_DECL mngStream(mng_handle) { return MNG_TRUE; }
 
+// libmng draws while it reads, onto the canvas made for the first header's
+// sides: a header of other sides would draw past it.
+mng_bool MNG_DECL mngProcessHeader(mng_handle handle, mng_uint32 width, mng_uint32 height) {
+  const auto* reader = static_cast<const MngReader*>(mng_get_userdata(handle));
+  return width == reader->width && height == reader->height ? MNG_TRUE : MNG_FALSE;
+}
+
 mng_bool MNG_DECL mngRefresh(mng_handle, mng_uint32, mng_uint32, mng_uint32, mng_uint32) { return MNG_TRUE; }
 mng_bool MNG_DECL mngSetTimer(mng_handle, mng_uint32) { return MNG_TRUE; }
 mng_uint32 MNG_DECL mngTickCount(mng_handle) { return getTimeMs(); }
+
+constexpr const char* kOverBudget = "Image needs more memory to decode than its size allows.";
 
 // Ends the libmng session on every path.
 struct MngSession {
@@ -64,14 +110,24 @@ struct MngSession {
 void decodeMngImage(const void* data, UInt size, UInt& width, UInt& height, std::unique_ptr<std::uint8_t[]>& pixels) {
   // libmng's own word for it, and what the file is not.
   if (!isChunkedImage(data, size)) throw "Error mng_read. Not a picture the game reads (PNG, JNG, MNG or RAW).";
-  checkImageSides(data, size);
+  const ImageSides picture = checkImageSides(data, size);
   if (isPngImage(data, size)) {
     decodePngImage(data, size, width, height, pixels);
     return;
   }
+  // The walk found the sides and refused 0 and anything above the limit.
+  if (picture.width == 0 || picture.height == 0) throw "Error mng_read.";
+  // Zeroed: libmng composites onto what the canvas holds.
+  std::unique_ptr<std::uint8_t[]> canvas(
+      new std::uint8_t[static_cast<std::size_t>(picture.width) * picture.height * 4]());
   g_reader = MngReader();
   g_reader.data = static_cast<const std::uint8_t*>(data);
   g_reader.size = data ? size : 0;
+  g_reader.width = picture.width;
+  g_reader.height = picture.height;
+  g_reader.canvas = canvas.get();
+  g_memory = MngMemory();
+  g_memory.limit = kDecodeSlack + kObjectBytesPerPixel * picture.width * picture.height;
   MngSession session{mng_initialize(&g_reader, mngAlloc, mngFree, MNG_NULL)};
   if (!session.handle) throw "Can't initialize LIBMNG.";
   mng_handle h = session.handle;
@@ -83,23 +139,23 @@ void decodeMngImage(const void* data, UInt size, UInt& width, UInt& height, std:
   // The library insists on stream callbacks; the bytes are already in memory.
   mng_setcb_openstream(h, mngStream);
   mng_setcb_closestream(h, mngStream);
+  mng_setcb_processheader(h, mngProcessHeader);
   // libmng's own limit is below the 2048 x 2048 textures of the data set;
   // the chunk walk above already refused larger image objects.
   mng_set_maxcanvassize(h, kMaxImageSide, kMaxImageSide);
-  if (mng_read(h) != MNG_NOERROR) throw "Error mng_read.";
-  const UInt w = mng_get_imagewidth(h), hgt = mng_get_imageheight(h);
-  if (w == 0 || hgt == 0 || w > kMaxImageSide || hgt > kMaxImageSide) throw "Image too large.";
-  const std::size_t bytes = static_cast<std::size_t>(w) * hgt * 4;
-  // Zeroed: libmng composites onto what the canvas holds.
-  std::unique_ptr<std::uint8_t[]> canvas(new std::uint8_t[bytes]());
-  g_reader.width = w;
-  g_reader.height = hgt;
-  g_reader.canvas = canvas.get();
   mng_set_canvasstyle(h, MNG_CANVAS_BGRA8);
-  mng_display(h);
+  // Drawn while read, keeping nothing for a replay: the reading stops at
+  // the first frame that asks to wait (the timer is never resumed), so no
+  // later part of an animation is read, and libmng's replay of its cached
+  // objects (which frees some buffers twice) is never run.
+  mng_set_storechunks(h, MNG_FALSE);
+  mng_set_cacheplayback(h, MNG_FALSE);
+  const mng_retcode shown = mng_readdisplay(h);
   g_reader.canvas = nullptr;
-  width = w;
-  height = hgt;
+  if (g_memory.refused) throw kOverBudget;
+  if (shown != MNG_NOERROR && shown != MNG_NEEDTIMERWAIT) throw "Error mng_read.";
+  width = picture.width;
+  height = picture.height;
   pixels = std::move(canvas);
 }
 

@@ -187,7 +187,9 @@ TEST_F(ImageTest, ShortOrEmptyRawImagesAreRefused) {
 TEST_F(ImageTest, LowerCaseRawAndOtherFormatsAreNotPictures) {
   const std::string not_a_picture = "Error mng_read. Not a picture the game reads (PNG, JNG, MNG or RAW).";
   std::string broken_mng("\x8AMNG\r\n\x1A\n", 8);
-  appendChunk(broken_mng, "MHDR", std::string(28, '\0'));
+  appendChunk(broken_mng, "MHDR", be32(1) + be32(1) + std::string(20, '\0'));
+  // A bit depth of 3.
+  appendChunk(broken_mng, "IHDR", be32(1) + be32(1) + std::string{3, 6, 0, 0, 0});
   const struct {
     std::string file;
     std::string error;
@@ -280,6 +282,36 @@ TEST_F(ImageTest, FilesClaimingSidesAbove4096AreRefusedBeforeDecoding) {
                {mng, "MNG"},
                {jng, "JNG"}};
   for (const auto& c : cases) EXPECT_EQ(decodeError(c.file), "Image too large.") << c.what;
+}
+
+// A JNG whose JPEG data libjpeg refuses, or whose data end before the
+// JPEG's end marker (which libjpeg would decode to grey or black without a
+// word), is refused, so that its texture stays empty and says so.
+TEST_F(ImageTest, AJngWhoseJpegDataAreRefusedOrCutShortIsRefused) {
+  const std::string whole = jngOf(16, 8, 200, 100, 50);
+  // The JDAT chunk's data start after the signature and the JHDR chunk.
+  const std::size_t jdat = 8 + 12 + 16;
+  const std::size_t jpegSize = (std::size_t{std::uint8_t(whole[jdat])} << 24) |
+                               (std::size_t{std::uint8_t(whole[jdat + 1])} << 16) |
+                               (std::size_t{std::uint8_t(whole[jdat + 2])} << 8) | std::uint8_t(whole[jdat + 3]);
+  const std::string jpeg = whole.substr(jdat + 8, jpegSize);
+  auto withJpeg = [&](const std::string& data) {
+    std::string out = whole.substr(0, jdat);
+    appendChunk(out, "JDAT", data);
+    appendChunk(out, "IEND", "");
+    return out;
+  };
+  const struct {
+    std::string file;
+    std::string error;
+    const char* what;
+  } cases[] = {
+      {whole, "", "whole"},
+      {withJpeg(jpeg.substr(0, jpeg.size() / 2)), "JNG image's JPEG data cut short.", "cut in half"},
+      {withJpeg(jpeg.substr(0, jpeg.size() - 2)), "JNG image's JPEG data cut short.", "without its end marker"},
+      {withJpeg("\xFF\xD9"), "Error mng_read.", "only the end marker"},
+      {withJpeg(std::string(2, '\0') + jpeg.substr(2)), "Error mng_read.", "no start marker"}};
+  for (const auto& c : cases) EXPECT_EQ(decodeError(c.file), c.error) << c.what;
 }
 
 TEST_F(ImageTest, A4096PixelSideLoads) {

@@ -102,6 +102,10 @@ TEST(EmbeddedFrame, APngFrameKeepsRedRed) {
             (std::vector<std::uint8_t>{255, 0, 0, 255, 0, 0, 255, 128}));
 }
 
+std::vector<std::uint8_t> bytesOf(const std::string& file) { return {file.begin(), file.end()}; }
+
+// Damaged JNG and MNG pictures fail their effect as the textures refuse
+// them: libmng neither loops nor reads out of bounds.
 TEST(EmbeddedFrame, PicturesThatCannotBeReadFailTheirEffect) {
   const std::string png = TestSupport::solidPng(4, 4);
   std::vector<std::uint8_t> cutPng(png.begin(), png.begin() + 30);
@@ -114,6 +118,8 @@ TEST(EmbeddedFrame, PicturesThatCannotBeReadFailTheirEffect) {
       {"colour-mapped TGA", tga(1, 8, 0x20, 2, 2, {0, 0, 0, 0})},
       {"cut PNG", cutPng},
       {"not a picture", {'h', 'e', 'l', 'l', 'o'}},
+      {"MNG of nested loops", bytesOf(TestSupport::mngOfNestedLoops())},
+      {"MNG with an image of height 0", bytesOf(TestSupport::mngWithImageOfHeight0())},
   };
   for (const auto& c : cases) {
     Kit kit(kLibraryUntransformedVertices, engineDecoder);
