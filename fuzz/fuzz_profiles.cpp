@@ -19,6 +19,7 @@
 #include "logic/profile.h"
 #include "logic/properties.h"
 #include "memory_files.h"
+#include "platform/message_box.h"
 #include "xml/xml.h"
 
 namespace {
@@ -58,6 +59,13 @@ void checkList(const Engine::cProfile& profile, FuzzSupport::cMemoryFileManager&
 }
 
 }  // namespace
+
+// A file that cannot be read tells the player in a box: on a desktop that
+// box would wait for a click and stop the run.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  Platform::setWarningBoxSink([](const String&, const String&) {});
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size > (1u << 16)) return 0;
