@@ -35,7 +35,7 @@ TEST(DamagedPackStart, TheGameReachesItsMenuAndTheLogNamesThePack) {
     const char* logged;
   } cases[] = {
       {"cut in half", damagedPack(menu, [](std::string& pack) { pack.resize(pack.size() / 2); }),
-       "/orvanta/mods.pack cannot be opened. The pack is skipped."},
+       "/orvanta/mods.pack is cannot be opened. The pack is skipped."},
       {"more entries listed than held", damagedPack(menu, [](std::string& pack) { FilesTest::setEntryCount(pack, 3); }),
        "/orvanta/mods.pack: Pack finder raise error during search. The pack is skipped."},
       {"the menu music's local header past the pack's end",
@@ -44,7 +44,7 @@ TEST(DamagedPackStart, TheGameReachesItsMenuAndTheLogNamesThePack) {
                      FilesTest::setCentralField(pack, FilesTest::kCentralHeaderOffset,
                                                 static_cast<std::uint32_t>(pack.size() + 100));
                    }),
-       "(EE) Can't open file 'music/menu.wav' in the '"},
+       "(EE) Cant't open file 'music/menu.wav' in the '"},
   };
   Harness::addFrontEndFinders();
   for (const auto& c : cases) {

@@ -125,7 +125,7 @@ PackState listPack(const String& path, std::vector<PackEntry>& entries, String& 
   const std::unique_ptr<std::remove_pointer_t<unzFile>, ZipCloser> zip(unzOpen2(path.c_str(), &functions));
   if (!zip) {
     if (isEmptyZip(path)) return PackState::whole;
-    error = path + " cannot be opened.";
+    error = path + " is cannot be opened.";
     return PackState::unopened;
   }
   for (int result = unzGoToFirstFile(zip.get()); result != UNZ_END_OF_LIST_OF_FILE;

@@ -29,7 +29,7 @@ struct PackEntry {
 // What a pack's walk came to.
 enum class PackState {
   whole,     // every entry listed (none for a pack of no entries)
-  unopened,  // not a zip that can be opened: "<path> cannot be opened."
+  unopened,  // not a zip that can be opened: "<path> is cannot be opened."
   unlisted,  // its first entry cannot be read: "<path>: Pack finder raise error during begin of search."
   broken,    // its directory breaks off later: "<path>: Pack finder raise error during search."
 };

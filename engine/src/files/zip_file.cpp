@@ -49,7 +49,7 @@ void cZipFile::open(const String& pack_path, const String& entry_name, const Pac
   m_pack_path = pack_path;
   m_entry_name = entry_name;
   unzFile zip = m_handles->take(pack_path);
-  if (!zip) fail("Can't open pack file '" + pack_path + "'");
+  if (!zip) fail("Cant't open pack file '" + pack_path + "'");
   unz_file_pos where;
   where.pos_in_zip_directory = position.m_directory_offset;
   where.num_of_file = position.m_file_number;
@@ -58,14 +58,14 @@ void cZipFile::open(const String& pack_path, const String& entry_name, const Pac
       unzGetCurrentFileInfo(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
       info.uncompressed_size > kMaxPackEntrySize) {
     unzClose(zip);
-    fail("Can't find file '" + entry_name + "' in the '" + pack_path + "' pack.");
+    fail("Cant't find file '" + entry_name + "' in the '" + pack_path + "' pack.");
   }
   // Opened raw only to check the local header and learn where the data
   // begin: load() reads them by position.
   int method = 0, level = 0;
   if (unzOpenCurrentFile2(zip, &method, &level, 1) != UNZ_OK) {
     unzClose(zip);
-    fail("Can't open file '" + entry_name + "' in the '" + pack_path + "' pack.");
+    fail("Cant't open file '" + entry_name + "' in the '" + pack_path + "' pack.");
   }
   m_layout.offset = unzGetCurrentFileZStreamPos64(zip);
   m_layout.packed = info.compressed_size;

@@ -135,7 +135,7 @@ TEST_F(PackTest, DamagedPacksAreSkippedInTheWritableFolderAndStopTheStartInTheDa
     std::function<void(std::string&)> damage;
     const char* stop;  // how a data pack stops the start; null: it adds nothing
   } cases[] = {
-      {"cut in half", [](std::string& pack) { pack.resize(pack.size() / 2); }, "b.pack cannot be opened."},
+      {"cut in half", [](std::string& pack) { pack.resize(pack.size() / 2); }, "b.pack is cannot be opened."},
       {"more entries listed than held", [](std::string& pack) { setEntryCount(pack, 3); },
        "b.pack: Pack finder raise error during search."},
       {"first directory record broken", [](std::string& pack) { setCentralField(pack, 0, 0x12345678); }, nullptr},
@@ -210,7 +210,7 @@ TEST_F(PackTest, DamagedEntriesReadAsNothingAndNameTheEntry) {
        [](std::string& pack) {
          setCentralField(pack, kCentralHeaderOffset, static_cast<std::uint32_t>(pack.size() + 100));
        },
-       true, "Can't open file 'x.txt' in the '"},
+       true, "Cant't open file 'x.txt' in the '"},
       {"deflated data garbled", false,
        [](std::string& pack) {
          for (std::size_t i = 60; i < 90; ++i) pack[i] = static_cast<char>(0xFF);
@@ -262,7 +262,7 @@ TEST_F(PackTest, VanishedPackGivesNoFileAndTheOpenMessage) {
   start();
   std::remove((m_folders.data + "a.pack").c_str());
   EXPECT_EQ(m_files->openFile("x.txt"), nullptr);
-  EXPECT_EQ(lastErrorText(), "Can't open pack file '" + m_folders.data + "a.pack'");
+  EXPECT_EQ(lastErrorText(), "Cant't open pack file '" + m_folders.data + "a.pack'");
 }
 
 }  // namespace
