@@ -15,8 +15,9 @@ class cPackHandles;
 // passes).
 constexpr UInt GENERIC_READ = 0x80000000u;
 constexpr UInt GENERIC_WRITE = 0x40000000u;
+constexpr Int CREATE_NEW = 1;     // a new regular file: fails when anything holds the name
 constexpr Int CREATE_ALWAYS = 2;  // create, or empty an existing file
-constexpr Int OPEN_EXISTING = 3;  // any value but 2: the file must exist
+constexpr Int OPEN_EXISTING = 3;  // any other value: the file must exist
 
 class iFile {
  public:

@@ -275,9 +275,13 @@ Int cFileManager::saveFile(const String& name, const void* data, UInt size) {
   const String temporary = folder + "." + path.substr(folder.size()) + ".tmp";
   const String failure = "Can't write file \"" + path + "\".";
   {
+    // What lies at the name (a crash's leftover, or anything laid there) is
+    // removed, links themselves and not their targets; a folder stays and
+    // the save fails. The temporary is then always a new file of our own.
+    ::unlink(temporary.c_str());
     std::unique_ptr<cRealFile> file;
     try {
-      file.reset(new cRealFile(temporary, GENERIC_WRITE, CREATE_ALWAYS));
+      file.reset(new cRealFile(temporary, GENERIC_WRITE, CREATE_NEW));
     } catch (const cString<String>&) {
       throw cString<String>(failure);
     }

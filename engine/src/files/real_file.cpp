@@ -19,6 +19,9 @@ Int openMode(UInt access, Int creation) {
   if (read && write) mode = O_RDWR;
   else if (write) mode = O_WRONLY;
   if (creation == CREATE_ALWAYS) mode |= O_CREAT | O_TRUNC;
+  // Whatever holds the name (a FIFO, a link, a file shared with another
+  // folder) is refused at once: never waited on, followed or written through.
+  if (creation == CREATE_NEW) mode |= O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK;
   return mode | O_CLOEXEC;
 }
 

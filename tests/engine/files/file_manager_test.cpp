@@ -1,8 +1,12 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <sys/stat.h>
+#include <set>
 
 #include "core/cstring.h"
 #include "files_fixture.h"
@@ -205,6 +209,80 @@ TEST_F(FileManagerTest, AnExistingWritableFolderOpenToOthersBecomesPrivate) {
   EXPECT_EQ(info.st_mode & 0777, 0700u);
   ASSERT_EQ(::stat(above.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0755u);
+}
+
+// Whatever lies at a save's temporary name (left by a crash, or laid there
+// by someone else) is never opened, followed or written through: the save
+// writes a new file of its own, or fails as a failed save does, and nothing
+// outside the folder changes.
+TEST_F(FileManagerTest, WhatLiesAtTheTemporaryNameIsNeverWrittenThrough) {
+  enum class Lay { file, fifo, symlink, dangling_symlink, hard_link, folder };
+  const struct {
+    const char* what;
+    Lay lay;
+    bool saved;
+  } cases[] = {
+      {"a file a crash left", Lay::file, true},
+      {"a FIFO", Lay::fifo, true},
+      {"a symbolic link to a file outside the folder", Lay::symlink, true},
+      {"a symbolic link to a missing file outside the folder", Lay::dangling_symlink, true},
+      {"a hard link to a file outside the folder", Lay::hard_link, true},
+      // A folder may hold anything: it is not removed, and the save fails.
+      {"a folder", Lay::folder, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    m_files.reset();
+    m_folders = FilesTest::makeFolders("fmtest");
+    const std::string outside = TestSupport::freshDir("outside") + "victim.txt";
+    if (c.lay != Lay::dangling_symlink) writeFile(outside, "the victim's bytes");
+    const std::string folder = m_folders.writable + "profiles/";
+    writeFile(folder + "player.xml", "old");
+    const std::string temporary = folder + ".player.xml.tmp";
+    switch (c.lay) {
+      case Lay::file: writeFile(temporary, "half a save"); break;
+      case Lay::fifo: ASSERT_EQ(::mkfifo(temporary.c_str(), 0600), 0); break;
+      case Lay::symlink:
+      case Lay::dangling_symlink: ASSERT_EQ(::symlink(outside.c_str(), temporary.c_str()), 0); break;
+      case Lay::hard_link: ASSERT_EQ(::link(outside.c_str(), temporary.c_str()), 0); break;
+      case Lay::folder: ASSERT_EQ(::mkdir(temporary.c_str(), 0700), 0); break;
+    }
+    // A reader held open makes a writer's open of the FIFO return at once,
+    // so a save that opens it fails here instead of hanging the run.
+    const int reader = c.lay == Lay::fifo ? ::open(temporary.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
+    start();
+    std::string error;
+    try {
+      m_files->saveFile("profiles/player.xml", "new", 3);
+    } catch (const cString<String>& thrown) {
+      error = thrown;
+    }
+    if (reader >= 0) {
+      char byte;
+      EXPECT_LE(::read(reader, &byte, 1), 0) << "the save wrote into the FIFO";
+      ::close(reader);
+    }
+    struct stat info;
+    ASSERT_EQ(::lstat((folder + "player.xml").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode));
+    if (c.saved) {
+      EXPECT_EQ(error, "");
+      EXPECT_EQ(info.st_mode & 0777, 0600u);
+      EXPECT_EQ(TestSupport::readFile(folder + "player.xml"), "new");
+    } else {
+      EXPECT_EQ(error, "Can't write file \"" + folder + "player.xml\".");
+      EXPECT_EQ(TestSupport::readFile(folder + "player.xml"), "old");
+    }
+    if (c.lay == Lay::dangling_symlink)
+      EXPECT_FALSE(TestSupport::fileExists(outside));
+    else
+      EXPECT_EQ(TestSupport::readFile(outside), "the victim's bytes");
+    std::set<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) left.insert(entry.path().filename());
+    const std::set<std::string> expected =
+        c.saved ? std::set<std::string>{"player.xml"} : std::set<std::string>{".player.xml.tmp", "player.xml"};
+    EXPECT_EQ(left, expected);
+  }
 }
 
 TEST_F(FileManagerTest, OpensAreCountedOnlyWhenAFileComesBack) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/cstring.h"
 #include "files/file.h"
@@ -56,6 +57,22 @@ TEST(RealFile, CreateAlwaysEmptiesAndMakesAPrivateFile) {
   struct stat info;
   ASSERT_EQ(::stat(new_file.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST(RealFile, CreateNewMakesAPrivateFileAndNeverOpensWhatHoldsTheName) {
+  const std::string dir = folder();
+  {
+    cRealFile file(dir + "new.bin", GENERIC_WRITE, CREATE_NEW);
+    EXPECT_EQ(file.write("xyz", 3), 3);
+  }
+  struct stat info;
+  ASSERT_EQ(::stat((dir + "new.bin").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  EXPECT_THROW(cRealFile(dir + "new.bin", GENERIC_WRITE, CREATE_NEW), cString<String>);
+  EXPECT_EQ(TestSupport::readFile(dir + "new.bin"), "xyz");
+  ASSERT_EQ(::symlink((dir + "missing.bin").c_str(), (dir + "link.bin").c_str()), 0);
+  EXPECT_THROW(cRealFile(dir + "link.bin", GENERIC_WRITE, CREATE_NEW), cString<String>);
+  EXPECT_FALSE(TestSupport::fileExists(dir + "missing.bin"));
 }
 
 TEST(RealFile, MissingFileThrowsItsPath) {
