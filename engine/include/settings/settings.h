@@ -1,7 +1,9 @@
 #pragma once
 // The user's settings: texts under a group and a key, read from
 // "sys/settings.xml" when the service is created and written back (into the
-// writable folder, atomically) when it is deleted.
+// writable folder, atomically) when it is deleted. A copy in the writable
+// folder that the game cannot read (its mode, its owner, a folder or FIFO in
+// its place) is logged once, the defaults are used, and it is not written.
 //
 // A getter returns whether the key was present before the call; callers put
 // their default into `out` first. A missing key, or one whose text is empty
@@ -74,7 +76,9 @@ class cSettings : public iSettings {
 
   // The whole file text as written at exit (without the byte-order mark).
   WString buildText() const;
-  // Writes the file now; throws on failure like the file manager.
+  // Writes the file now; throws on failure like the file manager, and
+  // "'<path>' could not be read, so it is not written over" when the file
+  // was found at the start but could not be read.
   void save() const;
 
   const String& getFileName() const { return m_file_name; }
@@ -85,6 +89,8 @@ class cSettings : public iSettings {
 
   cValueStore m_groups;
   String m_file_name;
+  // "'<path>'" of a file found but not read: it is not written in this run.
+  String m_unread;
 };
 
 }  // namespace Engine

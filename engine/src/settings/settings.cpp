@@ -1,5 +1,6 @@
 #include "settings/settings.h"
 
+#include "core/cstring.h"
 #include "files/text_file.h"
 #include "log/log.h"
 #include "math/color.h"
@@ -42,10 +43,23 @@ WString byteWiseWide(const String& name) {
 }  // namespace
 
 cSettings::cSettings(const String& file_name) : m_file_name(file_name) {
-  loadValueFile(m_file_name, m_groups);
+  // What a file the game cannot read holds is unknown: the defaults are used
+  // and the file is kept as it is, as the profile store keeps its files.
+  const UnreadableCopy unread = findUnreadableCopy(m_file_name);
+  m_unread = unread.where;
+  if (m_unread.empty()) {
+    loadValueFile(m_file_name, m_groups);
+    return;
+  }
+  logMessage(
+      "(EE) Settings not loaded: %s cannot be read (%s); the defaults are used and it is not written over in "
+      "this run.",
+      m_unread.c_str(), unread.cause.c_str());
 }
 
 cSettings::~cSettings() {
+  // Told once, at the start.
+  if (!m_unread.empty()) return;
   try {
     save();
   } catch (...) {
@@ -121,6 +135,9 @@ WString cSettings::buildText() const {
   return text;
 }
 
-void cSettings::save() const { writeUtf16File(m_file_name, buildText()); }
+void cSettings::save() const {
+  if (!m_unread.empty()) throw cString<String>(m_unread + " could not be read, so it is not written over");
+  writeUtf16File(m_file_name, buildText());
+}
 
 }  // namespace Engine

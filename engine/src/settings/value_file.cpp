@@ -1,5 +1,12 @@
 #include "value_file.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <vector>
+
 #include "core/cstring.h"
 #include "files/file_manager.h"
 #include "log/log.h"
@@ -36,6 +43,36 @@ Bool loadValueFile(iFile& file, const String& name, cValueStore& store) {
     logMessage("(EE) XML error: %s, filename: %s.", error.c_str(), name.c_str());
     return false;
   }
+}
+
+UnreadableCopy findUnreadableCopy(const String& file_name) {
+  iFileManager* files = iFileManager::instance();
+  if (!files) return {};
+  const String key = toLowerAscii(file_name);
+  if (files->isWritableFile(key)) {
+    const std::unique_ptr<iFile> file(files->openFile(key));
+    if (!file) return {files->describeFile(key), "it cannot be opened"};
+    const Int size = file->getSize();
+    std::vector<char> bytes(static_cast<std::size_t>(size > 0 ? size : 0));
+    if (!bytes.empty() && file->read(bytes.data(), size) != size)
+      return {files->describeFile(key), "it cannot be read whole"};
+    return {};
+  }
+  // The index holds regular files only: a FIFO or a folder at the name is
+  // found on the disk, where the save would replace it.
+  const cFileManager* disk = dynamic_cast<const cFileManager*>(files);
+  if (!disk) return {};
+  const String path = disk->getWritablePath() + key;
+  struct stat info;
+  String cause;
+  if (::lstat(path.c_str(), &info) != 0)
+    cause = errno == ENOENT || errno == ENOTDIR ? String() : String(std::strerror(errno));
+  else if (S_ISDIR(info.st_mode))
+    cause = "a folder lies in its place";
+  else if (!S_ISREG(info.st_mode))
+    cause = "it is not a file";
+  if (cause.empty()) return {};
+  return {"'" + path + "'", cause};
 }
 
 }  // namespace Engine

@@ -2,6 +2,11 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
+#include <filesystem>
+
+#include "../logic/failing_file_manager.h"
+#include "core/cstring.h"
 #include "math/color.h"
 #include "math/vector3.h"
 #include "service_fixture.h"
@@ -9,6 +14,15 @@
 using namespace Engine;
 
 namespace {
+
+// The log goes to stderr from the start, so a test can read it.
+const bool kLogToStderr = setenv("ORVANTA_LOG", "stderr", 1) == 0;
+
+std::size_t countOf(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
 
 // The expected file: FF FE, then the ASCII text as UTF-16 little-endian.
 std::string utf16File(const std::string& text) {
@@ -165,4 +179,66 @@ TEST_F(SettingsTest, FailedSaveAtExitIsLoggedNotThrown) {
   ASSERT_EQ(mkdir(writablePath("sys/settings.xml").c_str(), 0700), 0);
   EXPECT_ANY_THROW(settings->save());
   EXPECT_NO_THROW(settings.reset());
+}
+
+// A settings file the game cannot read is no damaged file: what it holds is
+// unknown, so it is kept as it is for the run, told in one line naming it.
+// Root, who runs the tests, opens any file: a file of mode 000 (or of
+// another owner) is one the failing file manager will not open.
+TEST_F(SettingsTest, AFileThatCannotBeReadIsNotWrittenOver) {
+  enum class Lay { unopenable, fifo, folder };
+  const struct {
+    const char* what;
+    Lay lay;
+    const char* cause;
+  } cases[] = {
+      {"a file the game may not open", Lay::unopenable, "it cannot be opened"},
+      {"a FIFO", Lay::fifo, "it is not a file"},
+      {"a folder", Lay::folder, "a folder lies in its place"},
+  };
+  ASSERT_TRUE(kLogToStderr);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = writablePath("sys/settings.xml");
+    std::filesystem::remove_all(path);
+    std::filesystem::create_directories(writablePath("sys"));
+    const std::string kept =
+        utf16File("<?xml version=\"1.0\" encoding=\"UTF-16\"?><main><graphics width=\"1280\" /></main>");
+    switch (c.lay) {
+      case Lay::unopenable: TestSupport::writeFile(path, kept); break;
+      case Lay::fifo: ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); break;
+      case Lay::folder: ASSERT_EQ(::mkdir(path.c_str(), 0700), 0); break;
+    }
+    stopServices();
+    auto* failing = new cFailingFileManager(std::wstring(m_root.begin(), m_root.end()), "pack", nullptr);
+    failing->m_unopenable.insert("sys/settings.xml");
+    m_files.reset(failing);
+    m_resources = std::make_unique<Engine::cResourceManager>();
+    ::testing::internal::CaptureStderr();
+    auto settings = open();
+    Int width = 800;
+    EXPECT_FALSE(settings->getInt("graphics", "width", width));
+    EXPECT_EQ(width, 800);
+    settings->setInt("graphics", "width", 1024);
+    try {
+      settings->save();
+      ADD_FAILURE() << "saved";
+    } catch (const cString<String>& error) {
+      EXPECT_EQ(error, "'" + path + "' could not be read, so it is not written over");
+    }
+    settings.reset();
+    const std::string logged = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(countOf(logged, "Settings"), 1u) << logged;
+    EXPECT_NE(logged.find("(EE) Settings not loaded: '" + path + "' cannot be read (" + c.cause +
+                          "); the defaults are used and it is not written over in this run.\n"),
+              std::string::npos)
+        << logged;
+    struct stat info;
+    ASSERT_EQ(::lstat(path.c_str(), &info), 0);
+    switch (c.lay) {
+      case Lay::unopenable: EXPECT_EQ(TestSupport::readFile(path), kept); break;
+      case Lay::fifo: EXPECT_TRUE(S_ISFIFO(info.st_mode)); break;
+      case Lay::folder: EXPECT_TRUE(S_ISDIR(info.st_mode)); break;
+    }
+  }
 }
