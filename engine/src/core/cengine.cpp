@@ -131,6 +131,7 @@ void cEngine::releasePlatform() {
   m_own_window.reset();
   m_single_instance.reset();
   m_video.reset();
+  Platform::finishedOrderlyEnd();
 }
 
 cEngine::~cEngine() {
