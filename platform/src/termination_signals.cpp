@@ -10,6 +10,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
+#include <functional>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -34,12 +35,29 @@ std::atomic<pid_t> g_watching_process{0};
 
 Bool g_quit_posted = false;
 
-std::mutex g_mutex;
-std::condition_variable g_changed;
-// Bumped by each quitOnTerminationSignals: a watch of an earlier round ends.
-Int g_round = 0;
-Bool g_quit_taken = false;
-Bool g_ended = false;
+// What the main thread tells the watchdog. Never destroyed: the detached
+// watchdog may still be waking from a wait while the program exits.
+struct Watch {
+  std::mutex mutex;
+  std::condition_variable changed;
+  // Bumped by each quitOnTerminationSignals: a watch of an earlier round
+  // ends.
+  Int round = 0;
+  Bool quit_taken = false;
+  Bool ended = false;
+};
+
+Watch& watchState() {
+  static Watch* const state = new Watch;
+  return *state;
+}
+
+void update(const std::function<void(Watch&)>& change) {
+  Watch& state = watchState();
+  const std::lock_guard<std::mutex> lock(state.mutex);
+  change(state);
+  state.changed.notify_all();
+}
 
 void onTerminationSignal(int signal) {
   const int saved_errno = errno;
@@ -70,12 +88,13 @@ void watch(int wake_read) {
     const ssize_t got = read(wake_read, &byte, 1);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) return;
-    std::unique_lock<std::mutex> lock(g_mutex);
-    const Int round = g_round;
-    if (!g_changed.wait_for(lock, kAnswerGrace, [round] { return g_quit_taken || g_ended || g_round != round; }))
-      endAsTheSignalWould(g_signal);
-    if (!g_changed.wait_for(lock, kOrderlyEndGrace, [round] { return g_ended || g_round != round; }))
-      endAsTheSignalWould(g_signal);
+    Watch& state = watchState();
+    std::unique_lock<std::mutex> lock(state.mutex);
+    const Int round = state.round;
+    const auto answered = [&state, round] { return state.quit_taken || state.ended || state.round != round; };
+    if (!state.changed.wait_for(lock, kAnswerGrace, answered)) endAsTheSignalWould(g_signal);
+    const auto over = [&state, round] { return state.ended || state.round != round; };
+    if (!state.changed.wait_for(lock, kOrderlyEndGrace, over)) endAsTheSignalWould(g_signal);
   }
 }
 
@@ -110,20 +129,16 @@ Bool takeTerminationQuit() {
 }
 
 void noteQuitTaken() {
-  const std::lock_guard<std::mutex> lock(g_mutex);
-  g_quit_taken = true;
-  g_changed.notify_all();
+  update([](Watch& state) { state.quit_taken = true; });
 }
 
 void quitOnTerminationSignals() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  {
-    const std::lock_guard<std::mutex> lock(g_mutex);
-    ++g_round;
-    g_quit_taken = false;
-    g_ended = false;
-    g_changed.notify_all();
-  }
+  update([](Watch& state) {
+    ++state.round;
+    state.quit_taken = false;
+    state.ended = false;
+  });
   g_signal = 0;
   g_quit_posted = false;
   startWatchdog();
@@ -137,9 +152,7 @@ void quitOnTerminationSignals() {
 Bool terminationRequested() { return g_signal != 0; }
 
 void finishedOrderlyEnd() {
-  const std::lock_guard<std::mutex> lock(g_mutex);
-  g_ended = true;
-  g_changed.notify_all();
+  update([](Watch& state) { state.ended = true; });
 }
 
 }  // namespace Platform
