@@ -2,11 +2,11 @@
 
 #include <SDL.h>
 
-#include <csignal>
 #include <deque>
 #include <map>
 
 #include "platform/virtual_keys.h"
+#include "termination_signals.h"
 
 namespace Platform {
 
@@ -20,10 +20,6 @@ Int g_next_observer_id = 1;
 std::function<void()> g_poll_hook;
 // Whether the program is the active one, as the window system last said.
 Bool g_app_active = false;
-volatile std::sig_atomic_t g_termination_signal = 0;
-Bool g_termination_posted = false;
-
-void onTerminationSignal(int) { g_termination_signal = 1; }
 
 void post(UInt message, std::uintptr_t wparam = 0, std::intptr_t lparam = 0) {
   g_queue.push_back(Message{g_main_window, message, wparam, lparam});
@@ -162,14 +158,12 @@ void setMainWindow(WindowHandle window) {
 WindowHandle mainWindow() { return g_main_window; }
 
 Bool peekMessage(Message& out) {
-  if (g_termination_signal && !g_termination_posted) {
-    g_termination_posted = true;
-    post(WM_QUIT, 0);
-  }
+  if (takeTerminationQuit()) post(WM_QUIT, 0);
   if (g_queue.empty()) pollSdl();
   if (g_queue.empty()) return false;
   out = g_queue.front();
   g_queue.pop_front();
+  if (out.message == WM_QUIT) noteQuitTaken();
   return true;
 }
 
@@ -210,17 +204,6 @@ Int addEventObserver(std::function<void(const SDL_Event&)> observer) {
 void removeEventObserver(Int id) { g_observers.erase(id); }
 
 void setPollHook(std::function<void()> hook) { g_poll_hook = std::move(hook); }
-
-void quitOnTerminationSignals() {
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  struct sigaction action {};
-  action.sa_handler = &onTerminationSignal;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGTERM, &action, nullptr);
-  sigaction(SIGINT, &action, nullptr);
-}
-
-Bool terminationRequested() { return g_termination_signal != 0; }
 
 void clearMessages() { g_queue.clear(); }
 

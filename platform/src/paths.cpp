@@ -33,24 +33,4 @@ Bool createFolders0700(const String& path) {
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-static Bool isPrivateFolder(const String& path) {
-  struct stat st {};
-  return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid() && (st.st_mode & 077) == 0;
-}
-
-String privateRuntimeDir() {
-  const char* xdg = std::getenv("XDG_RUNTIME_DIR");
-  if (xdg && xdg[0] == '/' && isPrivateFolder(xdg)) return xdg;
-  const char* tmp = std::getenv("TMPDIR");
-  const String own = String(tmp && tmp[0] == '/' ? tmp : "/tmp") + "/orvanta-" + std::to_string(getuid());
-  mkdir(own.c_str(), 0700);
-  // Ours but opened to others earlier: ours to close again. Anything else
-  // there (another user's folder, a link) is never used.
-  struct stat st {};
-  if (lstat(own.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid() && (st.st_mode & 077) != 0)
-    chmod(own.c_str(), 0700);
-  if (isPrivateFolder(own)) return own;
-  return String();
-}
-
 }  // namespace Platform

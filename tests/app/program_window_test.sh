@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Starts the program under Xvfb (root window white): its centred window shows
 # the game's frames (cleared to black around the splash's centred picture),
-# a second start raises the first and exits 0, and SIGTERM ends it at once
-# with code 0 and the settings written.
+# a second start raises the first and exits 0 (also from another runtime
+# folder: the lock is in the writable folder), one on other data runs beside
+# it, and SIGTERM ends it at once with code 0 and the settings written.
 set -euo pipefail
 program=$1
 source "$(dirname "$0")/program_test_lib.sh"
@@ -34,6 +35,26 @@ case "$corner" in srgb\(255,255,255\)|gray\(255\)|white) ;; *) fail "corner pixe
 timeout 20 "$program"; second=$?
 [ "$second" -eq 0 ] || fail "second start ended with $second"
 kill -0 "$pid" 2>/dev/null || fail "first instance ended"
+
+# The check for a running copy goes with the data it guards: a start on the
+# same writable folder from another session (another runtime folder) is a
+# second start too, and a start on other data runs beside the first.
+mkdir -m 700 "$work/runtime-elsewhere"
+XDG_RUNTIME_DIR=$work/runtime-elsewhere timeout 20 "$program"; second=$?
+[ "$second" -eq 0 ] || fail "a start on the same data from another runtime folder ended with $second"
+kill -0 "$pid" 2>/dev/null || fail "first instance ended"
+XDG_DATA_HOME=$work/other-data "$program" & other=$!
+shown=""
+for _ in $(seq 300); do
+  shown=$(xdotool search --pid "$other" --name Orvanta 2>/dev/null | head -1)
+  [ -n "$shown" ] && break
+  kill -0 "$other" 2>/dev/null || break
+  sleep 0.1
+done
+[ -n "$shown" ] || fail "a start on other data shows no window"
+kill -TERM "$other"
+rc=0; wait "$other" || rc=$?
+[ "$rc" -eq 0 ] || fail "the copy on other data ended with $rc after SIGTERM"
 
 kill -TERM "$pid"   # ends the game without asking
 rc=0; wait "$pid" || rc=$?

@@ -38,18 +38,7 @@ cEngine::cEngine(EngineDesc& desc)
       m_video(std::make_unique<Platform::cVideo>()) {
   if (!Platform::fixMallocThresholds()) logMessage("(WW) The C library refused the heap thresholds.");
   const String program = Platform::programPath();
-  const String class_name = windowClassName(program);
-  if (desc.m_single_instance && !class_name.empty()) {
-    // A lock outside a folder of our own could be taken or read by others.
-    const String runtime = Platform::privateRuntimeDir();
-    if (runtime.empty()) {
-      logMessage("(WW) No private runtime folder: the check for a running copy is skipped.");
-    } else {
-      m_single_instance = std::make_unique<Platform::cSingleInstance>(runtime, class_name);
-      if (m_single_instance->acquire() == Platform::cSingleInstance::eResult::OtherRunning) std::exit(0);
-    }
-  }
-  m_class_name = class_name;
+  m_class_name = windowClassName(program);
   const String data_root = program.substr(0, program.find_last_of('/') + 1) + desc.m_data_folder;
   Platform::setWindowProc(&cEngine::windowProc);
   setFatalErrorPump(&pumpEngineUntilQuit);
@@ -63,7 +52,14 @@ cEngine::cEngine(EngineDesc& desc)
 }
 
 void cEngine::createServices(EngineDesc& desc, const String& data_root) {
-  new cFileManager(data_root, "pack", desc.m_pack_filter);
+  const cFileManager* files = new cFileManager(data_root, "pack", desc.m_pack_filter);
+  // The lock lives with the data it guards: two copies on one writable
+  // folder, whatever their sessions, would each save over the other's
+  // players. Nothing has been written there yet.
+  if (desc.m_single_instance && !m_class_name.empty()) {
+    m_single_instance = std::make_unique<Platform::cSingleInstance>(files->getWritablePath(), "." + m_class_name);
+    if (m_single_instance->acquire() == Platform::cSingleInstance::eResult::OtherRunning) std::exit(0);
+  }
   new cResourceManager();
   new cConstants("sys/constants.xml");
   new cSettings("sys/settings.xml");
@@ -131,6 +127,7 @@ void cEngine::releasePlatform() {
   m_own_window.reset();
   m_single_instance.reset();
   m_video.reset();
+  Platform::finishedOrderlyEnd();
 }
 
 cEngine::~cEngine() {

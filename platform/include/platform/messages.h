@@ -87,9 +87,18 @@ void setPollHook(std::function<void()> hook);
 // From now on SIGTERM and SIGINT (a logout, a shutdown, Ctrl+C) post
 // WM_QUIT at the next peek instead of a close request. Call it before SDL
 // starts: SDL's own handlers are switched off.
+//
+// A watchdog thread sees that the signal is answered: when no peek has
+// handed out WM_QUIT within 3 s of the signal (a main thread stuck in a long
+// load or a blocked call), or the orderly end that follows has not finished
+// within 10 s more, the program ends as the signal's default action would
+// (killed by it). Saves replace whole files, so nothing saved is lost.
 void quitOnTerminationSignals();
 // Whether SIGTERM or SIGINT has come since then.
 Bool terminationRequested();
+// The orderly end after WM_QUIT is over (the engine and its saves are gone):
+// the watchdog no longer ends the program.
+void finishedOrderlyEnd();
 
 // Drops every queued message (tests).
 void clearMessages();

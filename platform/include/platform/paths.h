@@ -8,10 +8,6 @@ namespace Platform {
 String programPath();
 // $XDG_DATA_HOME when absolute, else $HOME/.local/share.
 String userDataHome();
-// A folder only this user can reach: $XDG_RUNTIME_DIR when it is an absolute
-// folder of ours with mode 0700, else the 0700 folder "orvanta-<uid>" of our
-// own in $TMPDIR (or /tmp); "" when neither can be had.
-String privateRuntimeDir();
 // Creates every missing folder of `path` with mode 0700; false on failure.
 Bool createFolders0700(const String& path);
 

@@ -1,10 +1,11 @@
 #pragma once
-// One running instance per user and program name.
+// One running instance per folder and program name.
 //
 // The first instance holds a lock file and listens on a Unix socket, both in
-// a folder only the user can reach. A second start connects, asks the first
-// to show its window and exits. The listener accepts only peers of the same
-// user id and only the one request byte.
+// the folder given: the game gives its writable folder, so the lock guards
+// the data it is about whatever session a start comes from. A second start
+// connects, asks the first to show its window and exits. The listener
+// accepts only peers of the same user id and only the one request byte.
 #include <functional>
 #include <memory>
 #include <vector>

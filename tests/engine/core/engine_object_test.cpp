@@ -119,9 +119,26 @@ TEST(EngineObject, WithoutADisplayStopsBeforeTakingTheLock) {
   setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
   EXPECT_EQ(message.rfind("No display found", 0), 0u) << message;
   EXPECT_EQ(Engine::iFileManager::instance(), nullptr);
-  Platform::cSingleInstance probe(Platform::privateRuntimeDir(),
-                                  Engine::windowClassName(Platform::programPath()));
+  Platform::cSingleInstance probe(std::string(std::getenv("XDG_DATA_HOME")) + "/orvanta",
+                                  "." + Engine::windowClassName(Platform::programPath()));
   EXPECT_EQ(probe.acquire(), Platform::cSingleInstance::eResult::First);
+}
+
+// The check for a running copy guards the player's data: its lock is in the
+// writable folder, whatever session (runtime folder) the start comes from,
+// and it goes with the engine.
+TEST(EngineObject, HoldsTheRunningCopyLockInItsWritableFolder) {
+  const std::string writable = std::string(std::getenv("XDG_DATA_HOME")) + "/orvanta";
+  const std::string name = "." + Engine::windowClassName(Platform::programPath());
+  Engine::EngineDesc desc;
+  desc.m_data_folder = "../bin/";
+  {
+    const std::unique_ptr<Engine::iEngine> engine(Engine::createEngine(desc));
+    Platform::cSingleInstance second(writable, name);
+    EXPECT_EQ(second.acquire(), Platform::cSingleInstance::eResult::OtherRunning);
+  }
+  Platform::cSingleInstance next(writable, name);
+  EXPECT_EQ(next.acquire(), Platform::cSingleInstance::eResult::First);
 }
 
 TEST(EngineObject, OpensItsWindowAtTheSettingsSizeSoFramesGoStraightIntoIt) {

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "platform/messages.h"
+#include "test_support.h"
+
+namespace {
+
+// What the main thread does once the termination signal has come: never
+// back at the frame loop, or back only to take the quit and then stuck in
+// the orderly end.
+enum class eStuck { Sleeping, OpeningAFifo, ShuttingDownOnAFifo };
+
+struct StuckCase {
+  const char* name;
+  eStuck stuck;
+};
+
+std::ostream& operator<<(std::ostream& out, const StuckCase& row) { return out << row.name; }
+
+// Opens a FIFO no one writes to, as a save or a load of one laid in the
+// player's folder does; an interrupted open is tried again.
+[[noreturn]] void openForEver(const std::string& fifo) {
+  for (;;) open(fifo.c_str(), O_RDONLY);
+}
+
+[[noreturn]] void stayStuck(eStuck stuck, const std::string& fifo) {
+  switch (stuck) {
+    case eStuck::Sleeping:
+      for (;;) pause();
+    case eStuck::OpeningAFifo:
+      openForEver(fifo);
+    case eStuck::ShuttingDownOnAFifo: {
+      while (!Platform::terminationRequested()) pause();
+      Platform::Message message;
+      while (!Platform::peekMessage(message) || message.message != Platform::WM_QUIT) continue;
+      openForEver(fifo);
+    }
+  }
+  _exit(2);
+}
+
+class TerminationWatchdog : public ::testing::TestWithParam<StuckCase> {};
+
+// However the main thread is stuck, SIGTERM ends the program by itself, as
+// the signal's own default would: nothing waits for the frame loop for ever.
+TEST_P(TerminationWatchdog, SigtermEndsAProgramWhoseMainThreadIsStuck) {
+  const std::string fifo = TestSupport::freshDir("watchdog") + "fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(ready[0]);
+    Platform::quitOnTerminationSignals();
+    (void)!write(ready[1], "r", 1);
+    stayStuck(GetParam().stuck, fifo);
+  }
+  close(ready[1]);
+  char byte = 0;
+  ASSERT_EQ(read(ready[0], &byte, 1), 1) << "the child did not start";
+  close(ready[0]);
+  ASSERT_EQ(kill(child, SIGTERM), 0);
+
+  // A generous bound, far beyond the grace, only so a failure ends.
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  int status = 0;
+  pid_t ended = 0;
+  while ((ended = waitpid(child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < give_up)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  if (ended == 0) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    FAIL() << "still running a minute after SIGTERM";
+  }
+  ASSERT_EQ(ended, child);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "status " << status;
+}
+
+INSTANTIATE_TEST_SUITE_P(Stuck, TerminationWatchdog,
+                         ::testing::Values(StuckCase{"Sleeping", eStuck::Sleeping},
+                                           StuckCase{"OpeningAFifo", eStuck::OpeningAFifo},
+                                           StuckCase{"ShuttingDownOnAFifo", eStuck::ShuttingDownOnAFifo}),
+                         [](const ::testing::TestParamInfo<StuckCase>& info) { return info.param.name; });
+
+}  // namespace
