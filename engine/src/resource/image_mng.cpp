@@ -1,9 +1,10 @@
 // JNG and MNG decoding through libmng onto a zeroed B, G, R, A canvas; PNG
 // files go to libpng.
+#include <cstdio>
+
 #include <libmng.h>
 
 #include <cstddef>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>

@@ -1,10 +1,12 @@
 #include "image_work.h"
 
 #include <dlfcn.h>
+
+// jpeglib.h needs FILE, and jerror.h what jpeglib.h declares.
+#include <cstdio>
+
 #include <jpeglib.h>
 
-#include <cstdio>
-// After jpeglib.h, which it needs.
 #include <jerror.h>
 
 namespace Engine {

@@ -1,10 +1,10 @@
 // The walk over an image file's chunks that refuses huge sides before any
-// decoder allocates for them, and the damaged JNG and MNG files it and the
-// decoder's memory budget refuse.
+// decoder allocates for them, the damaged JNG and MNG files it and the
+// decoder's budgets for memory and work refuse, and the animations whose
+// first frame passes.
 #include "image_chunks.h"
 
 #include <gtest/gtest.h>
-#include <jpeglib.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -66,42 +66,6 @@ std::string repeated(UInt count, Make make) {
   std::string out;
   for (UInt i = 1; i <= count; ++i) out += make(i);
   return out;
-}
-
-// A grey JPEG of one shade: of one scan, or progressive, its last scan (a
-// refinement of every AC coefficient, a few bytes over a picture of one
-// shade) repeated until there are `scans` scans; libjpeg warns of each
-// repeat and goes on.
-std::string greyJpeg(UInt width, UInt height, UInt scans) {
-  jpeg_compress_struct cinfo;
-  jpeg_error_mgr jerr;
-  cinfo.err = jpeg_std_error(&jerr);
-  jpeg_create_compress(&cinfo);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&cinfo, &buffer, &size);
-  cinfo.image_width = width;
-  cinfo.image_height = height;
-  cinfo.input_components = 1;
-  cinfo.in_color_space = JCS_GRAYSCALE;
-  jpeg_set_defaults(&cinfo);
-  if (scans > 1) jpeg_simple_progression(&cinfo);
-  const UInt written = scans > 1 ? static_cast<UInt>(cinfo.num_scans) : 1;
-  jpeg_start_compress(&cinfo, TRUE);
-  std::vector<JSAMPLE> row(width, 0x80);
-  while (cinfo.next_scanline < cinfo.image_height) {
-    JSAMPROW rows[1] = {row.data()};
-    jpeg_write_scanlines(&cinfo, rows, 1);
-  }
-  jpeg_finish_compress(&cinfo);
-  std::string jpeg(reinterpret_cast<const char*>(buffer), size);
-  jpeg_destroy_compress(&cinfo);
-  std::free(buffer);
-  const std::size_t lastScan = jpeg.rfind("\xFF\xDA");
-  const std::string scan = jpeg.substr(lastScan, jpeg.size() - 2 - lastScan);
-  std::string more;
-  for (UInt i = written; i < scans; ++i) more += scan;
-  return jpeg.insert(jpeg.size() - 2, more);
 }
 
 // The header of a grey JNG image, or of one with an alpha channel in JPEG
@@ -197,7 +161,7 @@ std::vector<DamagedMng> damagedMngs() {
   };
   const std::string overWork = "Image needs more work to decode than its size allows.";
   const std::string cutShort = "JNG image's JPEG data cut short.";
-  const std::string jpeg = greyJpeg(8, 8, 1);
+  const std::string jpeg = TestSupport::jpegOf(8, 8, {0x80});
   const std::string halfJpeg = jpeg.substr(0, jpeg.size() / 2);
   const Frame red(4, 0xFFFF0000u);
   // embeddedImage's colour as libmng draws it onto the zeroed canvas.
@@ -284,9 +248,10 @@ std::vector<DamagedMng> damagedMngs() {
        ""},
       // A JNG whose progressive JPEG has many scans of a few bytes: libmng
       // ran a whole output pass after each.
-      {"JngOf4096WithThreeHundredScans", greyJng(4096, 4096, greyJpeg(4096, 4096, 300)), overWork},
-      {"JngOf4096WithThreeThousandScans", greyJng(4096, 4096, greyJpeg(4096, 4096, 3000)), overWork},
-      {"JngOf1024WithTwentyThousandScans", greyJng(1024, 1024, greyJpeg(1024, 1024, 20000)), overWork},
+      {"JngOf4096WithThreeHundredScans", greyJng(4096, 4096, TestSupport::jpegOf(4096, 4096, {0x80}, 300)), overWork},
+      {"JngOf4096WithThreeThousandScans", greyJng(4096, 4096, TestSupport::jpegOf(4096, 4096, {0x80}, 3000)), overWork},
+      {"JngOf1024WithTwentyThousandScans", greyJng(1024, 1024, TestSupport::jpegOf(1024, 1024, {0x80}, 20000)),
+       overWork},
       // JPEG data cut short are decoded to grey or black without a word;
       // bytes after the end marker say nothing of the picture.
       {"JngWhole", greyJng(8, 8, jpeg), "", Frame(64, 0xFF808080u)},
