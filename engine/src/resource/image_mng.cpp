@@ -74,8 +74,8 @@ void MNG_DECL mngFree(mng_ptr pointer, mng_size_t) {
 // the coefficients of a JPEG's scans (a common progressive JPEG touches
 // each about three times for each of three components), and room for small
 // files. libmng's canvas lines are counted whole, what it draws or repaints
-// on them unknown; the callbacks that draw nothing count a little each, for
-// the work between them.
+// on them unknown; the refresh, timer and tick calls count a little each,
+// for the work between them.
 constexpr std::uint64_t kWorkPerPixel = 3;
 constexpr std::uint64_t kJpegWorkPerPixel = 8;
 constexpr std::uint64_t kWorkSlack = 1u << 20;
@@ -88,7 +88,8 @@ constexpr std::size_t kJpegSlack = 16u << 20;
 // Past the bound libmng is stopped at its next call that can say no; the
 // canvas-line call cannot, libmng writes through what it returns.
 mng_bool MNG_DECL mngReadData(mng_handle handle, mng_ptr buffer, mng_uint32 wanted, mng_uint32p read) {
-  if (!countDecodeWork(kWorkPerCall)) return MNG_FALSE;
+  // What it reads is bounded by the file's size: it counts nothing.
+  if (!countDecodeWork(0)) return MNG_FALSE;
   auto* reader = static_cast<MngReader*>(mng_get_userdata(handle));
   const UInt left = reader->size - reader->position;
   const UInt count = wanted < left ? wanted : left;
