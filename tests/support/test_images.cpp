@@ -1,8 +1,13 @@
 #include "test_images.h"
 
+// jpeglib.h needs FILE.
+#include <cstdio>
+
+#include <jpeglib.h>
 #include <png.h>
 #include <zlib.h>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace TestSupport {
@@ -62,6 +67,41 @@ void appendChunk(std::string& file, const char* type, const std::string& data) {
   file += be32(static_cast<std::uint32_t>(data.size())) + body;
   file += be32(static_cast<std::uint32_t>(
       crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
+}
+
+std::string jpegOf(unsigned width, unsigned height, const std::vector<std::uint8_t>& colour, unsigned scans) {
+  jpeg_compress_struct cinfo;
+  jpeg_error_mgr jerr;
+  cinfo.err = jpeg_std_error(&jerr);
+  jpeg_create_compress(&cinfo);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&cinfo, &buffer, &size);
+  const int components = static_cast<int>(colour.size());
+  cinfo.image_width = width;
+  cinfo.image_height = height;
+  cinfo.input_components = components;
+  cinfo.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
+  jpeg_set_defaults(&cinfo);
+  jpeg_set_quality(&cinfo, 100, TRUE);
+  if (scans > 1) jpeg_simple_progression(&cinfo);
+  const unsigned written = scans > 1 ? static_cast<unsigned>(cinfo.num_scans) : 1;
+  jpeg_start_compress(&cinfo, TRUE);
+  std::vector<JSAMPLE> row(std::size_t{width} * colour.size());
+  for (std::size_t i = 0; i < row.size(); ++i) row[i] = colour[i % colour.size()];
+  while (cinfo.next_scanline < cinfo.image_height) {
+    JSAMPROW rows[1] = {row.data()};
+    jpeg_write_scanlines(&cinfo, rows, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  std::string jpeg(reinterpret_cast<const char*>(buffer), size);
+  jpeg_destroy_compress(&cinfo);
+  std::free(buffer);
+  const std::size_t lastScan = jpeg.rfind("\xFF\xDA");
+  const std::string scan = jpeg.substr(lastScan, jpeg.size() - 2 - lastScan);
+  std::string more;
+  for (unsigned i = written; i < scans; ++i) more += scan;
+  return jpeg.insert(jpeg.size() - 2, more);
 }
 
 std::string be16(std::uint16_t value) { return {static_cast<char>(value >> 8), static_cast<char>(value & 0xFF)}; }

@@ -14,6 +14,12 @@ std::string solidPng(unsigned width, unsigned height, std::uint32_t argb = 0xFFF
 // the top; empty (the sizes 0) when libpng refuses the file.
 std::vector<std::uint8_t> rgbaOfPng(const std::string& png, unsigned& width, unsigned& height);
 
+// The JPEG file of an image of one colour, at quality 100: `colour` holds
+// one byte for a grey image, three (R, G, B) for a colour one. Progressive
+// when `scans` is above 1, its last scan then repeated until there are that
+// many (libjpeg warns of each repeat and goes on).
+std::string jpegOf(unsigned width, unsigned height, const std::vector<std::uint8_t>& colour, unsigned scans = 1);
+
 // A number as PNG, JNG and MNG files store it: four bytes, the highest first.
 std::string be32(std::uint32_t value);
 // Appends one chunk of a PNG, JNG or MNG file: its length, the four letters

@@ -23,37 +23,42 @@ Bool isOneOf(const std::uint8_t* type, std::initializer_list<const char*> types)
 // The headers that give a picture's or an image object's sides.
 Bool claimsASide(const std::uint8_t* type) { return isOneOf(type, {"IHDR", "JHDR", "MHDR", "BASI"}); }
 
-// The MNG chunks that loop, end in a loop, show, move, clip, magnify, copy,
-// promote, paste, change, discard or reorder image objects, and those of
-// libmng's own extensions: none is needed for a first frame, several let a
-// few bytes make libmng work or allocate without end, so a JNG or MNG
-// holding one is refused.
+// The MNG chunks that show, move, clip, magnify, copy, promote, paste,
+// change, discard, reorder or save image objects, and those of libmng's own
+// extensions: none is needed for a first frame, and with them a few bytes
+// make libmng write past its buffers or allocate what no bound holds, so a
+// JNG or MNG holding one is refused. Loops and frames of no delay are left
+// to the bound on the decode's work.
 Bool isRefusedMngChunk(const std::uint8_t* type) {
-  return isOneOf(type,
-                 {"LOOP", "ENDL", "TERM", "SHOW", "MOVE", "CLIP", "MAGN", "CLON", "PROM", "PAST", "DHDR", "IPNG",
-                  "IJNG", "PPLT", "DROP", "DBYK", "ORDR", "DISC", "SAVE", "SEEK", "mpNG", "ahDR", "adAT", "evNT"});
+  return isOneOf(type, {"SHOW", "MOVE", "CLIP", "MAGN", "CLON", "PROM", "PAST", "DHDR", "IPNG", "IJNG", "PPLT",
+                        "DROP", "DBYK", "ORDR", "DISC", "SAVE", "SEEK", "mpNG", "ahDR", "adAT", "evNT"});
 }
 
-// The last two bytes of the JPEG data of a JNG image's JDAT or JDAA
-// chunks, which must be the JPEG's end marker: libjpeg decodes data cut
-// short to grey or black and libmng says nothing of it.
+// The JPEG data of a JNG image's JDAT chunks, or of its JDAA chunks (which
+// libmng also reads as JdAA), must end with the JPEG's end marker: libjpeg
+// decodes data cut short to grey or black and libmng says nothing of it.
+// Data that go on past an end marker are refused with their own text.
 struct JpegTail {
   const char* type;
+  const char* alias = nullptr;
   Bool seen = false;
+  Bool endSeen = false;
   std::uint8_t last[2] = {0, 0};
 
   void take(const std::uint8_t* chunkType, const std::uint8_t* data, std::size_t length) {
-    if (std::memcmp(chunkType, type, 4) != 0) return;
+    if (std::memcmp(chunkType, type, 4) != 0 && !(alias && std::memcmp(chunkType, alias, 4) == 0)) return;
     seen = true;
-    for (std::size_t i = length > 2 ? length - 2 : 0; i < length; ++i) {
+    for (std::size_t i = 0; i < length; ++i) {
       last[0] = last[1];
       last[1] = data[i];
+      if (last[0] == 0xFF && last[1] == 0xD9 && i + 1 < length) endSeen = true;
     }
   }
-  // At an image's IEND.
+  // At an image's IEND, and at the end of the file.
   void end() {
-    if (seen && (last[0] != 0xFF || last[1] != 0xD9)) throw "JNG image's JPEG data cut short.";
-    *this = JpegTail{type};
+    if (seen && (last[0] != 0xFF || last[1] != 0xD9))
+      throw endSeen ? "JNG image's JPEG data go on past their end marker." : "JNG image's JPEG data cut short.";
+    *this = JpegTail{type, alias};
   }
 };
 
@@ -78,15 +83,15 @@ ImageSides checkImageSides(const void* data, UInt size) {
   // An MNG holds many images, each closed by its own IEND; only MEND ends
   // what libmng reads.
   const char* const last = std::memcmp(bytes, "\x8AMNG", 4) == 0 ? "MEND" : "IEND";
-  JpegTail colour{"JDAT"}, alpha{"JDAA"};
+  JpegTail colour{"JDAT"}, alpha{"JDAA", "JdAA"};
   UInt images = 0;
-  std::uint64_t pixels = 0;
   std::size_t pos = 8;
   while (size - pos >= 12) {
     const std::size_t length = readBe32(bytes + pos);
     if (length > size - pos - 12) throw "Image chunk longer than the file.";
     const std::uint8_t* type = bytes + pos + 4;
-    if (!isPng && std::memcmp(type, "IEND", 4) == 0) {
+    // A JNG inside an MNG may end at the MEND without its own IEND.
+    if (!isPng && (std::memcmp(type, "IEND", 4) == 0 || std::memcmp(type, last, 4) == 0)) {
       colour.end();
       alpha.end();
     }
@@ -103,17 +108,42 @@ ImageSides checkImageSides(const void* data, UInt size) {
       const UInt width = readBe32(type + 4), height = readBe32(type + 8);
       if (width > kMaxImageSide || height > kMaxImageSide) throw "Image too large.";
       if (!isPng && (width == 0 || height == 0)) throw "Image has a side of 0.";
-      if (picture.width == 0) picture = {width, height};
+      if (picture.width == 0) {
+        picture.width = width;
+        picture.height = height;
+      }
       if (!isPng && std::memcmp(type, "MHDR", 4) != 0) {
         ++images;
-        pixels += std::uint64_t{width} * height;
-        if (images > kMaxImageObjects || pixels > std::uint64_t{kMaxImageSide} * kMaxImageSide)
+        picture.pixels += std::uint64_t{width} * height;
+        if (std::memcmp(type, "JHDR", 4) == 0) picture.jpegPixels += std::uint64_t{width} * height;
+        if (images > kMaxImageObjects || picture.pixels > std::uint64_t{kMaxImageSide} * kMaxImageSide)
           throw "Image holds too many or too large images.";
       }
     }
     pos += 12 + length;
   }
+  if (!isPng) {
+    colour.end();
+    alpha.end();
+  }
   return picture;
+}
+
+std::string firstPassOfMng(const void* data, UInt size) {
+  const auto* bytes = static_cast<const std::uint8_t*>(data);
+  std::string out(static_cast<const char*>(data), size);
+  if (!isChunkedImage(data, size) || std::memcmp(bytes, "\x8AMNG", 4) != 0) return out;
+  out.resize(8);
+  std::size_t pos = 8;
+  while (size - pos >= 12) {
+    const std::size_t length = 12 + std::size_t{readBe32(bytes + pos)};
+    if (!isOneOf(bytes + pos + 4, {"LOOP", "ENDL"}))
+      out.append(reinterpret_cast<const char*>(bytes) + pos, length < size - pos ? length : size - pos);
+    if (length >= size - pos) return out;
+    pos += length;
+  }
+  out.append(reinterpret_cast<const char*>(bytes) + pos, size - pos);
+  return out;
 }
 
 }  // namespace Engine

@@ -3,6 +3,7 @@
 // them, and the PNG decoder that keeps the stored values.
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "core/types.h"
 
@@ -12,10 +13,13 @@ namespace Engine {
 Bool isChunkedImage(const void* data, UInt size);
 
 // The sides of the first header of a PNG, JNG or MNG file (an MNG's frame);
-// 0 x 0 when the file has none.
+// 0 x 0 when the file has none. For a JNG or MNG, the pixels of all its
+// images and objects, and of those of them that are JPEGs.
 struct ImageSides {
   UInt width = 0;
   UInt height = 0;
+  std::uint64_t pixels = 0;
+  std::uint64_t jpegPixels = 0;
 };
 
 // Most images (embedded images and objects) a JNG or MNG may hold.
@@ -23,8 +27,8 @@ constexpr UInt kMaxImageObjects = 256;
 
 // Walks the chunks of a PNG or JNG file up to its IEND, of an MNG file up to
 // its MEND (other bytes pass), before any decoder allocates: a file of a few
-// bytes could otherwise make libmng allocate gigabytes, write past its
-// buffers or loop for hours. Throws
+// bytes could otherwise make libmng allocate gigabytes or write past its
+// buffers. Throws
 // - "Image too large." when an IHDR, JHDR, MHDR or BASI chunk claims a side
 //   above kMaxImageSide,
 // - "Image chunk longer than the file." when a chunk claims more bytes than
@@ -32,15 +36,23 @@ constexpr UInt kMaxImageObjects = 256;
 // and for a JNG or MNG (libpng checks a PNG's own way)
 // - "Image has a side of 0." for such a header,
 // - "JNG image's JPEG data cut short." when the JPEG data of an image's
-//   JDAT or JDAA chunks do not end with the JPEG end marker,
+//   JDAT or JDAA (JdAA) chunks do not end with the JPEG end marker, at the
+//   image's IEND, the MNG's MEND or the end of the file, and "JNG image's
+//   JPEG data go on past their end marker." when bytes follow that marker,
 // - "Image holds too many or too large images." past kMaxImageObjects
 //   images or, summed, the pixels of one kMaxImageSide square,
-// - "Not a picture the game reads: it holds an MNG LOOP chunk." (with the
+// - "Not a picture the game reads: it holds an MNG MAGN chunk." (with the
 //   chunk's name; the text lives until the next refusal on the same thread)
-//   for a chunk that loops, shows, moves, clips, magnifies, copies, promotes,
-//   pastes or changes image objects.
+//   for a chunk that shows, moves, clips, magnifies, copies, promotes,
+//   pastes, saves or changes image objects.
 // A file cut inside a chunk header ends the walk; the decoder refuses it.
 ImageSides checkImageSides(const void* data, UInt size);
+
+// The bytes of a JNG or MNG as libmng is to read them: an MNG's LOOP and
+// ENDL chunks left out. libmng reads a LOOP only while it keeps chunks to
+// play again, which frees some of its buffers twice; a first frame is the
+// same without them. To be called after checkImageSides.
+std::string firstPassOfMng(const void* data, UInt size);
 
 Bool isPngImage(const void* data, UInt size);
 // Decodes a PNG into rows of B, G, R, A bytes, the stored values unchanged

@@ -7,9 +7,11 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "core/platform.h"
 #include "image_chunks.h"
+#include "image_work.h"
 #include "resource/image.h"
 
 namespace Engine {
@@ -67,7 +69,27 @@ void MNG_DECL mngFree(mng_ptr pointer, mng_size_t) {
   std::free(block);
 }
 
+// What a decode may touch: a few times the canvas and the images the walk
+// counted (a background repaint, the images drawn, libjpeg's output rows),
+// the coefficients of a JPEG's scans (a common progressive JPEG touches
+// each about three times for each of three components), and room for small
+// files. libmng's canvas lines are counted whole, what it draws or repaints
+// on them unknown; the refresh, timer and tick calls count a little each,
+// for the work between them.
+constexpr std::uint64_t kWorkPerPixel = 3;
+constexpr std::uint64_t kJpegWorkPerPixel = 8;
+constexpr std::uint64_t kWorkSlack = 1u << 20;
+constexpr std::uint64_t kWorkPerCall = 256;
+// libjpeg's coefficients of a progressive colour JPEG: two bytes for each
+// of three components a pixel, and room for its rows and tables.
+constexpr std::size_t kJpegBytesPerPixel = 6;
+constexpr std::size_t kJpegSlack = 16u << 20;
+
+// Past the bound libmng is stopped at its next call that can say no; the
+// canvas-line call cannot, libmng writes through what it returns.
 mng_bool MNG_DECL mngReadData(mng_handle handle, mng_ptr buffer, mng_uint32 wanted, mng_uint32p read) {
+  // What it reads is bounded by the file's size: it counts nothing.
+  if (!countDecodeWork(0)) return MNG_FALSE;
   auto* reader = static_cast<MngReader*>(mng_get_userdata(handle));
   const UInt left = reader->size - reader->position;
   const UInt count = wanted < left ? wanted : left;
@@ -79,6 +101,7 @@ mng_bool MNG_DECL mngReadData(mng_handle handle, mng_ptr buffer, mng_uint32 want
 
 mng_ptr MNG_DECL mngGetCanvasLine(mng_handle handle, mng_uint32 line) {
   auto* reader = static_cast<MngReader*>(mng_get_userdata(handle));
+  countDecodeWork(reader->width);
   return reader->canvas + static_cast<std::size_t>(line) * reader->width * 4;
 }
 
@@ -91,11 +114,17 @@ mng_bool MNG_DECL mngProcessHeader(mng_handle handle, mng_uint32 width, mng_uint
   return width == reader->width && height == reader->height ? MNG_TRUE : MNG_FALSE;
 }
 
-mng_bool MNG_DECL mngRefresh(mng_handle, mng_uint32, mng_uint32, mng_uint32, mng_uint32) { return MNG_TRUE; }
-mng_bool MNG_DECL mngSetTimer(mng_handle, mng_uint32) { return MNG_TRUE; }
-mng_uint32 MNG_DECL mngTickCount(mng_handle) { return getTimeMs(); }
+mng_bool MNG_DECL mngRefresh(mng_handle, mng_uint32, mng_uint32, mng_uint32, mng_uint32) {
+  return countDecodeWork(kWorkPerCall) ? MNG_TRUE : MNG_FALSE;
+}
+mng_bool MNG_DECL mngSetTimer(mng_handle, mng_uint32) { return countDecodeWork(kWorkPerCall) ? MNG_TRUE : MNG_FALSE; }
+mng_uint32 MNG_DECL mngTickCount(mng_handle) {
+  countDecodeWork(kWorkPerCall);
+  return getTimeMs();
+}
 
 constexpr const char* kOverBudget = "Image needs more memory to decode than its size allows.";
+constexpr const char* kOverWork = "Image needs more work to decode than its size allows.";
 
 // Ends the libmng session on every path.
 struct MngSession {
@@ -120,14 +149,18 @@ void decodeMngImage(const void* data, UInt size, UInt& width, UInt& height, std:
   // Zeroed: libmng composites onto what the canvas holds.
   std::unique_ptr<std::uint8_t[]> canvas(
       new std::uint8_t[static_cast<std::size_t>(picture.width) * picture.height * 4]());
+  const std::string played = firstPassOfMng(data, size);
   g_reader = MngReader();
-  g_reader.data = static_cast<const std::uint8_t*>(data);
-  g_reader.size = data ? size : 0;
+  g_reader.data = reinterpret_cast<const std::uint8_t*>(played.data());
+  g_reader.size = static_cast<UInt>(played.size());
   g_reader.width = picture.width;
   g_reader.height = picture.height;
   g_reader.canvas = canvas.get();
   g_memory = MngMemory();
   g_memory.limit = kDecodeSlack + kObjectBytesPerPixel * picture.width * picture.height;
+  const cDecodeWork work(kWorkSlack + kWorkPerPixel * (std::uint64_t{picture.width} * picture.height + picture.pixels) +
+                             kJpegWorkPerPixel * picture.jpegPixels,
+                         kJpegSlack + kJpegBytesPerPixel * picture.jpegPixels);
   MngSession session{mng_initialize(&g_reader, mngAlloc, mngFree, MNG_NULL)};
   if (!session.handle) throw "Can't initialize LIBMNG.";
   mng_handle h = session.handle;
@@ -152,7 +185,8 @@ void decodeMngImage(const void* data, UInt size, UInt& width, UInt& height, std:
   mng_set_cacheplayback(h, MNG_FALSE);
   const mng_retcode shown = mng_readdisplay(h);
   g_reader.canvas = nullptr;
-  if (g_memory.refused) throw kOverBudget;
+  if (g_memory.refused || work.isOverMemory()) throw kOverBudget;
+  if (work.isOver()) throw kOverWork;
   if (shown != MNG_NOERROR && shown != MNG_NEEDTIMERWAIT) throw "Error mng_read.";
   width = picture.width;
   height = picture.height;

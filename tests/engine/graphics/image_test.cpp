@@ -1,5 +1,7 @@
 // Image decoding: RAW images, PNG through libpng and JNG through libmng,
 // pixel-exact.
+#include "resource/image.h"
+
 #include <zlib.h>
 
 #include <cstdio>
@@ -7,10 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include <jpeglib.h>
-
 #include "graphics_fixture.h"
-#include "resource/image.h"
 #include "test_images.h"
 
 namespace GraphicsTest {
@@ -70,35 +69,7 @@ std::string filteredPng(UInt width, UInt height, UInt channels, const std::vecto
 // A colour JNG without alpha: one solid colour (JPEG keeps flat areas exact
 // within a step).
 std::string jngOf(UInt width, UInt height, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-  jpeg_compress_struct cinfo;
-  jpeg_error_mgr jerr;
-  cinfo.err = jpeg_std_error(&jerr);
-  jpeg_create_compress(&cinfo);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&cinfo, &buffer, &size);
-  cinfo.image_width = width;
-  cinfo.image_height = height;
-  cinfo.input_components = 3;
-  cinfo.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&cinfo);
-  jpeg_set_quality(&cinfo, 100, TRUE);
-  jpeg_start_compress(&cinfo, TRUE);
-  std::vector<std::uint8_t> row(width * 3);
-  for (UInt x = 0; x < width; ++x) {
-    row[x * 3] = r;
-    row[x * 3 + 1] = g;
-    row[x * 3 + 2] = b;
-  }
-  while (cinfo.next_scanline < cinfo.image_height) {
-    JSAMPROW rows[1] = {row.data()};
-    jpeg_write_scanlines(&cinfo, rows, 1);
-  }
-  jpeg_finish_compress(&cinfo);
-  const std::string jpeg(reinterpret_cast<const char*>(buffer), size);
-  jpeg_destroy_compress(&cinfo);
-  std::free(buffer);
-
+  const std::string jpeg = TestSupport::jpegOf(width, height, {r, g, b});
   std::string out("\x8BJNG\r\n\x1A\n", 8);
   std::string header;
   for (UInt v : {width, height})
@@ -226,8 +197,9 @@ TEST_F(ImageTest, PngColourChunksDoNotChangeThePixels) {
     for (Int s = 24; s >= 0; s -= 8) chroma.push_back(static_cast<char>((v >> s) & 0xFF));
   std::string tagged = plain.substr(0, 8);
   for (std::size_t pos = 8; pos + 12 <= plain.size();) {
-    const std::size_t length = (static_cast<std::uint8_t>(plain[pos]) << 24) | (static_cast<std::uint8_t>(plain[pos + 1]) << 16) |
-                               (static_cast<std::uint8_t>(plain[pos + 2]) << 8) | static_cast<std::uint8_t>(plain[pos + 3]);
+    const std::size_t length =
+        (static_cast<std::uint8_t>(plain[pos]) << 24) | (static_cast<std::uint8_t>(plain[pos + 1]) << 16) |
+        (static_cast<std::uint8_t>(plain[pos + 2]) << 8) | static_cast<std::uint8_t>(plain[pos + 3]);
     const std::string type = plain.substr(pos + 4, 4);
     if (type != "sRGB") tagged += plain.substr(pos, 12 + length);
     if (type == "IHDR") {
@@ -332,8 +304,7 @@ TEST_F(ImageTest, ABrokenPngIsRefusedWithLibpngsReason) {
   const struct {
     std::string file;
     const char* error;
-  } cases[] = {{png.substr(0, 19), "PNG refused: the file ends early."},
-               {bad_crc, "PNG refused: IHDR: CRC error."}};
+  } cases[] = {{png.substr(0, 19), "PNG refused: the file ends early."}, {bad_crc, "PNG refused: IHDR: CRC error."}};
   for (const auto& c : cases) EXPECT_EQ(decodeError(c.file), c.error);
 }
 

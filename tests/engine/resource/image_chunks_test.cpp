@@ -1,15 +1,19 @@
 // The walk over an image file's chunks that refuses huge sides before any
-// decoder allocates for them, and the damaged JNG and MNG files it and the
-// decoder's memory budget refuse.
+// decoder allocates for them, the damaged JNG and MNG files it and the
+// decoder's budgets for memory and work refuse, and the animations whose
+// first frame passes.
+#include "image_chunks.h"
+
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <initializer_list>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include "image_chunks.h"
 #include "resource/image.h"
 #include "test_images.h"
 
@@ -64,6 +68,17 @@ std::string repeated(UInt count, Make make) {
   return out;
 }
 
+// The header of a grey JNG image, or of one with an alpha channel in JPEG
+// data of its own.
+std::string jngHeader(UInt width, UInt height, bool alpha = false) {
+  return chunk("JHDR", be32(width) + be32(height) +
+                           (alpha ? bytes({12, 8, 8, 0, 8, 8, 0, 0}) : bytes({8, 8, 8, 0, 0, 0, 0, 0})));
+}
+std::string jngOf(const std::string& chunks) { return std::string("\x8BJNG\r\n\x1A\n", 8) + chunks + chunk("IEND"); }
+std::string greyJng(UInt width, UInt height, const std::string& jpeg) {
+  return jngOf(jngHeader(width, height) + chunk("JDAT", jpeg));
+}
+
 String sidesError(const std::string& file) {
   try {
     Engine::checkImageSides(file.data(), static_cast<UInt>(file.size()));
@@ -111,18 +126,46 @@ TEST(ImageChunks, AnMngIsWalkedToItsEndAndItsLaterImagesChecked) {
 
 namespace {
 
+// A frame's pixels as B, G, R, A words (0xAARRGGBB), row by row.
+using Frame = std::vector<std::uint32_t>;
+
 struct DamagedMng {
   const char* name;
   std::string file;
   std::string error;  // empty when the file decodes
+  Frame frame = {};   // what it decodes to, when it does and says
 };
 
-// Before the walk refused them and libmng had a budget, each of these
-// crashed libmng, kept it looping for minutes or had it allocate gigabytes.
+// The 2 x 2 frame of two 2 x 2 images, red then blue, 1 tick apart, the
+// whole repeated for ever: what ImageMagick's `convert -delay 10 a.png
+// b.png anim.mng` writes, byte for byte but for the time stamps.
+std::string twoFramesAsImageMagickWrites() {
+  auto paletted = [](const char* colour) {
+    return chunk("IHDR", be32(2) + be32(2) + bytes({1, 3, 0, 0, 0})) + chunk("PLTE", std::string(colour, 3)) +
+           chunk("IDAT", bytes({0x08, 0xD7, 0x63, 0x60, 0x80, 0x00, 0x00, 0x00, 0x08, 0x00, 0x01})) + chunk("IEND");
+  };
+  return mngOf(chunk("MHDR", be32(2) + be32(2) + be32(10) + be32(0) + be32(0) + be32(0) + be32(3)) +
+               chunk("TERM", bytes({3, 0}) + be32(1) + be32(0x7FFFFFFF)) + chunk("sRGB", bytes({0})) +
+               paletted("\xFF\x00\x00") + paletted("\x00\x00\xFF"));
+}
+
+// A frame of 100 ticks, so libmng stops after the first.
+std::string mngDelay() { return chunk("FRAM", bytes({1, 0, 2, 0, 0, 0}) + be32(100)); }
+
+// Before the walk refused them and libmng had budgets for memory and work,
+// each of these crashed libmng, kept it looping for minutes or had it
+// allocate gigabytes.
 std::vector<DamagedMng> damagedMngs() {
   auto refusedChunk = [](const char* type) {
     return "Not a picture the game reads: it holds an MNG " + std::string(type) + " chunk.";
   };
+  const std::string overWork = "Image needs more work to decode than its size allows.";
+  const std::string cutShort = "JNG image's JPEG data cut short.";
+  const std::string jpeg = TestSupport::jpegOf(8, 8, {0x80});
+  const std::string halfJpeg = jpeg.substr(0, jpeg.size() / 2);
+  const Frame red(4, 0xFFFF0000u);
+  // embeddedImage's colour as libmng draws it onto the zeroed canvas.
+  const std::uint32_t grey = 0x55555555u;
   return {
       {"ZeroHeightThenAnImage", TestSupport::mngWithImageOfHeight0(), "Image has a side of 0."},
       {"ZeroFrame", mngOf(mngHeader(0, 0) + embeddedImage(1, 1)), "Image has a side of 0."},
@@ -132,11 +175,12 @@ std::vector<DamagedMng> damagedMngs() {
        refusedChunk("MAGN")},
       {"MagnifiedBeforeAnyObject", mngOf(mngHeader(1, 1) + magn(0, 65535, 2, 2) + embeddedImage(1, 1)),
        refusedChunk("MAGN")},
-      {"NestedLoops", TestSupport::mngOfNestedLoops(), refusedChunk("LOOP")},
+      {"NestedLoops", TestSupport::mngOfNestedLoops(), "", {grey}},
       {"TermRepeats",
        mngOf(mngHeader(1, 1) + mngNoDelay() + chunk("TERM", bytes({3, 0}) + be32(0) + be32(0x7FFFFFFF)) +
              embeddedImage(1, 1)),
-       refusedChunk("TERM")},
+       "",
+       {grey}},
       {"ShowWraps",
        mngOf(mngHeader(1, 1) + defi(1) + embeddedImage(1, 1) + chunk("SHOW", be16(1) + be16(32767) + bytes({0}))),
        refusedChunk("SHOW")},
@@ -171,9 +215,62 @@ std::vector<DamagedMng> damagedMngs() {
       // a picture of one pixel.
       {"FrameOfOnePixelImageOf4096", mngOf(mngHeader(1, 1) + mngNoDelay() + basi(4096, 4096, 8, 6)),
        "Image needs more memory to decode than its size allows."},
-      // Two frames of no delay, each an image smaller than the frame.
+      // Two frames of no delay, each an image smaller than the frame: the
+      // 2 x 2 one placed at (1, 2), the 3 x 1 one at (0, 0).
       {"TwoImagesInALargerFrame",
-       mngOf(mngHeader(4, 4) + mngNoDelay() + defi(1) + embeddedImage(2, 2) + embeddedImage(3, 1)), ""},
+       mngOf(mngHeader(4, 4) + mngNoDelay() + chunk("DEFI", be16(1) + bytes({0, 0}) + be32(1) + be32(2)) +
+             embeddedImage(2, 2) + chunk("DEFI", be16(2) + bytes({0, 0}) + be32(0) + be32(0)) + embeddedImage(3, 1)),
+       "",
+       {grey, grey, grey, 0, 0, 0, 0, 0, 0, grey, grey, 0, 0, grey, grey, 0}},
+      // libmng repaints the whole frame's background at each FRAM, and no
+      // FRAM asks to wait.
+      {"HundredEmptyFramesOf4096",
+       mngOf(mngHeader(4096, 4096) + repeated(100, [](UInt) { return chunk("FRAM"); }) + embeddedImage(2, 2)),
+       overWork},
+      {"TwentyThousandEmptyFramesOf4096",
+       mngOf(mngHeader(4096, 4096) + repeated(20000, [](UInt) { return chunk("FRAM"); }) + embeddedImage(2, 2)),
+       overWork},
+      {"ManyFramesOfNoDelayOf4096",
+       mngOf(mngHeader(4096, 4096) +
+             repeated(200,
+                      [](UInt) {
+                        return chunk("FRAM", bytes({3, 0, 2, 0, 0, 0}) + be32(0)) + embeddedImage(1, 1);
+                      })),
+       overWork},
+      {"NestedLoopsOfNoDelayOf4096",
+       mngOf(mngHeader(4096, 4096) + mngNoDelay() + chunk("LOOP", bytes({0}) + be32(0x7FFFFFFF)) +
+             chunk("LOOP", bytes({1}) + be32(0x7FFFFFFF)) + chunk("FRAM", bytes({3})) + embeddedImage(1, 1) +
+             chunk("ENDL", bytes({1})) + chunk("ENDL", bytes({0}))),
+       ""},
+      {"TermRepeatingAFrameOfNoDelayOf4096",
+       mngOf(mngHeader(4096, 4096) + chunk("TERM", bytes({3, 0}) + be32(0) + be32(0x7FFFFFFF)) +
+             chunk("FRAM", bytes({3, 0, 2, 0, 0, 0}) + be32(0)) + embeddedImage(1, 1)),
+       ""},
+      // A JNG whose progressive JPEG has many scans of a few bytes: libmng
+      // ran a whole output pass after each.
+      {"JngOf4096WithThreeHundredScans", greyJng(4096, 4096, TestSupport::jpegOf(4096, 4096, {0x80}, 300)), overWork},
+      {"JngOf4096WithThreeThousandScans", greyJng(4096, 4096, TestSupport::jpegOf(4096, 4096, {0x80}, 3000)), overWork},
+      {"JngOf1024WithTwentyThousandScans", greyJng(1024, 1024, TestSupport::jpegOf(1024, 1024, {0x80}, 20000)),
+       overWork},
+      // JPEG data cut short are decoded to grey or black without a word;
+      // bytes after the end marker say nothing of the picture.
+      {"JngWhole", greyJng(8, 8, jpeg), "", Frame(64, 0xFF808080u)},
+      {"JngWithBytesAfterTheJpegsEnd", greyJng(8, 8, jpeg + std::string(2, '\0')),
+       "JNG image's JPEG data go on past their end marker."},
+      {"JngWithItsAlphaCutShortInAJdAAChunk",
+       jngOf(jngHeader(8, 8, true) + chunk("JDAT", jpeg) + chunk("JdAA", halfJpeg)), cutShort},
+      {"JngCutShortInAnMngEndingWithoutIend", mngOf(mngHeader(8, 8) + jngHeader(8, 8) + chunk("JDAT", halfJpeg)),
+       cutShort},
+      // Ordinary animations give their first frame.
+      {"TwoFramesAsImageMagickWrites", twoFramesAsImageMagickWrites(), "", red},
+      {"TermAroundAFrameWithADelay",
+       mngOf(mngHeader(2, 2) + chunk("TERM", bytes({3, 0}) + be32(100) + be32(5)) + mngDelay() + embeddedImage(2, 2) +
+             embeddedImage(2, 2)),
+       "", Frame(4, grey)},
+      {"LoopWithDelays",
+       mngOf(mngHeader(2, 2) + chunk("LOOP", bytes({0}) + be32(3)) + mngDelay() + embeddedImage(2, 2) +
+             chunk("ENDL", bytes({0}))),
+       "", Frame(4, grey)},
   };
 }
 
@@ -191,6 +288,14 @@ TEST_P(ImageChunksDamagedMng, IsRefusedOrDecodedWithinItsBudget) {
   try {
     Engine::decodeMngImage(c.file.data(), static_cast<UInt>(c.file.size()), width, height, pixels);
     EXPECT_EQ("", c.error) << "decoded as " << width << " x " << height;
+    if (c.frame.empty()) return;
+    ASSERT_EQ(std::size_t{width} * height, c.frame.size());
+    Frame frame(c.frame.size());
+    for (std::size_t i = 0; i < frame.size(); ++i) {
+      const std::uint8_t* p = pixels.get() + i * 4;
+      frame[i] = std::uint32_t{p[3]} << 24 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[1]} << 8 | p[0];
+    }
+    EXPECT_EQ(frame, c.frame);
   } catch (const char* error) {
     EXPECT_EQ(error, c.error);
   }
