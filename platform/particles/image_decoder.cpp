@@ -1,6 +1,7 @@
 #include "image_decoder.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace PyroParticles {
@@ -11,6 +12,20 @@ constexpr int kUnableToLoad = -1;
 [[noreturn]] void unableToLoad() { throw PyroGraphics::CPyroGraphicsException("Unable to load bitmap", kUnableToLoad); }
 
 std::uint32_t u16At(const std::uint8_t* p) { return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8; }
+
+std::uint32_t u32BigAt(const std::uint8_t* p) {
+  return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
+}
+
+// The signature of a PNG, JNG or MNG after its first byte, and the chunk
+// that must come first.
+struct ChunkedKind {
+  std::uint8_t first;
+  const char* name;
+  const char* header;
+};
+constexpr ChunkedKind kChunkedKinds[] = {{0x89, "PNG", "IHDR"}, {0x8B, "JNG", "JHDR"}, {0x8A, "MNG", "MHDR"}};
+constexpr std::uint8_t kSignatureEnd[4] = {0x0D, 0x0A, 0x1A, 0x0A};
 
 // Reads uncompressed and run-length TGA of true colour (16, 24, 32 bits) and
 // grey (8 bits); colour-mapped pictures are refused.
@@ -122,9 +137,22 @@ bool isTgaHeader(const std::uint8_t* data, std::size_t size) {
   return (depth == 8 || depth == 16 || depth == 24 || depth == 32) && u16At(data + 12) > 0 && u16At(data + 14) > 0;
 }
 
+PictureSides pictureSides(const std::uint8_t* data, std::size_t size) {
+  if (isTgaHeader(data, size)) return {u16At(data + 12), u16At(data + 14)};
+  // Signature, the first chunk's length and type, then its width and height.
+  if (size < 24 || std::memcmp(data + 4, kSignatureEnd, 4) != 0) return {};
+  for (const ChunkedKind& kind : kChunkedKinds) {
+    if (data[0] == kind.first && std::memcmp(data + 1, kind.name, 3) == 0 &&
+        std::memcmp(data + 12, kind.header, 4) == 0)
+      return {u32BigAt(data + 16), u32BigAt(data + 20)};
+  }
+  return {};
+}
+
 DecodedImage decodePicture(const std::uint8_t* data, std::size_t size, const ImageDecoder& decoder) {
   if (isTgaHeader(data, size)) return TgaReader(data, size).read();
-  if (!decoder || size == 0) unableToLoad();
+  const PictureSides sides = pictureSides(data, size);
+  if (!decoder || sides.width == 0 || sides.height == 0) unableToLoad();
   DecodedImage image;
   try {
     if (!decoder(data, size, image)) unableToLoad();
@@ -135,8 +163,8 @@ DecodedImage decodePicture(const std::uint8_t* data, std::size_t size, const Ima
     // picture it cannot load.
     unableToLoad();
   }
-  if (image.width == 0 || image.height == 0 || image.width > kMaxPictureSide || image.height > kMaxPictureSide ||
-      image.pixels.size() != std::size_t{image.width} * image.height * 4) {
+  if (image.width != sides.width || image.height != sides.height || image.width > kMaxPictureSide ||
+      image.height > kMaxPictureSide || image.pixels.size() != std::size_t{image.width} * image.height * 4) {
     unableToLoad();
   }
   if (image.order == DecodedImage::Order::Bgra) {

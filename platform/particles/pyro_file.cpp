@@ -16,6 +16,11 @@ using PyroGraphics::CPyroGraphicsException;
 constexpr float kAtlasFrameSide = 64.0f;
 // Frames one atlas picture may have.
 constexpr int kMaxAtlasFrames = 4096;
+// The pixels of all pictures embedded in one file together: those of one
+// picture of the program's largest, 4096 x 4096 (64 MiB decoded). Each
+// frame's texture is made at load, and eight such frames held the menu for
+// minutes and took 820 MB; the effects shipped embed none.
+constexpr std::uint64_t kMaxEmbeddedPixels = std::uint64_t{4096} * 4096;
 
 void markUsedShapes(const EmitterRecord& emitter, std::set<std::int32_t>& used) {
   for (const LayerRecord& layer : emitter.layers) {
@@ -61,8 +66,23 @@ void CPyroFile::loadShapes() {
   }
 }
 
+void CPyroFile::checkEmbeddedPixels() const {
+  std::uint64_t pixels = 0;
+  for (const ShapeRuntime& shape : m_data->shapes) {
+    if (shape.record->fromAtlas()) continue;
+    for (std::size_t k = 0; k < shape.frames.size(); ++k) {
+      const std::vector<std::uint8_t>& bytes = shape.record->frames[k].image;
+      const PictureSides sides = pictureSides(bytes.data(), bytes.size());
+      pixels += std::uint64_t{sides.width} * sides.height;
+    }
+  }
+  if (pixels > kMaxEmbeddedPixels)
+    throw CPyroException("The embedded pictures hold more pixels than one 4096 x 4096 picture");
+}
+
 void CPyroFile::CreateTextures() {
   LibraryCore& core = *m_data->core;
+  if (core.device && !(core.flags & kLibraryNoPictureDecoding)) checkEmbeddedPixels();
   for (ShapeRuntime& shape : m_data->shapes) {
     // An atlas given back by ReleaseTextures is asked for again.
     if (shape.record->fromAtlas() && !shape.atlas && !shape.frames.empty() && core.loader) {
@@ -80,8 +100,8 @@ void CPyroFile::createTexture(ShapeRuntime& shape, std::size_t index) {
   if (shape.atlas) {
     int w = 0, h = 0;
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
-    PyroGraphics::ITexture* texture = shape.atlas->GetFrame(shape.record->name.c_str(),
-                                                            static_cast<std::uint32_t>(index), &w, &h, &u0, &v0, &u1, &v1);
+    PyroGraphics::ITexture* texture = shape.atlas->GetFrame(
+        shape.record->name.c_str(), static_cast<std::uint32_t>(index), &w, &h, &u0, &v0, &u1, &v1);
     if (!texture) return;
     frame.texture = texture;
     frame.u0 = u0;

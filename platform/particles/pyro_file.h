@@ -21,6 +21,9 @@ class CPyroFile : public IPyroFile {
 
  private:
   void loadShapes();
+  // Throws CPyroException when the embedded pictures' headers give more
+  // pixels together than the budget, before any is decoded.
+  void checkEmbeddedPixels() const;
   void createTexture(ShapeRuntime& shape, std::size_t index);
 
   std::shared_ptr<FileData> m_data;

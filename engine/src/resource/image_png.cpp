@@ -2,6 +2,7 @@
 // colour of fully transparent pixels (libmng composites onto its canvas and
 // would leave them black, which darkens a scaled sprite's edges).
 #include <png.h>
+#include <zlib.h>
 
 #include <csetjmp>
 #include <cstdio>
@@ -15,14 +16,68 @@ namespace Engine {
 
 namespace {
 
-struct PngSource {
-  const std::uint8_t* data;
-  std::size_t size;
-  std::size_t position;
+// Inflates the image data, as libpng is handed them, into nothing, counting
+// the bytes: libpng itself inflates to the end of the stream whatever the
+// rows need (past the last row, a kilobyte at a time), so a few megabytes of
+// compressed zeros after the rows held a load for minutes. Data that inflate
+// to more than the picture's rows are refused before libpng gets them.
+class cImageDataBound {
+ public:
+  cImageDataBound() = default;
+  cImageDataBound(const cImageDataBound&) = delete;
+  cImageDataBound& operator=(const cImageDataBound&) = delete;
+  ~cImageDataBound() {
+    if (m_counting) inflateEnd(&m_stream);
+  }
+
+  // From here on, the data may inflate to `limit` bytes.
+  Bool start(std::uint64_t limit) {
+    m_left = limit;
+    m_counting = inflateInit(&m_stream) == Z_OK;
+    return m_counting;
+  }
+
+  // False once the data taken so far inflate to more than the limit. After
+  // the stream's end or a fault in it nothing more is counted: libpng stops
+  // inflating there too, refusing the fault with its own reason.
+  Bool take(const std::uint8_t* data, std::size_t size) {
+    if (!m_counting || m_ended) return true;
+    m_stream.next_in = const_cast<Bytef*>(data);
+    m_stream.avail_in = static_cast<uInt>(size);
+    while (m_stream.avail_in > 0) {
+      m_stream.next_out = m_sink;
+      m_stream.avail_out = sizeof m_sink;
+      const int result = inflate(&m_stream, Z_NO_FLUSH);
+      const std::size_t produced = sizeof m_sink - m_stream.avail_out;
+      if (produced > m_left) return false;
+      m_left -= produced;
+      if (result != Z_OK) {
+        m_ended = true;
+        break;
+      }
+    }
+    return true;
+  }
+
+ private:
+  z_stream m_stream{};
+  Bool m_counting = false;
+  Bool m_ended = false;
+  std::uint64_t m_left = 0;
+  std::uint8_t m_sink[16384];
 };
 
-// The largest ancillary chunk (text, colour profile) libpng may allocate or
-// inflate; the pixel data is streamed and not bound by it.
+struct PngSource {
+  const std::uint8_t* data = nullptr;
+  std::size_t size = 0;
+  std::size_t position = 0;
+  cImageDataBound image_data;
+};
+
+constexpr png_uint_32 kIdat = 0x49444154u;
+
+// The largest chunk libpng may allocate for; the pixel data is streamed and
+// not bound by it.
 constexpr png_alloc_size_t kMaxPngChunkBytes = 8u << 20;
 
 // The reason of the last refusal: libpng's texts may be built on its stack,
@@ -32,11 +87,27 @@ thread_local char g_png_error[160];
 void readFromMemory(png_structp png, png_bytep out, png_size_t count) {
   auto* source = static_cast<PngSource*>(png_get_io_ptr(png));
   if (count > source->size - source->position) png_error(png, "the file ends early");
+  if ((png_get_io_state(png) & PNG_IO_MASK_LOC) == PNG_IO_CHUNK_DATA && png_get_io_chunk_type(png) == kIdat &&
+      !source->image_data.take(source->data + source->position, count))
+    png_error(png, "the image data inflate to more than the picture's sides need");
   std::memcpy(out, source->data + source->position, count);
   source->position += count;
 }
 
 void ignoreWarning(png_structp, png_const_charp) {}
+
+// The bytes the rows of the file's picture take inflated: every row of every
+// interlace pass with its filter byte.
+std::uint64_t filteredBytes(png_structp png, png_infop info) {
+  const std::uint64_t width = png_get_image_width(png, info);
+  const std::uint64_t height = png_get_image_height(png, info);
+  const std::uint64_t bits = std::uint64_t{png_get_bit_depth(png, info)} * png_get_channels(png, info);
+  const auto rows = [bits](std::uint64_t w, std::uint64_t h) { return w == 0 ? 0 : h * (1 + (w * bits + 7) / 8); };
+  if (png_get_interlace_type(png, info) != PNG_INTERLACE_ADAM7) return rows(width, height);
+  std::uint64_t total = 0;
+  for (int pass = 0; pass < 7; ++pass) total += rows(PNG_PASS_COLS(width, pass), PNG_PASS_ROWS(height, pass));
+  return total;
+}
 
 [[noreturn]] void keepError(png_structp png, png_const_charp text) {
   std::snprintf(g_png_error, sizeof g_png_error, "PNG refused: %s.", text ? text : "unknown error");
@@ -59,8 +130,13 @@ struct PngSession {
 void readPng(PngSession& s, UInt& w, UInt& h) {
   png_set_user_limits(s.png, kMaxImageSide, kMaxImageSide);
   png_set_chunk_malloc_max(s.png, kMaxPngChunkBytes);
+  // Only IHDR, PLTE, tRNS, IDAT and IEND are read: text and colour profile
+  // chunks, which the pixels do not need, were each inflated up to the
+  // chunk limit, and a file may hold thousands.
+  png_set_keep_unknown_chunks(s.png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
   png_set_read_fn(s.png, &s.source, readFromMemory);
   png_read_info(s.png, s.info);
+  if (!s.source.image_data.start(filteredBytes(s.png, s.info))) png_error(s.png, "out of memory");
   w = png_get_image_width(s.png, s.info);
   h = png_get_image_height(s.png, s.info);
   const int depth = png_get_bit_depth(s.png, s.info);
@@ -100,7 +176,8 @@ void decodePngImage(const void* data, UInt size, UInt& width, UInt& height, std:
     return;
   }
   const std::unique_ptr<PngSession> session = std::make_unique<PngSession>();
-  session->source = PngSource{static_cast<const std::uint8_t*>(data), size, 0};
+  session->source.data = static_cast<const std::uint8_t*>(data);
+  session->source.size = size;
   session->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, keepError, ignoreWarning);
   if (!session->png) throw "Can't initialize libpng.";
   session->info = png_create_info_struct(session->png);

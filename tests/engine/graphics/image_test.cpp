@@ -66,6 +66,71 @@ std::string filteredPng(UInt width, UInt height, UInt channels, const std::vecto
   return png;
 }
 
+// Deflates into `out` what is pending and `input`, up to the flush given.
+void deflateInto(z_stream& stream, const std::string& input, int flush, std::string& out) {
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input.data()));
+  stream.avail_in = static_cast<uInt>(input.size());
+  std::string block(deflateBound(&stream, static_cast<uLong>(input.size())) + 64, '\0');
+  stream.next_out = reinterpret_cast<Bytef*>(&block[0]);
+  stream.avail_out = static_cast<uInt>(block.size());
+  deflate(&stream, flush);
+  out += block.substr(0, block.size() - stream.avail_out);
+}
+
+// The zlib stream of `more` bytes of 0 and `mebibytes` more, made of a piece
+// of one mebibyte deflated once and repeated: a gigabyte takes a megabyte.
+std::string zlibOfZeros(UInt mebibytes, std::size_t more) {
+  z_stream stream{};
+  deflateInit(&stream, 9);
+  const std::string head_bytes(more, '\0'), mebibyte(1u << 20, '\0');
+  std::string head, piece, tail;
+  deflateInto(stream, head_bytes, Z_FULL_FLUSH, head);
+  deflateInto(stream, mebibyte, Z_FULL_FLUSH, piece);
+  deflateInto(stream, "", Z_FINISH, tail);
+  deflateEnd(&stream);
+  const auto* zeros = reinterpret_cast<const Bytef*>(mebibyte.data());
+  uLong check = adler32(1, zeros, static_cast<uInt>(more));
+  const uLong piece_check = adler32(1, zeros, static_cast<uInt>(mebibyte.size()));
+  std::string out = head;
+  for (UInt i = 0; i < mebibytes; ++i) {
+    out += piece;
+    check = adler32_combine(check, piece_check, static_cast<z_off_t>(mebibyte.size()));
+  }
+  return out + tail.substr(0, tail.size() - 4) + be32(static_cast<std::uint32_t>(check));
+}
+
+// A 4 x 4 PNG of 8-bit pixels of the colour type (6 RGBA, 3 palette) and
+// interlace given, every byte of its rows 0, whose image data go on after
+// the rows with `mebibytes` of zeros; `before` are chunks (type, data) after
+// the header.
+std::string pngOfZeros(std::uint8_t colour, std::uint8_t interlace, UInt mebibytes,
+                       const std::vector<std::pair<const char*, std::string>>& before = {}) {
+  // Interlaced, the passes of a 4 x 4 picture take rows of 1, 1, 2, 2, 2,
+  // 4 and 4 pixels.
+  const std::size_t pixel_bytes = colour == 6 ? 4 : 1;
+  const std::size_t rows = (interlace ? 7 : 4) + 16 * pixel_bytes;
+  std::string png("\x89PNG\r\n\x1A\n", 8);
+  appendChunk(png, "IHDR",
+              be32(4) + be32(4) + std::string{8, static_cast<char>(colour), 0, 0, static_cast<char>(interlace)});
+  for (const auto& chunk : before) appendChunk(png, chunk.first, chunk.second);
+  if (colour == 3) appendChunk(png, "PLTE", std::string{10, 20, 30});
+  appendChunk(png, "IDAT", zlibOfZeros(mebibytes, rows));
+  appendChunk(png, "IEND", "");
+  return png;
+}
+
+// Text and colour profile chunks, `count` of each, whose data inflate to
+// 4 MiB of zeros each.
+std::vector<std::pair<const char*, std::string>> inflatingChunks(UInt count) {
+  const std::string zeros = zlibOfZeros(4, 0);
+  std::vector<std::pair<const char*, std::string>> chunks;
+  for (UInt i = 0; i < count; ++i) {
+    chunks.emplace_back("iCCP", std::string("ICC", 4) + std::string(1, '\0') + zeros);
+    chunks.emplace_back("zTXt", std::string("Comment", 8) + std::string(1, '\0') + zeros);
+  }
+  return chunks;
+}
+
 // A colour JNG without alpha: one solid colour (JPEG keeps flat areas exact
 // within a step).
 std::string jngOf(UInt width, UInt height, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
@@ -362,7 +427,11 @@ TEST_F(ImageTest, APlainPngIsWrittenAtThePitchGiven) {
 
 // Files that only libpng reads as they mean, or refuses with its reason: a
 // transparent colour, broken check sums of the pixel data, an unknown
-// filter.
+// filter. Image data that inflate to more than the rows, through either
+// path, are refused before libpng inflates them (it inflated a gigabyte of
+// zeros after the rows for each megabyte of file, for minutes, then showed
+// the picture); text and colour profile chunks, which it inflated up to
+// 8 MiB each, are passed over.
 TEST_F(ImageTest, UnusualPngsAreReadOrRefusedAsLibpngDoes) {
   const std::vector<std::uint8_t> rgb = {10, 20, 30, 40, 50, 60};
   const std::string transparent = filteredPng(2, 1, 3, rgb, {0}, 1, {{"tRNS", std::string{0, 40, 0, 50, 0, 60}}});
@@ -372,6 +441,7 @@ TEST_F(ImageTest, UnusualPngsAreReadOrRefusedAsLibpngDoes) {
   EXPECT_EQ(p[0], 0xFF0A141Eu);
   EXPECT_EQ(p[1], 0x0028323Cu) << "the transparent colour gets alpha 0";
 
+  const char* const kTooMuchData = "PNG refused: the image data inflate to more than the picture's sides need.";
   // Before the closing chunk (12 bytes): the pixel data's check sum, and
   // before it the end of the compressed data's own check.
   const std::string good = filteredPng(2, 1, 3, rgb, {0});
@@ -383,8 +453,15 @@ TEST_F(ImageTest, UnusualPngsAreReadOrRefusedAsLibpngDoes) {
     const char* error;
   } cases[] = {{bad_sum, "PNG refused: IDAT: CRC error."},
                {bad_check, "PNG refused: IDAT: incorrect data check."},
-               {filteredPng(2, 1, 3, rgb, {5}), "PNG refused: bad adaptive filter value."}};
-  for (const auto& c : cases) EXPECT_EQ(decodeError(c.file), c.error);
+               {filteredPng(2, 1, 3, rgb, {5}), "PNG refused: bad adaptive filter value."},
+               {pngOfZeros(6, 0, 0), ""},
+               {pngOfZeros(6, 1, 0), ""},
+               {pngOfZeros(6, 0, 1000), kTooMuchData},
+               {pngOfZeros(6, 0, 4000), kTooMuchData},
+               {pngOfZeros(6, 1, 1000), kTooMuchData},
+               {pngOfZeros(3, 0, 1000), kTooMuchData},
+               {pngOfZeros(3, 0, 0, inflatingChunks(1000)), ""}};
+  for (const auto& c : cases) EXPECT_EQ(decodeError(c.file), c.error) << c.file.size() << " bytes";
 }
 
 // A text chunk of a small file that claims 2 GB is refused from the chunk

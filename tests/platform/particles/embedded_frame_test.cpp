@@ -38,7 +38,8 @@ std::vector<std::uint8_t> tga(std::uint8_t type, std::uint8_t depth, std::uint8_
   return file;
 }
 
-EffectFileContent embeddedEffect(std::vector<std::uint8_t> image) {
+// An effect whose one shape has the pictures given as its frames.
+EffectFileContent embeddedEffect(std::vector<std::vector<std::uint8_t>> images) {
   LayerRecord layer = plainLayer(0, 1);
   layer.hasShape = true;
   layer.shapeId = 1;
@@ -46,9 +47,13 @@ EffectFileContent embeddedEffect(std::vector<std::uint8_t> image) {
   ShapeRecord shape;
   shape.name = "picture";
   shape.id = 1;
-  shape.frames.push_back(EmbeddedFrame{std::move(image), 16, 16});
+  for (std::vector<std::uint8_t>& image : images) shape.frames.push_back(EmbeddedFrame{std::move(image), 16, 16});
   content.shapes.push_back(shape);
   return content;
+}
+
+EffectFileContent embeddedEffect(std::vector<std::uint8_t> image) {
+  return embeddedEffect(std::vector<std::vector<std::uint8_t>>{std::move(image)});
 }
 
 std::vector<std::uint8_t> texturePixels(Kit& kit, std::vector<std::uint8_t> image) {
@@ -61,13 +66,17 @@ std::vector<std::uint8_t> texturePixels(Kit& kit, std::vector<std::uint8_t> imag
   return static_cast<RecordingTexture*>(kit.device.draws[0].texture)->pixels;
 }
 
-std::string loadError(Kit& kit, std::vector<std::uint8_t> image) {
+std::string loadError(Kit& kit, const EffectFileContent& content) {
   try {
-    kit.load(embeddedEffect(std::move(image)));
+    kit.load(content);
   } catch (const CPyroException& error) {
     return error.what();
   }
   return "";
+}
+
+std::string loadError(Kit& kit, std::vector<std::uint8_t> image) {
+  return loadError(kit, embeddedEffect(std::move(image)));
 }
 
 TEST(EmbeddedFrame, TgaPicturesOfEveryKindGiveRgbaRowsFromTheTop) {
@@ -104,29 +113,74 @@ TEST(EmbeddedFrame, APngFrameKeepsRedRed) {
 
 std::vector<std::uint8_t> bytesOf(const std::string& file) { return {file.begin(), file.end()}; }
 
+// The signature and header of a PNG of the given sides, no pixel data.
+std::vector<std::uint8_t> pngHeader(std::uint32_t width, std::uint32_t height) {
+  std::string png("\x89PNG\r\n\x1A\n", 8);
+  TestSupport::appendChunk(png, "IHDR",
+                           TestSupport::be32(width) + TestSupport::be32(height) + std::string{8, 6, 0, 0, 0});
+  return bytesOf(png);
+}
+
+// `count` frames of a picture.
+std::vector<std::vector<std::uint8_t>> times(std::size_t count, const std::vector<std::uint8_t>& picture) {
+  return std::vector<std::vector<std::uint8_t>>(count, picture);
+}
+
 // Damaged JNG and MNG pictures fail their effect as the textures refuse
-// them: libmng neither loops nor reads out of bounds.
-TEST(EmbeddedFrame, PicturesThatCannotBeReadFailTheirEffect) {
+// them: libmng neither loops nor reads out of bounds. The embedded pictures
+// of an effect share one budget, the pixels of one 4096 x 4096 picture, read
+// from their headers before any is decoded: every frame's texture is made at
+// load, and eight sound 4096 x 4096 frames held the load for minutes and
+// took 820 MB. Nothing of a refused effect is decoded or made.
+TEST(EmbeddedFrame, PicturesThatCannotBeReadOrTogetherPassTheBudgetFailTheirEffect) {
   const std::string png = TestSupport::solidPng(4, 4);
   std::vector<std::uint8_t> cutPng(png.begin(), png.begin() + 30);
+  const std::vector<std::uint8_t> largest = bytesOf(TestSupport::solidPng(4096, 4096, 0x80FF8000u));
+  const std::vector<std::uint8_t> quarter = bytesOf(TestSupport::solidPng(2048, 2048));
+  std::vector<std::uint8_t> largeTga = tga(2, 32, 0x28, 0, 0, {});
+  largeTga[13] = largeTga[15] = 0x20;
+  const char* const unable = "Unable to load bitmap";
+  const char* const overBudget = "The embedded pictures hold more pixels than one 4096 x 4096 picture";
   const struct {
     const char* name;
-    std::vector<std::uint8_t> image;
+    std::vector<std::vector<std::uint8_t>> frames;
+    const char* error;
   } cases[] = {
-      {"empty", {}},
-      {"cut TGA", tga(2, 32, 0x28, 2, 2, {1, 2, 3})},
-      {"colour-mapped TGA", tga(1, 8, 0x20, 2, 2, {0, 0, 0, 0})},
-      {"cut PNG", cutPng},
-      {"not a picture", {'h', 'e', 'l', 'l', 'o'}},
-      {"MNG of nested loops", bytesOf(TestSupport::mngOfNestedLoops())},
-      {"MNG with an image of height 0", bytesOf(TestSupport::mngWithImageOfHeight0())},
+      {"empty", {{}}, unable},
+      {"cut TGA", {tga(2, 32, 0x28, 2, 2, {1, 2, 3})}, unable},
+      {"colour-mapped TGA", {tga(1, 8, 0x20, 2, 2, {0, 0, 0, 0})}, unable},
+      {"cut PNG", {cutPng}, unable},
+      {"not a picture", {{'h', 'e', 'l', 'l', 'o'}}, unable},
+      {"MNG of nested loops", {bytesOf(TestSupport::mngOfNestedLoops())}, unable},
+      {"MNG with an image of height 0", {bytesOf(TestSupport::mngWithImageOfHeight0())}, unable},
+      {"one 4096 x 4096 frame", {largest}, ""},
+      {"four 2048 x 2048 frames", times(4, quarter), ""},
+      {"eight 4096 x 4096 frames", times(8, largest), overBudget},
+      {"a 4096 x 4096 frame and a 1 x 1 one", {largest, bytesOf(TestSupport::solidPng(1, 1))}, overBudget},
+      {"twenty headers of 4096 x 4096", times(20, pngHeader(4096, 4096)), overBudget},
+      {"a TGA header of 8192 x 8192", {largeTga}, overBudget},
   };
   for (const auto& c : cases) {
-    Kit kit(kLibraryUntransformedVertices, engineDecoder);
-    EXPECT_EQ(loadError(kit, c.image), "Unable to load bitmap") << c.name;
+    int decoded = 0;
+    const ImageDecoder counting = [&decoded](const std::uint8_t* data, std::size_t size, DecodedImage& out) {
+      ++decoded;
+      return engineDecoder(data, size, out);
+    };
+    Kit kit(kLibraryUntransformedVertices, counting);
+    EXPECT_EQ(loadError(kit, embeddedEffect(c.frames)), c.error) << c.name;
+    if (*c.error == '\0') {
+      EXPECT_EQ(kit.device.texturesMade, static_cast<int>(c.frames.size())) << c.name;
+    } else {
+      EXPECT_EQ(kit.device.texturesMade, 0) << c.name;
+    }
+    if (c.error == overBudget) {
+      EXPECT_EQ(decoded, 0) << c.name;
+    }
   }
 }
 
+// Also one that gives other sides than the picture's header: the budget
+// counts the headers' pixels.
 TEST(EmbeddedFrame, ADecoderThatThrowsOrLiesIsAPictureThatCannotBeLoaded) {
   const ImageDecoder throwing = [](const std::uint8_t*, std::size_t, DecodedImage&) -> bool { throw "broken"; };
   const ImageDecoder lying = [](const std::uint8_t*, std::size_t, DecodedImage& out) {
@@ -135,9 +189,15 @@ TEST(EmbeddedFrame, ADecoderThatThrowsOrLiesIsAPictureThatCannotBeLoaded) {
     out.pixels.resize(3);
     return true;
   };
-  for (const ImageDecoder& decoder : {throwing, lying}) {
+  const ImageDecoder larger = [](const std::uint8_t*, std::size_t, DecodedImage& out) {
+    out.width = 8;
+    out.height = 4;
+    out.pixels.resize(8 * 4 * 4);
+    return true;
+  };
+  for (const ImageDecoder& decoder : {throwing, lying, larger}) {
     Kit kit(kLibraryUntransformedVertices, decoder);
-    EXPECT_EQ(loadError(kit, {1, 2, 3}), "Unable to load bitmap");
+    EXPECT_EQ(loadError(kit, pngHeader(4, 4)), "Unable to load bitmap");
   }
 }
 

@@ -100,7 +100,9 @@ class IPyroFile {
   virtual ~IPyroFile() = default;
   // Textures for every shape some emitter uses (embedded frames decoded,
   // atlas frames looked up). Throws CPyroGraphicsException ("Unable to load
-  // bitmap", "Can't create shape texture").
+  // bitmap", "Can't create shape texture"), or CPyroException before any
+  // frame is decoded when the embedded pictures' headers give more pixels
+  // together than one 4096 x 4096 picture.
   virtual void CreateTextures() = 0;
   // Deletes the embedded frames' textures and gives the atlases back to the
   // loader (CreateTextures asks for them again).
