@@ -58,8 +58,9 @@ Bool isPngImage(const void* data, UInt size);
 // Decodes a PNG into rows of B, G, R, A bytes, the stored values unchanged
 // (transparent pixels keep their colour, no gamma is applied), through
 // cPlainPng when it takes the file, libpng otherwise. Throws
-// "PNG refused: <libpng's reason>." when the file is broken (the text lives
-// until the next refusal on the same thread).
+// "PNG refused: <libpng's reason>." when the file is broken, or when its
+// image data inflate to more than its sides need (the text lives until the
+// next refusal on the same thread).
 void decodePngImage(const void* data, UInt size, UInt& width, UInt& height, std::unique_ptr<std::uint8_t[]>& pixels);
 
 }  // namespace Engine
