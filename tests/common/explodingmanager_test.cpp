@@ -158,17 +158,17 @@ TEST_F(cExplodingManager, MissingAndBrokenFilesLeaveTheirEffectsWithoutEmittersO
   write("particles/broken.pyro", "not an effect file");
   startWith({{"missing", "", "particles/nowhere.pyro", {}},
              {"broken", "", "particles/broken.pyro", {}},
-             {"looping", "", "", pictured(TestSupport::mngOfNestedLoops())},
+             {"laboured", "", "", pictured(TestSupport::mngOfEmptyFrames(1024, 100))},
              {"empty", "", "", EffectFileContent()},
              {"fine", "", "", plainEffect(1, 0.5f, 0.1f)},
              {"fine", "loop=\"-1\"", "particles/other.pyro", {}}});
   EXPECT_TRUE(logged("** Particle 'broken' can't be loaded: particles/broken.pyro: Invalid .pyro file ID."));
   // A picture inside the file that the decoder refuses.
-  EXPECT_TRUE(logged("** Particle 'looping' can't be loaded: particles/looping.pyro: Unable to load bitmap."));
+  EXPECT_TRUE(logged("** Particle 'laboured' can't be loaded: particles/laboured.pyro: Unable to load bitmap."));
   EXPECT_FALSE(logged("** Particle 'missing' can't be loaded"));
   EXPECT_TRUE(logged("** Particle 'fine' already exist"));
   forgetLog();
-  for (const char* name : {"missing", "broken", "looping", "empty"}) {
+  for (const char* name : {"missing", "broken", "laboured", "empty"}) {
     EXPECT_NE(manager()->findEffect(name), nullptr) << name;
     EXPECT_EQ(manager()->spawnEffect(name), nullptr) << name;
   }

@@ -2,7 +2,7 @@
 // folder where it wins over the pack: the screen opens without it, one log
 // line names the file, and the game goes on. A truncated gfx/ui.png at the
 // menu, gfx/shop.png in the shop and gfx/hud.png on entering a mission; an
-// MNG that libmng looped in for hours, and one it read out of bounds with,
+// MNG that held libmng for half an hour, and one it read out of bounds with,
 // as gfx/ui.png.
 #include <gtest/gtest.h>
 
@@ -61,7 +61,8 @@ TEST_F(DamagedPictures, AreSkippedWithAnErrorNamingTheFileWhereTheScreenOpens) {
       {"gfx/ui.png", eWhere::Menu, kModeMainMenu, kCutPng, "cut PNG"},
       {"gfx/shop.png", eWhere::Shop, kModeShop, kCutPng, "cut PNG"},
       {"gfx/hud.png", eWhere::Mission, kModeBattlefield, kCutPng, "cut PNG"},
-      {"gfx/ui.png", eWhere::Menu, kModeMainMenu, TestSupport::mngOfNestedLoops(), "MNG of nested loops"},
+      {"gfx/ui.png", eWhere::Menu, kModeMainMenu, TestSupport::mngOfEmptyFrames(4096, 20000),
+       "MNG of more work than its size allows"},
       {"gfx/ui.png", eWhere::Menu, kModeMainMenu, TestSupport::mngWithImageOfHeight0(), "MNG, image of height 0"},
   };
   for (const auto& c : cases) {

@@ -137,6 +137,12 @@ std::string mngOfNestedLoops() {
                chunk("ENDL", std::string(1, '\0')));
 }
 
+std::string mngOfEmptyFrames(std::uint32_t side, std::uint32_t frames) {
+  std::string chunks = mngHeader(side, side);
+  for (std::uint32_t i = 0; i < frames; ++i) chunks += chunk("FRAM");
+  return mngOf(chunks + embeddedImage(2, 2));
+}
+
 std::string mngWithImageOfHeight0() {
   const std::string cut = chunk("IHDR", be32(3) + be32(0) + std::string{8, 6, 0, 0, 0});
   const std::string image = embeddedImage(3, 1);

@@ -43,6 +43,10 @@ std::string mngNoDelay();
 // A 1 x 1 MNG whose frame of no delay lies in two nested LOOPs of 2^31 - 1
 // iterations: libmng played it for hours.
 std::string mngOfNestedLoops();
+// A side x side MNG of `frames` empty FRAMs, then a 2 x 2 image: libmng
+// repaints the whole frame at each FRAM and none asks to wait, far more work
+// than the picture needs.
+std::string mngOfEmptyFrames(std::uint32_t side, std::uint32_t frames);
 // A 3 x 1 MNG whose first embedded image has a height of 0, then a whole
 // one: libmng read out of bounds.
 std::string mngWithImageOfHeight0();

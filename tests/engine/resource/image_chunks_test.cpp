@@ -224,12 +224,8 @@ std::vector<DamagedMng> damagedMngs() {
        {grey, grey, grey, 0, 0, 0, 0, 0, 0, grey, grey, 0, 0, grey, grey, 0}},
       // libmng repaints the whole frame's background at each FRAM, and no
       // FRAM asks to wait.
-      {"HundredEmptyFramesOf4096",
-       mngOf(mngHeader(4096, 4096) + repeated(100, [](UInt) { return chunk("FRAM"); }) + embeddedImage(2, 2)),
-       overWork},
-      {"TwentyThousandEmptyFramesOf4096",
-       mngOf(mngHeader(4096, 4096) + repeated(20000, [](UInt) { return chunk("FRAM"); }) + embeddedImage(2, 2)),
-       overWork},
+      {"HundredEmptyFramesOf4096", TestSupport::mngOfEmptyFrames(4096, 100), overWork},
+      {"TwentyThousandEmptyFramesOf4096", TestSupport::mngOfEmptyFrames(4096, 20000), overWork},
       {"ManyFramesOfNoDelayOf4096",
        mngOf(mngHeader(4096, 4096) +
              repeated(200,

@@ -127,7 +127,7 @@ std::vector<std::vector<std::uint8_t>> times(std::size_t count, const std::vecto
 }
 
 // Damaged JNG and MNG pictures fail their effect as the textures refuse
-// them: libmng neither loops nor reads out of bounds. The embedded pictures
+// them: libmng neither works without end nor reads out of bounds. The embedded pictures
 // of an effect share one budget, the pixels of one 4096 x 4096 picture, read
 // from their headers before any is decoded: every frame's texture is made at
 // load, and eight sound 4096 x 4096 frames held the load for minutes and
@@ -151,7 +151,7 @@ TEST(EmbeddedFrame, PicturesThatCannotBeReadOrTogetherPassTheBudgetFailTheirEffe
       {"colour-mapped TGA", {tga(1, 8, 0x20, 2, 2, {0, 0, 0, 0})}, unable},
       {"cut PNG", {cutPng}, unable},
       {"not a picture", {{'h', 'e', 'l', 'l', 'o'}}, unable},
-      {"MNG of nested loops", {bytesOf(TestSupport::mngOfNestedLoops())}, unable},
+      {"MNG of more work than its size allows", {bytesOf(TestSupport::mngOfEmptyFrames(1024, 100))}, unable},
       {"MNG with an image of height 0", {bytesOf(TestSupport::mngWithImageOfHeight0())}, unable},
       {"one 4096 x 4096 frame", {largest}, ""},
       {"four 2048 x 2048 frames", times(4, quarter), ""},
