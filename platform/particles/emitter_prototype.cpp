@@ -74,6 +74,7 @@ BirthValues EmitterPrototype::birthValuesAt(const LayerPrototype& layer, float x
 }
 
 FileData::~FileData() {
+  giveBackEmbeddedPixels();
   for (ShapeRuntime& shape : shapes) {
     if (shape.atlas && core->loader) core->loader->Release(shape.atlas);
   }

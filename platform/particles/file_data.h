@@ -124,6 +124,15 @@ struct FileData {
   EffectFileContent content;
   std::vector<ShapeRuntime> shapes;
   std::vector<std::unique_ptr<EmitterPrototype>> prototypes;
+  // What this file counts in the library's embedded pixels, from its
+  // CreateTextures to its ReleaseTextures.
+  std::uint64_t embeddedPixels = 0;
+
+  // Takes this file's count out of the library's.
+  void giveBackEmbeddedPixels() {
+    core->embeddedPixels -= embeddedPixels;
+    embeddedPixels = 0;
+  }
 };
 
 }  // namespace PyroParticles

@@ -19,6 +19,8 @@ struct LibraryCore {
   VertexBatch batch;
   std::uint32_t seed = 1;
   std::uint64_t emittersMade = 0;
+  // The pixels of the embedded pictures whose textures the files hold.
+  std::uint64_t embeddedPixels = 0;
 
   std::uint64_t nextEmitterSeed(std::uint32_t salt) { return mixSeed(mixSeed(seed, ++emittersMade), salt); }
 };

@@ -16,10 +16,12 @@ using PyroGraphics::CPyroGraphicsException;
 constexpr float kAtlasFrameSide = 64.0f;
 // Frames one atlas picture may have.
 constexpr int kMaxAtlasFrames = 4096;
-// The pixels of all pictures embedded in one file together: those of one
-// picture of the program's largest, 4096 x 4096 (64 MiB decoded). Each
-// frame's texture is made at load, and eight such frames held the menu for
-// minutes and took 820 MB; the effects shipped embed none.
+// The pixels of all embedded pictures whose textures the library holds,
+// whatever files they come from: those of one picture of the program's
+// largest, 4096 x 4096 (64 MiB decoded). Each frame's texture is made at
+// load: eight such frames in one file held the menu for minutes and took
+// 820 MB, and one in each of the game's 53 effects took 1.8 GB. The effects
+// shipped embed none.
 constexpr std::uint64_t kMaxEmbeddedPixels = std::uint64_t{4096} * 4096;
 
 void markUsedShapes(const EmitterRecord& emitter, std::set<std::int32_t>& used) {
@@ -66,7 +68,9 @@ void CPyroFile::loadShapes() {
   }
 }
 
-void CPyroFile::checkEmbeddedPixels() const {
+void CPyroFile::countEmbeddedPixels() {
+  FileData& data = *m_data;
+  if (data.embeddedPixels != 0) return;
   std::uint64_t pixels = 0;
   for (const ShapeRuntime& shape : m_data->shapes) {
     if (shape.record->fromAtlas()) continue;
@@ -78,11 +82,16 @@ void CPyroFile::checkEmbeddedPixels() const {
   }
   if (pixels > kMaxEmbeddedPixels)
     throw CPyroException("The embedded pictures hold more pixels than one 4096 x 4096 picture");
+  if (pixels > kMaxEmbeddedPixels - data.core->embeddedPixels)
+    throw CPyroException(
+        "With the effects loaded, the embedded pictures hold more pixels than one 4096 x 4096 picture");
+  data.core->embeddedPixels += pixels;
+  data.embeddedPixels = pixels;
 }
 
 void CPyroFile::CreateTextures() {
   LibraryCore& core = *m_data->core;
-  if (core.device && !(core.flags & kLibraryNoPictureDecoding)) checkEmbeddedPixels();
+  if (core.device && !(core.flags & kLibraryNoPictureDecoding)) countEmbeddedPixels();
   for (ShapeRuntime& shape : m_data->shapes) {
     // An atlas given back by ReleaseTextures is asked for again.
     if (shape.record->fromAtlas() && !shape.atlas && !shape.frames.empty() && core.loader) {
@@ -148,6 +157,7 @@ void CPyroFile::ReleaseTextures() {
     if (shape.atlas && core.loader) core.loader->Release(shape.atlas);
     shape.atlas = nullptr;
   }
+  m_data->giveBackEmbeddedPixels();
 }
 
 int CPyroFile::GetNumEmitters() const { return static_cast<int>(m_data->prototypes.size()); }

@@ -21,9 +21,10 @@ class CPyroFile : public IPyroFile {
 
  private:
   void loadShapes();
-  // Throws CPyroException when the embedded pictures' headers give more
-  // pixels together than the budget, before any is decoded.
-  void checkEmbeddedPixels() const;
+  // Counts this file's embedded pictures in the library's budget. Throws
+  // CPyroException, before any is decoded, when their headers give more
+  // pixels than the budget, alone or with the other files' pictures.
+  void countEmbeddedPixels();
   void createTexture(ShapeRuntime& shape, std::size_t index);
 
   std::shared_ptr<FileData> m_data;

@@ -93,9 +93,11 @@ TEST(EmbeddedFrame, TgaPicturesOfEveryKindGiveRgbaRowsFromTheTop) {
       {"run-length 32 bits",
        tga(10, 32, 0x28, 2, 2, {0x81, 0, 0, 255, 128, 0x01, 0, 0, 0, 0, 255, 255, 255, 255}),
        {255, 0, 0, 128, 255, 0, 0, 128, 0, 0, 0, 0, 255, 255, 255, 255}},
-      {"grey", tga(3, 8, 0x20, 2, 2, {0, 255, 128, 64}),
+      {"grey",
+       tga(3, 8, 0x20, 2, 2, {0, 255, 128, 64}),
        {0, 0, 0, 255, 255, 255, 255, 255, 128, 128, 128, 255, 64, 64, 64, 255}},
-      {"16 bits", tga(2, 16, 0x21, 2, 2, {0x00, 0xFC, 0xE0, 0x83, 0x1F, 0x80, 0xFF, 0x7F}),
+      {"16 bits",
+       tga(2, 16, 0x21, 2, 2, {0x00, 0xFC, 0xE0, 0x83, 0x1F, 0x80, 0xFF, 0x7F}),
        {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 0}},
   };
   for (const auto& c : cases) {
@@ -177,6 +179,40 @@ TEST(EmbeddedFrame, PicturesThatCannotBeReadOrTogetherPassTheBudgetFailTheirEffe
       EXPECT_EQ(decoded, 0) << c.name;
     }
   }
+}
+
+// The budget holds for all the files of a library together: one 4096 x 4096
+// frame in each of the game's effects took 1.8 GB. A file's share comes
+// back when it lets its textures go or is deleted.
+TEST(EmbeddedFrame, TheEffectsOfALibraryShareOneBudget) {
+  const std::vector<std::uint8_t> half = pngHeader(4096, 2048);
+  const std::string acrossFiles =
+      "With the effects loaded, the embedded pictures hold more pixels than one 4096 x 4096 picture";
+  int decoded = 0;
+  // A picture of the header's sides, whatever follows it.
+  const ImageDecoder counting = [&decoded](const std::uint8_t* data, std::size_t, DecodedImage& out) {
+    ++decoded;
+    const auto side = [data](std::size_t at) {
+      return std::uint32_t{data[at]} << 24 | std::uint32_t{data[at + 1]} << 16 | std::uint32_t{data[at + 2]} << 8 |
+             data[at + 3];
+    };
+    out.width = side(16);
+    out.height = side(20);
+    out.pixels.resize(std::size_t{out.width} * out.height * 4);
+    return true;
+  };
+  Kit kit(kLibraryUntransformedVertices, counting);
+  auto first = kit.load(embeddedEffect(half));
+  auto second = kit.load(embeddedEffect(half));
+  EXPECT_EQ(loadError(kit, pngHeader(1, 1)), acrossFiles);
+  EXPECT_EQ(decoded, 2);
+  second->ReleaseTextures();
+  EXPECT_EQ(loadError(kit, pngHeader(4096, 1)), "");
+  EXPECT_EQ(loadError(kit, half), "") << "the pictures of a deleted file are not counted";
+  first.reset();
+  second->CreateTextures();
+  EXPECT_EQ(loadError(kit, half), "");
+  EXPECT_EQ(loadError(kit, pngHeader(4096, 2049)), acrossFiles);
 }
 
 // Also one that gives other sides than the picture's header: the budget

@@ -102,7 +102,8 @@ class IPyroFile {
   // atlas frames looked up). Throws CPyroGraphicsException ("Unable to load
   // bitmap", "Can't create shape texture"), or CPyroException before any
   // frame is decoded when the embedded pictures' headers give more pixels
-  // together than one 4096 x 4096 picture.
+  // than one 4096 x 4096 picture, alone or with those of the library's other
+  // files that hold their textures.
   virtual void CreateTextures() = 0;
   // Deletes the embedded frames' textures and gives the atlases back to the
   // loader (CreateTextures asks for them again).
