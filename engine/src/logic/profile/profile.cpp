@@ -137,6 +137,7 @@ void cProfile::readPlayers() {
     if (iXML* doc = ProfileList::load(folder, list_path)) {
       readProfileList(*doc);
       ProfileFiles::dropDocument(list_path, doc);
+      addUnlistedPlayers();
     } else {
       // The list and its backup are lost: the players' own files name them
       // (a player named only by another's backup takes a new ID).
@@ -148,6 +149,25 @@ void cProfile::readPlayers() {
   }
   dropDeleted(m_headers);
   addPendingPlayers();
+}
+
+// A player whose file was written while the list could not be (a list
+// that could not be read, a full disk) is named by her file alone: the
+// list takes her in under its ID, which no listed player holds.
+void cProfile::addUnlistedPlayers() {
+  const String folder = getProfileFolder();
+  std::set<ULong> known;
+  for (const auto& entry : m_headers) known.insert(entry.second);
+  for (const String& file : ProfileList::fileNames(folder)) {
+    const ULong id = ProfileList::idOfFileName(file);
+    if (id == 0 || !known.insert(id).second) continue;
+    const String name = ProfileList::ownerOf(folder, id);
+    if (name.empty() || m_headers.count(name)) continue;
+    logMessage("(WW) Profile list '%s' does not name the player '%s' of '%s%s.xml'; she is added.", listPath().c_str(),
+               name.c_str(), folder.c_str(), formatProfileId(id).c_str());
+    m_headers.emplace(name, id);
+    m_next_id = std::max<ULong>(m_next_id, id + 1);
+  }
 }
 
 // Her values kept from a save that failed earlier in this run come first:
