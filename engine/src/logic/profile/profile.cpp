@@ -27,6 +27,9 @@ namespace {
 const char* const kListFile = "profiles.xml";
 const char* const kBackupSuffix = ".backup";
 const std::uint64_t kLargestId = 0xFFFFFFFFu;
+// Files the listing missed are few (made since it was read); a folder that
+// shows more is not one whose files the store can tell.
+const Int kMostLookUps = 4096;
 
 String listPath() { return cProfile::getProfileFolder() + kListFile; }
 
@@ -407,11 +410,25 @@ ULong cProfile::takeFreshId() {
   for (const String& file : ProfileList::fileNames(getProfileFolder())) used.insert(ProfileList::idOfFileName(file));
   used.erase(0);
   // The listing may miss a file (a folder that cannot be listed, a file
-  // made since): the ID's own file names are looked for on disk too.
-  const auto taken = [&used](std::uint64_t id) {
+  // made since): the ID's own file names are looked up on disk too, a
+  // bounded number of times. A look-up that cannot tell (a folder that may
+  // not be searched) ends it: the folder counts as one that cannot be
+  // listed, nothing is written there, and the ID need only be free in memory.
+  const String folder = getProfileFolder();
+  Int look_ups = 0;
+  Bool blind = false;
+  const auto onDisk = [&](const String& path) {
+    if (blind) return false;
+    const eDiskEntry entry = ProfileFiles::exists(path) ? eDiskEntry::File : ProfileFiles::onDiskAs(path);
+    if (entry != eDiskEntry::Unknown && ++look_ups <= kMostLookUps) return entry != eDiskEntry::None;
+    UnreadFiles::markFolder(folder, entry == eDiskEntry::Unknown ? "its files cannot be looked up"
+                                                                 : "too many files lie above its listed ones");
+    blind = true;
+    return false;
+  };
+  const auto taken = [&](std::uint64_t id) {
     const String path = propertyPath(static_cast<ULong>(id));
-    return used.count(static_cast<ULong>(id)) != 0 || ProfileFiles::onDisk(path) ||
-           ProfileFiles::onDisk(path + kBackupSuffix);
+    return used.count(static_cast<ULong>(id)) != 0 || onDisk(path) || onDisk(path + kBackupSuffix);
   };
   const std::uint64_t above = used.empty() ? 1 : std::uint64_t{*used.rbegin()} + 1;
   std::uint64_t id = std::max<std::uint64_t>({m_next_id, 1, above});

@@ -1,7 +1,6 @@
 #include "profile_files.h"
 
 #include <dirent.h>
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
@@ -42,16 +41,6 @@ void checkListable(const String& folder) {
   if (errno != ENOENT) throw cString<String>(String(std::strerror(errno)));
 }
 
-// Whether the disk holds the name; without a disk, whether the file
-// manager knows it. Any answer but "no such file" counts as a file.
-Bool onRealDisk(const String& path) {
-  const cFileManager* files = disk();
-  if (!files) return iFileManager::instance() && iFileManager::instance()->fileExists(path);
-  struct stat info;
-  if (::lstat((files->getWritablePath() + path).c_str(), &info) == 0) return true;
-  return errno != ENOENT && errno != ENOTDIR;
-}
-
 // Every failure names the file: the file manager's text does, any other
 // is given the name.
 void save(const String& path, const String& bytes) {
@@ -73,7 +62,10 @@ Bool exists(const String& path) {
   return files && files->fileExists(path);
 }
 
-Bool onDisk(const String& path) { return exists(path) || onRealDisk(path); }
+eDiskEntry onDiskAs(const String& path) { return fileManager().writableEntry(path); }
+
+// Any answer but "nothing there" counts as a file.
+Bool onDisk(const String& path) { return exists(path) || onDiskAs(path) != eDiskEntry::None; }
 
 Bool read(const String& path, String& bytes) {
   bytes.clear();
@@ -86,16 +78,20 @@ Bool read(const String& path, String& bytes) {
     if (size == 0 || file->read(&bytes[0], size) == size) return true;
   }
   // Gone since the file manager listed it: missing, not unread.
-  if (!onRealDisk(path)) return false;
-  String cause = "it cannot be read whole";
-  if (!file && !lastErrorText().empty()) {
-    cause = lastErrorText();
-    if (cause.back() == '.') cause.pop_back();
-  } else if (!file) {
-    cause = "it cannot be opened";
-  }
-  UnreadFiles::markFile(path, cause);
+  const eDiskEntry entry = onDiskAs(path);
+  if (entry == eDiskEntry::None) return false;
   bytes.clear();
+  if (entry == eDiskEntry::Unknown) {
+    UnreadFiles::markFolder(path.substr(0, path.rfind('/') + 1), "its files cannot be looked up");
+  } else if (entry == eDiskEntry::Other) {
+    UnreadFiles::markFile(path, UnreadFiles::eWhy::NotAFile, "it is no regular file");
+  } else if (file) {
+    UnreadFiles::markFile(path, UnreadFiles::eWhy::Partial, "it cannot be read whole");
+  } else {
+    const String cause = lastErrorText().empty() ? String("it cannot be opened") : lastErrorText();
+    UnreadFiles::markFile(path, UnreadFiles::eWhy::Unopened,
+                          cause.back() == '.' ? cause.substr(0, cause.size() - 1) : cause);
+  }
   return false;
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/types.h"
+#include "files/file_manager.h"
 
 namespace Engine {
 
@@ -13,9 +14,12 @@ namespace ProfileFiles {
 
 // Whether the file manager knows the name.
 Bool exists(const String& path);
-// Whether a file lies on disk under the name, whether the file manager
-// knows it or not (a folder that cannot be listed hides its files).
+// Whether something lies on disk under the name, whether the file manager
+// knows it or not (a folder that cannot be listed hides its files); a
+// look-up that cannot tell counts as a file.
 Bool onDisk(const String& path);
+// What lies on disk under the name, as the file manager's look-up says.
+eDiskEntry onDiskAs(const String& path);
 // A file that exists but cannot be read whole (its mode, another owner, an
 // I/O error) is no damage: it is marked unread (logged, told once) and
 // never written in this run. False then; true when it reads or is missing.
