@@ -94,7 +94,9 @@ TEST_F(ProfileSaveFailureTest, AFailedSaveEndsNothingAndTheNextSaveWritesEveryth
               2)
         << logged;
     ASSERT_EQ(m_boxes.boxes().size(), 1u) << "told once";
-    EXPECT_NE(m_boxes.boxes()[0].text.find("profiles/profiles.xml.backup"), std::string::npos);
+    const std::string told = m_boxes.boxes()[0].text;
+    EXPECT_NE(told.find("\"profiles/profiles.xml.backup\""), std::string::npos) << told;
+    EXPECT_LE(widestLine(told), kBoxLineBytes) << told;
     EXPECT_EQ(readProfileFile("profiles.xml"), list);
     EXPECT_EQ(readProfileFile("00000001.xml"), file);
 
