@@ -469,3 +469,48 @@ TEST_F(ProfileSaveFailureTest, AFileReadWholeAgainIsSavedAndToldAsAnyOther) {
   ASSERT_EQ(m_boxes.boxes().size(), 2u) << "the failure is told";
   EXPECT_EQ(m_boxes.boxes()[1].title, "Progress not saved");
 }
+
+// A backup that cannot be read, beside a file that can (a backup of mode
+// 000, a folder in its place): the store never read it, so it stays as it
+// is; the files themselves are saved as ever, and nothing is told.
+TEST_F(ProfileSaveFailureTest, ABackupThatCannotBeReadStaysAsItIsAndTheFileIsSaved) {
+  for (const Bool folder : {false, true}) {
+    SCOPED_TRACE(folder ? "folders in the backups' places" : "backups that cannot be opened");
+    startWith(constantsXml("<game profiles=\"profiles\"/>"));
+    for (Int stars : {16, 17}) {
+      cProfile pp("pp");
+      setProperty<K::Int>("stars", stars);
+    }
+    const Files backups = {"profiles.xml.backup", "00000001.xml.backup"};
+    if (folder) {
+      for (const char* backup : backups) {
+        std::filesystem::remove(profileFile(backup));
+        std::filesystem::create_directory(profileFile(backup));
+      }
+    }
+    const std::map<std::string, std::string> before = folderFiles(profileFile(""));
+    cFailingFileManager& files = rerunFailingAt(-1);
+    for (const char* backup : backups) files.m_unopenable.insert(std::string("profiles/") + backup);
+    const std::size_t told = m_boxes.boxes().size();
+    {
+      cProfile pp("pp");
+      EXPECT_EQ(intValue("stars"), 17);
+      setProperty<K::Int>("stars", 18);
+      EXPECT_TRUE(pp.save());
+    }
+    EXPECT_EQ(m_boxes.boxes().size(), told);
+    EXPECT_FALSE(cProfile::hasUnsavedProgress());
+    const std::map<std::string, std::string> after = folderFiles(profileFile(""));
+    for (const char* backup : backups) {
+      EXPECT_EQ(after.count(backup), before.count(backup)) << backup;
+      if (!folder) {
+        EXPECT_EQ(after.at(backup), before.at(backup)) << backup;
+      }
+      EXPECT_EQ(std::filesystem::is_directory(profileFile(backup)), folder) << backup;
+    }
+    rerun();
+    clearAllProperties();
+    cProfile pp("pp");
+    EXPECT_EQ(intValue("stars"), 18);
+  }
+}

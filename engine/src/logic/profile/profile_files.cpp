@@ -55,6 +55,21 @@ void save(const String& path, const String& bytes) {
   }
 }
 
+// The whole file as the file manager gives it; false when it cannot open
+// it (`opened` false) or read all of it. Nothing is marked.
+Bool readWhole(const String& path, String& bytes, Bool& opened) {
+  lastErrorText().clear();
+  std::unique_ptr<iFile> file(exists(path) ? fileManager().openFile(path) : nullptr);
+  opened = file != nullptr;
+  const Int size = file ? file->getSize() : -1;
+  if (size >= 0) {
+    bytes.resize(static_cast<std::size_t>(size));
+    if (size == 0 || file->read(&bytes[0], size) == size) return true;
+  }
+  bytes.clear();
+  return false;
+}
+
 }  // namespace
 
 Bool exists(const String& path) {
@@ -70,13 +85,8 @@ Bool onDisk(const String& path) { return exists(path) || onDiskAs(path) != eDisk
 Bool read(const String& path, String& bytes) {
   bytes.clear();
   if (!onDisk(path)) return false;
-  lastErrorText().clear();
-  std::unique_ptr<iFile> file(exists(path) ? fileManager().openFile(path) : nullptr);
-  const Int size = file ? file->getSize() : -1;
-  if (size >= 0) {
-    bytes.resize(static_cast<std::size_t>(size));
-    if (size == 0 || file->read(&bytes[0], size) == size) return true;
-  }
+  Bool opened = false;
+  if (readWhole(path, bytes, opened)) return true;
   // Gone since the file manager listed it: missing, not unread.
   const eDiskEntry entry = onDiskAs(path);
   if (entry == eDiskEntry::None) return false;
@@ -85,7 +95,7 @@ Bool read(const String& path, String& bytes) {
     UnreadFiles::markFolder(path.substr(0, path.rfind('/') + 1), "its files cannot be looked up");
   } else if (entry == eDiskEntry::Other) {
     UnreadFiles::markFile(path, UnreadFiles::eWhy::NotAFile, "it is no regular file");
-  } else if (file) {
+  } else if (opened) {
     UnreadFiles::markFile(path, UnreadFiles::eWhy::Partial, "it cannot be read whole");
   } else {
     const String cause = lastErrorText().empty() ? String("it cannot be opened") : lastErrorText();
@@ -118,10 +128,18 @@ void writeKeepingBackup(const String& path, const String& bytes, SoundCheck soun
   // is refused.
   String current;
   if (read(path, current)) {
-    if (parses(current, sound))
-      save(path + ".backup", current);
+    // A backup that cannot be read (its mode, another owner, a folder in its
+    // place) holds what the store does not know: it stays as it is, and the
+    // file alone is replaced, atomically as ever.
+    const String backup = path + ".backup";
+    String kept;
+    Bool opened = false;
+    if (!parses(current, sound))
+      logMessage("(WW) Profile file '%s' is damaged; its backup '%s' is kept.", path.c_str(), backup.c_str());
+    else if (onDisk(backup) && !readWhole(backup, kept, opened))
+      logMessage("(WW) Profile file '%s' cannot be read; it is kept as it is.", backup.c_str());
     else
-      logMessage("(WW) Profile file '%s' is damaged; its backup '%s.backup' is kept.", path.c_str(), path.c_str());
+      save(backup, current);
   }
   save(path, bytes);
 }

@@ -39,7 +39,8 @@ void write(const String& path, const String& bytes);
 // As write, but first keeps the current file as path + ".backup" when it
 // parses and is sound, so that at every moment the file or its backup is
 // complete and the backup was read back whole. A current file that cannot
-// be read is neither kept nor replaced: the write is refused.
+// be read is neither kept nor replaced: the write is refused. A backup that
+// cannot be read stays as it is, and the file alone is written.
 void writeKeepingBackup(const String& path, const String& bytes, SoundCheck sound = nullptr);
 // Whether the bytes are an XML text that parses (an empty text does not)
 // and is sound.
