@@ -5,9 +5,10 @@
 // nobody else is listed with; then every listed player loads and saves, and
 // each save's list names every player once with IDs of their own.
 // A name starting with '!' lays a file that cannot be opened (its mode,
-// another owner), and a part named "!" alone makes the folder one that
-// cannot be listed: such a file, or then every file, never changes, and
-// only then may a save fail.
+// another owner), a part named "!" alone makes the folder one that cannot
+// be listed, and a part named "?" alone one that cannot be searched (no
+// look-up of a name in it can tell): such a file, or then every file, never
+// changes, and only then may a save fail.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -24,22 +25,28 @@
 
 namespace {
 
-// Files that cannot be opened, and a folder that cannot be listed, as an
-// ordinary user meets them.
+// Files that cannot be opened, and a folder that cannot be listed or
+// searched, as an ordinary user meets them.
 class cUnreadableFiles : public FuzzSupport::cMemoryFileManager {
  public:
   Engine::iFile* openFile(const String& name) override {
-    if (unlistable || unopenable.count(Engine::toLowerAscii(name))) return nullptr;
+    if (hidden() || unopenable.count(Engine::toLowerAscii(name))) return nullptr;
     return cMemoryFileManager::openFile(name);
   }
-  Bool fileExists(const String& name) override { return !unlistable && cMemoryFileManager::fileExists(name); }
+  Bool fileExists(const String& name) override { return !hidden() && cMemoryFileManager::fileExists(name); }
   void listWritableFiles(const String& folder, Engine::FileList& out) override {
     if (unlistable) throw "Permission denied";
-    cMemoryFileManager::listWritableFiles(folder, out);
+    if (!unsearchable) cMemoryFileManager::listWritableFiles(folder, out);
   }
+  Engine::eDiskEntry writableEntry(const String& name) override {
+    if (unsearchable) return Engine::eDiskEntry::Unknown;
+    return cMemoryFileManager::writableEntry(name);
+  }
+  bool hidden() const { return unlistable || unsearchable; }
 
   std::set<String> unopenable;
   bool unlistable = false;
+  bool unsearchable = false;
 };
 
 // Every profile's ID, and no ID twice.
@@ -78,15 +85,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t line = part.find('\n');
     std::string name = part.substr(0, line);
     files.unlistable = files.unlistable || name == "!";
+    files.unsearchable = files.unsearchable || name == "?";
     const bool unopenable = name.size() > 1 && name[0] == '!';
     if (unopenable) name.erase(0, 1);
-    if (line != std::string::npos && !name.empty() && name.find('/') == std::string::npos && name != "!") {
+    if (line != std::string::npos && !name.empty() && name.find('/') == std::string::npos && name != "!" &&
+        name != "?") {
       files.files[Engine::toLowerAscii(name)] = part.substr(line + 1);
       if (unopenable) files.unopenable.insert(Engine::toLowerAscii(name));
     }
     start = end + 1;
   }
-  const bool unread = files.unlistable || !files.unopenable.empty();
+  const bool unread = files.hidden() || !files.unopenable.empty();
   Engine::cProfile::resetRun();
   Engine::clearAllProperties();
   const std::map<String, std::string> before = files.files;
@@ -99,11 +108,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto unchanged = [&files, &before](bool others) {
     for (const auto& [name, bytes] : before) {
       const bool list = name == "profiles.xml" || name == "profiles.xml.backup";
-      const bool kept = files.unlistable || files.unopenable.count(name) || (others && !list);
+      const bool kept = files.hidden() || files.unopenable.count(name) || (others && !list);
       const auto now = files.files.find(name);
       if (kept && (now == files.files.end() || now->second != bytes)) std::abort();
     }
-    if (files.unlistable && files.files.size() != before.size()) std::abort();
+    if (files.hidden() && files.files.size() != before.size()) std::abort();
   };
   unchanged(true);
   std::list<String> players;

@@ -65,7 +65,7 @@ std::string exitQuestion(cGameHarness& game) {
 
 void expectUnsavedSaid(const std::string& said) {
   EXPECT_EQ(said.find("progress is saved"), std::string::npos) << said;
-  for (const char* part : {"not saved", "quitting now loses it", "The warning shown then says what to do"})
+  for (const char* part : {"Progress made in this run is not saved", "quitting now loses it"})
     EXPECT_NE(said.find(part), std::string::npos) << "missing \"" << part << "\" in: " << said;
 }
 

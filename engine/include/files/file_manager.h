@@ -25,6 +25,11 @@ using PackFilter = Bool (*)(const String& pack_path);
 using FileList = std::vector<String>;
 using WFileList = std::vector<WString>;
 
+// What lies on disk at a name: nothing, a regular file, something else (a
+// folder, a FIFO, a link), or unknown when the look-up cannot tell (a folder
+// that may not be searched, an I/O error).
+enum class eDiskEntry { None, File, Other, Unknown };
+
 class iFileManager : public cSingleton<iFileManager> {
  public:
   ~iFileManager() override = default;
@@ -56,6 +61,11 @@ class iFileManager : public cSingleton<iFileManager> {
   // Deletes a file of the writable folder; a file it hid becomes visible.
   virtual Bool deleteFile(const String& name) = 0;
   virtual Bool fileExists(const String& name) = 0;
+  // What lies at a name of the writable folder, indexed or not (a folder
+  // that cannot be listed hides its files from the index).
+  virtual eDiskEntry writableEntry(const String& name) {
+    return fileExists(name) ? eDiskEntry::File : eDiskEntry::None;
+  }
   virtual Bool realFileExists(const String& path) = 0;
   // Whether the name, as passed, is indexed as a loose writable file.
   virtual Bool isWritableFile(const String& name) = 0;
@@ -113,6 +123,7 @@ class cFileManager : public iFileManager {
   iFile* createFile(const String& name, Bool truncate) override;
   Bool deleteFile(const String& name) override;
   Bool fileExists(const String& name) override;
+  eDiskEntry writableEntry(const String& name) override;
   Bool realFileExists(const String& path) override;
   Bool isWritableFile(const String& name) override;
   void listFiles(const String& prefix, FileList& out, Bool recursive) override;

@@ -82,6 +82,7 @@ class cProfile : public cSingleton<cProfile> {
   // listed for another player too while its file does not name her) takes
   // the ID of the player's own file, or a new ID when she has none.
   void readProfileList(const iXML& root);
+  void addUnlistedPlayers();
   void writeProperties();
   // Stores one value read from a property file; unknown types are ignored.
   static void setPropertyFromText(const String& type, const String& name, const String& text);

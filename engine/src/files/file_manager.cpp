@@ -1,12 +1,13 @@
 #include "files/file_manager.h"
 
-#include <algorithm>
-#include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
-#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <memory>
 
 #include "core/cstring.h"
 #include "core/platform.h"
@@ -321,6 +322,15 @@ Bool cFileManager::deleteFile(const String& name) {
 
 Bool cFileManager::fileExists(const String& name) { return find(toLowerAscii(name)) != nullptr; }
 
+// Only "no such name" (or a file where a folder should be) says nothing
+// lies there.
+eDiskEntry cFileManager::writableEntry(const String& name) {
+  struct stat info;
+  if (::lstat((m_writable_path + name).c_str(), &info) == 0)
+    return S_ISREG(info.st_mode) ? eDiskEntry::File : eDiskEntry::Other;
+  return errno == ENOENT || errno == ENOTDIR ? eDiskEntry::None : eDiskEntry::Unknown;
+}
+
 Bool cFileManager::isWritableFile(const String& name) {
   const FileIndexEntry* found = find(name);
   return found && found->m_pack == kWritableTag;
@@ -410,6 +420,5 @@ void cFileManager::moveFile(const String& source, const String& target) {
 void cFileManager::moveFile(const WString& source, const WString& target) {
   moveFile(pathToUtf8(source), pathToUtf8(target));
 }
-
 
 }  // namespace Engine

@@ -3,7 +3,8 @@
 // as a crash would: `m_bytes` bytes of the new data stay in the temporary
 // file, and from then on nothing more reaches the disk. It also fails reads
 // as an ordinary user meets them, which root (who runs the tests) never
-// does: files it may not open, and a folder it may write but not list.
+// does: files it may not open, a folder it may write but not list, and a
+// folder it may not search.
 #include <algorithm>
 #include <set>
 
@@ -38,17 +39,27 @@ class cFailingFileManager : public Engine::cFileManager {
   // listing fails.
   Bool fileExists(const String& name) override { return !hidden(name) && Engine::cFileManager::fileExists(name); }
   void listWritableFiles(const String& folder, Engine::FileList& out) override {
-    if (hidden(folder)) throw "Permission denied";
+    if (within(folder, m_unlistable)) throw "Permission denied";
+    // Its names are read, but none can be looked up.
+    if (within(folder, m_unsearchable)) return;
     Engine::cFileManager::listWritableFiles(folder, out);
   }
-
-  Bool hidden(const String& name) const {
-    return !m_unlistable.empty() && Engine::toLowerAscii(name).compare(0, m_unlistable.size(), m_unlistable) == 0;
+  // As for a folder of mode 0600 or 0000, or another owner's at 0700: no
+  // look-up of a name in it can tell whether it is there.
+  Engine::eDiskEntry writableEntry(const String& name) override {
+    if (within(name, m_unsearchable)) return Engine::eDiskEntry::Unknown;
+    return Engine::cFileManager::writableEntry(name);
   }
+
+  static Bool within(const String& name, const String& folder) {
+    return !folder.empty() && Engine::toLowerAscii(name).compare(0, folder.size(), folder) == 0;
+  }
+  Bool hidden(const String& name) const { return within(name, m_unlistable) || within(name, m_unsearchable); }
 
   Int m_opens = 0;
   std::set<String> m_unopenable;
   String m_unlistable;
+  String m_unsearchable;
   Int m_calls = 0;
   Int m_fail_call = -1;
   UInt m_bytes = 0;

@@ -176,24 +176,69 @@ TEST_F(ProfileListTest, DeletingTheLastPlayerLeavesNothingToRebuild) {
 
 // One flipped bit turns ID "1" into "0": the entry is damaged, and the
 // player's own file, which names her, gives her ID back. Neither the list
-// nor its backup is ever written with the damaged ID.
+// nor its backup is ever written with the damaged ID. An ID or NextID read
+// only in part ("1abc", "1e40") keeps the number it starts with, as a value
+// does. Each is logged.
 TEST_F(ProfileListTest, AnEntryWithADamagedIdFindsThePlayersOwnFile) {
-  for (const char* damaged : {"0", "-1", "4294967296", "99999999999999999999", "one", ""}) {
-    SCOPED_TRACE(damaged);
+  ASSERT_TRUE(kLogToStderr);
+  const struct {
+    const char* id;
+    const char* next_id;
+    const char* logged;  // null: no "is read as"
+    Bool damaged;
+  } cases[] = {
+      {"0", "3", "has the damaged ID '0'", true},
+      {"-1", "3", "has the damaged ID '-1'", true},
+      {"4294967296", "3", "has the damaged ID '4294967296'", true},
+      {"99999999999999999999", "3", "has the damaged ID '99999999999999999999'", true},
+      {"one", "3", "has the damaged ID 'one'", true},
+      {"", "3", "has the damaged ID ''", true},
+      {"1abc", "3", "player 'anna' has the ID '1abc'; it is read as 1.", false},
+      {"1e40", "3", "player 'anna' has the ID '1e40'; it is read as 1.", false},
+      {"1", "3abc", "NextID '3abc' is read as 3.", false},
+      {"1", "3", nullptr, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.id) + " " + c.next_id);
     makeTwoPlayers();
     const std::string entry = "Name=\"anna\" ID=\"1\"";
-    editList(entry, std::string("Name=\"anna\" ID=\"") + damaged + "\"");
+    editList(entry, std::string("Name=\"anna\" ID=\"") + c.id + "\"");
+    editList("NextID=\"3\"", std::string("NextID=\"") + c.next_id + "\"");
     expectCurrentUser("anna");
+    ::testing::internal::CaptureStderr();
     {
       cProfile anna("anna");
       EXPECT_EQ(anna.getProfileId(), "00000001");
       EXPECT_EQ(intValue("score"), 7);
       EXPECT_EQ(namesOf(anna), (std::list<String>{"anna", "bob"}));
     }
-    for (const char* file : {"profiles.xml", "profiles.xml.backup"})
-      EXPECT_NE(readProfileFile(file).find(entry), std::string::npos) << file;
-    rerun();
+    const std::string logged = ::testing::internal::GetCapturedStderr();
+    if (c.logged)
+      EXPECT_NE(logged.find(c.logged), std::string::npos) << logged;
+    else
+      EXPECT_EQ(logged.find("is read as"), std::string::npos) << logged;
+    if (c.damaged) {
+      for (const char* file : {"profiles.xml", "profiles.xml.backup"})
+        EXPECT_NE(readProfileFile(file).find(entry), std::string::npos) << file;
+    }
+    startWith(constantsXml("<game profiles=\"profiles\"/>"));
   }
+}
+
+// A player whose file was written while the list could not be (a list that
+// could not be read, a full disk) is found by her file at the next start.
+TEST_F(ProfileListTest, APlayerTheListDoesNotNameIsFoundByHerFile) {
+  makeTwoPlayers();
+  TestSupport::writeFile(profileFile("00000005.xml"), propsFile("bea", "<p n=\"score\" v=\"5\" t=\"Int\" />\n"));
+  rerun();
+  {
+    cProfile anna("anna");
+    EXPECT_EQ(namesOf(anna), (std::list<String>{"anna", "bea", "bob"}));
+  }
+  cProfile bea("bea");
+  EXPECT_EQ(bea.getProfileId(), "00000005");
+  EXPECT_EQ(intValue("score"), 5);
+  EXPECT_NE(readProfileFile("profiles.xml").find("Name=\"bea\" ID=\"5\""), std::string::npos);
 }
 
 TEST_F(ProfileListTest, AnEntryWithADamagedIdAndNoFileGetsANewId) {
@@ -514,39 +559,4 @@ TEST_F(ProfileListTest, ARebuiltListReadsTheFolderOnceForAllItsPlayers) {
   const Int few = opens(20);
   const Int many = opens(40);
   EXPECT_LT(many, 3 * few) << few << " opens for 20 players, " << many << " for 40";
-}
-
-// An ID or NextID read only in part keeps the number it starts with, and
-// says so; a whole one says nothing.
-TEST_F(ProfileListTest, AnIdReadOnlyInPartKeepsItsNumberAndIsLogged) {
-  ASSERT_TRUE(kLogToStderr);
-  const struct {
-    const char* id;
-    const char* next_id;
-    const char* logged;
-  } cases[] = {
-      {"1abc", "3", "player 'anna' has the ID '1abc'; it is read as 1."},
-      {"1e40", "3", "player 'anna' has the ID '1e40'; it is read as 1."},
-      {"1", "3abc", "NextID '3abc' is read as 3."},
-      {"1", "3", nullptr},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.id) + " " + c.next_id);
-    makeTwoPlayers();
-    editList("Name=\"anna\" ID=\"1\"", std::string("Name=\"anna\" ID=\"") + c.id + "\"");
-    editList("NextID=\"3\"", std::string("NextID=\"") + c.next_id + "\"");
-    rerun();
-    ::testing::internal::CaptureStderr();
-    {
-      cProfile anna("anna");
-      EXPECT_EQ(anna.getProfileId(), "00000001");
-      EXPECT_EQ(intValue("score"), 7);
-    }
-    const std::string logged = ::testing::internal::GetCapturedStderr();
-    if (c.logged)
-      EXPECT_NE(logged.find(c.logged), std::string::npos) << logged;
-    else
-      EXPECT_EQ(logged.find("is read as"), std::string::npos) << logged;
-    startWith(constantsXml("<game profiles=\"profiles\"/>"));
-  }
 }

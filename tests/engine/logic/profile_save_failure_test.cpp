@@ -2,6 +2,7 @@
 // ends nothing: it throws nothing, is logged naming the file, is told to
 // the player once until a save succeeds again, leaves the files on disk
 // whole, and the next save that succeeds writes everything it held.
+#include <algorithm>
 #include <filesystem>
 #include <iterator>
 #include <map>
@@ -19,6 +20,21 @@ using Files = std::vector<const char*>;
 
 // Every file a save of anna writes, as when the disk is full.
 const Files kAllFiles = {"profiles.xml", "profiles.xml.backup", "00000001.xml", "00000001.xml.backup"};
+
+// A line of a box, in bytes of its text: the box is as wide as its widest
+// line, and at the box font's 7 pixels a letter this fits the 1024-pixel
+// game window with room to spare.
+const std::size_t kBoxLineBytes = 96;
+
+std::size_t widestLine(const std::string& text) {
+  std::size_t widest = 0;
+  for (std::size_t start = 0; start <= text.size();) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    widest = std::max(widest, end - start);
+    start = end + 1;
+  }
+  return widest;
+}
 
 int count(const std::string& text, const std::string& part) {
   int n = 0;
@@ -78,7 +94,9 @@ TEST_F(ProfileSaveFailureTest, AFailedSaveEndsNothingAndTheNextSaveWritesEveryth
               2)
         << logged;
     ASSERT_EQ(m_boxes.boxes().size(), 1u) << "told once";
-    EXPECT_NE(m_boxes.boxes()[0].text.find("profiles/profiles.xml.backup"), std::string::npos);
+    const std::string told = m_boxes.boxes()[0].text;
+    EXPECT_NE(told.find("\"profiles/profiles.xml.backup\""), std::string::npos) << told;
+    EXPECT_LE(widestLine(told), kBoxLineBytes) << told;
     EXPECT_EQ(readProfileFile("profiles.xml"), list);
     EXPECT_EQ(readProfileFile("00000001.xml"), file);
 
@@ -315,7 +333,7 @@ namespace {
 std::map<std::string, std::string> folderFiles(const std::string& folder) {
   std::map<std::string, std::string> files;
   for (const auto& entry : std::filesystem::directory_iterator(folder))
-    files[entry.path().filename().string()] = TestSupport::readFile(entry.path().string());
+    if (entry.is_regular_file()) files[entry.path().filename().string()] = TestSupport::readFile(entry.path().string());
   return files;
 }
 
@@ -329,35 +347,49 @@ std::map<std::string, std::string> herFiles(std::map<std::string, std::string> f
 }  // namespace
 
 // A file or folder of the store that exists but cannot be read, as an
-// ordinary user meets one (mode 000, another owner, a folder of mode 0300):
-// no damage, but a failed load. The player is told; her files on disk do not
-// change, whatever she then plays and saves, and none appears (where the
-// list cannot be read or the folder listed, no file at all changes); a new
-// player's ID is none whose file is on disk. Once it can be read, she has
-// her 17 stars.
+// ordinary user meets one (mode 000, another owner, a folder of mode 0300,
+// a folder that may not be searched, a folder in a file's place): no damage,
+// but a failed load. The player is told once, in a box that fits the game's
+// window and names the file from the writable folder on; her files on disk
+// do not change, whatever she then plays and saves, and none appears (where
+// the list cannot be read or the folder listed, no file at all changes); a
+// new player's ID is none whose file is on disk where the folder can be
+// searched. Once it can be read, she
+// has her 17 stars.
 TEST_F(ProfileSaveFailureTest, AFileOrFolderThatCannotBeReadIsToldAndNothingIsWrittenOverIt) {
   const struct {
     const char* what;
     const char* unopenable;
     const char* unlistable;
+    const char* unsearchable;
     const char* file;  // her stars in her file (null: the file is broken)
     const char* backup;
     const char* player;
+    const char* title;
     const char* told;
     Int loaded;  // her stars as she is chosen (-1: none)
     Bool whole;  // no file of the folder changes
   } cases[] = {
-      {"her file cannot be opened", "profiles/00000001.xml", "", "17", nullptr, "pp", "profiles/00000001.xml'", -1,
-       false},
-      {"her file cannot be opened, her backup can", "profiles/00000001.xml", "", "17", "9", "pp",
-       "profiles/00000001.xml'", -1, false},
-      {"her file is broken, her backup cannot be opened", "profiles/00000001.xml.backup", "", nullptr, "17", "pp",
-       "profiles/00000001.xml.backup'", -1, false},
-      {"the list cannot be opened", "profiles/profiles.xml", "", "17", nullptr, "pp", "profiles/profiles.xml'", 17,
-       true},
-      {"the folder cannot be listed: a new player", "", "profiles/", "17", nullptr, "rr", "folder 'profiles/'", -1,
-       true},
-      {"the folder cannot be listed: her name", "", "profiles/", "17", nullptr, "pp", "folder 'profiles/'", -1, true},
+      {"her file cannot be opened", "profiles/00000001.xml", "", "", "17", nullptr, "pp", "Progress not loaded",
+       "'profiles/00000001.xml' cannot be opened: check its owner and permissions.", -1, false},
+      {"her file cannot be opened, her backup can", "profiles/00000001.xml", "", "", "17", "9", "pp",
+       "Progress not loaded", "'profiles/00000001.xml' cannot be opened", -1, false},
+      {"her file is broken, her backup cannot be opened", "profiles/00000001.xml.backup", "", "", nullptr, "17", "pp",
+       "Progress not loaded", "'profiles/00000001.xml.backup' cannot be opened", -1, false},
+      {"the list cannot be opened", "profiles/profiles.xml", "", "", "17", nullptr, "pp", "Player list not loaded",
+       "'profiles/profiles.xml' cannot be opened: check its owner and permissions.\nThe players are read from other "
+       "files; the list is not written in this run.",
+       17, true},
+      {"a folder lies at the list", "", "", "", "17", nullptr, "pp", "Player list not loaded",
+       "Something other than a file lies at 'profiles/profiles.xml'.", 17, true},
+      {"the folder cannot be listed: a new player", "", "profiles/", "", "17", nullptr, "rr", "Progress not loaded",
+       "The folder 'profiles/' cannot be opened", -1, true},
+      {"the folder cannot be listed: her name", "", "profiles/", "", "17", nullptr, "pp", "Progress not loaded",
+       "The folder 'profiles/' cannot be opened", -1, true},
+      {"the folder cannot be searched (0600): a new player", "", "", "profiles/", "17", nullptr, "rr",
+       "Progress not loaded", "The folder 'profiles/' cannot be opened", -1, true},
+      {"the folder cannot be opened (0000, another owner's): a new player", "", "profiles/", "profiles/", "17", nullptr,
+       "rr", "Progress not loaded", "The folder 'profiles/' cannot be opened", -1, true},
   };
   const auto starsFile = [](const char* stars) {
     return propsFile("pp", (std::string("<p n=\"stars\" v=\"") + stars + "\" t=\"Int\" />\n").c_str());
@@ -369,6 +401,10 @@ TEST_F(ProfileSaveFailureTest, AFileOrFolderThatCannotBeReadIsToldAndNothingIsWr
                            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Profiles NextID=\"3\" CurrentUser=\"pp\" "
                            "NowPlaying=\"0\" >\n<Profile Name=\"pp\" ID=\"1\" />\n<Profile Name=\"qq\" ID=\"2\" />\n"
                            "</Profiles>");
+    if (std::string(c.what) == "a folder lies at the list") {
+      std::filesystem::remove(profileFile("profiles.xml"));
+      std::filesystem::create_directory(profileFile("profiles.xml"));
+    }
     TestSupport::writeFile(profileFile("00000001.xml"), c.file ? starsFile(c.file) : "<props Name=");
     if (c.backup) TestSupport::writeFile(profileFile("00000001.xml.backup"), starsFile(c.backup));
     TestSupport::writeFile(profileFile("00000002.xml"), propsFile("qq", "<p n=\"score\" v=\"5\" t=\"Int\" />\n"));
@@ -378,9 +414,11 @@ TEST_F(ProfileSaveFailureTest, AFileOrFolderThatCannotBeReadIsToldAndNothingIsWr
     cFailingFileManager& files = rerunFailingAt(-1);
     if (*c.unopenable) files.m_unopenable.insert(c.unopenable);
     files.m_unlistable = c.unlistable;
+    files.m_unsearchable = c.unsearchable;
     {
       cProfile player(c.player);
-      if (std::string(c.player) == "rr") {
+      // Where no name can be looked up, nothing is written: any ID serves.
+      if (std::string(c.player) == "rr" && !*c.unsearchable) {
         EXPECT_NE(player.getProfileId(), "00000001");
         EXPECT_NE(player.getProfileId(), "00000002");
       }
@@ -392,8 +430,9 @@ TEST_F(ProfileSaveFailureTest, AFileOrFolderThatCannotBeReadIsToldAndNothingIsWr
     EXPECT_EQ(m_boxes.boxes().size(), told + 1) << "told once";
     const TestSupport::cBoxCapture::Box box =
         m_boxes.boxes().size() > told ? m_boxes.boxes()[told] : TestSupport::cBoxCapture::Box();
-    EXPECT_EQ(box.title, "Progress not loaded");
+    EXPECT_EQ(box.title, c.title);
     EXPECT_NE(box.text.find(c.told), std::string::npos) << box.text;
+    EXPECT_LE(widestLine(box.text), kBoxLineBytes) << box.text;
     if (c.whole)
       EXPECT_EQ(folderFiles(profileFile("")), before);
     else
@@ -404,5 +443,74 @@ TEST_F(ProfileSaveFailureTest, AFileOrFolderThatCannotBeReadIsToldAndNothingIsWr
     cProfile pp("pp");
     EXPECT_EQ(intValue("stars"), 17);
     EXPECT_EQ(namesOf(pp), (std::list<String>{"pp", "qq"}));
+  }
+}
+
+// Her file read whole again later in the run (its mode mended, then she is
+// chosen): her stars are hers, the progress counts as saved, and a later
+// failure is told again as for any file.
+TEST_F(ProfileSaveFailureTest, AFileReadWholeAgainIsSavedAndToldAsAnyOther) {
+  {
+    cProfile pp("pp");
+    setProperty<K::Int>("stars", 17);
+  }
+  cFailingFileManager& files = rerunFailingAt(-1);
+  files.m_unopenable.insert("profiles/00000001.xml");
+  { cProfile pp("pp"); }
+  ASSERT_EQ(m_boxes.boxes().size(), 1u);
+  files.m_unopenable.clear();
+  cProfile pp("pp");
+  EXPECT_EQ(intValue("stars"), 17);
+  EXPECT_TRUE(pp.save());
+  EXPECT_FALSE(cProfile::hasUnsavedProgress());
+  block(kAllFiles);
+  EXPECT_FALSE(pp.save());
+  unblock(kAllFiles);
+  ASSERT_EQ(m_boxes.boxes().size(), 2u) << "the failure is told";
+  EXPECT_EQ(m_boxes.boxes()[1].title, "Progress not saved");
+}
+
+// A backup that cannot be read, beside a file that can (a backup of mode
+// 000, a folder in its place): the store never read it, so it stays as it
+// is; the files themselves are saved as ever, and nothing is told.
+TEST_F(ProfileSaveFailureTest, ABackupThatCannotBeReadStaysAsItIsAndTheFileIsSaved) {
+  for (const Bool folder : {false, true}) {
+    SCOPED_TRACE(folder ? "folders in the backups' places" : "backups that cannot be opened");
+    startWith(constantsXml("<game profiles=\"profiles\"/>"));
+    for (Int stars : {16, 17}) {
+      cProfile pp("pp");
+      setProperty<K::Int>("stars", stars);
+    }
+    const Files backups = {"profiles.xml.backup", "00000001.xml.backup"};
+    if (folder) {
+      for (const char* backup : backups) {
+        std::filesystem::remove(profileFile(backup));
+        std::filesystem::create_directory(profileFile(backup));
+      }
+    }
+    const std::map<std::string, std::string> before = folderFiles(profileFile(""));
+    cFailingFileManager& files = rerunFailingAt(-1);
+    for (const char* backup : backups) files.m_unopenable.insert(std::string("profiles/") + backup);
+    const std::size_t told = m_boxes.boxes().size();
+    {
+      cProfile pp("pp");
+      EXPECT_EQ(intValue("stars"), 17);
+      setProperty<K::Int>("stars", 18);
+      EXPECT_TRUE(pp.save());
+    }
+    EXPECT_EQ(m_boxes.boxes().size(), told);
+    EXPECT_FALSE(cProfile::hasUnsavedProgress());
+    const std::map<std::string, std::string> after = folderFiles(profileFile(""));
+    for (const char* backup : backups) {
+      EXPECT_EQ(after.count(backup), before.count(backup)) << backup;
+      if (!folder) {
+        EXPECT_EQ(after.at(backup), before.at(backup)) << backup;
+      }
+      EXPECT_EQ(std::filesystem::is_directory(profileFile(backup)), folder) << backup;
+    }
+    rerun();
+    clearAllProperties();
+    cProfile pp("pp");
+    EXPECT_EQ(intValue("stars"), 18);
   }
 }

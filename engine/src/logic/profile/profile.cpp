@@ -27,6 +27,9 @@ namespace {
 const char* const kListFile = "profiles.xml";
 const char* const kBackupSuffix = ".backup";
 const std::uint64_t kLargestId = 0xFFFFFFFFu;
+// Files the listing missed are few (made since it was read); a folder that
+// shows more is not one whose files the store can tell.
+const Int kMostLookUps = 4096;
 
 String listPath() { return cProfile::getProfileFolder() + kListFile; }
 
@@ -137,6 +140,7 @@ void cProfile::readPlayers() {
     if (iXML* doc = ProfileList::load(folder, list_path)) {
       readProfileList(*doc);
       ProfileFiles::dropDocument(list_path, doc);
+      addUnlistedPlayers();
     } else {
       // The list and its backup are lost: the players' own files name them
       // (a player named only by another's backup takes a new ID).
@@ -148,6 +152,25 @@ void cProfile::readPlayers() {
   }
   dropDeleted(m_headers);
   addPendingPlayers();
+}
+
+// A player whose file was written while the list could not be (a list
+// that could not be read, a full disk) is named by her file alone: the
+// list takes her in under its ID, which no listed player holds.
+void cProfile::addUnlistedPlayers() {
+  const String folder = getProfileFolder();
+  std::set<ULong> known;
+  for (const auto& entry : m_headers) known.insert(entry.second);
+  for (const String& file : ProfileList::fileNames(folder)) {
+    const ULong id = ProfileList::idOfFileName(file);
+    if (id == 0 || !known.insert(id).second) continue;
+    const String name = ProfileList::ownerOf(folder, id);
+    if (name.empty() || m_headers.count(name)) continue;
+    logMessage("(WW) Profile list '%s' does not name the player '%s' of '%s%s.xml'; she is added.", listPath().c_str(),
+               name.c_str(), folder.c_str(), formatProfileId(id).c_str());
+    m_headers.emplace(name, id);
+    m_next_id = std::max<ULong>(m_next_id, id + 1);
+  }
 }
 
 // Her values kept from a save that failed earlier in this run come first:
@@ -387,11 +410,25 @@ ULong cProfile::takeFreshId() {
   for (const String& file : ProfileList::fileNames(getProfileFolder())) used.insert(ProfileList::idOfFileName(file));
   used.erase(0);
   // The listing may miss a file (a folder that cannot be listed, a file
-  // made since): the ID's own file names are looked for on disk too.
-  const auto taken = [&used](std::uint64_t id) {
+  // made since): the ID's own file names are looked up on disk too, a
+  // bounded number of times. A look-up that cannot tell (a folder that may
+  // not be searched) ends it: the folder counts as one that cannot be
+  // listed, nothing is written there, and the ID need only be free in memory.
+  const String folder = getProfileFolder();
+  Int look_ups = 0;
+  Bool blind = false;
+  const auto onDisk = [&](const String& path) {
+    if (blind) return false;
+    const eDiskEntry entry = ProfileFiles::exists(path) ? eDiskEntry::File : ProfileFiles::onDiskAs(path);
+    if (entry != eDiskEntry::Unknown && ++look_ups <= kMostLookUps) return entry != eDiskEntry::None;
+    UnreadFiles::markFolder(folder, entry == eDiskEntry::Unknown ? "its files cannot be looked up"
+                                                                 : "too many files lie above its listed ones");
+    blind = true;
+    return false;
+  };
+  const auto taken = [&](std::uint64_t id) {
     const String path = propertyPath(static_cast<ULong>(id));
-    return used.count(static_cast<ULong>(id)) != 0 || ProfileFiles::onDisk(path) ||
-           ProfileFiles::onDisk(path + kBackupSuffix);
+    return used.count(static_cast<ULong>(id)) != 0 || onDisk(path) || onDisk(path + kBackupSuffix);
   };
   const std::uint64_t above = used.empty() ? 1 : std::uint64_t{*used.rbegin()} + 1;
   std::uint64_t id = std::max<std::uint64_t>({m_next_id, 1, above});

@@ -1,7 +1,6 @@
 #include "profile_files.h"
 
 #include <dirent.h>
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
@@ -42,16 +41,6 @@ void checkListable(const String& folder) {
   if (errno != ENOENT) throw cString<String>(String(std::strerror(errno)));
 }
 
-// Whether the disk holds the name; without a disk, whether the file
-// manager knows it. Any answer but "no such file" counts as a file.
-Bool onRealDisk(const String& path) {
-  const cFileManager* files = disk();
-  if (!files) return iFileManager::instance() && iFileManager::instance()->fileExists(path);
-  struct stat info;
-  if (::lstat((files->getWritablePath() + path).c_str(), &info) == 0) return true;
-  return errno != ENOENT && errno != ENOTDIR;
-}
-
 // Every failure names the file: the file manager's text does, any other
 // is given the name.
 void save(const String& path, const String& bytes) {
@@ -66,6 +55,21 @@ void save(const String& path, const String& bytes) {
   }
 }
 
+// The whole file as the file manager gives it; false when it cannot open
+// it (`opened` false) or read all of it. Nothing is marked.
+Bool readWhole(const String& path, String& bytes, Bool& opened) {
+  lastErrorText().clear();
+  std::unique_ptr<iFile> file(exists(path) ? fileManager().openFile(path) : nullptr);
+  opened = file != nullptr;
+  const Int size = file ? file->getSize() : -1;
+  if (size >= 0) {
+    bytes.resize(static_cast<std::size_t>(size));
+    if (size == 0 || file->read(&bytes[0], size) == size) return true;
+  }
+  bytes.clear();
+  return false;
+}
+
 }  // namespace
 
 Bool exists(const String& path) {
@@ -73,29 +77,31 @@ Bool exists(const String& path) {
   return files && files->fileExists(path);
 }
 
-Bool onDisk(const String& path) { return exists(path) || onRealDisk(path); }
+eDiskEntry onDiskAs(const String& path) { return fileManager().writableEntry(path); }
+
+// Any answer but "nothing there" counts as a file.
+Bool onDisk(const String& path) { return exists(path) || onDiskAs(path) != eDiskEntry::None; }
 
 Bool read(const String& path, String& bytes) {
   bytes.clear();
   if (!onDisk(path)) return false;
-  lastErrorText().clear();
-  std::unique_ptr<iFile> file(exists(path) ? fileManager().openFile(path) : nullptr);
-  const Int size = file ? file->getSize() : -1;
-  if (size >= 0) {
-    bytes.resize(static_cast<std::size_t>(size));
-    if (size == 0 || file->read(&bytes[0], size) == size) return true;
-  }
+  Bool opened = false;
+  if (readWhole(path, bytes, opened)) return true;
   // Gone since the file manager listed it: missing, not unread.
-  if (!onRealDisk(path)) return false;
-  String cause = "it cannot be read whole";
-  if (!file && !lastErrorText().empty()) {
-    cause = lastErrorText();
-    if (cause.back() == '.') cause.pop_back();
-  } else if (!file) {
-    cause = "it cannot be opened";
-  }
-  UnreadFiles::markFile(path, cause);
+  const eDiskEntry entry = onDiskAs(path);
+  if (entry == eDiskEntry::None) return false;
   bytes.clear();
+  if (entry == eDiskEntry::Unknown) {
+    UnreadFiles::markFolder(path.substr(0, path.rfind('/') + 1), "its files cannot be looked up");
+  } else if (entry == eDiskEntry::Other) {
+    UnreadFiles::markFile(path, UnreadFiles::eWhy::NotAFile, "it is no regular file");
+  } else if (opened) {
+    UnreadFiles::markFile(path, UnreadFiles::eWhy::Partial, "it cannot be read whole");
+  } else {
+    const String cause = lastErrorText().empty() ? String("it cannot be opened") : lastErrorText();
+    UnreadFiles::markFile(path, UnreadFiles::eWhy::Unopened,
+                          cause.back() == '.' ? cause.substr(0, cause.size() - 1) : cause);
+  }
   return false;
 }
 
@@ -122,10 +128,18 @@ void writeKeepingBackup(const String& path, const String& bytes, SoundCheck soun
   // is refused.
   String current;
   if (read(path, current)) {
-    if (parses(current, sound))
-      save(path + ".backup", current);
+    // A backup that cannot be read (its mode, another owner, a folder in its
+    // place) holds what the store does not know: it stays as it is, and the
+    // file alone is replaced, atomically as ever.
+    const String backup = path + ".backup";
+    String kept;
+    Bool opened = false;
+    if (!parses(current, sound))
+      logMessage("(WW) Profile file '%s' is damaged; its backup '%s' is kept.", path.c_str(), backup.c_str());
+    else if (onDisk(backup) && !readWhole(backup, kept, opened))
+      logMessage("(WW) Profile file '%s' cannot be read; it is kept as it is.", backup.c_str());
     else
-      logMessage("(WW) Profile file '%s' is damaged; its backup '%s.backup' is kept.", path.c_str(), path.c_str());
+      save(backup, current);
   }
   save(path, bytes);
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/types.h"
+#include "files/file_manager.h"
 
 namespace Engine {
 
@@ -13,9 +14,12 @@ namespace ProfileFiles {
 
 // Whether the file manager knows the name.
 Bool exists(const String& path);
-// Whether a file lies on disk under the name, whether the file manager
-// knows it or not (a folder that cannot be listed hides its files).
+// Whether something lies on disk under the name, whether the file manager
+// knows it or not (a folder that cannot be listed hides its files); a
+// look-up that cannot tell counts as a file.
 Bool onDisk(const String& path);
+// What lies on disk under the name, as the file manager's look-up says.
+eDiskEntry onDiskAs(const String& path);
 // A file that exists but cannot be read whole (its mode, another owner, an
 // I/O error) is no damage: it is marked unread (logged, told once) and
 // never written in this run. False then; true when it reads or is missing.
@@ -35,7 +39,8 @@ void write(const String& path, const String& bytes);
 // As write, but first keeps the current file as path + ".backup" when it
 // parses and is sound, so that at every moment the file or its backup is
 // complete and the backup was read back whole. A current file that cannot
-// be read is neither kept nor replaced: the write is refused.
+// be read is neither kept nor replaced: the write is refused. A backup that
+// cannot be read stays as it is, and the file alone is written.
 void writeKeepingBackup(const String& path, const String& bytes, SoundCheck sound = nullptr);
 // Whether the bytes are an XML text that parses (an empty text does not)
 // and is sound.

@@ -10,9 +10,11 @@ namespace SaveFailure {
 
 // Inside the handler of the failed save's exception.
 void report();
-// A profile file or folder cannot be read: told at once; what fails after
-// it in the run is logged, not told again.
-void reportUnread(const String& what);
+// A profile file or folder cannot be read: `logged` in the log, the box
+// told at once; what fails after it in the run is logged, not told again.
+void reportUnread(const String& logged, const String& title, const String& text);
+// What could not be read was read whole since: saves are told as ever.
+void clearUnread();
 // A save succeeded: the next failure is told again.
 void clear();
 // Whether a save failed since the last one that succeeded, or something

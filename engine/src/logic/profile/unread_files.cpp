@@ -14,20 +14,41 @@ namespace {
 std::set<String> g_files;
 std::set<String> g_folders;
 
+const char* const kListFile = "profiles.xml";
+
 String folderOf(const String& path) { return path.substr(0, path.rfind('/') + 1); }
 
 }  // namespace
 
-void markFile(const String& path, const String& cause) {
+void markFile(const String& path, eWhy why, const String& cause) {
   const String key = toLowerAscii(path);
   if (!g_files.insert(key).second) return;
-  SaveFailure::reportUnread("the file '" + path + "' cannot be read (" + cause + ")");
+  const String logged = "the file '" + path + "' cannot be read (" + cause + ")";
+  const String what = why == eWhy::NotAFile  ? "Something other than a file lies at '" + path + "'."
+                      : why == eWhy::Partial ? "'" + path + "' cannot be read to its end."
+                                             : "'" + path + "' cannot be opened: check its owner and permissions.";
+  // The list names the players: without it they come from other files.
+  if (getFileName(path) == kListFile) {
+    SaveFailure::reportUnread(logged, "Player list not loaded",
+                              what + "\nThe players are read from other files; the list is not written in this run.");
+    return;
+  }
+  const char* const once = why == eWhy::NotAFile  ? "a file lies there"
+                           : why == eWhy::Partial ? "it reads whole"
+                                                  : "it opens";
+  SaveFailure::reportUnread(
+      logged, "Progress not loaded",
+      what + "\nThe game goes on without it and writes nothing over it.\nStart the game again once " + once + ".");
 }
 
 void markFolder(const String& folder, const String& cause) {
   const String key = toLowerAscii(folder);
   if (!g_folders.insert(key).second) return;
-  SaveFailure::reportUnread("the folder '" + folder + "' cannot be listed (" + cause + ")");
+  SaveFailure::reportUnread("the folder '" + folder + "' cannot be listed (" + cause + ")", "Progress not loaded",
+                            "The folder '" + folder +
+                                "' cannot be opened: check its owner and permissions.\n"
+                                "The game goes on without its players and writes nothing there.\n"
+                                "Start the game again once it opens.");
 }
 
 String refusal(const String& path) {
@@ -38,7 +59,9 @@ String refusal(const String& path) {
   return String();
 }
 
-void forget(const String& path) { g_files.erase(toLowerAscii(path)); }
+void forget(const String& path) {
+  if (g_files.erase(toLowerAscii(path)) != 0 && g_files.empty() && g_folders.empty()) SaveFailure::clearUnread();
+}
 
 void clear() {
   g_files.clear();

@@ -10,14 +10,23 @@
 namespace Engine {
 namespace UnreadFiles {
 
+// What kept a file from being read, as the player is told it.
+enum class eWhy {
+  Unopened,  // its mode, another owner
+  Partial,   // an I/O error, a file cut short while read
+  NotAFile,  // a folder, a FIFO in its place
+};
+
 // The file could not be read: logged "(EE)" naming it and the cause, and
 // told to the player the first time.
-void markFile(const String& path, const String& cause);
-// The folder could not be listed: no file in it is written.
+void markFile(const String& path, eWhy why, const String& cause);
+// The folder could not be listed or its files looked up: no file in it is
+// written.
 void markFolder(const String& folder, const String& cause);
 // Why a write to the path is refused; empty when it is not.
 String refusal(const String& path);
-// The file was read whole since: what it holds is known again.
+// The file was read whole since: what it holds is known again, and once
+// nothing is left unread, the run is told and saves as any other.
 void forget(const String& path);
 // A new run: nothing was found unreadable yet.
 void clear();
