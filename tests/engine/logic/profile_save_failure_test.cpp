@@ -239,8 +239,8 @@ TEST_F(ProfileSaveFailureTest, UnsavedProgressLastsFromAFailedSaveToOneThatSucce
 // next save that writes the list removes her files.
 TEST_F(ProfileSaveFailureTest, ADeletionWhoseListCannotBeWrittenIsDoneByTheNextSaveThatSucceeds) {
   annaAndBob(7);
-  const Files full = {"profiles.xml", "profiles.xml.backup", "00000002.xml", "00000002.xml.backup",
-                      "00000003.xml", "00000003.xml.backup"};
+  const Files full = {"profiles.xml",        "profiles.xml.backup", "00000002.xml",
+                      "00000002.xml.backup", "00000003.xml",        "00000003.xml.backup"};
   block(full);
   {
     cProfile bob("bob");
@@ -443,6 +443,27 @@ TEST_F(ProfileSaveFailureTest, AFileOrFolderThatCannotBeReadIsToldAndNothingIsWr
     cProfile pp("pp");
     EXPECT_EQ(intValue("stars"), 17);
     EXPECT_EQ(namesOf(pp), (std::list<String>{"pp", "qq"}));
+  }
+}
+
+// A folder whose names can be read but not looked up (mode 0600), or not
+// read either (0000, another owner's): the start's look for players tells
+// the player at once, once, where it found none and offered New player
+// without a word.
+TEST_F(ProfileSaveFailureTest, AFolderThatCannotBeSearchedIsToldWhenThePlayersAreLookedFor) {
+  for (const char* unlistable : {"", "profiles/"}) {
+    SCOPED_TRACE(*unlistable ? "0000" : "0600");
+    { cProfile pp("pp"); }
+    const std::size_t told = m_boxes.boxes().size();
+    cFailingFileManager& files = rerunFailingAt(-1);
+    files.m_unlistable = unlistable;
+    files.m_unsearchable = "profiles/";
+    EXPECT_FALSE(cProfile::profilesFileExists());
+    ASSERT_EQ(m_boxes.boxes().size(), told + 1);
+    EXPECT_NE(m_boxes.boxes()[told].text.find("The folder 'profiles/' cannot be opened"), std::string::npos);
+    { cProfile rr("rr"); }
+    EXPECT_EQ(m_boxes.boxes().size(), told + 1) << "told once";
+    rerun();
   }
 }
 

@@ -170,6 +170,12 @@ std::vector<String> list(const String& folder) {
     UnreadFiles::markFolder(folder, describeCurrentException());
     return {};
   }
+  // A folder whose names can be read but not looked up (mode 0600) lists
+  // none of its files: it is told now, not at the first save.
+  if (onDiskAs(folder + ".") == eDiskEntry::Unknown) {
+    UnreadFiles::markFolder(folder, "its files cannot be looked up");
+    return {};
+  }
   for (String& name : names) name = getFileName(name);
   return names;
 }
