@@ -13,8 +13,10 @@ jobs=${ORV_JOBS:-$(nproc 2>/dev/null || echo 2)}
 out=build/sanitize
 targets=(xml_text xml_compact pack_index mesh animation net_frame wave convert image font values profiles pyro pyro_atlas)
 # Seconds one input may take: a JNG or MNG decode the work bound lets
-# through takes up to about 2.5 s under the sanitizers (a 4096 x 4096 frame).
-declare -A timeouts=([image]=10 [pyro]=10)
+# through takes up to about 2.5 s under the sanitizers (a 4096 x 4096 frame);
+# a profile folder loads in well under a second (a new player's ID search
+# that probed to 2^32 is a find).
+declare -A timeouts=([image]=10 [pyro]=10 [profiles]=10)
 bash scripts/sanitize.sh --build-only
 
 fuzz_one() {
