@@ -28,7 +28,8 @@ cPerks::cPerks() {
       String name;
       fromString(name, element->getAttribute(L"name"));
       if (m_perks.count(name) != 0) {
-        Engine::logMessage("(WW) Perk '%s' already loaded (%s)", name.c_str(), kFileName);
+        Engine::logMessage("(WW) Perk '%s' already loaded", name.c_str());
+        Engine::logMessage("(WW) %s: perk '%s' named again; the first stays.", kFileName, name.c_str());
         continue;
       }
       Perk perk;

@@ -3,6 +3,7 @@
 // read, and the log names the pack.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -29,22 +30,26 @@ std::string damagedPack(const std::vector<FilesTest::PackItem>& items,
 TEST(DamagedPackStart, TheGameReachesItsMenuAndTheLogNamesThePack) {
   // Were this pack read, the menu would lose its layout.
   const std::vector<FilesTest::PackItem> menu = {{"mainmenu/mainmenu.xml", "<broken/>"}, {"readme.txt", "mods"}};
+  // The reader's text as it is, then the pack on a line of its own ("%s":
+  // the pack's path).
   const struct {
     const char* what;
     std::string pack;
-    const char* logged;
+    std::vector<const char*> logged;
   } cases[] = {
-      {"cut in half", damagedPack(menu, [](std::string& pack) { pack.resize(pack.size() / 2); }),
-       "/orvanta/mods.pack is cannot be opened. The pack is skipped."},
-      {"more entries listed than held", damagedPack(menu, [](std::string& pack) { FilesTest::setEntryCount(pack, 3); }),
-       "/orvanta/mods.pack: Pack finder raise error during search. The pack is skipped."},
+      {"cut in half",
+       damagedPack(menu, [](std::string& pack) { pack.resize(pack.size() / 2); }),
+       {"%s is cannot be opened.", "(WW) Pack '%s' is skipped."}},
+      {"more entries listed than held",
+       damagedPack(menu, [](std::string& pack) { FilesTest::setEntryCount(pack, 3); }),
+       {"Pack finder raise error during search.", "(WW) Pack '%s' is skipped."}},
       {"the menu music's local header past the pack's end",
        damagedPack({{"music/menu.wav", "RIFF"}},
                    [](std::string& pack) {
                      FilesTest::setCentralField(pack, FilesTest::kCentralHeaderOffset,
                                                 static_cast<std::uint32_t>(pack.size() + 100));
                    }),
-       "(EE) Cant't open file 'music/menu.wav' in the '"},
+       {"(EE) Cant't open file 'music/menu.wav' in the '%s' pack."}},
   };
   Harness::addFrontEndFinders();
   for (const auto& c : cases) {
@@ -57,10 +62,16 @@ TEST(DamagedPackStart, TheGameReachesItsMenuAndTheLogNamesThePack) {
     ASSERT_TRUE(game.toMainMenu());
     game.createPlayer("Mender");
     EXPECT_TRUE(game.find("btnplay").has_value());
-    int naming = 0;
-    for (const std::string& line : log.lines())
-      naming += line.find(c.logged) != std::string::npos && line.find("mods.pack") != std::string::npos;
-    EXPECT_EQ(naming, 1);
+    const std::string pack = game.writablePath("mods.pack");
+    std::vector<std::string> wanted;
+    for (const char* text : c.logged) {
+      const std::string line = text;
+      const std::size_t at = line.find("%s");
+      wanted.push_back(at == std::string::npos ? line : line.substr(0, at) + pack + line.substr(at + 2));
+    }
+    const std::vector<std::string> lines = log.lines();
+    EXPECT_TRUE(std::search(lines.begin(), lines.end(), wanted.begin(), wanted.end()) != lines.end());
+    for (const std::string& line : wanted) EXPECT_EQ(std::count(lines.begin(), lines.end(), line), 1) << line;
   }
 }
 

@@ -59,7 +59,10 @@ TEST_F(Perks, TheFirstOfTwoPerksWithOneNameWinsAndTheSecondIsReportedOnce) {
   EXPECT_EQ(perks.getGameIcon("twin")->getWidth(), 10);
   EXPECT_EQ(perks.getPrice("twin"), 1u);
   const std::vector<std::string> lines = log.lines();
-  EXPECT_EQ(std::count(lines.begin(), lines.end(), "(WW) Perk 'twin' already loaded (common/perks.xml)"), 1);
+  // The game's own text as it is, the file on a line of its own.
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "(WW) Perk 'twin' already loaded"), 1);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "(WW) common/perks.xml: perk 'twin' named again; the first stays."),
+            1);
 }
 
 TEST_F(Perks, ANameNoPerkHasGivesNoIconsAndZeros) {

@@ -98,8 +98,9 @@ class cFileManager : public iFileManager {
  public:
   // `root`: the program folder followed by the data sub-folder; "data/" is
   // appended. Throws cString<String> naming the folder when it is missing,
-  // and "<data folder>sys/constants.xml: app_directory not defined." when
-  // the data side's constants name no application folder.
+  // and "app_directory not defined." with "<data folder>sys/constants.xml"
+  // on a second line when the data side's constants name no application
+  // folder.
   cFileManager(const WString& root, const String& pack_extension, PackFilter filter);
   // The same with the root as the system's bytes, which are kept as they
   // are for every path (a folder name need not be UTF-8).

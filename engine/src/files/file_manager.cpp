@@ -58,11 +58,14 @@ void findFilesIn(const String& folder, FileList& out, Bool recursive, Int depth)
 }
 
 // A damaged pack of the data folder: the shipped data are incomplete, so the
-// start stops, naming the pack.
-[[noreturn]] void stopOnDamagedPack(const String& text) {
-  logMessage("(EE) %s", text.c_str());
-  Platform::showWarningBox(text, text);
-  throw cString<WString>(pathFromUtf8(text));
+// start stops. The reader's text is kept as logs and tools know it; the pack
+// is named on a line of its own where that text does not name it.
+[[noreturn]] void stopOnDamagedPack(const String& text, const String& pack, Bool text_names_pack) {
+  logMessage("%s", text.c_str());
+  logMessage("(EE) Pack '%s' of the data folder is damaged; the game cannot start.", pack.c_str());
+  const String told = text_names_pack ? text : text + "\n" + pack;
+  Platform::showWarningBox(text, told);
+  throw cString<WString>(pathFromUtf8(told));
 }
 
 Bool syncFolder(const String& folder) {
@@ -130,7 +133,8 @@ String cFileManager::readAppDirectory() {
       app_directory = pathToUtf8(name);
     }
   }
-  if (app_directory.empty()) throw cString<String>(m_data_path + "sys/constants.xml: app_directory not defined.");
+  // The reader's own text first; the file it looked in on a line of its own.
+  if (app_directory.empty()) throw cString<String>("app_directory not defined.\n" + m_data_path + "sys/constants.xml");
   return app_directory;
 }
 
@@ -165,14 +169,16 @@ void cFileManager::indexPacks(const String& folder, Int from_data_folder, Index&
 void cFileManager::indexPack(const String& folder, const String& pack_name, Int from_data_folder, Index& target) {
   std::vector<PackEntry> entries;
   String error;
-  const PackState state = listPack(folder + pack_name, entries, error);
+  const String path = folder + pack_name;
+  const PackState state = listPack(path, entries, error);
   if (state == PackState::unlisted || (state != PackState::whole && !from_data_folder)) {
     // A pack the player laid into the writable folder may be damaged: the
     // game goes on with the packs it can read.
-    logMessage("(WW) %s The pack is skipped.", error.c_str());
+    logMessage("%s", error.c_str());
+    logMessage("(WW) Pack '%s' is skipped.", path.c_str());
     return;
   }
-  if (state != PackState::whole) stopOnDamagedPack(error);
+  if (state != PackState::whole) stopOnDamagedPack(error, path, state == PackState::unopened);
   for (const PackEntry& entry : entries) {
     if (entry.name.empty() || getFileName(entry.name).empty()) continue;
     FileIndexEntry& indexed = target[toLowerAscii(entry.name)];

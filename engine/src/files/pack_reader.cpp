@@ -134,7 +134,7 @@ PackState listPack(const String& path, std::vector<PackEntry>& entries, String& 
     PackEntry entry;
     const Bool described = result == UNZ_OK && describeEntry(zip.get(), entry);
     if (!described) {
-      error = path + ": Pack finder raise error during " + stage + "." +
+      error = String("Pack finder raise error during ") + stage + "." +
               (result == UNZ_OK ? " (File name can't be obtained.)" : "");
       const PackState state = entries.empty() ? PackState::unlisted : PackState::broken;
       entries.clear();

@@ -30,13 +30,15 @@ struct PackEntry {
 enum class PackState {
   whole,     // every entry listed (none for a pack of no entries)
   unopened,  // not a zip that can be opened: "<path> is cannot be opened."
-  unlisted,  // its first entry cannot be read: "<path>: Pack finder raise error during begin of search."
-  broken,    // its directory breaks off later: "<path>: Pack finder raise error during search."
+  unlisted,  // its first entry cannot be read: "Pack finder raise error during begin of search."
+  broken,    // its directory breaks off later: "Pack finder raise error during search."
 };
 
 // Walks the pack's directory into `entries`; anything but `whole` leaves
-// them empty and `error` naming the pack. The zip reader is closed in every
-// case.
+// them empty and `error` holding the reader's own text, which names the
+// pack only for `unopened` (either search text may end with " (File name
+// can't be obtained.)" when the entry's record was found but not read).
+// The zip reader is closed in every case.
 PackState listPack(const String& path, std::vector<PackEntry>& entries, String& error);
 
 // The name an entry is indexed under ('\' becomes '/'), or the empty text

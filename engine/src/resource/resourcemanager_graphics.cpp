@@ -39,11 +39,12 @@ cTexture* cResourceManager::getTexture(const String& name) {
   const String key = toLowerAscii(name);
   const auto sub = m_sub_textures.find(key);
   if (sub != m_sub_textures.end()) {
-    const SubTextureInfo& info = sub->second;
-    ENGINE_ASSERT(info.atlasIndex < (Int)m_atlas_names.size());
+    // Named as the check's report names it.
+    const SubTextureInfo& sti = sub->second;
+    ENGINE_ASSERT(sti.atlasIndex < (Int)m_atlas_names.size());
     // The atlas itself loads as a plain texture, so a chain of names never
     // resolves again (and never loops).
-    const String& atlas = m_atlas_names[info.atlasIndex];
+    const String& atlas = m_atlas_names[sti.atlasIndex];
     auto* texture = static_cast<cTexture*>(
         getOrLoad(atlas, RT_TEXTURE, [](const String& lower) -> iResource* { return new cTexture(lower); }));
     addDeviceResource(texture);

@@ -133,7 +133,7 @@ TEST_F(FileManagerTest, ConstantsOnlyInTheWritableFolderDoNotCount) {
     start();
     FAIL() << "no exception";
   } catch (const Engine::cString<String>& error) {
-    EXPECT_EQ(error, m_folders.data + "sys/constants.xml: app_directory not defined.");
+    EXPECT_EQ(error, "app_directory not defined.\n" + m_folders.data + "sys/constants.xml");
   }
 }
 
@@ -310,7 +310,7 @@ TEST_F(FileManagerTest, RealFilesByPath) {
   const std::string path = m_folders.writable + "Real/Path.bin";
   EXPECT_FALSE(m_files->realFileExists(path));
   delete m_files->openRealFileForWrite(path, true);
-  EXPECT_TRUE(m_files->realFileExists(path));  // the path's case is kept
+  EXPECT_TRUE(m_files->realFileExists(path));          // the path's case is kept
   EXPECT_FALSE(m_files->fileExists("real/path.bin"));  // and the index is untouched
   EXPECT_THROW(m_files->openRealFileForWrite(path + ".none", false), cString<String>);
 }

@@ -53,6 +53,13 @@ void setCentralField(std::string& pack, std::size_t central_offset, std::uint32_
   setLittleEndian(pack, firstCentral(pack) + central_offset, value, 4);
 }
 
+void setNameLength(std::string& pack, bool last, std::uint16_t length) {
+  constexpr std::size_t kCentralNameLength = 28;
+  const std::size_t at = last ? pack.rfind(std::string("PK\x01\x02", 4)) : firstCentral(pack);
+  if (at == std::string::npos) throw std::runtime_error("no central record");
+  setLittleEndian(pack, at + kCentralNameLength, length, 2);
+}
+
 void setEntryCount(std::string& pack, std::uint16_t count) {
   const std::size_t end = pack.rfind(std::string("PK\x05\x06", 4));
   if (end == std::string::npos) throw std::runtime_error("no end record");

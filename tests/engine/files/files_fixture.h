@@ -30,6 +30,8 @@ constexpr std::size_t kCentralCrc = 16, kCentralPacked = 20, kCentralSize = 24, 
 void setEntryField(std::string& pack, std::size_t local_offset, std::size_t central_offset, std::uint32_t value);
 // A field of the first central record alone.
 void setCentralField(std::string& pack, std::size_t central_offset, std::uint32_t value);
+// The 16-bit name length of the first or the last central record.
+void setNameLength(std::string& pack, bool last, std::uint16_t length);
 // Both entry counts of the end record.
 void setEntryCount(std::string& pack, std::uint16_t count);
 

@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
 
+#include "box_capture.h"
 #include "core/cstring.h"
 #include "files_fixture.h"
 #include "log/log.h"
@@ -124,47 +130,85 @@ std::size_t openDescriptors() {
   return count;
 }
 
+// The log manager picks its output once: the lines go to stderr from the
+// start, so a test can read them.
+const bool kLogToStderr = setenv("ORVANTA_LOG", "stderr", 1) == 0;
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+bool holdsInTurn(const std::vector<std::string>& lines, const std::vector<std::string>& wanted) {
+  return std::search(lines.begin(), lines.end(), wanted.begin(), wanted.end()) != lines.end();
+}
+
 // A pack's whole directory is read before any of it is indexed. A damaged
 // pack of the writable folder (laid there by a player) is skipped and the
 // game goes on with the packs it can read. One of the data folder stops the
-// start naming the pack, except one whose first record cannot be read,
-// which adds nothing. No damaged pack keeps its reader open.
+// start, except one whose first record cannot be read, which adds nothing.
+// The reader's texts are logged as they are, and the pack is named on a line
+// of its own (in the box and the thrown text as well) unless the text names
+// it. No damaged pack keeps its reader open.
 TEST_F(PackTest, DamagedPacksAreSkippedInTheWritableFolderAndStopTheStartInTheData) {
+  ASSERT_TRUE(kLogToStderr);
   const struct {
     const char* what;
     std::function<void(std::string&)> damage;
-    const char* stop;  // how a data pack stops the start; null: it adds nothing
+    const char* text;  // the reader's text, after the pack's path where `names_pack`
+    bool names_pack;
+    bool stops;  // in the data folder; otherwise it adds nothing there either
   } cases[] = {
-      {"cut in half", [](std::string& pack) { pack.resize(pack.size() / 2); }, "b.pack is cannot be opened."},
+      {"cut in half", [](std::string& pack) { pack.resize(pack.size() / 2); }, " is cannot be opened.", true, true},
       {"more entries listed than held", [](std::string& pack) { setEntryCount(pack, 3); },
-       "b.pack: Pack finder raise error during search."},
-      {"first directory record broken", [](std::string& pack) { setCentralField(pack, 0, 0x12345678); }, nullptr},
+       "Pack finder raise error during search.", false, true},
+      {"the second record's name past the pack's end", [](std::string& pack) { setNameLength(pack, true, 255); },
+       "Pack finder raise error during search. (File name can't be obtained.)", false, true},
+      {"first directory record broken", [](std::string& pack) { setCentralField(pack, 0, 0x12345678); },
+       "Pack finder raise error during begin of search.", false, false},
+      {"the first record's name past the pack's end", [](std::string& pack) { setNameLength(pack, false, 255); },
+       "Pack finder raise error during begin of search. (File name can't be obtained.)", false, false},
   };
   for (const auto& item : cases) {
     for (const bool writable : {true, false}) {
       SCOPED_TRACE(std::string(item.what) + (writable ? " (writable)" : " (data)"));
       m_folders = FilesTest::makeFolders("packtest");
       const std::string folder = writable ? m_folders.writable : m_folders.data;
+      const std::string pack = folder + "b.pack";
+      const std::string text = item.names_pack ? pack + item.text : item.text;
       writePack(m_folders.data + "a.pack", {{"good.txt", "good"}});
-      writePack(folder + "b.pack", {{"one.txt", sample()}, {"two.txt", "2"}});
-      std::string bytes = TestSupport::readFile(folder + "b.pack");
+      writePack(pack, {{"one.txt", sample()}, {"two.txt", "2"}});
+      std::string bytes = TestSupport::readFile(pack);
       item.damage(bytes);
-      TestSupport::writeFile(folder + "b.pack", bytes);
+      TestSupport::writeFile(pack, bytes);
       const std::size_t descriptors = openDescriptors();
-      if (writable || !item.stop) {
+      TestSupport::cBoxCapture boxes;
+      ::testing::internal::CaptureStderr();
+      if (writable || !item.stops) {
         start();
+        EXPECT_TRUE(holdsInTurn(linesOf(::testing::internal::GetCapturedStderr()),
+                                {text, "(WW) Pack '" + pack + "' is skipped."}));
+        EXPECT_TRUE(boxes.boxes().empty());
         EXPECT_EQ(readWhole(m_files->openFile("good.txt")), "good");
         EXPECT_FALSE(m_files->fileExists("one.txt"));
         EXPECT_FALSE(m_files->fileExists("two.txt"));
         m_files.reset();
       } else {
+        const std::string told = item.names_pack ? text : text + "\n" + pack;
         try {
           start();
           ADD_FAILURE() << "no exception";
         } catch (const cString<WString>& error) {
-          const std::string text = m_folders.data + item.stop;
-          EXPECT_EQ(error, utf8ToUtf16(text.data(), text.size()));
+          EXPECT_EQ(error, utf8ToUtf16(told.data(), told.size()));
         }
+        EXPECT_TRUE(
+            holdsInTurn(linesOf(::testing::internal::GetCapturedStderr()),
+                        {text, "(EE) Pack '" + pack + "' of the data folder is damaged; the game cannot start."}));
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_EQ(boxes.boxes()[0].title, text);
+        EXPECT_EQ(boxes.boxes()[0].text, told);
       }
       EXPECT_EQ(openDescriptors(), descriptors);
     }

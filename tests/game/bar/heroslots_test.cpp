@@ -291,7 +291,8 @@ TEST_F(HeroSlotsData, WithoutSlotsTheyAreReported) {
   startUi();
   Harness::cLogCapture log;
   cTowersBar bar;
-  EXPECT_TRUE(log.saw("(EE) Slots not defined (game/towers_bar.xml)"));
+  EXPECT_TRUE(log.saw("(EE) Slots not defined"));
+  EXPECT_TRUE(log.saw("(EE) game/towers_bar.xml: no slots element; the hero slots have no tower buttons."));
   EXPECT_TRUE(log.saw("(EE) game/towers_bar.xml: hero has no confirmation_dialog; no slot can be bought."));
   ASSERT_NE(bar.getHeroSlots(), nullptr);
   EXPECT_EQ(bar.getHeroSlots()->getSlotsInUse(), 1);

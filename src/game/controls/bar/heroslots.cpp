@@ -62,7 +62,8 @@ cHeroSlots::cHeroSlots(Engine::iXML* document) : m_manager(std::make_unique<guiM
   }
   if (!document || !document->getChild("slots", m_slots) || !m_slots) {
     m_slots = nullptr;
-    Engine::logMessage("(EE) Slots not defined (game/towers_bar.xml)");
+    Engine::logMessage("(EE) Slots not defined");
+    Engine::logMessage("(EE) %s: no slots element; the hero slots have no tower buttons.", kFile);
   }
   m_saved.assign(static_cast<std::size_t>(m_slots_total), HeroSlotRecord());
   rebuild();
