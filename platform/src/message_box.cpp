@@ -11,33 +11,35 @@
 
 #include "platform/messages.h"
 #include "platform/video.h"
+#include "termination_signals.h"
 
 namespace Platform {
 
 namespace {
 
 // The box waits in SDL's own loop, which never looks at the flag the game's
-// handlers set: while it is up, a logout or a kill ends the program as it
-// would without them.
+// handlers set: while it is up, a logout, a kill or a closed terminal ends
+// the program as it would without them. A signal ignored stays ignored.
 class cDefaultTerminationSignals {
  public:
   cDefaultTerminationSignals() {
     struct sigaction fallback {};
     fallback.sa_handler = SIG_DFL;
     sigemptyset(&fallback.sa_mask);
-    sigaction(SIGTERM, &fallback, &m_term);
-    sigaction(SIGINT, &fallback, &m_int);
+    for (std::size_t i = 0; i < kSignalCount; ++i) {
+      sigaction(kTerminationSignals[i], nullptr, &m_previous[i]);
+      if (m_previous[i].sa_handler != SIG_IGN) sigaction(kTerminationSignals[i], &fallback, nullptr);
+    }
   }
   ~cDefaultTerminationSignals() {
-    sigaction(SIGTERM, &m_term, nullptr);
-    sigaction(SIGINT, &m_int, nullptr);
+    for (std::size_t i = 0; i < kSignalCount; ++i) sigaction(kTerminationSignals[i], &m_previous[i], nullptr);
   }
   cDefaultTerminationSignals(const cDefaultTerminationSignals&) = delete;
   cDefaultTerminationSignals& operator=(const cDefaultTerminationSignals&) = delete;
 
  private:
-  struct sigaction m_term {};
-  struct sigaction m_int {};
+  static constexpr std::size_t kSignalCount = sizeof kTerminationSignals / sizeof kTerminationSignals[0];
+  struct sigaction m_previous[kSignalCount] {};
 };
 
 // Under X, SDL shows the box from a child process: once the game ended

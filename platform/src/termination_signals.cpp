@@ -145,8 +145,13 @@ void quitOnTerminationSignals() {
   struct sigaction action {};
   action.sa_handler = &onTerminationSignal;
   sigemptyset(&action.sa_mask);
-  sigaction(SIGTERM, &action, nullptr);
-  sigaction(SIGINT, &action, nullptr);
+  for (const int signal : kTerminationSignals) {
+    // A signal the game was started ignoring (nohup, a background job of a
+    // script) stays ignored.
+    struct sigaction previous {};
+    if (sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) continue;
+    sigaction(signal, &action, nullptr);
+  }
 }
 
 Bool terminationRequested() { return g_signal != 0; }

@@ -8,8 +8,9 @@ namespace Platform {
 // A modal warning box with an OK button, shown also before the video starts;
 // the text always goes to stderr as well ("<title>: <text>", or the text
 // alone when both are the same). No box on SDL's offscreen and dummy drivers,
-// nor once a termination signal has come; while the box waits, SIGTERM and
-// SIGINT end the program at once, and the box ends with the program.
+// nor once a termination signal has come; while the box waits, SIGTERM,
+// SIGINT and SIGHUP end the program at once, and the box ends with the
+// program.
 void showWarningBox(const String& title, const String& text);
 
 // While set, boxes go to the sink instead of the screen (the stderr line

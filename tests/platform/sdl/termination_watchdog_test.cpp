@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <string>
 #include <thread>
 
@@ -92,5 +93,30 @@ INSTANTIATE_TEST_SUITE_P(Stuck, TerminationWatchdog,
                                            StuckCase{"OpeningAFifo", eStuck::OpeningAFifo},
                                            StuckCase{"ShuttingDownOnAFifo", eStuck::ShuttingDownOnAFifo}),
                          [](const ::testing::TestParamInfo<StuckCase>& info) { return info.param.name; });
+
+// SIGTERM, SIGINT and SIGHUP (the terminal the game was started from
+// closed) ask for the orderly end; one the program was started ignoring
+// (nohup, a background job of a script) stays ignored.
+TEST(TerminationSignals, EachAsksForTheOrderlyEndUnlessStartedIgnored) {
+  const struct {
+    int signal;
+    bool ignored_at_start;
+  } cases[] = {{SIGTERM, false}, {SIGINT, false}, {SIGHUP, false}, {SIGTERM, true}, {SIGINT, true}, {SIGHUP, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(strsignal(c.signal)) + (c.ignored_at_start ? ", ignored at the start" : ""));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      if (c.ignored_at_start) signal(c.signal, SIG_IGN);
+      Platform::quitOnTerminationSignals();
+      raise(c.signal);
+      _exit(Platform::terminationRequested() ? 10 : 20);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    const int asked = c.ignored_at_start ? 20 : 10;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == asked) << "status " << status;
+  }
+}
 
 }  // namespace
