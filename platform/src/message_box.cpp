@@ -49,6 +49,19 @@ pid_t g_box_parent = 0;
 
 WarningBoxSink g_sink;
 
+// The game's window when the player sees it. Without a parent a box is a
+// window of its own: under a window manager one click on the game hid it
+// behind, and the game, waiting for the box, took no input until the
+// player found it again. A minimised or hidden window would take the box
+// out of sight with it.
+SDL_Window* boxParent() {
+  const WindowHandle window = mainWindow();
+  if (!window || !window->getSdlWindow() || window->isMinimised()) return nullptr;
+  const Uint32 flags = SDL_GetWindowFlags(window->getSdlWindow());
+  if (!(flags & SDL_WINDOW_SHOWN) || (flags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED))) return nullptr;
+  return window->getSdlWindow();
+}
+
 void endWithBoxParent() {
   if (g_box_parent == 0) return;
   prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -75,7 +88,7 @@ void showWarningBox(const String& title, const String& text) {
   else
     std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
   if (g_sink) {
-    g_sink(title, text);
+    g_sink(title, text, boxParent());
     return;
   }
   // On SDL's hidden drivers (the tests) no box may wait for a click, and
@@ -88,7 +101,7 @@ void showWarningBox(const String& title, const String& text) {
   if (terminationRequested()) return;
   const cBoxEndsWithTheGame box_child;
   // SDL shows a box before its video starts too.
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title.c_str(), text.c_str(), nullptr);
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title.c_str(), text.c_str(), boxParent());
 }
 
 void setWarningBoxSink(WarningBoxSink sink) { g_sink = std::move(sink); }
