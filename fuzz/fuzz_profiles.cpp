@@ -70,7 +70,7 @@ void checkList(const Engine::cProfile& profile, FuzzSupport::cMemoryFileManager&
 // A file that cannot be read tells the player in a box: on a desktop that
 // box would wait for a click and stop the run.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  Platform::setWarningBoxSink([](const String&, const String&) {});
+  Platform::setWarningBoxSink([](const String&, const String&, SDL_Window*) {});
   return 0;
 }
 

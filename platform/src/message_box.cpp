@@ -11,33 +11,35 @@
 
 #include "platform/messages.h"
 #include "platform/video.h"
+#include "termination_signals.h"
 
 namespace Platform {
 
 namespace {
 
 // The box waits in SDL's own loop, which never looks at the flag the game's
-// handlers set: while it is up, a logout or a kill ends the program as it
-// would without them.
+// handlers set: while it is up, a logout, a kill or a closed terminal ends
+// the program as it would without them. A signal ignored stays ignored.
 class cDefaultTerminationSignals {
  public:
   cDefaultTerminationSignals() {
     struct sigaction fallback {};
     fallback.sa_handler = SIG_DFL;
     sigemptyset(&fallback.sa_mask);
-    sigaction(SIGTERM, &fallback, &m_term);
-    sigaction(SIGINT, &fallback, &m_int);
+    for (std::size_t i = 0; i < kSignalCount; ++i) {
+      sigaction(kTerminationSignals[i], nullptr, &m_previous[i]);
+      if (m_previous[i].sa_handler != SIG_IGN) sigaction(kTerminationSignals[i], &fallback, nullptr);
+    }
   }
   ~cDefaultTerminationSignals() {
-    sigaction(SIGTERM, &m_term, nullptr);
-    sigaction(SIGINT, &m_int, nullptr);
+    for (std::size_t i = 0; i < kSignalCount; ++i) sigaction(kTerminationSignals[i], &m_previous[i], nullptr);
   }
   cDefaultTerminationSignals(const cDefaultTerminationSignals&) = delete;
   cDefaultTerminationSignals& operator=(const cDefaultTerminationSignals&) = delete;
 
  private:
-  struct sigaction m_term {};
-  struct sigaction m_int {};
+  static constexpr std::size_t kSignalCount = sizeof kTerminationSignals / sizeof kTerminationSignals[0];
+  struct sigaction m_previous[kSignalCount] {};
 };
 
 // Under X, SDL shows the box from a child process: once the game ended
@@ -46,6 +48,19 @@ class cDefaultTerminationSignals {
 pid_t g_box_parent = 0;
 
 WarningBoxSink g_sink;
+
+// The game's window when the player sees it. Without a parent a box is a
+// window of its own: under a window manager one click on the game hid it
+// behind, and the game, waiting for the box, took no input until the
+// player found it again. A minimised or hidden window would take the box
+// out of sight with it.
+SDL_Window* boxParent() {
+  const WindowHandle window = mainWindow();
+  if (!window || !window->getSdlWindow() || window->isMinimised()) return nullptr;
+  const Uint32 flags = SDL_GetWindowFlags(window->getSdlWindow());
+  if (!(flags & SDL_WINDOW_SHOWN) || (flags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED))) return nullptr;
+  return window->getSdlWindow();
+}
 
 void endWithBoxParent() {
   if (g_box_parent == 0) return;
@@ -73,7 +88,7 @@ void showWarningBox(const String& title, const String& text) {
   else
     std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
   if (g_sink) {
-    g_sink(title, text);
+    g_sink(title, text, boxParent());
     return;
   }
   // On SDL's hidden drivers (the tests) no box may wait for a click, and
@@ -86,7 +101,7 @@ void showWarningBox(const String& title, const String& text) {
   if (terminationRequested()) return;
   const cBoxEndsWithTheGame box_child;
   // SDL shows a box before its video starts too.
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title.c_str(), text.c_str(), nullptr);
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title.c_str(), text.c_str(), boxParent());
 }
 
 void setWarningBoxSink(WarningBoxSink sink) { g_sink = std::move(sink); }

@@ -2,19 +2,25 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <string>
+
+#include "platform/clock.h"
 
 namespace Platform {
 
 namespace {
 
 constexpr char kActivateRequest = 'A';
+// Something laid at the lock's name between our look and our open is looked
+// at again, a few times.
+constexpr Int kLockNameTries = 3;
 
 Bool fillAddress(sockaddr_un& address, const String& path) {
   std::memset(&address, 0, sizeof address);
@@ -24,49 +30,160 @@ Bool fillAddress(sockaddr_un& address, const String& path) {
   return true;
 }
 
+String errorText(int error) { return std::strerror(error); }
+
+// The first instance may still be between its lock and its listener, or
+// its queue of requests may be full for a moment.
+Bool worthAnotherTry(int error) {
+  return error == EAGAIN || error == ECONNREFUSED || error == ENOENT || error == EINTR;
+}
+
 }  // namespace
 
 cSingleInstance::cSingleInstance(const String& folder, const String& name)
-    : m_lock_path(folder + "/" + name + ".lock"), m_socket_path(folder + "/" + name + ".sock") {}
+    : m_folder(!folder.empty() && folder.back() == '/' ? folder.substr(0, folder.size() - 1) : folder),
+      m_lock_name(name + ".lock"),
+      m_socket_name(name + ".sock") {}
 
 cSingleInstance::~cSingleInstance() {
   for (const Pending& pending : m_pending) close(pending.fd);
   if (m_listen_fd >= 0) {
     close(m_listen_fd);
-    unlink(m_socket_path.c_str());
+    unlinkat(m_folder_fd, m_socket_name.c_str(), 0);
   }
   if (m_lock_fd >= 0) close(m_lock_fd);
+  if (m_folder_fd >= 0) close(m_folder_fd);
 }
 
 cSingleInstance::eResult cSingleInstance::acquire() {
-  m_lock_fd = open(m_lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (m_lock_fd < 0) return eResult::First;  // no lock possible: run anyway
-  if (flock(m_lock_fd, LOCK_EX | LOCK_NB) != 0) {
-    close(m_lock_fd);
-    m_lock_fd = -1;
-    sockaddr_un address;
-    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd >= 0 && fillAddress(address, m_socket_path) &&
-        connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
-      const char request = kActivateRequest;
-      (void)!write(fd, &request, 1);
-    }
-    if (fd >= 0) close(fd);
+  m_folder_fd = open(m_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (m_folder_fd < 0) {
+    note("The folder '" + m_folder + "' cannot be opened (" + errorText(errno) +
+         "): the game runs without its check for a running copy.");
+    return eResult::First;
+  }
+  if (!takeLock()) {
+    askFirst();
     return eResult::OtherRunning;
   }
-  sockaddr_un address;
-  if (!fillAddress(address, m_socket_path)) return eResult::First;
-  unlink(m_socket_path.c_str());  // left by an instance that crashed; we hold the lock
-  m_listen_fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-  if (m_listen_fd < 0) return eResult::First;
-  if (bind(m_listen_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(m_listen_fd, 4) != 0) {
-    close(m_listen_fd);
-    m_listen_fd = -1;
-  } else {
-    chmod(m_socket_path.c_str(), 0600);
-  }
+  listen();
   return eResult::First;
 }
+
+// False when another instance holds the lock.
+Bool cSingleInstance::takeLock() {
+  m_lock_fd = openLockFile();
+  if (m_lock_fd >= 0) {
+    if (flock(m_lock_fd, LOCK_EX | LOCK_NB) == 0) return true;
+    const int error = errno;
+    close(m_lock_fd);
+    m_lock_fd = -1;
+    if (error == EWOULDBLOCK) return false;
+    errno = error;
+  }
+  // Every start meets the same thing at the name, so every one of them
+  // locks the folder instead: the guard stays.
+  note("The lock file '" + m_folder + "/" + m_lock_name + "' cannot be used (" + errorText(errno) +
+       "): the folder itself is locked instead.");
+  if (flock(m_folder_fd, LOCK_EX | LOCK_NB) == 0) return true;
+  if (errno == EWOULDBLOCK) return false;
+  note("The folder '" + m_folder + "' cannot be locked (" + errorText(errno) +
+       "): the game runs without its check for a running copy.");
+  return true;
+}
+
+// The lock file, a file of our own, opened for reading only: whatever else
+// holds the name is removed first (a link itself, never its target; a
+// folder only when empty), and nothing is ever written. -1 with errno set
+// when no such file can be had.
+Int cSingleInstance::openLockFile() {
+  for (Int tries = 0; tries < kLockNameTries; ++tries) {
+    struct stat info {};
+    if (fstatat(m_folder_fd, m_lock_name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(info.st_mode)) {
+      if (!clearName(m_lock_name)) return -1;
+      note("'" + m_folder + "/" + m_lock_name + "' was not a lock file: it was removed.");
+    }
+    const int fd =
+        openat(m_folder_fd, m_lock_name.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (fd < 0) continue;
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) return fd;
+    close(fd);
+    errno = EEXIST;
+  }
+  return -1;
+}
+
+// Removes what lies at `name` in the folder: a link itself, a folder only
+// when it is empty. True when nothing is left there.
+Bool cSingleInstance::clearName(const String& name) {
+  struct stat info {};
+  if (fstatat(m_folder_fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT;
+  return unlinkat(m_folder_fd, name.c_str(), S_ISDIR(info.st_mode) ? AT_REMOVEDIR : 0) == 0 || errno == ENOENT;
+}
+
+void cSingleInstance::askFirst() {
+  int error = ENAMETOOLONG;
+  for (Int tries = 0; tries < kAskTries; ++tries) {
+    if (tries > 0) clock().sleepMs(kAskPauseMs);
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+      error = errno;
+      break;
+    }
+    sockaddr_un address;
+    Bool sent = false;
+    if (!fillAddress(address, socketAddress())) {
+      error = ENAMETOOLONG;
+    } else if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+      error = errno;
+    } else {
+      const char request = kActivateRequest;
+      sent = send(fd, &request, 1, MSG_NOSIGNAL | MSG_DONTWAIT) == 1;
+      error = errno;
+    }
+    close(fd);
+    if (sent) return;
+    if (!worthAnotherTry(error)) break;
+  }
+  note("Another copy of the game runs on this folder but could not be asked to show its window (" + errorText(error) +
+       ").");
+}
+
+void cSingleInstance::listen() {
+  // We hold the lock: a socket at the name was left by an instance that
+  // crashed; anything else there is not ours either.
+  struct stat info {};
+  const Bool found = fstatat(m_folder_fd, m_socket_name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+  Bool ready = !found || clearName(m_socket_name);
+  if (found && ready && !S_ISSOCK(info.st_mode))
+    note("'" + m_folder + "/" + m_socket_name + "' was not a socket: it was removed.");
+  sockaddr_un address;
+  if (ready && !fillAddress(address, socketAddress())) {
+    ready = false;
+    errno = ENAMETOOLONG;
+  }
+  if (ready) {
+    m_listen_fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    ready = m_listen_fd >= 0 && bind(m_listen_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+            ::listen(m_listen_fd, 4) == 0 && fchmodat(m_folder_fd, m_socket_name.c_str(), 0600, 0) == 0;
+  }
+  if (ready) return;
+  const int error = errno;
+  if (m_listen_fd >= 0) {
+    close(m_listen_fd);
+    m_listen_fd = -1;
+  }
+  note("'" + m_folder + "/" + m_socket_name + "' cannot be made (" + errorText(error) +
+       "): a second start cannot bring this window forward.");
+}
+
+String cSingleInstance::socketAddress() const {
+  const String path = m_folder + "/" + m_socket_name;
+  if (path.size() < sizeof(sockaddr_un::sun_path)) return path;
+  return "/proc/self/fd/" + std::to_string(m_folder_fd) + "/" + m_socket_name;
+}
+
+void cSingleInstance::note(const String& text) { m_notes.push_back(text); }
 
 // Called from the frame loop: nothing here may wait. A connection whose
 // byte has not arrived yet is kept and read on later polls, for a while.

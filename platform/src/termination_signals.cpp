@@ -21,13 +21,6 @@ namespace Platform {
 
 namespace {
 
-// How long the frame loop has to take the quit a signal posts, and then how
-// long the orderly end (the saves, the engine's release) may take. A main
-// thread stuck in a load or a blocked call answers neither; the saves
-// replace whole files, so ending then loses nothing that was saved.
-constexpr std::chrono::seconds kAnswerGrace{3};
-constexpr std::chrono::seconds kOrderlyEndGrace{10};
-
 static_assert(std::atomic<int>::is_always_lock_free, "read and written by the signal handler");
 std::atomic<int> g_signal{0};
 std::atomic<int> g_wake_write{-1};
@@ -92,7 +85,10 @@ void watch(int wake_read) {
     std::unique_lock<std::mutex> lock(state.mutex);
     const Int round = state.round;
     const auto answered = [&state, round] { return state.quit_taken || state.ended || state.round != round; };
-    if (!state.changed.wait_for(lock, kAnswerGrace, answered)) endAsTheSignalWould(g_signal);
+    // A main thread stuck in a load or a blocked call answers neither the
+    // quit nor the end of the saves; they replace whole files, so ending
+    // then loses nothing that was saved.
+    if (!state.changed.wait_for(lock, kTerminationAnswerGrace, answered)) endAsTheSignalWould(g_signal);
     const auto over = [&state, round] { return state.ended || state.round != round; };
     if (!state.changed.wait_for(lock, kOrderlyEndGrace, over)) endAsTheSignalWould(g_signal);
   }
@@ -145,8 +141,13 @@ void quitOnTerminationSignals() {
   struct sigaction action {};
   action.sa_handler = &onTerminationSignal;
   sigemptyset(&action.sa_mask);
-  sigaction(SIGTERM, &action, nullptr);
-  sigaction(SIGINT, &action, nullptr);
+  for (const int signal : kTerminationSignals) {
+    // A signal the game was started ignoring (nohup, a background job of a
+    // script) stays ignored.
+    struct sigaction previous {};
+    if (sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) continue;
+    sigaction(signal, &action, nullptr);
+  }
 }
 
 Bool terminationRequested() { return g_signal != 0; }

@@ -1,10 +1,12 @@
 // However the program ends (the quit message, an error thrown out of a
-// frame, a fatal error), the screens go while the engine's services they
-// use still exist, and the program ends with an exit code, never by a
-// signal. Each run is a child process: its static objects are destroyed at
-// its exit, as the real program's are.
+// frame, a fatal error, a termination signal the frame loop answers), the
+// screens go while the engine's services they use still exist, and the
+// program ends with an exit code, never by a signal, its settings written.
+// Each run is a child process: its static objects are destroyed at its exit,
+// as the real program's are.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -18,10 +20,17 @@
 #include "files/file_manager.h"
 #include "log/log.h"
 #include "platform/messages.h"
+#include "test_support.h"
 
 namespace {
 
-enum class End { Quit, Throw, FatalError };
+enum class End { Quit, Throw, FatalError, Terminate, Interrupt, HangUp };
+
+int signalOf(End end) {
+  if (end == End::Terminate) return SIGTERM;
+  if (end == End::Interrupt) return SIGINT;
+  return end == End::HangUp ? SIGHUP : 0;
+}
 
 // A splash that ends the program at its first update, and that, as every
 // real screen, still needs the engine's services when it goes.
@@ -48,6 +57,7 @@ class cEndingSplash : public iModeScreen, public cResourceLoader {
     if (kEnd == End::Quit) Platform::postQuitMessage(0);
     if (kEnd == End::Throw) throw Engine::cString<String>("The splash broke.");
     if (kEnd == End::FatalError) Engine::reportFatalError("The splash broke.", 0);
+    if (signalOf(kEnd) != 0) std::raise(signalOf(kEnd));
     return kResultNone;
   }
 
@@ -62,6 +72,8 @@ std::unique_ptr<iModeScreen> makeEndingSplash() {
 
 int runProgramWith(ScreenFactory splash) {
   const TestSupport::cBoxCapture boxes;
+  // As the program's entry does.
+  Platform::quitOnTerminationSignals();
   setScreenFactory(kModeSplash, splash);
   Engine::EngineDesc desc;
   desc.m_data_folder = "../bin/";  // the data set beside the program
@@ -80,10 +92,16 @@ TEST(ProgramEnd, WhateverEndsTheProgramTheScreensGoFirstAndNoSignalEndsIt) {
       {"the quit message", &makeEndingSplash<End::Quit>, 0, ""},
       {"an error thrown out of a frame", &makeEndingSplash<End::Throw>, 1, "Error: The splash broke\\."},
       {"a fatal error", &makeEndingSplash<End::FatalError>, 0, ""},
+      {"SIGTERM", &makeEndingSplash<End::Terminate>, 0, ""},
+      {"SIGINT", &makeEndingSplash<End::Interrupt>, 0, ""},
+      {"SIGHUP: the terminal closed", &makeEndingSplash<End::HangUp>, 0, ""},
   };
+  const std::string settings = std::string(std::getenv("XDG_DATA_HOME")) + "/orvanta/sys/settings.xml";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
+    std::remove(settings.c_str());
     EXPECT_EXIT(std::exit(runProgramWith(c.splash)), ::testing::ExitedWithCode(c.code), c.logged);
+    EXPECT_TRUE(TestSupport::fileExists(settings)) << "the settings are written";
   }
 }
 

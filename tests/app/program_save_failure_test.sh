@@ -2,8 +2,8 @@
 # The real program started while its player's files cannot be written (as
 # on a full disk; a folder in place of each file's temporary, which no
 # writer opens, root or not): the start's save of the players' list fails,
-# one box titled "Progress not saved" tells the player, and once it is
-# closed the game goes on. With the files writable again, SIGTERM ends the
+# one box titled "Progress not saved", which belongs to the game's window,
+# tells the player, and once it is closed the game goes on. With the files writable again, SIGTERM ends the
 # program with code 0, never a signal, and its last save writes the files
 # whole, the player's values kept.
 set -euo pipefail
@@ -36,6 +36,12 @@ box=$(window_of "Progress not saved" "$pid")
 [ -n "$box" ] || fail "no box"
 grep -qF "(EE) Profile not saved: Can't write file \"$XDG_DATA_HOME/orvanta/profiles/profiles.xml.backup\"." "$work/log.txt" ||
   fail "no line names the file"
+# The box belongs to the game's window, so a window manager keeps it above:
+# without that, a click on the game hid it and the game waited unseen.
+game=$(window_of Orvanta "$pid")
+owner=$(xprop -id "$box" WM_TRANSIENT_FOR 2>/dev/null | grep -o '0x[0-9a-fA-F]*$')
+[ -n "$game" ] && [ -n "$owner" ] && [ "$((owner))" -eq "$((game))" ] ||
+  fail "the box belongs to '$owner', not the game's window $game"
 xdotool windowfocus --sync "$box" key Return
 for _ in $(seq 50); do [ "$(boxes)" -eq 0 ] && break; sleep 0.1; done
 [ "$(boxes)" -eq 0 ] || fail "the box stays"

@@ -2,8 +2,9 @@
 # Starts the program under Xvfb (root window white): its centred window shows
 # the game's frames (cleared to black around the splash's centred picture),
 # a second start raises the first and exits 0 (also from another runtime
-# folder: the lock is in the writable folder), one on other data runs beside
-# it, and SIGTERM ends it at once with code 0 and the settings written.
+# folder: the lock is in the writable folder; and from a renamed copy of the
+# program), one on other data runs beside it, and SIGTERM ends it at once
+# with code 0 and the settings written.
 set -euo pipefail
 program=$1
 source "$(dirname "$0")/program_test_lib.sh"
@@ -42,6 +43,14 @@ kill -0 "$pid" 2>/dev/null || fail "first instance ended"
 mkdir -m 700 "$work/runtime-elsewhere"
 XDG_RUNTIME_DIR=$work/runtime-elsewhere timeout 20 "$program"; second=$?
 [ "$second" -eq 0 ] || fail "a start on the same data from another runtime folder ended with $second"
+kill -0 "$pid" 2>/dev/null || fail "first instance ended"
+# A copy of the program under another name, on the same data, is a second
+# start too.
+mkdir "$work/renamed"
+ln -s "$(dirname "$program")/data" "$work/renamed/data"
+cp "$program" "$work/renamed/orvanta-copy"
+timeout 20 "$work/renamed/orvanta-copy"; second=$?
+[ "$second" -eq 0 ] || fail "a renamed copy on the same data ended with $second"
 kill -0 "$pid" 2>/dev/null || fail "first instance ended"
 XDG_DATA_HOME=$work/other-data "$program" & other=$!
 shown=""

@@ -14,10 +14,14 @@ class cBoxCapture {
   struct Box {
     std::string title;
     std::string text;
+    // The window the box belongs to; null for none.
+    SDL_Window* parent;
   };
 
   cBoxCapture() {
-    Platform::setWarningBoxSink([this](const String& title, const String& text) { m_boxes.push_back({title, text}); });
+    Platform::setWarningBoxSink([this](const String& title, const String& text, SDL_Window* parent) {
+      m_boxes.push_back({title, text, parent});
+    });
   }
   ~cBoxCapture() { Platform::setWarningBoxSink(nullptr); }
   cBoxCapture(const cBoxCapture&) = delete;

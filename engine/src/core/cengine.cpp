@@ -54,11 +54,13 @@ cEngine::cEngine(EngineDesc& desc)
 void cEngine::createServices(EngineDesc& desc, const String& data_root) {
   const cFileManager* files = new cFileManager(data_root, "pack", desc.m_pack_filter);
   // The lock lives with the data it guards: two copies on one writable
-  // folder, whatever their sessions, would each save over the other's
-  // players. Nothing has been written there yet.
+  // folder, whatever their sessions or program names, would each save over
+  // the other's players. Nothing has been written there yet.
   if (desc.m_single_instance && !m_class_name.empty()) {
-    m_single_instance = std::make_unique<Platform::cSingleInstance>(files->getWritablePath(), "." + m_class_name);
-    if (m_single_instance->acquire() == Platform::cSingleInstance::eResult::OtherRunning) std::exit(0);
+    m_single_instance = std::make_unique<Platform::cSingleInstance>(files->getWritablePath(), kRunningCopyName);
+    const Platform::cSingleInstance::eResult result = m_single_instance->acquire();
+    for (const String& note : m_single_instance->notes()) logMessage("(WW) %s", note.c_str());
+    if (result == Platform::cSingleInstance::eResult::OtherRunning) std::exit(0);
   }
   new cResourceManager();
   new cConstants("sys/constants.xml");

@@ -3,18 +3,24 @@
 
 #include "core/types.h"
 
+struct SDL_Window;
+
 namespace Platform {
 
 // A modal warning box with an OK button, shown also before the video starts;
+// it belongs to the game's window while that is on the screen (shown and
+// not minimised), so a window manager keeps it above the window;
 // the text always goes to stderr as well ("<title>: <text>", or the text
 // alone when both are the same). No box on SDL's offscreen and dummy drivers,
-// nor once a termination signal has come; while the box waits, SIGTERM and
-// SIGINT end the program at once, and the box ends with the program.
+// nor once a termination signal has come; while the box waits, SIGTERM,
+// SIGINT and SIGHUP end the program at once, and the box ends with the
+// program.
 void showWarningBox(const String& title, const String& text);
 
 // While set, boxes go to the sink instead of the screen (the stderr line
-// stays): tests count them, and no box waits for a click. Empty: the screen.
-using WarningBoxSink = std::function<void(const String& title, const String& text)>;
+// stays): tests count them and see the window they belong to (null for
+// none), and no box waits for a click. Empty: the screen.
+using WarningBoxSink = std::function<void(const String& title, const String& text, SDL_Window* parent)>;
 void setWarningBoxSink(WarningBoxSink sink);
 
 }  // namespace Platform

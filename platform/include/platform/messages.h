@@ -12,8 +12,9 @@
 // becomes the active one, 0 when it stops being it), once per change.
 //
 // A window-manager close and SDL's quit event become WM_CLOSE, a close
-// request; only postQuitMessage makes WM_QUIT, and so does SIGTERM or SIGINT
-// once quitOnTerminationSignals has run.
+// request; only postQuitMessage makes WM_QUIT, and so does SIGTERM, SIGINT
+// or SIGHUP once quitOnTerminationSignals has run.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 
@@ -84,17 +85,21 @@ void removeEventObserver(Int id);
 // Called each time the queue is polled (the single-instance listener).
 void setPollHook(std::function<void()> hook);
 
-// From now on SIGTERM and SIGINT (a logout, a shutdown, Ctrl+C) post
-// WM_QUIT at the next peek instead of a close request. Call it before SDL
-// starts: SDL's own handlers are switched off.
+// From now on SIGTERM, SIGINT and SIGHUP (a logout, a shutdown, Ctrl+C, the
+// terminal closed) post WM_QUIT at the next peek instead of a close request;
+// one the program was started ignoring (nohup) stays ignored. Call it before
+// SDL starts: SDL's own handlers are switched off.
 //
 // A watchdog thread sees that the signal is answered: when no peek has
-// handed out WM_QUIT within 3 s of the signal (a main thread stuck in a long
-// load or a blocked call), or the orderly end that follows has not finished
-// within 10 s more, the program ends as the signal's default action would
-// (killed by it). Saves replace whole files, so nothing saved is lost.
+// handed out WM_QUIT within kTerminationAnswerGrace of the signal (a main
+// thread stuck in a long load or a blocked call), or the orderly end that
+// follows has not finished within kOrderlyEndGrace more, the program ends as
+// the signal's default action would (killed by it). Saves replace whole
+// files, so nothing saved is lost.
 void quitOnTerminationSignals();
-// Whether SIGTERM or SIGINT has come since then.
+constexpr std::chrono::seconds kTerminationAnswerGrace{3};
+constexpr std::chrono::seconds kOrderlyEndGrace{10};
+// Whether one of those signals has come since then.
 Bool terminationRequested();
 // The orderly end after WM_QUIT is over (the engine and its saves are gone):
 // the watchdog no longer ends the program.

@@ -1,13 +1,19 @@
 #pragma once
-// One running instance per folder and program name.
+// One running instance per folder.
 //
 // The first instance holds a lock file and listens on a Unix socket, both in
 // the folder given: the game gives its writable folder, so the lock guards
-// the data it is about whatever session a start comes from. A second start
-// connects, asks the first to show its window and exits. The listener
-// accepts only peers of the same user id and only the one request byte.
+// the data it is about whatever session or program name a start comes
+// from. A second start connects, asks the first to show its window and
+// exits. The listener accepts only peers of the same user id and only the
+// one request byte.
+//
+// Whatever else lies at the lock's name is never followed or written
+// through: a link, a FIFO or any other non-file is removed and the lock
+// made again; a folder that cannot be removed leaves the lock on the folder
+// given itself. Names are reached through the folder's descriptor, so the
+// folder's path may be longer than a Unix socket's address holds.
 #include <functional>
-#include <memory>
 #include <vector>
 
 #include "core/types.h"
@@ -18,19 +24,30 @@ class cSingleInstance {
  public:
   enum class eResult { First, OtherRunning };
 
-  // `name` becomes the lock and socket names in `folder`.
+  // `name` followed by ".lock" and ".sock" names the lock and the socket in
+  // `folder`.
   cSingleInstance(const String& folder, const String& name);
   ~cSingleInstance();
   cSingleInstance(const cSingleInstance&) = delete;
   cSingleInstance& operator=(const cSingleInstance&) = delete;
 
   // Takes the lock, or when another instance holds it, sends it the
-  // activation request.
+  // activation request. A first instance that cannot take it is tried
+  // kAskTries times, kAskPauseMs apart on the platform clock (a second in
+  // all), then given up: a start never waits longer on another.
   eResult acquire();
   // Handles pending activation requests without waiting: `on_activate`
   // runs once per request. A connection whose byte has not arrived is read
   // again at the next polls.
   void poll(const std::function<void()>& on_activate);
+
+  // What acquire met and the log should tell, one sentence each: something
+  // removed from the lock's or the socket's name, a lock or a listener that
+  // could not be had, a first instance that could not be asked.
+  const std::vector<String>& notes() const { return m_notes; }
+
+  static constexpr Int kAskTries = 50;
+  static constexpr UInt kAskPauseMs = 20;
 
  private:
   // An accepted connection of the same user whose byte has not come yet.
@@ -43,11 +60,24 @@ class cSingleInstance {
   static constexpr Int kPendingPolls = 300;
   static constexpr std::size_t kMaxPending = 8;
 
-  String m_lock_path;
-  String m_socket_path;
+  Int openLockFile();
+  Bool clearName(const String& name);
+  Bool takeLock();
+  void askFirst();
+  void listen();
+  // The socket's address: its path, or through the folder's descriptor when
+  // the path is too long.
+  String socketAddress() const;
+  void note(const String& text);
+
+  String m_folder;
+  String m_lock_name;
+  String m_socket_name;
+  Int m_folder_fd = -1;
   Int m_lock_fd = -1;
   Int m_listen_fd = -1;
   std::vector<Pending> m_pending;
+  std::vector<String> m_notes;
 };
 
 }  // namespace Platform

@@ -18,7 +18,6 @@
 #include <memory>
 #include <stdexcept>
 #include "platform/messages.h"
-#include "platform/paths.h"
 #include "platform/single_instance.h"
 
 namespace {
@@ -119,17 +118,17 @@ TEST(EngineObject, WithoutADisplayStopsBeforeTakingTheLock) {
   setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
   EXPECT_EQ(message.rfind("No display found", 0), 0u) << message;
   EXPECT_EQ(Engine::iFileManager::instance(), nullptr);
-  Platform::cSingleInstance probe(std::string(std::getenv("XDG_DATA_HOME")) + "/orvanta",
-                                  "." + Engine::windowClassName(Platform::programPath()));
+  Platform::cSingleInstance probe(std::string(std::getenv("XDG_DATA_HOME")) + "/orvanta", ".orvanta");
   EXPECT_EQ(probe.acquire(), Platform::cSingleInstance::eResult::First);
 }
 
 // The check for a running copy guards the player's data: its lock is in the
-// writable folder, whatever session (runtime folder) the start comes from,
-// and it goes with the engine.
+// writable folder under one name whatever the program's file is called
+// (".orvanta.lock", not the window class's), whatever session (runtime
+// folder) the start comes from, and it goes with the engine.
 TEST(EngineObject, HoldsTheRunningCopyLockInItsWritableFolder) {
   const std::string writable = std::string(std::getenv("XDG_DATA_HOME")) + "/orvanta";
-  const std::string name = "." + Engine::windowClassName(Platform::programPath());
+  const std::string name = ".orvanta";
   Engine::EngineDesc desc;
   desc.m_data_folder = "../bin/";
   {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <string>
 #include <thread>
 
@@ -23,7 +24,14 @@ enum class eStuck { Sleeping, OpeningAFifo, ShuttingDownOnAFifo };
 struct StuckCase {
   const char* name;
   eStuck stuck;
+  // The grace the row tests: how long the watchdog waits before it ends
+  // the program.
+  std::chrono::seconds grace;
 };
+
+// Beyond the grace, for the watchdog thread to wake and the signal to end
+// the child on a loaded two-core machine.
+constexpr std::chrono::seconds kLateness{4};
 
 std::ostream& operator<<(std::ostream& out, const StuckCase& row) { return out << row.name; }
 
@@ -52,7 +60,8 @@ std::ostream& operator<<(std::ostream& out, const StuckCase& row) { return out <
 class TerminationWatchdog : public ::testing::TestWithParam<StuckCase> {};
 
 // However the main thread is stuck, SIGTERM ends the program by itself, as
-// the signal's own default would: nothing waits for the frame loop for ever.
+// the signal's own default would, soon after the grace it was given:
+// nothing waits for the frame loop for ever.
 TEST_P(TerminationWatchdog, SigtermEndsAProgramWhoseMainThreadIsStuck) {
   const std::string fifo = TestSupport::freshDir("watchdog") + "fifo";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
@@ -72,8 +81,7 @@ TEST_P(TerminationWatchdog, SigtermEndsAProgramWhoseMainThreadIsStuck) {
   close(ready[0]);
   ASSERT_EQ(kill(child, SIGTERM), 0);
 
-  // A generous bound, far beyond the grace, only so a failure ends.
-  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  const auto give_up = std::chrono::steady_clock::now() + GetParam().grace + kLateness;
   int status = 0;
   pid_t ended = 0;
   while ((ended = waitpid(child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < give_up)
@@ -81,16 +89,44 @@ TEST_P(TerminationWatchdog, SigtermEndsAProgramWhoseMainThreadIsStuck) {
   if (ended == 0) {
     kill(child, SIGKILL);
     waitpid(child, &status, 0);
-    FAIL() << "still running a minute after SIGTERM";
+    FAIL() << "still running " << (GetParam().grace + kLateness).count() << " s after SIGTERM";
   }
   ASSERT_EQ(ended, child);
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "status " << status;
 }
 
-INSTANTIATE_TEST_SUITE_P(Stuck, TerminationWatchdog,
-                         ::testing::Values(StuckCase{"Sleeping", eStuck::Sleeping},
-                                           StuckCase{"OpeningAFifo", eStuck::OpeningAFifo},
-                                           StuckCase{"ShuttingDownOnAFifo", eStuck::ShuttingDownOnAFifo}),
-                         [](const ::testing::TestParamInfo<StuckCase>& info) { return info.param.name; });
+// Stuck in the orderly end, the quit was taken at once: the row's grace is
+// that of the orderly end.
+INSTANTIATE_TEST_SUITE_P(
+    Stuck, TerminationWatchdog,
+    ::testing::Values(StuckCase{"Sleeping", eStuck::Sleeping, Platform::kTerminationAnswerGrace},
+                      StuckCase{"OpeningAFifo", eStuck::OpeningAFifo, Platform::kTerminationAnswerGrace},
+                      StuckCase{"ShuttingDownOnAFifo", eStuck::ShuttingDownOnAFifo, Platform::kOrderlyEndGrace}),
+    [](const ::testing::TestParamInfo<StuckCase>& info) { return info.param.name; });
+
+// SIGTERM, SIGINT and SIGHUP (the terminal the game was started from
+// closed) ask for the orderly end; one the program was started ignoring
+// (nohup, a background job of a script) stays ignored.
+TEST(TerminationSignals, EachAsksForTheOrderlyEndUnlessStartedIgnored) {
+  const struct {
+    int signal;
+    bool ignored_at_start;
+  } cases[] = {{SIGTERM, false}, {SIGINT, false}, {SIGHUP, false}, {SIGTERM, true}, {SIGINT, true}, {SIGHUP, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(strsignal(c.signal)) + (c.ignored_at_start ? ", ignored at the start" : ""));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      if (c.ignored_at_start) signal(c.signal, SIG_IGN);
+      Platform::quitOnTerminationSignals();
+      raise(c.signal);
+      _exit(Platform::terminationRequested() ? 10 : 20);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    const int asked = c.ignored_at_start ? 20 : 10;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == asked) << "status " << status;
+  }
+}
 
 }  // namespace
