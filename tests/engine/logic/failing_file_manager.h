@@ -2,13 +2,16 @@
 // A file manager whose atomic save fails part-way through one chosen call,
 // as a crash would: `m_bytes` bytes of the new data stay in the temporary
 // file, and from then on nothing more reaches the disk. It also fails reads
-// as an ordinary user meets them, which root (who runs the tests) never
-// does: files it may not open, a folder it may write but not list, and a
-// folder it may not search.
+// and saves as an ordinary user meets them, which root (who runs the tests)
+// never does: files it may not open, a folder it may write but not list, a
+// folder it may not search, and files whose save fails for a given cause (a
+// full disk, a folder of another owner).
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "files/file_manager.h"
+#include "files/save_error.h"
 #include "log/log.h"
 #include "test_support.h"
 
@@ -18,6 +21,9 @@ class cFailingFileManager : public Engine::cFileManager {
 
   Int saveFile(const String& name, const void* data, UInt size) override {
     if (m_failed) throw "disk gone";
+    const auto fault = m_save_faults.find(Engine::toLowerAscii(name));
+    if (fault != m_save_faults.end())
+      throw Engine::cSaveError("Can't write file \"" + getWritablePath() + name + "\".", fault->second);
     if (m_calls++ != m_fail_call) return Engine::cFileManager::saveFile(name, data, size);
     m_failed = true;
     m_size = size;
@@ -57,6 +63,7 @@ class cFailingFileManager : public Engine::cFileManager {
   Bool hidden(const String& name) const { return within(name, m_unlistable) || within(name, m_unsearchable); }
 
   Int m_opens = 0;
+  std::map<String, Engine::eSaveFault> m_save_faults;
   std::set<String> m_unopenable;
   String m_unlistable;
   String m_unsearchable;

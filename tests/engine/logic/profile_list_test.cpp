@@ -440,12 +440,19 @@ TEST_F(ProfileListTest, APlayerLeftOnlyInAnotherPlayersBackupKeepsHerValuesWhate
     if (!died) break;
   }
   {
+    // The list is still written, naming her under her new ID; qq's file,
+    // whose backup holds her values, waits for hers.
     SCOPED_TRACE("her new file cannot be written");
     lay();
     rerun();
     TestSupport::blockSave(profileFile("00000002.xml"));
     { cProfile pp("pp"); }
+    const std::string qq_file = readProfileFile("00000001.xml");
+    const std::string her_values = readProfileFile("00000001.xml.backup");
     qqPlays(false);
+    EXPECT_NE(readProfileFile("profiles.xml").find("<Profile Name=\"pp\" ID=\"2\" />"), std::string::npos);
+    EXPECT_EQ(readProfileFile("00000001.xml"), qq_file);
+    EXPECT_EQ(readProfileFile("00000001.xml.backup"), her_values);
     rerun();
     TestSupport::unblockSave(profileFile("00000002.xml"));
     expectHerStars();
