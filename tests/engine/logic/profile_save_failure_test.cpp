@@ -556,6 +556,56 @@ TEST_F(ProfileSaveFailureTest, AFileOrFolderThatCannotBeReadIsToldAndNothingIsWr
   }
 }
 
+// A file larger than any the store writes (a player's file, her backup, the
+// list, padded past a mebibyte) is refused before it is read: no more of
+// it is read than of the others, it is told once as a file that cannot be
+// read, and nothing is written over it. A backup refused so beside a file
+// that reads stays as it is, untold, and the file is saved as ever.
+TEST_F(ProfileSaveFailureTest, AFileLargerThanAnyTheStoreWritesIsRefusedUnreadAndNeverWrittenOver) {
+  const struct {
+    const char* what;
+    const char* padded;
+    const char* title;  // null: not told
+    Int loaded;         // her stars as she is chosen (-1: none)
+    Bool saved;
+  } cases[] = {
+      {"her file", "00000001.xml", "Progress not loaded", -1, false},
+      {"her backup, her file reads", "00000001.xml.backup", nullptr, 17, true},
+      {"the list", "profiles.xml", "Player list not loaded", 17, false},
+  };
+  const std::string padding = "<!--" + std::string(1 << 20, ' ') + "-->";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    startWith(constantsXml("<game profiles=\"profiles\"/>"));
+    rerun();
+    for (Int stars : {16, 17}) {
+      cProfile pp("pp");
+      setProperty<K::Int>("stars", stars);
+    }
+    const std::string large = readProfileFile(c.padded) + padding;
+    TestSupport::writeFile(profileFile(c.padded), large);
+    const std::size_t told = m_boxes.boxes().size();
+    cFailingFileManager& files = rerunFailingAt(-1);
+    {
+      cProfile pp("pp");
+      EXPECT_EQ(intValue("stars"), c.loaded);
+      setProperty<K::Int>("stars", 18);
+      EXPECT_EQ(pp.save(), c.saved);
+    }
+    EXPECT_LT(files.m_bytes_read, 1 << 20) << "read before it was refused";
+    EXPECT_EQ(readProfileFile(c.padded), large);
+    ASSERT_EQ(m_boxes.boxes().size(), told + (c.title ? 1 : 0));
+    if (!c.title) continue;
+    EXPECT_EQ(m_boxes.boxes()[told].title, c.title);
+    const std::string text = m_boxes.boxes()[told].text;
+    EXPECT_NE(text.find("'profiles/" + std::string(c.padded) + "' is larger than any file the game writes there."),
+              std::string::npos)
+        << text;
+    EXPECT_LE(widestLine(text), kBoxLineBytes) << text;
+    EXPECT_TRUE(cProfile::hasUnsavedProgress());
+  }
+}
+
 // A folder whose names can be read but not looked up (mode 0600), or not
 // read either (0000, another owner's): the start's look for players tells
 // the player at once, once, where it found none and offered New player
