@@ -9,6 +9,7 @@
 #include "core/assert.h"
 #include "core/cstring.h"
 #include "log/log.h"
+#include "logic/player_name.h"
 #include "logic/properties.h"
 #include "math/convert.h"
 #include "math/encoding.h"
@@ -193,10 +194,16 @@ void cProfile::addUnlistedPlayers() {
   for (const String& file : ProfileList::fileNames(folder)) {
     const ULong id = ProfileList::idOfFileName(file);
     if (id == 0 || !known.insert(id).second) continue;
-    const String name = ProfileList::ownerOf(folder, id);
+    String owner_file;
+    const String name = ProfileList::ownerOf(folder, id, &owner_file);
     if (name.empty() || m_headers.count(name)) continue;
-    logMessage("(WW) Profile list '%s' does not name the player '%s' of '%s%s.xml'; she is added.", listPath().c_str(),
-               name.c_str(), folder.c_str(), formatProfileId(id).c_str());
+    // New player's rules: a name a listed player has, letter case aside, is
+    // refused as any other that breaks them.
+    const Bool taken = std::any_of(m_headers.begin(), m_headers.end(),
+                                   [&name](const auto& entry) { return samePlayerName(name, entry.first); });
+    if (!ProfileList::takesName(taken ? String() : name, owner_file)) continue;
+    logMessage("(WW) Profile list '%s' does not name the player '%s' of '%s'; she is added.", listPath().c_str(),
+               name.c_str(), owner_file.c_str());
     m_headers.emplace(name, id);
     m_next_id = std::max<ULong>(m_next_id, id + 1);
   }
