@@ -118,8 +118,9 @@ class cProfile : public cSingleton<cProfile> {
   // a file that names another player is never read as hers.
   void readValues();
   Bool readOwnFile(Bool& named_other);
-  // Fills the list from "profiles.xml", its backup, or the players' files.
-  void readPlayers();
+  // Fills the list from "profiles.xml", its backup, or the players' files;
+  // false when the folder holds none of them.
+  Bool readPlayers();
   // The kept players' files, the list, and with_properties the player's own,
   // each saved on its own; true when the list and her own file were written.
   Bool writeAll(Bool with_properties);

@@ -488,7 +488,7 @@ TEST_F(ProfileSaveFailureTest, AFileOrFolderThatCannotBeReadIsToldAndNothingIsWr
        "Progress not loaded", "'profiles/00000001.xml.backup' cannot be opened", -1, false},
       {"the list cannot be opened", "profiles/profiles.xml", "", "", "17", nullptr, "pp", "Player list not loaded",
        "'profiles/profiles.xml' cannot be opened: check its owner and permissions.\nThe players are read from other "
-       "files; the list is not written in this run.",
+       "files; the list is not written in this run,\nnor is any progress made in it.",
        17, true},
       {"a folder lies at the list", "", "", "", "17", nullptr, "pp", "Player list not loaded",
        "Something other than a file lies at 'profiles/profiles.xml'.", 17, true},

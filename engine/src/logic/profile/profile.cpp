@@ -142,7 +142,7 @@ void cProfile::load() {
     // Nothing is written until the players are read: the folder is read
     // once, not once for each player looked for.
     const ProfileList::cScanOnce scan;
-    readPlayers();
+    const Bool listed_any = readPlayers();
     // An object that holds no profile only names the players, so that one
     // of them can be chosen; it writes nothing.
     if (m_user_name.empty()) return;
@@ -152,20 +152,30 @@ void cProfile::load() {
     }
     // A new player's ID lies above every file on disk: there is nothing to
     // read, and a missing file is no damage.
-    if (m_headers.count(m_user_name))
+    if (m_headers.count(m_user_name)) {
       readValues();
-    else
+    } else {
       addProfileEntry();
+      // Beside a list the store warns at her first load as for a file that is
+      // lost, and says on a line of its own that she has none yet.
+      if (listed_any) {
+        logMessage("(WW) Profile file has been corrupted, try to load backup");
+        logMessage("(II) Profile file '%s' is a new player's: there is nothing to load yet.",
+                   propertyPath(m_headers[m_user_name]).c_str());
+      }
+    }
   }
   m_now_playing = true;
   m_list_dirty = true;
   writeAll(false);
 }
 
-// The list, its backup, or the players' own files when both are lost.
-void cProfile::readPlayers() {
+// The list, its backup, or the players' own files when both are lost; false
+// when the folder holds none of them.
+Bool cProfile::readPlayers() {
   const String folder = getProfileFolder();
-  if (ProfileList::anyOnDisk(folder)) {
+  const Bool on_disk = ProfileList::anyOnDisk(folder);
+  if (on_disk) {
     String list_path;
     if (iXML* doc = ProfileList::load(folder, list_path)) {
       readProfileList(*doc);
@@ -182,6 +192,7 @@ void cProfile::readPlayers() {
   }
   dropDeleted(m_headers);
   addPendingPlayers();
+  return on_disk;
 }
 
 // A player whose file was written while the list could not be (a list
@@ -239,12 +250,13 @@ Bool cProfile::readOwnFile(Bool& named_other) {
   if (named_other) return false;
   if (!doc && !UnreadFiles::refusal(path).empty()) return false;
   if (!doc) {
+    logMessage("(WW) Profile file has been corrupted, try to load backup");
     // Neither the file nor its backup: the player was listed and the
     // program ended before her first save.
     if (!ProfileFiles::exists(path) && !ProfileFiles::exists(path + kBackupSuffix))
-      logMessage("(WW) Profile file '%s' was never written, try to load backup", path.c_str());
+      logMessage("(WW) Profile file '%s' was never written, nor its backup.", path.c_str());
     else
-      logMessage("(WW) Profile file '%s' has been corrupted, try to load backup", path.c_str());
+      logMessage("(WW) Profile file '%s' is missing or broken; its backup is tried.", path.c_str());
     path += kBackupSuffix;
     doc = loadOwnXml(path, named_other);
   }

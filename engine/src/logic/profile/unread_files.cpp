@@ -44,10 +44,13 @@ void markFile(const String& path, eWhy why, const String& cause) {
       once = "it opens";
       break;
   }
-  // The list names the players: without it they come from other files.
+  // The list names the players: without it they come from other files, and
+  // no save is made (the store cannot tell whose ID is whose).
   if (getFileName(path) == kListFile) {
     SaveFailure::reportUnread(logged, "Player list not loaded",
-                              what + "\nThe players are read from other files; the list is not written in this run.");
+                              what +
+                                  "\nThe players are read from other files; the list is not written in this run,\n"
+                                  "nor is any progress made in it.");
     return;
   }
   SaveFailure::reportUnread(
