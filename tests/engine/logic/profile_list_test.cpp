@@ -509,6 +509,46 @@ TEST_F(ProfileListTest, APlayerLeftOnlyInAnotherPlayersBackupKeepsHerValuesWhate
   }
 }
 
+// pp's values live only in the backup of qq's file, and her new file cannot
+// be written; then qq is deleted. The list is written without qq and qq's
+// own file goes, but the backup that holds pp's values waits: once pp's file
+// is written it goes too, and a program ended first finds pp's values in it.
+TEST_F(ProfileListTest, ADeletionWaitsForAFileThatHoldsAnotherPlayersOnlyValues) {
+  for (const Bool ends_first : {false, true}) {
+    SCOPED_TRACE(ends_first ? "the program ends first" : "her file is written later in the run");
+    startWith(constantsXml("<game profiles=\"profiles\"/>"));
+    TestSupport::writeFile(profileFile("profiles.xml"),
+                           "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Profiles NextID=\"2\" CurrentUser=\"pp\" "
+                           "NowPlaying=\"0\" >\n<Profile Name=\"pp\" ID=\"1\" />\n<Profile Name=\"qq\" ID=\"1\" />\n"
+                           "</Profiles>");
+    TestSupport::writeFile(profileFile("00000001.xml"), propsFile("qq", "<p n=\"score\" v=\"5\" t=\"Int\" />\n"));
+    TestSupport::writeFile(profileFile("00000001.xml.backup"),
+                           propsFile("pp", "<p n=\"stars\" v=\"17\" t=\"Int\" />\n"));
+    rerun();
+    TestSupport::blockSave(profileFile("00000002.xml"));
+    {
+      cProfile pp("pp");
+      EXPECT_EQ(pp.getProfileId(), "00000002");
+      pp.deleteProfile("qq");
+    }
+    EXPECT_EQ(readProfileFile("profiles.xml").find("qq"), std::string::npos);
+    EXPECT_FALSE(hasProfileFile("00000001.xml"));
+    EXPECT_TRUE(hasProfileFile("00000001.xml.backup")) << "her values wait";
+    TestSupport::unblockSave(profileFile("00000002.xml"));
+    if (ends_first) {
+      rerun();
+    } else {
+      cProfile pp("pp");
+      EXPECT_NE(readProfileFile("00000002.xml").find("<p n=\"stars\" v=\"17\" t=\"Int\" />"), std::string::npos);
+      EXPECT_FALSE(hasProfileFile("00000001.xml.backup")) << "the deletion is done";
+    }
+    clearAllProperties();
+    cProfile pp("pp");
+    EXPECT_EQ(intValue("stars"), 17);
+    EXPECT_EQ(namesOf(pp), (std::list<String>{"pp"}));
+  }
+}
+
 // A listed player whose own files are lost, or name another player, is
 // found in a file that names her: the backup of another player's file, or a
 // file of her own that the list does not give her.
