@@ -5,10 +5,16 @@
 // nobody else is listed with; then every listed player loads and saves, and
 // each save's list names every player once with IDs of their own.
 // A name starting with '!' lays a file that cannot be opened (its mode,
-// another owner), a part named "!" alone makes the folder one that cannot
-// be listed, and a part named "?" alone one that cannot be searched (no
-// look-up of a name in it can tell): such a file, or then every file, never
-// changes, and only then may a save fail.
+// another owner), one starting with '+' a file larger than any the store
+// writes (it must be refused before any byte of it is read), a part named
+// "!" alone makes the folder one that cannot be listed, and a part named
+// "?" alone one that cannot be searched (no look-up of a name in it can
+// tell): such a file, or then every file, never changes, and only then may
+// a save fail. A name starting with '#' (with or without a file) is one
+// whose save fails, as with a folder at its temporary name: it never
+// changes, and one such file keeps no other from being written: with only
+// the list's files failing every player's own file is saved, and with only
+// players' files failing the list is.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -17,6 +23,7 @@
 #include <set>
 #include <string>
 
+#include "files/save_error.h"
 #include "logic/profile.h"
 #include "logic/properties.h"
 #include "memory_files.h"
@@ -25,13 +32,34 @@
 
 namespace {
 
-// Files that cannot be opened, and a folder that cannot be listed or
-// searched, as an ordinary user meets them.
+// A file larger than any the store writes: reading it is a find.
+class cOversizedFile : public Engine::iFile {
+ public:
+  explicit cOversizedFile(Int size) : m_size(size) {}
+  Int getSize() override { return m_size; }
+  Int seek(Int, Int) override { return 0; }
+  Int read(void*, Int) override { std::abort(); }
+  Int write(const void*, Int) override { return 0; }
+  void close() override {}
+
+ private:
+  Int m_size;
+};
+
+// Files that cannot be opened, are too large or cannot be saved, and a
+// folder that cannot be listed or searched, as an ordinary user meets them.
 class cUnreadableFiles : public FuzzSupport::cMemoryFileManager {
  public:
   Engine::iFile* openFile(const String& name) override {
-    if (hidden() || unopenable.count(Engine::toLowerAscii(name))) return nullptr;
+    const String key = Engine::toLowerAscii(name);
+    if (hidden() || unopenable.count(key)) return nullptr;
+    if (oversized.count(key) && files.count(key)) return new cOversizedFile((64 << 20) + Int(files[key].size()));
     return cMemoryFileManager::openFile(name);
+  }
+  Int saveFile(const String& name, const void* data, UInt size) override {
+    if (blocked.count(Engine::toLowerAscii(name)))
+      throw Engine::cSaveError("Can't write file \"" + name + "\".", Engine::eSaveFault::Blocked, "." + name + ".tmp");
+    return cMemoryFileManager::saveFile(name, data, size);
   }
   Bool fileExists(const String& name) override { return !hidden() && cMemoryFileManager::fileExists(name); }
   void listWritableFiles(const String& folder, Engine::FileList& out) override {
@@ -45,6 +73,8 @@ class cUnreadableFiles : public FuzzSupport::cMemoryFileManager {
   bool hidden() const { return unlistable || unsearchable; }
 
   std::set<String> unopenable;
+  std::set<String> oversized;
+  std::set<String> blocked;
   bool unlistable = false;
   bool unsearchable = false;
 };
@@ -87,28 +117,37 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     files.unlistable = files.unlistable || name == "!";
     files.unsearchable = files.unsearchable || name == "?";
     const bool unopenable = name.size() > 1 && name[0] == '!';
-    if (unopenable) name.erase(0, 1);
-    if (line != std::string::npos && !name.empty() && name.find('/') == std::string::npos && name != "!" &&
-        name != "?") {
+    const bool oversized = name.size() > 1 && name[0] == '+';
+    const bool blocked = name.size() > 1 && name[0] == '#';
+    if (unopenable || oversized || blocked) name.erase(0, 1);
+    const bool valid = !name.empty() && name.find('/') == std::string::npos && name != "!" && name != "?";
+    if (valid && blocked) files.blocked.insert(Engine::toLowerAscii(name));
+    if (line != std::string::npos && valid) {
       files.files[Engine::toLowerAscii(name)] = part.substr(line + 1);
       if (unopenable) files.unopenable.insert(Engine::toLowerAscii(name));
+      if (oversized) files.oversized.insert(Engine::toLowerAscii(name));
     }
     start = end + 1;
   }
-  const bool unread = files.hidden() || !files.unopenable.empty();
+  const bool unread = files.hidden() || !files.unopenable.empty() || !files.oversized.empty();
+  const bool list_blocked = files.blocked.count("profiles.xml") || files.blocked.count("profiles.xml.backup");
+  const bool players_blocked =
+      files.blocked.size() > (files.blocked.count("profiles.xml") + files.blocked.count("profiles.xml.backup"));
+  const bool list_saved = !unread && !list_blocked;
   Engine::cProfile::resetRun();
   Engine::clearAllProperties();
   const std::map<String, std::string> before = files.files;
   // The list on disk is written only when nothing could not be read.
   {
     Engine::cProfile newcomer("zz new");
-    if (!unread) checkList(newcomer, files);
+    if (list_saved) checkList(newcomer, files);
   }
   // `others`: the players' files that can be read are checked too.
   const auto unchanged = [&files, &before](bool others) {
     for (const auto& [name, bytes] : before) {
       const bool list = name == "profiles.xml" || name == "profiles.xml.backup";
-      const bool kept = files.hidden() || files.unopenable.count(name) || (others && !list);
+      const bool kept = files.hidden() || files.unopenable.count(name) || files.oversized.count(name) ||
+                        files.blocked.count(name) || (others && !list);
       const auto now = files.files.find(name);
       if (kept && (now == files.files.end() || now->second != bytes)) std::abort();
     }
@@ -123,10 +162,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const String& player : players) {
     Engine::cProfile profile(player.c_str());
     Engine::setProperty<Engine::ePropertyType::Int>("played", 1);
-    if (!profile.save() && !unread) std::abort();
-    if (!unread) checkList(profile, files);
+    if (!profile.save() && !unread && files.blocked.empty()) std::abort();
+    if (list_saved) checkList(profile, files);
+    // One failing file keeps no other from being written. (A damaged list
+    // may name a player by the empty name, which holds no profile.)
+    if (unread || players_blocked || player.empty()) continue;
+    const auto own = files.files.find(profile.getProfileId() + ".xml");
+    if (own == files.files.end() || own->second.find("<p n=\"played\" v=\"1\" t=\"Int\" />") == std::string::npos)
+      std::abort();
   }
-  if (unread) unchanged(false);
+  if (unread || !files.blocked.empty()) unchanged(false);
   Engine::clearAllProperties();
   return 0;
 }

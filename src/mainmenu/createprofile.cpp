@@ -1,6 +1,7 @@
 #include "mainmenu/createprofile.h"
 
 #include "log/log.h"
+#include "logic/player_name.h"
 #include "mainmenu/dialogbuttons.h"
 #include "mainmenu/playerprofiles.h"
 #include "math/convert.h"
@@ -63,7 +64,7 @@ Bool cCreateProfile::update(Float dt) {
   }
   if (m_ok) {
     const WString name = m_edit_box ? m_edit_box->getTypedText() : WString();
-    m_ok->setEnabled(!name.empty() && name.back() != L' ');
+    m_ok->setEnabled(Engine::isPlayerName(name));
     m_ok->updateSprite();
   }
   if (!cDialog::update(dt)) return false;

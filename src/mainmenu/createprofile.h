@@ -1,7 +1,8 @@
 #pragma once
 // The dialog that makes a new player: a name typed into an edit box and a
 // difficulty chosen with two check boxes. OK stays disabled while the name
-// is empty or ends in a space; a name that a player has already, letter
+// breaks a player's name rules (logic/player_name.h: empty, or ending in a
+// space, as typed); a name that a player has already, letter
 // case aside, shows the exists message instead. The name is taken as
 // typed. The main menu makes it without a close button while there is no
 // player; the profile list makes it with one.

@@ -1,22 +1,13 @@
 #include "mainmenu/playerprofiles.h"
 
 #include <algorithm>
-#include <cwctype>
 
 #include "common/gamestate.h"
 #include "common/gui/dialog.h"
+#include "logic/player_name.h"
 #include "logic/profile.h"
-#include "math/convert.h"
 
 namespace {
-
-// Lower case without the locale: ASCII and the Latin-1 capitals the fonts
-// hold, then whatever the C library knows.
-wchar_t lower(wchar_t c) {
-  if (c >= L'A' && c <= L'Z') return static_cast<wchar_t>(c + 32);
-  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<wchar_t>(c + 32);
-  return static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
-}
 
 // The store's object is replaced: the old one writes its player's values
 // as it goes (nothing after a deletion; while saves fail they are kept for
@@ -50,11 +41,7 @@ std::list<String> cPlayerProfiles::names() {
   return out;
 }
 
-Bool cPlayerProfiles::sameName(const String& a, const String& b) {
-  const WString wa = utf8ToWide(a), wb = utf8ToWide(b);
-  return wa.size() == wb.size() &&
-         std::equal(wa.begin(), wa.end(), wb.begin(), [](wchar_t x, wchar_t y) { return lower(x) == lower(y); });
-}
+Bool cPlayerProfiles::sameName(const String& a, const String& b) { return Engine::samePlayerName(a, b); }
 
 Bool cPlayerProfiles::exists(const String& name) {
   const std::list<String> all = names();

@@ -213,6 +213,36 @@ TEST_F(SaveFailure, ClosingTheShopOnAFullDiskEndsNothingAndTheNextSaveStoresEver
   EXPECT_EQ(m_game.quitCode(), 0);
 }
 
+// A folder at the temporary name of the player's own file ("profiles/
+// .00000001.xml.tmp"): her saves fail, told once with what lies in the way.
+// A new player made through New player meanwhile is saved all the same, as
+// is the list naming her: the next start finds her.
+TEST_F(SaveFailure, ANewPlayerMadeWhileAnothersFileCannotBeSavedIsThereAtTheNextStart) {
+  setDiskFull(true, {"00000001.xml"});
+  g_game_state->setStars(42);
+  visitShop();
+  toMenu();
+  make("Rr");
+  ASSERT_EQ(Engine::cProfile::instance()->getUserName(), "Rr");
+  ASSERT_EQ(m_boxes.boxes().size(), 1u) << "told once";
+  const std::string told = m_boxes.boxes()[0].text;
+  EXPECT_NE(told.find("Something other than a file lies at 'profiles/.00000001.xml.tmp'."), std::string::npos) << told;
+  EXPECT_EQ(told.find("free disk space"), std::string::npos) << told;
+  expectUnsavedSaid(exitQuestion(m_game));
+
+  m_game.requestClose();
+  m_game.frames(2);
+  m_game.tap("btnleft");
+  m_game.frames(2);
+  ASSERT_TRUE(m_game.ended());
+  EXPECT_EQ(m_boxes.boxes().size(), 1u);
+  const std::string list = TestSupport::readFile(profileFile("profiles.xml"));
+  EXPECT_NE(list.find("<Profile Name=\"Rr\" ID=\"2\" />"), std::string::npos) << list;
+  EXPECT_EQ(Harness::currentUser(m_game.writablePath()), "Rr");
+  EXPECT_EQ(stored("unlocked_worlds", "Rr"), "1");
+  EXPECT_EQ(stored("shop_money"), "0") << "Saver's file is as it was";
+}
+
 // The last thing a player reads before quitting: while saves fail, never
 // that the progress is saved, but that quitting loses it and freeing space
 // keeps it; once a save succeeds, the question is as before.

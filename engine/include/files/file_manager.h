@@ -76,8 +76,9 @@ class iFileManager : public cSingleton<iFileManager> {
   virtual void moveFile(const String& source, const String& target) = 0;
   // Replaces a whole file of the writable folder atomically (temporary file
   // in the same folder, flushed, renamed over the old one, folder flushed)
-  // and indexes it. Returns the bytes written; throws cString<String>
-  // "Can't write file \"<path>\"." on failure, leaving the old file intact.
+  // and indexes it. Returns the bytes written; on failure throws cSaveError
+  // (files/save_error.h), a cString<String> "Can't write file \"<path>\"."
+  // that also tells why, leaving the old file intact.
   virtual Int saveFile(const String& name, const void* data, UInt size) = 0;
 };
 

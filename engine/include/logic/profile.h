@@ -17,7 +17,6 @@
 // last time unless a profile was deleted through the object.
 #include <list>
 #include <map>
-#include <vector>
 
 #include "core/singleton.h"
 #include "core/types.h"
@@ -107,8 +106,10 @@ class cProfile : public cSingleton<cProfile> {
   static void dropXml(const String& path, iXML* doc);
 
  private:
+  // Runs one file's write; a failure is logged, told once, and gives false.
   template <class Write>
-  Bool guardedWrite(Write write);
+  Bool saveOne(const String& path, Write write);
+  Bool saveList();
   // An ID above every listed ID and every property file or backup on disk.
   ULong takeFreshId();
   ULong ownOrFreshId(const String& name);
@@ -117,17 +118,17 @@ class cProfile : public cSingleton<cProfile> {
   // a file that names another player is never read as hers.
   void readValues();
   Bool readOwnFile(Bool& named_other);
-  // Fills the list from "profiles.xml", its backup, or the players' files.
-  void readPlayers();
-  // The kept players' files, the list, and with_properties the player's own.
-  void writeAll(Bool with_properties);
+  // Fills the list from "profiles.xml", its backup, or the players' files;
+  // false when the folder holds none of them.
+  Bool readPlayers();
+  // The kept players' files, the list, and with_properties the player's own,
+  // each saved on its own; true when the list and her own file were written.
+  Bool writeAll(Bool with_properties);
   // Her values kept for the run, when there are any.
   Bool readKeptValues();
   iXML* loadOwnXml(const String& path, Bool& named_other) const;
   void keepUnsaved();
   void addPendingPlayers();
-  // Returns who was written.
-  std::vector<String> writePendingPlayers(Bool skip_user);
   // After the list is written: the deleted players' files go.
   void finishDeletions();
 

@@ -11,6 +11,7 @@
 
 #include "core/cstring.h"
 #include "core/platform.h"
+#include "files/save_error.h"
 #include "log/loadprofiler.h"
 #include "log/log.h"
 #include "pack_handles.h"
@@ -281,6 +282,12 @@ Int cFileManager::saveFile(const String& name, const void* data, UInt size) {
   // A dot name is never indexed, so a temporary left by a crash stays unseen.
   const String temporary = folder + "." + path.substr(folder.size()) + ".tmp";
   const String failure = "Can't write file \"" + path + "\".";
+  // The failure carries its cause, so that the player can be told the remedy
+  // that fits; what lies in the way is named.
+  const auto fail = [&failure](Int error, const String& at) {
+    const eSaveFault fault = saveFaultOf(error);
+    return cSaveError(failure, fault, fault == eSaveFault::Blocked ? at : String());
+  };
   {
     // What lies at the name (a crash's leftover, or anything laid there) is
     // removed, links themselves and not their targets; a folder stays and
@@ -290,18 +297,23 @@ Int cFileManager::saveFile(const String& name, const void* data, UInt size) {
     try {
       file.reset(new cRealFile(temporary, GENERIC_WRITE, CREATE_NEW));
     } catch (const cString<String>&) {
-      throw cString<String>(failure);
+      const Int error = errno;
+      struct stat info;
+      throw fail(::lstat(temporary.c_str(), &info) == 0 ? EEXIST : error, temporary);
     }
+    errno = 0;
     const Int written = file->write(data, static_cast<Int>(size));
     if (written != static_cast<Int>(size) || !file->sync()) {
+      const Int error = errno;
       file.reset();
       ::unlink(temporary.c_str());
-      throw cString<String>(failure);
+      throw fail(error, temporary);
     }
   }
   if (::rename(temporary.c_str(), path.c_str()) != 0) {
+    const Int error = errno;
     ::unlink(temporary.c_str());
-    throw cString<String>(failure);
+    throw fail(error, path);
   }
   syncFolder(folder);
   setWritable(key, relative);

@@ -13,6 +13,12 @@
 namespace Engine {
 namespace {
 
+// The settings the engine and the game keep are some dozens of keys, a few
+// kilobytes: a larger file holds what no exit of the game wrote, and is
+// refused before it is read, which would cost start time and memory in
+// step with its size.
+const Int kLargestFile = 1 << 20;
+
 // The text a value is stored as, the same as its setter's.
 WString valueText(const DXColor& value) { return formatColor(value); }
 WString valueText(const WString& value) { return value; }
@@ -45,7 +51,7 @@ WString byteWiseWide(const String& name) {
 cSettings::cSettings(const String& file_name) : m_file_name(file_name) {
   // What a file the game cannot read holds is unknown: the defaults are used
   // and the file is kept as it is, as the profile store keeps its files.
-  const UnreadableCopy unread = findUnreadableCopy(m_file_name);
+  const UnreadableCopy unread = findUnreadableCopy(m_file_name, kLargestFile);
   m_unread = unread.where;
   if (m_unread.empty()) {
     loadValueFile(m_file_name, m_groups);

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/cstring.h"
@@ -45,7 +46,7 @@ Bool loadValueFile(iFile& file, const String& name, cValueStore& store) {
   }
 }
 
-UnreadableCopy findUnreadableCopy(const String& file_name) {
+UnreadableCopy findUnreadableCopy(const String& file_name, Int largest) {
   iFileManager* files = iFileManager::instance();
   if (!files) return {};
   const String key = toLowerAscii(file_name);
@@ -53,6 +54,9 @@ UnreadableCopy findUnreadableCopy(const String& file_name) {
     const std::unique_ptr<iFile> file(files->openFile(key));
     if (!file) return {files->describeFile(key), "it cannot be opened"};
     const Int size = file->getSize();
+    if (size > largest)
+      return {files->describeFile(key),
+              "it is " + std::to_string(size) + " bytes, more than the " + std::to_string(largest) + " it can need"};
     std::vector<char> bytes(static_cast<std::size_t>(size > 0 ? size : 0));
     if (!bytes.empty() && file->read(bytes.data(), size) != size)
       return {files->describeFile(key), "it cannot be read whole"};

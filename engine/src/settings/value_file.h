@@ -15,11 +15,12 @@ Bool loadValueFile(const String& file_name, cValueStore& store);
 // The same from an open file; `name` names it in the reader's error.
 Bool loadValueFile(iFile& file, const String& name, cValueStore& store);
 // What the writable folder holds under the name and the game cannot read: a
-// file it may not open or read whole, or something else in a file's place.
+// file it may not open or read whole, one larger than `largest` bytes
+// (refused before it is read), or something else in a file's place.
 struct UnreadableCopy {
   String where;  // "'<path>'"; empty when it holds a readable file or nothing
   String cause;
 };
-UnreadableCopy findUnreadableCopy(const String& file_name);
+UnreadableCopy findUnreadableCopy(const String& file_name, Int largest);
 
 }  // namespace Engine

@@ -1,6 +1,7 @@
 #include "system/gui/guieditbox.h"
 
 #include "input/input.h"
+#include "logic/player_name.h"
 #include "math/convert.h"
 #include "xml/xml.h"
 
@@ -10,20 +11,7 @@ constexpr UInt16 kBackspace = 8;
 constexpr UInt16 kLineFeed = 10;
 constexpr UInt16 kCarriageReturn = 13;
 
-Bool isControl(UInt16 c) { return c < 32 || (c >= 127 && c < 160); }
-
-// The fonts hold nothing beyond the basic plane, so neither half of a pair
-// is ever taken.
 Bool isSurrogate(UInt16 c) { return c >= 0xD800 && c < 0xE000; }
-
-UInt utf8Length(const WString& text) {
-  UInt bytes = 0;
-  for (wchar_t unit : text) {
-    const auto c = static_cast<UInt>(unit);
-    bytes += c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
-  }
-  return bytes;
-}
 
 }  // namespace
 
@@ -77,11 +65,11 @@ void guiEditBox::onCharacter(UInt16 character) {
 }
 
 Bool guiEditBox::accepts(UInt16 character, const WString& text) const {
-  if (isControl(character) || isSurrogate(character)) return false;
+  if (!Engine::isNameCharacter(character)) return false;
   if (!m_font->hasGlyph(character)) return false;
   if (!m_filter.empty() && m_filter.find(static_cast<wchar_t>(character)) == WString::npos) return false;
   const WString longer = text + static_cast<wchar_t>(character);
-  if (longer.size() > kMaxTextUnits || utf8Length(longer) > kMaxTextBytes) return false;
+  if (!Engine::fitsPlayerName(longer)) return false;
   return m_font->measureText(longer.c_str(), false) <= m_font->getSize().x;
 }
 

@@ -4,11 +4,11 @@
 // at the end of the text and an optional set of allowed characters. The
 // profile dialog takes the player's name with it.
 //
-// A character is taken only when it is printable, the font has it, the
-// filter (when set) holds it, the text still fits the font's box width, and
-// the text still fits a profile name (kMaxTextBytes as UTF-8, kMaxTextUnits
-// as UTF-16), so whatever is typed saves and reloads whole. Backspace (8)
-// removes the last character; line breaks are ignored.
+// A character is taken only when a player's name may hold it (printable,
+// in the basic plane: logic/player_name.h), the font has it, the filter
+// (when set) holds it, the text still fits the font's box width, and the
+// text still fits a player's name, so whatever is typed saves and reloads
+// whole. Backspace (8) removes the last character; line breaks are ignored.
 //
 // The typed text is kept as typed: the font shows it (where "/n" would
 // break the line), but getTypedText never holds a translation, a prefix, a
@@ -25,9 +25,6 @@
 
 class guiEditBox : public guiText {
  public:
-  static constexpr UInt kMaxTextBytes = 255;
-  static constexpr UInt kMaxTextUnits = 254;
-
   // The first child of the tag; without one the box has no font and takes
   // nothing.
   guiEditBox(Int id, Engine::iXML* parent, const String& tag);

@@ -3,12 +3,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <set>
 
 #include "core/cstring.h"
+#include "files/save_error.h"
 #include "files_fixture.h"
 #include "log/loadprofiler.h"
 #include "math/encoding.h"
@@ -283,6 +286,53 @@ TEST_F(FileManagerTest, WhatLiesAtTheTemporaryNameIsNeverWrittenThrough) {
         c.saved ? std::set<std::string>{"player.xml"} : std::set<std::string>{".player.xml.tmp", "player.xml"};
     EXPECT_EQ(left, expected);
   }
+}
+
+// A failed save tells why, so that the player can be given the remedy that
+// fits: what lies in the way of the file or of its temporary is named.
+TEST_F(FileManagerTest, AFailedSaveTellsWhyAndWhatLiesInTheWay) {
+  const struct {
+    const char* what;
+    const char* folder_at;
+  } cases[] = {
+      {"a folder at the temporary name", ".player.xml.tmp"},
+      {"a folder at the file's name", "player.xml"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    m_files.reset();
+    m_folders = FilesTest::makeFolders("fmtest");
+    const std::string folder = m_folders.writable + "profiles/";
+    const std::string blocker = folder + c.folder_at;
+    std::filesystem::create_directories(blocker + "/inside");
+    start();
+    try {
+      m_files->saveFile("profiles/player.xml", "new", 3);
+      ADD_FAILURE() << "saved";
+    } catch (const cSaveError& error) {
+      EXPECT_EQ(error, "Can't write file \"" + folder + "player.xml\".");
+      EXPECT_EQ(error.fault(), eSaveFault::Blocked);
+      EXPECT_EQ(error.blocker(), blocker);
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(blocker + "/inside"));
+  }
+  const struct {
+    int error;
+    eSaveFault fault;
+  } errors[] = {
+      {ENOSPC, eSaveFault::NoSpace},
+      {EDQUOT, eSaveFault::NoSpace},
+      {EACCES, eSaveFault::NotPermitted},
+      {EPERM, eSaveFault::NotPermitted},
+      {EROFS, eSaveFault::NotPermitted},
+      {EEXIST, eSaveFault::Blocked},
+      {EISDIR, eSaveFault::Blocked},
+      {ENOTEMPTY, eSaveFault::Blocked},
+      {ELOOP, eSaveFault::Blocked},
+      {EIO, eSaveFault::Other},
+      {0, eSaveFault::Other},
+  };
+  for (const auto& e : errors) EXPECT_EQ(saveFaultOf(e.error), e.fault) << std::strerror(e.error);
 }
 
 TEST_F(FileManagerTest, OpensAreCountedOnlyWhenAFileComesBack) {

@@ -2,15 +2,38 @@
 // A file manager whose atomic save fails part-way through one chosen call,
 // as a crash would: `m_bytes` bytes of the new data stay in the temporary
 // file, and from then on nothing more reaches the disk. It also fails reads
-// as an ordinary user meets them, which root (who runs the tests) never
-// does: files it may not open, a folder it may write but not list, and a
-// folder it may not search.
+// and saves as an ordinary user meets them, which root (who runs the tests)
+// never does: files it may not open, a folder it may write but not list, a
+// folder it may not search, and files whose save fails for a given cause (a
+// full disk, a folder of another owner). It counts the bytes read.
 #include <algorithm>
+#include <map>
+#include <memory>
 #include <set>
 
 #include "files/file_manager.h"
+#include "files/save_error.h"
 #include "log/log.h"
 #include "test_support.h"
+
+// Adds what is read of a file to a count.
+class cCountedFile : public Engine::iFile {
+ public:
+  cCountedFile(Engine::iFile* file, Int& count) : m_file(file), m_count(count) {}
+  Int getSize() override { return m_file->getSize(); }
+  Int seek(Int offset, Int origin) override { return m_file->seek(offset, origin); }
+  Int read(void* buffer, Int size) override {
+    const Int got = m_file->read(buffer, size);
+    m_count += got;
+    return got;
+  }
+  Int write(const void* buffer, Int size) override { return m_file->write(buffer, size); }
+  void close() override { m_file->close(); }
+
+ private:
+  std::unique_ptr<Engine::iFile> m_file;
+  Int& m_count;
+};
 
 class cFailingFileManager : public Engine::cFileManager {
  public:
@@ -18,6 +41,9 @@ class cFailingFileManager : public Engine::cFileManager {
 
   Int saveFile(const String& name, const void* data, UInt size) override {
     if (m_failed) throw "disk gone";
+    const auto fault = m_save_faults.find(Engine::toLowerAscii(name));
+    if (fault != m_save_faults.end())
+      throw Engine::cSaveError("Can't write file \"" + getWritablePath() + name + "\".", fault->second);
     if (m_calls++ != m_fail_call) return Engine::cFileManager::saveFile(name, data, size);
     m_failed = true;
     m_size = size;
@@ -31,7 +57,10 @@ class cFailingFileManager : public Engine::cFileManager {
   // As for a file of mode 000 or of another owner: listed, never opened.
   Engine::iFile* openFile(const String& name) override {
     ++m_opens;
-    if (!m_unopenable.count(Engine::toLowerAscii(name)) && !hidden(name)) return Engine::cFileManager::openFile(name);
+    if (!m_unopenable.count(Engine::toLowerAscii(name)) && !hidden(name)) {
+      Engine::iFile* file = Engine::cFileManager::openFile(name);
+      return file ? new cCountedFile(file, m_bytes_read) : nullptr;
+    }
     lastErrorText() = "Can't open file \"" + getWritablePath() + name + "\".";
     return nullptr;
   }
@@ -57,6 +86,8 @@ class cFailingFileManager : public Engine::cFileManager {
   Bool hidden(const String& name) const { return within(name, m_unlistable) || within(name, m_unsearchable); }
 
   Int m_opens = 0;
+  Int m_bytes_read = 0;
+  std::map<String, Engine::eSaveFault> m_save_faults;
   std::set<String> m_unopenable;
   String m_unlistable;
   String m_unsearchable;

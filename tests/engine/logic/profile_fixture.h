@@ -1,6 +1,7 @@
 #pragma once
 // The profile store's services on a private writable folder, with the
 // profile folder "profiles/".
+#include <algorithm>
 #include <cstdlib>
 #include <list>
 #include <string>
@@ -25,6 +26,17 @@ inline Int intValue(const String& name) {
 inline std::string propsFile(const char* name, const char* values) {
   return std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<props Name=\"") + name + "\">\n" + values +
          "</props>";
+}
+
+// How many whole lines of the text are exactly `line`.
+inline int countLines(const std::string& text, const std::string& line) {
+  int n = 0;
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    n += text.compare(start, end - start, line) == 0 && end - start == line.size();
+    start = end + 1;
+  }
+  return n;
 }
 
 inline std::list<String> namesOf(const Engine::cProfile& profile) {

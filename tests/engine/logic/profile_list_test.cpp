@@ -226,19 +226,69 @@ TEST_F(ProfileListTest, AnEntryWithADamagedIdFindsThePlayersOwnFile) {
 }
 
 // A player whose file was written while the list could not be (a list that
-// could not be read, a full disk) is found by her file at the next start.
-TEST_F(ProfileListTest, APlayerTheListDoesNotNameIsFoundByHerFile) {
-  makeTwoPlayers();
-  TestSupport::writeFile(profileFile("00000005.xml"), propsFile("bea", "<p n=\"score\" v=\"5\" t=\"Int\" />\n"));
-  rerun();
-  {
-    cProfile anna("anna");
-    EXPECT_EQ(namesOf(anna), (std::list<String>{"anna", "bea", "bob"}));
+// could not be read, a full disk) is found by her file at the next start:
+// her main file, or its backup when that alone names her, which the line
+// that adds her names. A file whose name New player would refuse (a line
+// break, 3,000 characters, a listed name in other letter case, a trailing
+// space, a tab, a character beyond the fonts) is logged with the file and
+// left as it is; so is one when the list is lost and rebuilt from the files.
+TEST_F(ProfileListTest, APlayerTheListDoesNotNameIsFoundByHerFileUnderNewPlayersRules) {
+  ASSERT_TRUE(kLogToStderr);
+  const std::string long_name(3000, 'b');
+  const struct {
+    const char* what;
+    const char* file;
+    std::string name;  // as the file's Name attribute holds it
+    Bool added;
+    Bool list_lost;
+  } cases[] = {
+      {"her file", "00000005.xml", "bea", true, false},
+      {"her backup alone", "00000005.xml.backup", "bea", true, false},
+      {"a line break", "00000005.xml", "be&#10;a", false, false},
+      {"a line break, the list lost", "00000005.xml", "be&#10;a", false, true},
+      {"3,000 characters", "00000005.xml", long_name, false, false},
+      {"a listed name in other letter case", "00000005.xml", "ANNA", false, false},
+      {"a trailing space", "00000005.xml", "bea ", false, false},
+      {"a tab", "00000005.xml", "be&#9;a", false, false},
+      {"a character beyond the fonts", "00000005.xml", "be&#x1F600;a", false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    startWith(constantsXml("<game profiles=\"profiles\"/>"));
+    rerun();
+    makeTwoPlayers();
+    const std::string bea = propsFile(c.name.c_str(), "<p n=\"score\" v=\"5\" t=\"Int\" />\n");
+    TestSupport::writeFile(profileFile(c.file), bea);
+    if (c.list_lost) {
+      std::remove(profileFile("profiles.xml").c_str());
+      std::remove(profileFile("profiles.xml.backup").c_str());
+    }
+    rerun();
+    ::testing::internal::CaptureStderr();
+    {
+      cProfile anna("anna");
+      EXPECT_EQ(namesOf(anna),
+                c.added ? (std::list<String>{"anna", "bea", "bob"}) : (std::list<String>{"anna", "bob"}));
+      setProperty<K::Int>("score", 8);
+      EXPECT_TRUE(anna.save());
+    }
+    const std::string logged = ::testing::internal::GetCapturedStderr();
+    const std::string added = "(WW) Profile list 'profiles/profiles.xml' does not name the player 'bea' of 'profiles/" +
+                              std::string(c.file) + "'; she is added.";
+    const std::string refused = "(WW) Profile file 'profiles/" + std::string(c.file) +
+                                "' names a player by a name New player refuses; it is left as it is.";
+    EXPECT_EQ(countLines(logged, added), c.added ? 1 : 0) << logged;
+    EXPECT_GE(countLines(logged, refused), c.added ? 0 : 1) << logged;
+    if (c.added) {
+      cProfile player("bea");
+      EXPECT_EQ(player.getProfileId(), "00000005");
+      EXPECT_EQ(intValue("score"), 5);
+      EXPECT_NE(readProfileFile("profiles.xml").find("Name=\"bea\" ID=\"5\""), std::string::npos);
+    } else {
+      EXPECT_EQ(readProfileFile(c.file), bea);
+      EXPECT_EQ(readProfileFile("profiles.xml").find("ID=\"5\""), std::string::npos);
+    }
   }
-  cProfile bea("bea");
-  EXPECT_EQ(bea.getProfileId(), "00000005");
-  EXPECT_EQ(intValue("score"), 5);
-  EXPECT_NE(readProfileFile("profiles.xml").find("Name=\"bea\" ID=\"5\""), std::string::npos);
 }
 
 TEST_F(ProfileListTest, AnEntryWithADamagedIdAndNoFileGetsANewId) {
@@ -440,15 +490,62 @@ TEST_F(ProfileListTest, APlayerLeftOnlyInAnotherPlayersBackupKeepsHerValuesWhate
     if (!died) break;
   }
   {
+    // The list is still written, naming her under her new ID; qq's file,
+    // whose backup holds her values, waits for hers.
     SCOPED_TRACE("her new file cannot be written");
     lay();
     rerun();
     TestSupport::blockSave(profileFile("00000002.xml"));
     { cProfile pp("pp"); }
+    const std::string qq_file = readProfileFile("00000001.xml");
+    const std::string her_values = readProfileFile("00000001.xml.backup");
     qqPlays(false);
+    EXPECT_NE(readProfileFile("profiles.xml").find("<Profile Name=\"pp\" ID=\"2\" />"), std::string::npos);
+    EXPECT_EQ(readProfileFile("00000001.xml"), qq_file);
+    EXPECT_EQ(readProfileFile("00000001.xml.backup"), her_values);
     rerun();
     TestSupport::unblockSave(profileFile("00000002.xml"));
     expectHerStars();
+  }
+}
+
+// pp's values live only in the backup of qq's file, and her new file cannot
+// be written; then qq is deleted. The list is written without qq and qq's
+// own file goes, but the backup that holds pp's values waits: once pp's file
+// is written it goes too, and a program ended first finds pp's values in it.
+TEST_F(ProfileListTest, ADeletionWaitsForAFileThatHoldsAnotherPlayersOnlyValues) {
+  for (const Bool ends_first : {false, true}) {
+    SCOPED_TRACE(ends_first ? "the program ends first" : "her file is written later in the run");
+    startWith(constantsXml("<game profiles=\"profiles\"/>"));
+    TestSupport::writeFile(profileFile("profiles.xml"),
+                           "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Profiles NextID=\"2\" CurrentUser=\"pp\" "
+                           "NowPlaying=\"0\" >\n<Profile Name=\"pp\" ID=\"1\" />\n<Profile Name=\"qq\" ID=\"1\" />\n"
+                           "</Profiles>");
+    TestSupport::writeFile(profileFile("00000001.xml"), propsFile("qq", "<p n=\"score\" v=\"5\" t=\"Int\" />\n"));
+    TestSupport::writeFile(profileFile("00000001.xml.backup"),
+                           propsFile("pp", "<p n=\"stars\" v=\"17\" t=\"Int\" />\n"));
+    rerun();
+    TestSupport::blockSave(profileFile("00000002.xml"));
+    {
+      cProfile pp("pp");
+      EXPECT_EQ(pp.getProfileId(), "00000002");
+      pp.deleteProfile("qq");
+    }
+    EXPECT_EQ(readProfileFile("profiles.xml").find("qq"), std::string::npos);
+    EXPECT_FALSE(hasProfileFile("00000001.xml"));
+    EXPECT_TRUE(hasProfileFile("00000001.xml.backup")) << "her values wait";
+    TestSupport::unblockSave(profileFile("00000002.xml"));
+    if (ends_first) {
+      rerun();
+    } else {
+      cProfile pp("pp");
+      EXPECT_NE(readProfileFile("00000002.xml").find("<p n=\"stars\" v=\"17\" t=\"Int\" />"), std::string::npos);
+      EXPECT_FALSE(hasProfileFile("00000001.xml.backup")) << "the deletion is done";
+    }
+    clearAllProperties();
+    cProfile pp("pp");
+    EXPECT_EQ(intValue("stars"), 17);
+    EXPECT_EQ(namesOf(pp), (std::list<String>{"pp"}));
   }
 }
 

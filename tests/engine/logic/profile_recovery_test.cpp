@@ -115,18 +115,38 @@ TEST_F(ProfileRecoveryTest, MissingFileAndBackupKeepTheMapsAsTheyAre) {
   EXPECT_EQ(loadedCounter(), -1);
 }
 
-// A new player has no file yet: that is no damage, and nothing is logged.
-TEST_F(ProfileRecoveryTest, CreatingPlayersLogsNoWarning) {
+const std::string kLostFileWarning = "(WW) Profile file has been corrupted, try to load backup";
+
+// A new player has no file yet, and nothing is read for her. In an empty
+// folder nothing is logged; beside a list her first load gives the lost
+// file's warning once, as it is, with a line of its own naming her file.
+TEST_F(ProfileRecoveryTest, ANewPlayerBesideAListIsWarnedAboutOnceWithHerFileOnALineOfItsOwn) {
   ASSERT_TRUE(kLogToStderr);
-  ::testing::internal::CaptureStderr();
-  { cProfile anna("anna"); }
-  { cProfile bob("bob"); }
-  rerun();
-  { cProfile carl("carl"); }
-  const std::string logged = ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(logged.find("(WW)"), std::string::npos) << logged;
-  EXPECT_EQ(logged.find("(EE)"), std::string::npos) << logged;
-  EXPECT_TRUE(hasProfileFile("00000003.xml"));
+  const struct {
+    const char* name;
+    Bool new_run;
+    int warnings;
+    const char* file;
+  } cases[] = {
+      {"anna", false, 0, "00000001.xml"},
+      {"bob", false, 1, "00000002.xml"},
+      {"carl", true, 1, "00000003.xml"},
+      {"anna", false, 0, "00000001.xml"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.new_run) rerun();
+    ::testing::internal::CaptureStderr();
+    { cProfile player(c.name); }
+    const std::string logged = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(countLines(logged, kLostFileWarning), c.warnings) << logged;
+    EXPECT_EQ(countLines(logged, "(II) Profile file 'profiles/" + std::string(c.file) +
+                                     "' is a new player's: there is nothing to load yet."),
+              c.warnings)
+        << logged;
+    EXPECT_EQ(logged.find("(EE)"), std::string::npos) << logged;
+    EXPECT_TRUE(hasProfileFile(c.file));
+  }
 }
 
 // A listed player whose file is gone is warned about, and her backup read.
@@ -137,14 +157,16 @@ TEST_F(ProfileRecoveryTest, AListedPlayersLostFileIsWarnedAboutAndHerBackupRead)
   ::testing::internal::CaptureStderr();
   cProfile anna("anna");
   const std::string logged = ::testing::internal::GetCapturedStderr();
-  EXPECT_NE(logged.find("(WW) Profile file 'profiles/00000001.xml' has been corrupted, try to load backup"),
-            std::string::npos)
+  EXPECT_EQ(countLines(logged, kLostFileWarning), 1) << logged;
+  EXPECT_EQ(countLines(logged, "(WW) Profile file 'profiles/00000001.xml' is missing or broken; its backup is tried."),
+            1)
       << logged;
   EXPECT_EQ(loadedCounter(), 1);
 }
 
 // Ended between listing a new player and her first save: her file was never
-// written, which the warning says, naming it; she comes back with no values.
+// written, which a line beside the warning says, naming it; she comes back
+// with no values.
 TEST_F(ProfileRecoveryTest, APlayerListedButNeverSavedIsWarnedAboutAsNeverWritten) {
   const pid_t child = fork();
   ASSERT_GE(child, 0);
@@ -165,10 +187,10 @@ TEST_F(ProfileRecoveryTest, APlayerListedButNeverSavedIsWarnedAboutAsNeverWritte
     EXPECT_EQ(anna.getProfileId(), "00000001");
   }
   const std::string logged = ::testing::internal::GetCapturedStderr();
-  EXPECT_NE(logged.find("(WW) Profile file 'profiles/00000001.xml' was never written, try to load backup"),
-            std::string::npos)
+  EXPECT_EQ(countLines(logged, kLostFileWarning), 1) << logged;
+  EXPECT_EQ(countLines(logged, "(WW) Profile file 'profiles/00000001.xml' was never written, nor its backup."), 1)
       << logged;
-  EXPECT_EQ(logged.find("corrupted"), std::string::npos) << logged;
+  EXPECT_EQ(logged.find("missing or broken"), std::string::npos) << logged;
   EXPECT_TRUE(hasProfileFile("00000001.xml"));
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "box_capture.h"
+#include "files/save_error.h"
 #include "profile_fixture.h"
 
 using namespace Engine;
@@ -111,6 +112,115 @@ TEST_F(ProfileSaveFailureTest, AFailedSaveEndsNothingAndTheNextSaveWritesEveryth
     unblock(kAllFiles);
   }
   EXPECT_EQ(storedScore(), 2);
+}
+
+// One file that cannot be saved (a folder at its temporary's name, as at
+// pp's "profiles/.00000001.xml.tmp") keeps no other from being written:
+// while pp plays and then a new player rr is made, rr's file and the list
+// are saved as they can be, so that the next start finds rr with her
+// score. The player is told once, with the remedy that fits the cause:
+// what lies in the way, named.
+TEST_F(ProfileSaveFailureTest, OneFileThatCannotBeSavedKeepsNoOtherFromBeingWritten) {
+  const struct {
+    const char* what;
+    const char* blocked;
+    Bool rr_saved;  // the list and her file written
+    Int pp_stars;   // as the next start finds them
+    Int rr_score;   // -1: none
+  } cases[] = {
+      {"pp's file", "00000001.xml", true, 1, 5},   {"pp's backup", "00000001.xml.backup", true, 1, 5},
+      {"the list", "profiles.xml", false, 2, 5},   {"the list's backup", "profiles.xml.backup", false, 2, 5},
+      {"rr's file", "00000002.xml", false, 2, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    startWith(constantsXml("<game profiles=\"profiles\"/>"));
+    rerun();
+    {
+      cProfile pp("pp");
+      setProperty<K::Int>("stars", 1);
+    }
+    rerun();
+    const std::size_t told = m_boxes.boxes().size();
+    block({c.blocked});
+    {
+      cProfile pp("pp");
+      setProperty<K::Int>("stars", 2);
+      pp.save();
+    }
+    {
+      cProfile rr("rr");
+      EXPECT_EQ(rr.getProfileId(), "00000002");
+      setProperty<K::Int>("score", 5);
+      EXPECT_EQ(rr.save(), c.rr_saved);
+      EXPECT_TRUE(cProfile::hasUnsavedProgress());
+    }
+    ASSERT_EQ(m_boxes.boxes().size(), told + 1) << "told once";
+    const std::string text = m_boxes.boxes()[told].text;
+    EXPECT_NE(text.find("Something other than a file lies at 'profiles/." + std::string(c.blocked) + ".tmp'."),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("free disk space"), std::string::npos) << text;
+    EXPECT_LE(widestLine(text), kBoxLineBytes) << text;
+    unblock({c.blocked});
+
+    rerun();
+    clearAllProperties();
+    {
+      cProfile rr("rr");
+      EXPECT_EQ(rr.getProfileId(), "00000002");
+      EXPECT_EQ(namesOf(rr), (std::list<String>{"pp", "rr"}));
+      EXPECT_EQ(intValue("score"), c.rr_score);
+    }
+    clearAllProperties();
+    cProfile pp("pp");
+    EXPECT_EQ(intValue("stars"), c.pp_stars);
+  }
+}
+
+// The box gives the remedy that fits what kept the file from being saved:
+// a full disk, a folder the game may not write in (its mode, another
+// owner), something in the way, or a cause the system did not tell.
+TEST_F(ProfileSaveFailureTest, TheBoxGivesTheRemedyThatFitsTheCause) {
+  const char* const remedies[] = {"free disk space", "check its owner and permissions", "once it is removed"};
+  const struct {
+    const char* what;
+    eSaveFault fault;
+    const char* cause;   // null: none of the remedies
+    const char* remedy;  // null: none of the remedies
+  } cases[] = {
+      {"a full disk", eSaveFault::NoSpace, "The disk is full.", "free disk space"},
+      {"a folder the game may not write in", eSaveFault::NotPermitted, "The game may not write there.",
+       "check its owner and permissions"},
+      {"something in the way", eSaveFault::Blocked, "Something other than a file lies at", "once it is removed"},
+      {"a cause not told", eSaveFault::Other, "Once the file can be written again", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    startWith(constantsXml("<game profiles=\"profiles\"/>"));
+    { cProfile pp("pp"); }
+    const std::size_t told = m_boxes.boxes().size();
+    cFailingFileManager& files = rerunFailingAt(-1);
+    if (c.fault == eSaveFault::Blocked)
+      block({"00000001.xml"});
+    else
+      files.m_save_faults["profiles/00000001.xml"] = c.fault;
+    {
+      cProfile pp("pp");
+      EXPECT_FALSE(pp.save());
+    }
+    unblock({"00000001.xml"});
+    ASSERT_EQ(m_boxes.boxes().size(), told + 1);
+    const std::string text = m_boxes.boxes()[told].text;
+    EXPECT_NE(text.find("Your progress cannot be saved: Can't write file \"profiles/00000001.xml\"."),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find(c.cause), std::string::npos) << text;
+    for (const char* remedy : remedies)
+      EXPECT_EQ(text.find(remedy) != std::string::npos, c.remedy && std::string(c.remedy) == remedy) << text;
+    EXPECT_LE(widestLine(text), kBoxLineBytes) << text;
+    rerun();
+  }
 }
 
 TEST_F(ProfileSaveFailureTest, WhicheverFileFailsTheNextSaveWritesIt) {
@@ -378,7 +488,7 @@ TEST_F(ProfileSaveFailureTest, AFileOrFolderThatCannotBeReadIsToldAndNothingIsWr
        "Progress not loaded", "'profiles/00000001.xml.backup' cannot be opened", -1, false},
       {"the list cannot be opened", "profiles/profiles.xml", "", "", "17", nullptr, "pp", "Player list not loaded",
        "'profiles/profiles.xml' cannot be opened: check its owner and permissions.\nThe players are read from other "
-       "files; the list is not written in this run.",
+       "files; the list is not written in this run,\nnor is any progress made in it.",
        17, true},
       {"a folder lies at the list", "", "", "", "17", nullptr, "pp", "Player list not loaded",
        "Something other than a file lies at 'profiles/profiles.xml'.", 17, true},
@@ -443,6 +553,56 @@ TEST_F(ProfileSaveFailureTest, AFileOrFolderThatCannotBeReadIsToldAndNothingIsWr
     cProfile pp("pp");
     EXPECT_EQ(intValue("stars"), 17);
     EXPECT_EQ(namesOf(pp), (std::list<String>{"pp", "qq"}));
+  }
+}
+
+// A file larger than any the store writes (a player's file, her backup, the
+// list, padded past a mebibyte) is refused before it is read: no more of
+// it is read than of the others, it is told once as a file that cannot be
+// read, and nothing is written over it. A backup refused so beside a file
+// that reads stays as it is, untold, and the file is saved as ever.
+TEST_F(ProfileSaveFailureTest, AFileLargerThanAnyTheStoreWritesIsRefusedUnreadAndNeverWrittenOver) {
+  const struct {
+    const char* what;
+    const char* padded;
+    const char* title;  // null: not told
+    Int loaded;         // her stars as she is chosen (-1: none)
+    Bool saved;
+  } cases[] = {
+      {"her file", "00000001.xml", "Progress not loaded", -1, false},
+      {"her backup, her file reads", "00000001.xml.backup", nullptr, 17, true},
+      {"the list", "profiles.xml", "Player list not loaded", 17, false},
+  };
+  const std::string padding = "<!--" + std::string(1 << 20, ' ') + "-->";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    startWith(constantsXml("<game profiles=\"profiles\"/>"));
+    rerun();
+    for (Int stars : {16, 17}) {
+      cProfile pp("pp");
+      setProperty<K::Int>("stars", stars);
+    }
+    const std::string large = readProfileFile(c.padded) + padding;
+    TestSupport::writeFile(profileFile(c.padded), large);
+    const std::size_t told = m_boxes.boxes().size();
+    cFailingFileManager& files = rerunFailingAt(-1);
+    {
+      cProfile pp("pp");
+      EXPECT_EQ(intValue("stars"), c.loaded);
+      setProperty<K::Int>("stars", 18);
+      EXPECT_EQ(pp.save(), c.saved);
+    }
+    EXPECT_LT(files.m_bytes_read, 1 << 20) << "read before it was refused";
+    EXPECT_EQ(readProfileFile(c.padded), large);
+    ASSERT_EQ(m_boxes.boxes().size(), told + (c.title ? 1 : 0));
+    if (!c.title) continue;
+    EXPECT_EQ(m_boxes.boxes()[told].title, c.title);
+    const std::string text = m_boxes.boxes()[told].text;
+    EXPECT_NE(text.find("'profiles/" + std::string(c.padded) + "' is larger than any file the game writes there."),
+              std::string::npos)
+        << text;
+    EXPECT_LE(widestLine(text), kBoxLineBytes) << text;
+    EXPECT_TRUE(cProfile::hasUnsavedProgress());
   }
 }
 

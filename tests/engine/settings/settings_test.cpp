@@ -185,8 +185,11 @@ TEST_F(SettingsTest, FailedSaveAtExitIsLoggedNotThrown) {
 // unknown, so it is kept as it is for the run, told in one line naming it.
 // Root, who runs the tests, opens any file: a file of mode 000 (or of
 // another owner) is one the failing file manager will not open.
+// So is a file larger than the settings can need: refused before it is read.
 TEST_F(SettingsTest, AFileThatCannotBeReadIsNotWrittenOver) {
-  enum class Lay { unopenable, fifo, folder };
+  enum class Lay { unopenable, fifo, folder, oversized };
+  // Past a mebibyte by a padding comment after the root.
+  const std::string padding = "<!--" + std::string((1 << 20) / 2, ' ') + "-->";
   const struct {
     const char* what;
     Lay lay;
@@ -195,6 +198,7 @@ TEST_F(SettingsTest, AFileThatCannotBeReadIsNotWrittenOver) {
       {"a file the game may not open", Lay::unopenable, "it cannot be opened"},
       {"a FIFO", Lay::fifo, "it is not a file"},
       {"a folder", Lay::folder, "a folder lies in its place"},
+      {"a file larger than the settings can need", Lay::oversized, nullptr},
   };
   ASSERT_TRUE(kLogToStderr);
   for (const auto& c : cases) {
@@ -204,14 +208,19 @@ TEST_F(SettingsTest, AFileThatCannotBeReadIsNotWrittenOver) {
     std::filesystem::create_directories(writablePath("sys"));
     const std::string kept =
         utf16File("<?xml version=\"1.0\" encoding=\"UTF-16\"?><main><graphics width=\"1280\" /></main>");
+    const std::string oversized = kept + utf16File(padding).substr(2);
+    const std::string cause = c.cause ? c.cause
+                                      : "it is " + std::to_string(oversized.size()) + " bytes, more than the " +
+                                            std::to_string(1 << 20) + " it can need";
     switch (c.lay) {
       case Lay::unopenable: TestSupport::writeFile(path, kept); break;
       case Lay::fifo: ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); break;
       case Lay::folder: ASSERT_EQ(::mkdir(path.c_str(), 0700), 0); break;
+      case Lay::oversized: TestSupport::writeFile(path, oversized); break;
     }
     stopServices();
     auto* failing = new cFailingFileManager(std::wstring(m_root.begin(), m_root.end()), "pack", nullptr);
-    failing->m_unopenable.insert("sys/settings.xml");
+    if (c.lay != Lay::oversized) failing->m_unopenable.insert("sys/settings.xml");
     m_files.reset(failing);
     m_resources = std::make_unique<Engine::cResourceManager>();
     ::testing::internal::CaptureStderr();
@@ -227,9 +236,10 @@ TEST_F(SettingsTest, AFileThatCannotBeReadIsNotWrittenOver) {
       EXPECT_EQ(error, "'" + path + "' could not be read, so it is not written over");
     }
     settings.reset();
+    EXPECT_LT(failing->m_bytes_read, 1 << 20) << "read before it was refused";
     const std::string logged = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(countOf(logged, "Settings"), 1u) << logged;
-    EXPECT_NE(logged.find("(EE) Settings not loaded: '" + path + "' cannot be read (" + c.cause +
+    EXPECT_NE(logged.find("(EE) Settings not loaded: '" + path + "' cannot be read (" + cause +
                           "); the defaults are used and it is not written over in this run.\n"),
               std::string::npos)
         << logged;
@@ -239,6 +249,7 @@ TEST_F(SettingsTest, AFileThatCannotBeReadIsNotWrittenOver) {
       case Lay::unopenable: EXPECT_EQ(TestSupport::readFile(path), kept); break;
       case Lay::fifo: EXPECT_TRUE(S_ISFIFO(info.st_mode)); break;
       case Lay::folder: EXPECT_TRUE(S_ISDIR(info.st_mode)); break;
+      case Lay::oversized: EXPECT_EQ(TestSupport::readFile(path), oversized); break;
     }
   }
 }

@@ -20,6 +20,10 @@ namespace PendingPlayers {
 struct Player {
   ULong id = 0;
   String text;  // her property file, as a save writes it
+  // The file, of an ID not hers, that holds her values on disk until her
+  // own file is written (the backup of another player's file); empty when
+  // none does. While it is set, nothing replaces or removes that file.
+  String source;
 };
 
 // The players of the current profile folder, by name.

@@ -9,6 +9,7 @@
 #include "core/assert.h"
 #include "core/cstring.h"
 #include "log/log.h"
+#include "logic/player_name.h"
 #include "logic/properties.h"
 #include "math/convert.h"
 #include "math/encoding.h"
@@ -74,6 +75,31 @@ void dropDeleted(std::map<String, ULong>& players) {
   }
 }
 
+// Her own file holds her values now: the file they came from is free.
+void freeSource(const String& name) {
+  const PendingPlayers::Player* kept = PendingPlayers::find(name);
+  if (kept && !kept->source.empty()) PendingPlayers::keep(name, {kept->id, kept->text, String()});
+}
+
+// The files that hold a kept player's only values on disk.
+Bool isHeld(const String& path) {
+  const String key = toLowerAscii(path);
+  const std::map<String, PendingPlayers::Player>& kept = PendingPlayers::all();
+  return std::any_of(kept.begin(), kept.end(),
+                     [&key](const auto& entry) { return toLowerAscii(entry.second.source) == key; });
+}
+
+// A player's file, keeping its backup, unless the file or its backup holds
+// a kept player's only values on disk: then that player's own file must be
+// written first.
+void writeHolding(const String& path, const String& text) {
+  for (const String& file : {path, path + kBackupSuffix})
+    if (isHeld(file))
+      throw cString<String>("'" + path + "' is not written: '" + file +
+                            "' holds the values of a player whose own file is not written yet");
+  ProfileFiles::writeKeepingBackup(path, text);
+}
+
 }  // namespace
 
 cProfile::cProfile(const char* user) : m_user_name(user ? user : "") { load(); }
@@ -84,27 +110,31 @@ cProfile::~cProfile() {
   if (!m_deleted) {
     m_now_playing = false;
     m_list_dirty = true;
-    const Bool saved = guardedWrite([this] { writeAll(true); });
-    if (!saved) keepUnsaved();
+    if (!writeAll(true)) keepUnsaved();
     if (m_headers.count(m_user_name)) ProfileFiles::forget(getProfileFolder() + getProfileId() + ".xml");
   }
   clearProperties();
 }
 
-// A save that fails ends nothing: it is logged and told to the player, the
-// list stays dirty and the values stay in memory, so the next save that
-// succeeds writes everything.
+// A save that fails ends nothing: it is logged and told to the player, and
+// the values stay in memory, so the next save that succeeds writes them.
 template <class Write>
-Bool cProfile::guardedWrite(Write write) {
+Bool cProfile::saveOne(const String& path, Write write) {
   try {
     write();
   } catch (...) {
-    m_list_dirty = true;
-    SaveFailure::report();
+    SaveFailure::report(path);
     return false;
   }
-  SaveFailure::clear();
+  SaveFailure::saved(path);
   return true;
+}
+
+// The list stays dirty until it is written.
+Bool cProfile::saveList() {
+  if (saveOne(listPath(), [this] { writeProfileList(); })) return true;
+  m_list_dirty = true;
+  return false;
 }
 
 void cProfile::load() {
@@ -112,7 +142,7 @@ void cProfile::load() {
     // Nothing is written until the players are read: the folder is read
     // once, not once for each player looked for.
     const ProfileList::cScanOnce scan;
-    readPlayers();
+    const Bool listed_any = readPlayers();
     // An object that holds no profile only names the players, so that one
     // of them can be chosen; it writes nothing.
     if (m_user_name.empty()) return;
@@ -122,20 +152,30 @@ void cProfile::load() {
     }
     // A new player's ID lies above every file on disk: there is nothing to
     // read, and a missing file is no damage.
-    if (m_headers.count(m_user_name))
+    if (m_headers.count(m_user_name)) {
       readValues();
-    else
+    } else {
       addProfileEntry();
+      // Beside a list the store warns at her first load as for a file that is
+      // lost, and says on a line of its own that she has none yet.
+      if (listed_any) {
+        logMessage("(WW) Profile file has been corrupted, try to load backup");
+        logMessage("(II) Profile file '%s' is a new player's: there is nothing to load yet.",
+                   propertyPath(m_headers[m_user_name]).c_str());
+      }
+    }
   }
   m_now_playing = true;
   m_list_dirty = true;
-  guardedWrite([this] { writeAll(false); });
+  writeAll(false);
 }
 
-// The list, its backup, or the players' own files when both are lost.
-void cProfile::readPlayers() {
+// The list, its backup, or the players' own files when both are lost; false
+// when the folder holds none of them.
+Bool cProfile::readPlayers() {
   const String folder = getProfileFolder();
-  if (ProfileList::anyOnDisk(folder)) {
+  const Bool on_disk = ProfileList::anyOnDisk(folder);
+  if (on_disk) {
     String list_path;
     if (iXML* doc = ProfileList::load(folder, list_path)) {
       readProfileList(*doc);
@@ -152,6 +192,7 @@ void cProfile::readPlayers() {
   }
   dropDeleted(m_headers);
   addPendingPlayers();
+  return on_disk;
 }
 
 // A player whose file was written while the list could not be (a list
@@ -164,10 +205,16 @@ void cProfile::addUnlistedPlayers() {
   for (const String& file : ProfileList::fileNames(folder)) {
     const ULong id = ProfileList::idOfFileName(file);
     if (id == 0 || !known.insert(id).second) continue;
-    const String name = ProfileList::ownerOf(folder, id);
+    String owner_file;
+    const String name = ProfileList::ownerOf(folder, id, &owner_file);
     if (name.empty() || m_headers.count(name)) continue;
-    logMessage("(WW) Profile list '%s' does not name the player '%s' of '%s%s.xml'; she is added.", listPath().c_str(),
-               name.c_str(), folder.c_str(), formatProfileId(id).c_str());
+    // New player's rules: a name a listed player has, letter case aside, is
+    // refused as any other that breaks them.
+    const Bool taken = std::any_of(m_headers.begin(), m_headers.end(),
+                                   [&name](const auto& entry) { return samePlayerName(name, entry.first); });
+    if (!ProfileList::takesName(taken ? String() : name, owner_file)) continue;
+    logMessage("(WW) Profile list '%s' does not name the player '%s' of '%s'; she is added.", listPath().c_str(),
+               name.c_str(), owner_file.c_str());
     m_headers.emplace(name, id);
     m_next_id = std::max<ULong>(m_next_id, id + 1);
   }
@@ -188,7 +235,10 @@ void cProfile::readValues() {
   m_headers[m_user_name] = ownOrFreshId(m_user_name);
   m_list_dirty = true;
   if (readKeptValues()) return;
-  if (ProfileFiles::exists(getProfileFolder() + getProfileId() + ".xml")) readOwnFile(named_other);
+  // The file of that ID may be gone with its backup left (a deletion that
+  // had to keep the backup, which holds her values).
+  const String path = getProfileFolder() + getProfileId() + ".xml";
+  if (ProfileFiles::exists(path) || ProfileFiles::exists(path + kBackupSuffix)) readOwnFile(named_other);
 }
 
 // Her file, or its backup when the file is lost or broken; false when
@@ -200,12 +250,13 @@ Bool cProfile::readOwnFile(Bool& named_other) {
   if (named_other) return false;
   if (!doc && !UnreadFiles::refusal(path).empty()) return false;
   if (!doc) {
+    logMessage("(WW) Profile file has been corrupted, try to load backup");
     // Neither the file nor its backup: the player was listed and the
     // program ended before her first save.
     if (!ProfileFiles::exists(path) && !ProfileFiles::exists(path + kBackupSuffix))
-      logMessage("(WW) Profile file '%s' was never written, try to load backup", path.c_str());
+      logMessage("(WW) Profile file '%s' was never written, nor its backup.", path.c_str());
     else
-      logMessage("(WW) Profile file '%s' has been corrupted, try to load backup", path.c_str());
+      logMessage("(WW) Profile file '%s' is missing or broken; its backup is tried.", path.c_str());
     path += kBackupSuffix;
     doc = loadOwnXml(path, named_other);
   }
@@ -239,18 +290,58 @@ iXML* cProfile::loadOwnXml(const String& path, Bool& named_other) const {
 
 Bool cProfile::save() {
   m_list_dirty = true;
-  return guardedWrite([this] { writeAll(true); });
+  return writeAll(true);
 }
 
-// The kept players' files go first: one may hold values found only in the
-// backup of another player's file, which that player's save replaces. They
-// stay kept until the list naming them is written too.
-void cProfile::writeAll(Bool with_properties) {
-  if (m_user_name.empty()) return;
-  const std::vector<String> written = writePendingPlayers(with_properties);
-  writeProfileList();
-  if (with_properties) writeProperties();
-  for (const String& name : written) PendingPlayers::forget(name);
+// Each file is saved on its own: one that fails is logged and told once,
+// and the others are still written. The order keeps what the files on disk
+// rely on. A player whose values lie only in a file of an ID not hers has
+// her own file written first, and while it cannot be, that file is neither
+// replaced nor removed (writeHolding). The other kept players' files come
+// before the list that names them, and the list before the player's own
+// file; the kept players stay kept until that list is written. A list that
+// could not be read gives IDs the store cannot trust: nothing is written.
+// True when the list and the player's own file were written.
+Bool cProfile::writeAll(Bool with_properties) {
+  if (m_user_name.empty()) return true;
+  const String list = listPath();
+  if (!UnreadFiles::refusal(list).empty()) return saveList();
+  const auto own = m_headers.find(m_user_name);
+  const String own_path = own == m_headers.end() ? String() : propertyPath(own->second);
+  std::set<String> tried = {list};
+  Bool own_saved = !with_properties;
+  const auto saveOwn = [&] {
+    tried.insert(own_path);
+    own_saved = saveOne(own_path, [this] { writeProperties(); });
+    if (own_saved) freeSource(m_user_name);
+  };
+  std::vector<String> written;
+  const std::map<String, PendingPlayers::Player> kept = PendingPlayers::all();
+  for (const Bool holders : {true, false}) {
+    for (const auto& [name, player] : kept) {
+      if (player.source.empty() == holders) continue;
+      const auto listed = m_headers.find(name);
+      if (listed == m_headers.end() || unread(listed->second)) continue;
+      if (with_properties && name == m_user_name) {
+        if (holders) saveOwn();
+        continue;
+      }
+      const String path = propertyPath(listed->second);
+      const String& text = player.text;
+      tried.insert(path);
+      if (!saveOne(path, [&path, &text] { writeHolding(path, text); })) continue;
+      freeSource(name);
+      written.push_back(name);
+    }
+  }
+  const Bool list_saved = saveList();
+  if (with_properties && !tried.count(own_path)) saveOwn();
+  if (list_saved) {
+    for (const String& name : written) PendingPlayers::forget(name);
+    if (with_properties && own_saved) PendingPlayers::forget(m_user_name);
+  }
+  SaveFailure::settle(tried);
+  return list_saved && own_saved;
 }
 
 Bool cProfile::hasUnsavedProgress() { return SaveFailure::failing() || PendingPlayers::any(); }
@@ -268,7 +359,8 @@ void cProfile::keepUnsaved() {
   // Values that came from no file, since hers could not be read, are no
   // progress to write over it: she is read again when chosen.
   if (found == m_headers.end() || unread(found->second)) return;
-  PendingPlayers::keep(m_user_name, {found->second, buildPropertiesText(m_user_name)});
+  const PendingPlayers::Player* kept = PendingPlayers::find(m_user_name);
+  PendingPlayers::keep(m_user_name, {found->second, buildPropertiesText(m_user_name), kept ? kept->source : String()});
 }
 
 // Players made or left while saves failed stay listed for the run, under
@@ -281,22 +373,10 @@ void cProfile::addPendingPlayers() {
     if (listed != m_headers.end() && listed->second == player.id) continue;
     if (listed != m_headers.end()) m_headers.erase(listed);
     const ULong id = heldByAnother(player.id, name) ? takeFreshId() : player.id;
-    if (id != player.id) PendingPlayers::keep(name, {id, player.text});
+    if (id != player.id) PendingPlayers::keep(name, {id, player.text, player.source});
     m_headers.emplace(name, id);
     m_next_id = std::max<ULong>(m_next_id, id + 1);
   }
-}
-
-std::vector<String> cProfile::writePendingPlayers(Bool skip_user) {
-  std::vector<String> written;
-  const std::map<String, PendingPlayers::Player> kept = PendingPlayers::all();
-  for (const auto& [name, player] : kept) {
-    const auto listed = m_headers.find(name);
-    if (listed == m_headers.end() || (skip_user && name == m_user_name) || unread(listed->second)) continue;
-    ProfileFiles::writeKeepingBackup(propertyPath(listed->second), player.text);
-    written.push_back(name);
-  }
-  return written;
 }
 
 Bool cProfile::heldByAnother(ULong id, const String& name) const {
@@ -326,7 +406,7 @@ ULong cProfile::ownOrFreshId(const String& name) {
   }
   logMessage("(WW) Profile list '%s': player '%s' has her values only in '%s%s'; her new ID is %u.",
              listPath().c_str(), name.c_str(), folder.c_str(), found.c_str(), static_cast<unsigned>(id));
-  PendingPlayers::keep(name, {id, text});
+  PendingPlayers::keep(name, {id, text, folder + found});
   return id;
 }
 
@@ -347,7 +427,7 @@ void cProfile::deleteProfile(const char* name) {
   m_user_name = next;
   m_list_dirty = true;
   m_deleted = true;
-  guardedWrite([this] { writeProfileList(); });
+  saveList();
 }
 
 // The deletions are meant: the backup of the list must not bring the
@@ -362,13 +442,21 @@ void cProfile::finishDeletions() {
   else if (ProfileFiles::exists(backup))
     ProfileFiles::remove(backup);
   const String folder = getProfileFolder();
+  // A file that holds a kept player's only values stays until her own file
+  // is written; the deletion waits for it.
+  std::map<ULong, String> waiting;
   for (const String& file : ProfileFiles::list(folder)) {
     const ULong id = ProfileList::idOfFileName(file);
     if (!deleted.count(id)) continue;
     const String own_file = formatProfileId(id) + ".xml";
-    if (file == own_file || file == own_file + kBackupSuffix) ProfileFiles::remove(folder + file);
+    if (file != own_file && file != own_file + kBackupSuffix) continue;
+    if (isHeld(folder + file))
+      waiting.emplace(id, deleted.at(id));
+    else
+      ProfileFiles::remove(folder + file);
   }
   PendingPlayers::forgetDeletions();
+  for (const auto& [id, name] : waiting) PendingPlayers::keepDeletion(name, id);
 }
 
 void cProfile::getProfileNames(std::list<String>& out) const {
@@ -522,8 +610,7 @@ void cProfile::writeProperties() {
   // not become what a later run reads instead.
   const String refused = UnreadFiles::refusal(path + kBackupSuffix);
   if (!refused.empty()) throw cString<String>(refused);
-  ProfileFiles::writeKeepingBackup(path, buildPropertiesText(m_user_name));
-  PendingPlayers::forget(m_user_name);
+  writeHolding(path, buildPropertiesText(m_user_name));
 }
 
 void cProfile::setPropertyFromText(const String& type, const String& name, const String& text) {

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "core/cstring.h"
 #include "files/file_manager.h"
@@ -17,6 +18,12 @@
 namespace Engine {
 namespace ProfileFiles {
 namespace {
+
+// A player's file holding every value the game keeps is some tens of
+// kilobytes, and the list of every player a few: a larger file holds what
+// no save of the game wrote. It is refused before it is read, since reading
+// it would cost the start time and memory in step with its size.
+const Int kLargestFile = 1 << 20;
 
 iFileManager& fileManager() {
   iFileManager* files = iFileManager::instance();
@@ -55,19 +62,24 @@ void save(const String& path, const String& bytes) {
   }
 }
 
-// The whole file as the file manager gives it; false when it cannot open
-// it (`opened` false) or read all of it. Nothing is marked.
-Bool readWhole(const String& path, String& bytes, Bool& opened) {
+enum class eRead { Whole, Unopened, TooLarge, Partial };
+
+// The whole file as the file manager gives it, unless it cannot be opened,
+// is larger than any file of the store (`size` tells how large), or cannot
+// be read to its end. Nothing is marked.
+eRead readWhole(const String& path, String& bytes, Int& size) {
+  bytes.clear();
   lastErrorText().clear();
   std::unique_ptr<iFile> file(exists(path) ? fileManager().openFile(path) : nullptr);
-  opened = file != nullptr;
-  const Int size = file ? file->getSize() : -1;
+  if (!file) return eRead::Unopened;
+  size = file->getSize();
+  if (size > kLargestFile) return eRead::TooLarge;
   if (size >= 0) {
     bytes.resize(static_cast<std::size_t>(size));
-    if (size == 0 || file->read(&bytes[0], size) == size) return true;
+    if (size == 0 || file->read(&bytes[0], size) == size) return eRead::Whole;
   }
   bytes.clear();
-  return false;
+  return eRead::Partial;
 }
 
 }  // namespace
@@ -85,17 +97,21 @@ Bool onDisk(const String& path) { return exists(path) || onDiskAs(path) != eDisk
 Bool read(const String& path, String& bytes) {
   bytes.clear();
   if (!onDisk(path)) return false;
-  Bool opened = false;
-  if (readWhole(path, bytes, opened)) return true;
+  Int size = 0;
+  const eRead got = readWhole(path, bytes, size);
+  if (got == eRead::Whole) return true;
   // Gone since the file manager listed it: missing, not unread.
   const eDiskEntry entry = onDiskAs(path);
   if (entry == eDiskEntry::None) return false;
-  bytes.clear();
   if (entry == eDiskEntry::Unknown) {
     UnreadFiles::markFolder(path.substr(0, path.rfind('/') + 1), "its files cannot be looked up");
   } else if (entry == eDiskEntry::Other) {
     UnreadFiles::markFile(path, UnreadFiles::eWhy::NotAFile, "it is no regular file");
-  } else if (opened) {
+  } else if (got == eRead::TooLarge) {
+    UnreadFiles::markFile(path, UnreadFiles::eWhy::TooLarge,
+                          "it is " + std::to_string(size) + " bytes, more than the " + std::to_string(kLargestFile) +
+                              " a profile file can need");
+  } else if (got == eRead::Partial) {
     UnreadFiles::markFile(path, UnreadFiles::eWhy::Partial, "it cannot be read whole");
   } else {
     const String cause = lastErrorText().empty() ? String("it cannot be opened") : lastErrorText();
@@ -133,10 +149,10 @@ void writeKeepingBackup(const String& path, const String& bytes, SoundCheck soun
     // file alone is replaced, atomically as ever.
     const String backup = path + ".backup";
     String kept;
-    Bool opened = false;
+    Int size = 0;
     if (!parses(current, sound))
       logMessage("(WW) Profile file '%s' is damaged; its backup '%s' is kept.", path.c_str(), backup.c_str());
-    else if (onDisk(backup) && !readWhole(backup, kept, opened))
+    else if (onDisk(backup) && readWhole(backup, kept, size) != eRead::Whole)
       logMessage("(WW) Profile file '%s' cannot be read; it is kept as it is.", backup.c_str());
     else
       save(backup, current);

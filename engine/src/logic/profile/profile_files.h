@@ -21,8 +21,9 @@ Bool onDisk(const String& path);
 // What lies on disk under the name, as the file manager's look-up says.
 eDiskEntry onDiskAs(const String& path);
 // A file that exists but cannot be read whole (its mode, another owner, an
-// I/O error) is no damage: it is marked unread (logged, told once) and
-// never written in this run. False then; true when it reads or is missing.
+// I/O error, or a size no file of the store can need, refused before it is
+// read) is no damage: it is marked unread (logged, told once) and never
+// written in this run. False then; true when it reads or is missing.
 Bool readable(const String& path);
 // The whole file, or false when it is missing or cannot be read whole (then
 // marked unread, as by readable).

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "log/log.h"
+#include "logic/player_name.h"
 #include "logic/profile.h"
 #include "math/convert.h"
 #include "math/encoding.h"
@@ -80,7 +81,7 @@ std::vector<NamedFile> readNamedFiles(const String& folder) {
     if (!doc) continue;
     const String name = nameOf(*doc);
     ProfileFiles::dropDocument(folder + file, doc);
-    if (name.empty()) continue;
+    if (name.empty() || !takesName(name, folder + file)) continue;
     // The backup of a file that names the same player is an older copy.
     if (!owns_id && (main_owner.empty() || storedName(main_owner) == storedName(name))) continue;
     named.push_back({name, id, file, backup, owns_id});
@@ -170,16 +171,23 @@ Bool isSound(const iXML& root) {
   return true;
 }
 
-String ownerOf(const String& folder, ULong id) {
+String ownerOf(const String& folder, ULong id, String* file) {
   const String path = folder + cProfile::formatProfileId(id) + ".xml";
-  for (const String& file : {path, path + kBackupSuffix}) {
-    if (iXML* doc = loadIfGood(file)) {
+  for (const String& read : {path, path + kBackupSuffix}) {
+    if (iXML* doc = loadIfGood(read)) {
       const String name = nameOf(*doc);
-      ProfileFiles::dropDocument(file, doc);
+      ProfileFiles::dropDocument(read, doc);
+      if (file) *file = read;
       return name;
     }
   }
   return String();
+}
+
+Bool takesName(const String& name, const String& file) {
+  if (isPlayerName(name)) return true;
+  logMessage("(WW) Profile file '%s' names a player by a name New player refuses; it is left as it is.", file.c_str());
+  return false;
 }
 
 String storedName(const String& name) { return xmlEscapeAttribute(wideToUtf8(utf8ToWide(name))); }

@@ -54,8 +54,13 @@ ULong findOwnFile(const String& folder, const String& name);
 String findAnyFile(const String& folder, const String& name);
 
 // The player the property file of the ID names (its backup's when the
-// file does not parse); empty when neither names one.
-String ownerOf(const String& folder, ULong id);
+// file does not parse); empty when neither names one. `file`, when given,
+// is set to the path of the file that named her.
+String ownerOf(const String& folder, ULong id, String* file = nullptr);
+// Whether a player named by a file (not by the list) may be taken in: her
+// name keeps New player's rules (logic/player_name.h). A name that breaks
+// them is logged with the file, which is left as it is.
+Bool takesName(const String& name, const String& file);
 // The name as a file or the list stores it: at most 255 bytes, escaped.
 String storedName(const String& name);
 

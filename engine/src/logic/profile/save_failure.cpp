@@ -1,6 +1,9 @@
 #include "save_failure.h"
 
+#include <iterator>
+
 #include "files/file_manager.h"
+#include "files/save_error.h"
 #include "log/log.h"
 #include "platform/message_box.h"
 
@@ -10,6 +13,9 @@ namespace {
 
 // Process-wide: replacing the profile object (another player, a reset)
 // while the disk is full must not tell the player again.
+// The files whose last save failed.
+std::set<String> g_failing;
+// The player was told since the last time no file failed.
 Bool g_told = false;
 // A file or folder could not be read: the player was told that nothing is
 // written over it, and the saves refused for it tell her nothing new.
@@ -26,17 +32,59 @@ String withinFolder(String text) {
   return text;
 }
 
+// What the player can do about the failure being handled, as the file
+// manager told its cause.
+String remedy() {
+  eSaveFault fault = eSaveFault::Other;
+  String blocker;
+  try {
+    throw;
+  } catch (const cSaveError& error) {
+    fault = error.fault();
+    blocker = error.blocker();
+  } catch (...) {
+  }
+  switch (fault) {
+    case eSaveFault::NoSpace:
+      return "The disk is full. The game goes on; once there is free disk space,\n"
+             "the file's next save stores everything.";
+    case eSaveFault::NotPermitted:
+      return "The game may not write there. The game goes on; once the folder is writable\n"
+             "(check its owner and permissions), the file's next save stores everything.";
+    case eSaveFault::Blocked:
+      return "Something other than a file lies at '" + withinFolder(blocker) +
+             "'.\nThe game goes on; once it is removed, the file's next save stores everything.";
+    case eSaveFault::Other: break;
+  }
+  return "The game goes on. Once the file can be written again,\nits next save stores everything.";
+}
+
+void noneFailing() {
+  if (!g_failing.empty() || !g_told) return;
+  logMessage("(II) Profile: saved again.");
+  g_told = false;
+}
+
 }  // namespace
 
-void report() {
+void report(const String& path) {
   const String cause = describeCurrentException();
   logMessage("(EE) Profile not saved: %s", cause.c_str());
+  g_failing.insert(path);
   if (g_told || g_unread) return;
   g_told = true;
-  Platform::showWarningBox("Progress not saved", "Your progress cannot be saved: " + withinFolder(cause) +
-                                                     "\nThe game goes on. Once the file can be written again\n"
-                                                     "(free disk space, a writable folder), its next save "
-                                                     "stores everything.");
+  Platform::showWarningBox("Progress not saved",
+                           "Your progress cannot be saved: " + withinFolder(cause) + "\n" + remedy());
+}
+
+void saved(const String& path) {
+  g_failing.erase(path);
+  noneFailing();
+}
+
+void settle(const std::set<String>& tried) {
+  for (auto at = g_failing.begin(); at != g_failing.end();) at = tried.count(*at) ? std::next(at) : g_failing.erase(at);
+  noneFailing();
 }
 
 void reportUnread(const String& logged, const String& title, const String& text) {
@@ -47,14 +95,10 @@ void reportUnread(const String& logged, const String& title, const String& text)
 
 void clearUnread() { g_unread = false; }
 
-void clear() {
-  if (g_told) logMessage("(II) Profile: saved again.");
-  g_told = false;
-}
-
-Bool failing() { return g_told || g_unread; }
+Bool failing() { return !g_failing.empty() || g_unread; }
 
 void reset() {
+  g_failing.clear();
   g_told = false;
   g_unread = false;
 }

@@ -1,24 +1,32 @@
 #pragma once
-// What a profile save that failed (a full disk, a folder made read-only)
-// does besides keeping the values in memory: an "(EE)" line naming the file,
-// and a box telling the player, once until a save succeeds again. A file or
-// folder of the store that cannot be read is told the same way.
+// What a profile save that failed (a full disk, a folder made read-only,
+// something in the way of a file) does besides keeping the values in
+// memory: an "(EE)" line naming the file, and a box telling the player with
+// the remedy that fits the cause, once until no file fails any more. Each
+// file is saved on its own, so one that keeps failing tells nothing new
+// while the others are written. A file or folder of the store that cannot
+// be read is told the same way.
+#include <set>
+
 #include "core/types.h"
 
 namespace Engine {
 namespace SaveFailure {
 
-// Inside the handler of the failed save's exception.
-void report();
+// Inside the handler of the exception of the failed save of `path`.
+void report(const String& path);
+// The file was saved.
+void saved(const String& path);
+// A save tried these files: the failure of any other (a player deleted, or
+// moved to another ID) is no longer waiting to be written.
+void settle(const std::set<String>& tried);
 // A profile file or folder cannot be read: `logged` in the log, the box
 // told at once; what fails after it in the run is logged, not told again.
 void reportUnread(const String& logged, const String& title, const String& text);
 // What could not be read was read whole since: saves are told as ever.
 void clearUnread();
-// A save succeeded: the next failure is told again.
-void clear();
-// Whether a save failed since the last one that succeeded, or something
-// the store could not read was told in this run.
+// Whether a file's last save failed, or something the store could not read
+// was told in this run.
 Bool failing();
 // A new run: nothing failed yet, nothing was told.
 void reset();

@@ -24,18 +24,35 @@ void markFile(const String& path, eWhy why, const String& cause) {
   const String key = toLowerAscii(path);
   if (!g_files.insert(key).second) return;
   const String logged = "the file '" + path + "' cannot be read (" + cause + ")";
-  const String what = why == eWhy::NotAFile  ? "Something other than a file lies at '" + path + "'."
-                      : why == eWhy::Partial ? "'" + path + "' cannot be read to its end."
-                                             : "'" + path + "' cannot be opened: check its owner and permissions.";
-  // The list names the players: without it they come from other files.
+  String what;
+  String once;
+  switch (why) {
+    case eWhy::NotAFile:
+      what = "Something other than a file lies at '" + path + "'.";
+      once = "a file lies there";
+      break;
+    case eWhy::Partial:
+      what = "'" + path + "' cannot be read to its end.";
+      once = "it reads whole";
+      break;
+    case eWhy::TooLarge:
+      what = "'" + path + "' is larger than any file the game writes there.";
+      once = "a good copy replaces it";
+      break;
+    case eWhy::Unopened:
+      what = "'" + path + "' cannot be opened: check its owner and permissions.";
+      once = "it opens";
+      break;
+  }
+  // The list names the players: without it they come from other files, and
+  // no save is made (the store cannot tell whose ID is whose).
   if (getFileName(path) == kListFile) {
     SaveFailure::reportUnread(logged, "Player list not loaded",
-                              what + "\nThe players are read from other files; the list is not written in this run.");
+                              what +
+                                  "\nThe players are read from other files; the list is not written in this run,\n"
+                                  "nor is any progress made in it.");
     return;
   }
-  const char* const once = why == eWhy::NotAFile  ? "a file lies there"
-                           : why == eWhy::Partial ? "it reads whole"
-                                                  : "it opens";
   SaveFailure::reportUnread(
       logged, "Progress not loaded",
       what + "\nThe game goes on without it and writes nothing over it.\nStart the game again once " + once + ".");
