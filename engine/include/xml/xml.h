@@ -5,6 +5,7 @@
 // Its elements live in one storage it owns: attribute names and tags stored
 // once, values and texts packed in one buffer, elements in one array.
 #include <cstddef>
+#include <functional>
 #include <memory>
 
 #include "core/types.h"
@@ -13,6 +14,7 @@
 
 namespace Engine {
 
+class cFileReader;
 class iFile;
 
 class cXML : public cXMLElement, public cResource {
@@ -43,7 +45,9 @@ class cXML : public cXMLElement, public cResource {
 
   // Reads a whole file (text, or compact when the first byte is '>') into
   // this document, in place of what it held. False with `error` set on
-  // failure.
+  // failure. A file larger than 16 MiB is read in pieces, so the document
+  // holds its tree and never the file's bytes (comments, spaces, bytes
+  // after the compact form's end).
   Bool parse(iFile* file, String& error);
   // Reads the compact form from `size` bytes in place of what the document
   // held. Every count is checked against the bytes left; returns the bytes
@@ -57,6 +61,12 @@ class cXML : public cXMLElement, public cResource {
 
  private:
   Bool parseText(const char* data, std::size_t size, String& error);
+  // Text handed to the parser a piece at a time: `next` gives the next
+  // piece and whether it is the last, false when it cannot be read.
+  Bool parseText(const std::function<Bool(const char*& data, std::size_t& size, Bool& last)>& next, String& error);
+  Bool parseInPieces(iFile& file, String& error);
+  // The compact form from `file` when it is given, else from the bytes.
+  std::size_t readCompactFrom(cFileReader* file, const void* data, std::size_t size, Bool top_level, String& error);
   // Empties the document: fresh storage, no attributes, children or text.
   XMLStore& clearContent();
 

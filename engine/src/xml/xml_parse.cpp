@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "core/cstring.h"
+#include "files/file_bytes.h"
 #include "files/file_manager.h"
+#include "files/file_reader.h"
 #include "log/log.h"
 #include "xml/xml.h"
 #include "xml_builder.h"
@@ -121,6 +123,7 @@ Bool cXML::parse(iFile* file, String& error) {
     return false;
   }
   const Int size = file->getSize();
+  if (size > 0 && static_cast<std::uint64_t>(size) > kFileSlackBytes) return parseInPieces(*file, error);
   std::vector<char> data(static_cast<std::size_t>(size > 0 ? size : 0));
   if (!data.empty() && file->read(data.data(), size) != size) {
     error = "the file could not be read whole";
@@ -128,6 +131,49 @@ Bool cXML::parse(iFile* file, String& error) {
   }
   if (!data.empty() && data[0] == '>') return readCompact(data.data(), data.size(), true, error) != 0;
   return parseText(data.data(), data.size(), error);
+}
+
+Bool cXML::parseInPieces(iFile& file, String& error) {
+  constexpr std::size_t kPieceBytes = 1u << 20;
+  const std::uint64_t size = static_cast<std::uint64_t>(file.getSize());
+  if (file.seek(0, 0) != 0) {
+    error = "the file could not be read whole";
+    return false;
+  }
+  std::vector<char> piece(kPieceBytes);
+  std::uint64_t taken = 0;
+  const auto next = [&](const char*& data, std::size_t& length, Bool& last) {
+    const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(kPieceBytes, size - taken));
+    if (file.read(piece.data(), static_cast<Int>(wanted)) != static_cast<Int>(wanted)) return false;
+    taken += wanted;
+    data = piece.data();
+    length = wanted;
+    last = taken == size;
+    return true;
+  };
+  const char* first = nullptr;
+  std::size_t length = 0;
+  Bool last = false;
+  if (!next(first, length, last)) {
+    error = "the file could not be read whole";
+    return false;
+  }
+  if (first[0] == '>') {
+    cFileReader reader(file);
+    return readCompactFrom(&reader, nullptr, 0, true, error) != 0;
+  }
+  // The first piece is handed over again, then the others.
+  Bool given = false;
+  return parseText(
+      [&](const char*& data, std::size_t& piece_size, Bool& final) {
+        if (given) return next(data, piece_size, final);
+        given = true;
+        data = first;
+        piece_size = length;
+        final = last;
+        return true;
+      },
+      error);
 }
 
 Bool cXML::parseText(const char* data, std::size_t size, String& error) {
@@ -139,6 +185,17 @@ Bool cXML::parseText(const char* data, std::size_t size, String& error) {
     error = "document too large";
     return false;
   }
+  return parseText(
+      [data, size](const char*& piece, std::size_t& length, Bool& last) {
+        piece = data;
+        length = size;
+        last = true;
+        return true;
+      },
+      error);
+}
+
+Bool cXML::parseText(const std::function<Bool(const char*& data, std::size_t& size, Bool& last)>& next, String& error) {
   // No namespace processing, and no handler for external entities: they are
   // never loaded.
   XML_Parser parser = XML_ParserCreate(nullptr);
@@ -156,10 +213,28 @@ Bool cXML::parseText(const char* data, std::size_t size, String& error) {
   XML_SetUserData(parser, &state);
   XML_SetElementHandler(parser, onStart, onEnd);
   XML_SetCharacterDataHandler(parser, onText);
-  const Bool ok = XML_Parse(parser, data, static_cast<int>(size), XML_TRUE) == XML_STATUS_OK;
+  Bool ok = true, read = true, held = false;
+  std::uint64_t given = 0;
+  for (Bool last = false; ok && !last;) {
+    const char* piece = nullptr;
+    std::size_t length = 0;
+    read = next(piece, length, last);
+    ok = read && XML_Parse(parser, piece, static_cast<int>(length), last) == XML_STATUS_OK;
+    given += length;
+    // The parser holds a piece of markup (a comment, a tag, spaces between
+    // tags) until it has seen all of it: one that outgrows what any file
+    // may hold beyond its content is not read further.
+    held = ok && !last && given - static_cast<std::uint64_t>(XML_GetCurrentByteIndex(parser)) > kFileSlackBytes;
+    ok = ok && !held;
+  }
   // Elements left open by an error keep what was read so far.
   builder.finish();
-  if (!ok) {
+  if (!read) {
+    error = "the file could not be read whole";
+  } else if (held) {
+    error = "markup longer than 16 MiB line " + std::to_string(XML_GetCurrentLineNumber(parser)) + " char " +
+            std::to_string(XML_GetCurrentColumnNumber(parser));
+  } else if (!ok) {
     const String reason =
         state.abort_reason.empty() ? String(XML_ErrorString(XML_GetErrorCode(parser))) : state.abort_reason;
     error = reason + " line " + std::to_string(XML_GetCurrentLineNumber(parser)) + " char " +
