@@ -241,6 +241,7 @@ TEST_F(ResourceTest, FontLooksUpGlyphsByRange) {
   write("fonts/short.fnt", fontBytes({{32, 126, 0}}, 95, 1));
   write("fonts/beyond.fnt", fontBytes({{32, 126, 0}, {160, 255, 95}}, 100));
   write("fonts/bad.fnt", "font" + std::string(8, '\0'));
+  write("fonts/padded.fnt", fontBytes({{32, 126, 0}}, 95) + std::string((16u << 20) + 1, '\0'));
   open();
   Engine::cFont* font = m_resources->getFont("fonts/a.fnt");
   Engine::FontGlyph glyph;
@@ -252,14 +253,23 @@ TEST_F(ResourceTest, FontLooksUpGlyphsByRange) {
   Engine::cFont* beyond = m_resources->getFont("fonts/beyond.fnt");
   EXPECT_TRUE(beyond->getGlyph(164, &glyph));
   EXPECT_FALSE(beyond->getGlyph(165, &glyph));
-  for (const char* name : {"fonts/bad.fnt", "fonts/short.fnt", "fonts/missing.fnt"}) {
+  // A font file more than 16 MiB larger than its ranges and glyphs need is
+  // not read; the log says why.
+  ::testing::internal::CaptureStderr();
+  for (const char* name : {"fonts/bad.fnt", "fonts/short.fnt", "fonts/missing.fnt", "fonts/padded.fnt"}) {
+    const UInt read_before = Engine::LoadProfiler::m_read_bytes;
     try {
       m_resources->getFont(name);
       ADD_FAILURE() << name;
     } catch (const String& error) {
       EXPECT_EQ(error, "Specified resourse (" + String(name) + ") is not font.");
     }
+    EXPECT_LT(Engine::LoadProfiler::m_read_bytes - read_before, 1u << 20) << name;
   }
+  const std::string logged = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(logged.find("(EE) Font 'fonts/padded.fnt' is larger than a font can need; it is not read.\n"),
+            std::string::npos)
+      << logged;
 }
 
 TEST_F(ResourceTest, GeneratedDataSetFontLoads) {
