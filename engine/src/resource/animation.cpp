@@ -49,8 +49,8 @@ void checkHierarchy(const std::vector<AnimationTrack>& tracks) {
   }
 }
 
-// What an animation file can need, from its headers: every track its count
-// gives, each with the keys its own count gives.
+}  // namespace
+
 std::uint64_t animationContentBytes(cFileReader& reader) {
   std::uint8_t header[12], track[8];
   if (!reader.read(header, sizeof header)) return 0;
@@ -62,8 +62,6 @@ std::uint64_t animationContentBytes(cFileReader& reader) {
   }
   return content;
 }
-
-}  // namespace
 
 cAnimation::cAnimation(const String& name) : cResource(name) {
   std::vector<std::uint8_t> bytes;

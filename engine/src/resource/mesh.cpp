@@ -30,8 +30,8 @@ void expectMagic(const std::uint8_t* bytes, std::size_t at) {
   if (readU32(bytes + at) != kMeshMagic) throw kInvalid;
 }
 
-// What a mesh file can need, from its header: the vertices and triangles
-// its counts give, and a skinned mesh's bones.
+}  // namespace
+
 std::uint64_t meshContentBytes(cFileReader& reader) {
   std::uint8_t header[20], bones[4];
   if (!reader.read(header, sizeof header)) return 0;
@@ -42,8 +42,6 @@ std::uint64_t meshContentBytes(cFileReader& reader) {
     return end;
   return end + 8 + 64ull * readU32(bones);
 }
-
-}  // namespace
 
 template <UInt N>
 cMesh<N>::cMesh(const String& name, const std::uint8_t* bytes, std::size_t size) : iMesh(name) {

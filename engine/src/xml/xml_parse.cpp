@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "core/cstring.h"
-#include "files/file_bytes.h"
 #include "files/file_manager.h"
 #include "files/file_reader.h"
 #include "log/log.h"
@@ -116,14 +115,14 @@ XMLStore& cXML::clearContent() {
   return *m_store;
 }
 
-Bool cXML::parse(iFile* file, String& error) {
+Bool cXML::parse(iFile* file, String& error, const XMLReadLimits& limits) {
   lastErrorText().clear();
   if (!file) {
     error = "file object is null";
     return false;
   }
   const Int size = file->getSize();
-  if (size > 0 && static_cast<std::uint64_t>(size) > kFileSlackBytes) return parseInPieces(*file, error);
+  if (size > 0 && static_cast<std::uint64_t>(size) > limits.whole) return parseInPieces(*file, error, limits);
   std::vector<char> data(static_cast<std::size_t>(size > 0 ? size : 0));
   if (!data.empty() && file->read(data.data(), size) != size) {
     error = "the file could not be read whole";
@@ -133,17 +132,17 @@ Bool cXML::parse(iFile* file, String& error) {
   return parseText(data.data(), data.size(), error);
 }
 
-Bool cXML::parseInPieces(iFile& file, String& error) {
-  constexpr std::size_t kPieceBytes = 1u << 20;
+Bool cXML::parseInPieces(iFile& file, String& error, const XMLReadLimits& limits) {
+  const std::size_t piece_bytes = std::max<std::size_t>(1, limits.piece);
   const std::uint64_t size = static_cast<std::uint64_t>(file.getSize());
   if (file.seek(0, 0) != 0) {
     error = "the file could not be read whole";
     return false;
   }
-  std::vector<char> piece(kPieceBytes);
+  std::vector<char> piece(piece_bytes);
   std::uint64_t taken = 0;
   const auto next = [&](const char*& data, std::size_t& length, Bool& last) {
-    const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(kPieceBytes, size - taken));
+    const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(piece_bytes, size - taken));
     if (file.read(piece.data(), static_cast<Int>(wanted)) != static_cast<Int>(wanted)) return false;
     taken += wanted;
     data = piece.data();
@@ -173,7 +172,7 @@ Bool cXML::parseInPieces(iFile& file, String& error) {
         final = last;
         return true;
       },
-      error);
+      error, limits.held);
 }
 
 Bool cXML::parseText(const char* data, std::size_t size, String& error) {
@@ -192,10 +191,11 @@ Bool cXML::parseText(const char* data, std::size_t size, String& error) {
         last = true;
         return true;
       },
-      error);
+      error, XMLReadLimits().held);
 }
 
-Bool cXML::parseText(const std::function<Bool(const char*& data, std::size_t& size, Bool& last)>& next, String& error) {
+Bool cXML::parseText(const std::function<Bool(const char*& data, std::size_t& size, Bool& last)>& next, String& error,
+                     std::uint64_t held_at_most) {
   // No namespace processing, and no handler for external entities: they are
   // never loaded.
   XML_Parser parser = XML_ParserCreate(nullptr);
@@ -224,7 +224,7 @@ Bool cXML::parseText(const std::function<Bool(const char*& data, std::size_t& si
     // The parser holds a piece of markup (a comment, a tag, spaces between
     // tags) until it has seen all of it: one that outgrows what any file
     // may hold beyond its content is not read further.
-    held = ok && !last && given - static_cast<std::uint64_t>(XML_GetCurrentByteIndex(parser)) > kFileSlackBytes;
+    held = ok && !last && given - static_cast<std::uint64_t>(XML_GetCurrentByteIndex(parser)) > held_at_most;
     ok = ok && !held;
   }
   // Elements left open by an error keep what was read so far.
@@ -232,7 +232,8 @@ Bool cXML::parseText(const std::function<Bool(const char*& data, std::size_t& si
   if (!read) {
     error = "the file could not be read whole";
   } else if (held) {
-    error = "markup longer than 16 MiB line " + std::to_string(XML_GetCurrentLineNumber(parser)) + " char " +
+    error = "markup longer than " + std::to_string(held_at_most) + " bytes line " +
+            std::to_string(XML_GetCurrentLineNumber(parser)) + " char " +
             std::to_string(XML_GetCurrentColumnNumber(parser));
   } else if (!ok) {
     const String reason =

@@ -278,7 +278,7 @@ TEST(XmlLarge, ALargeDocumentIsReadInPiecesAndHoldsItsTree) {
       {"compact with bytes after its end", compact42() + std::string(large, 'x'), 1, 2 << 20, nullptr},
       {"compact of many children", many_children, 1200000, all, nullptr},
       {"text with a long comment", "<r a=\"b\"><c/><!--" + std::string(large + (2 << 20), 'x') + "--><c/></r>", 1,
-       18 << 20, "markup longer than 16 MiB line 1 char 13"},
+       18 << 20, "markup longer than 16777216 bytes line 1 char 13"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
