@@ -173,7 +173,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     constexpr std::uint64_t kSlack = 1024;
     const Engine::FileBytes read = Engine::readFileBytesWithin(file, bytes, Engine::pictureContentBytes, kSlack);
     if (read == Engine::FileBytes::unreadable) std::abort();
-    if (read == Engine::FileBytes::read && (bytes.size() != size || std::memcmp(bytes.data(), data, size) != 0))
+    if (read == Engine::FileBytes::read &&
+        (bytes.size() != size || (size > 0 && std::memcmp(bytes.data(), data, size) != 0)))
       std::abort();
     if (read == Engine::FileBytes::larger && (!bytes.empty() || size <= kSlack)) std::abort();
   }
