@@ -11,38 +11,11 @@
 
 #include "files/file.h"
 #include "files/file_reader.h"
+#include "files_fixture.h"
 
 using namespace Engine;
 
 namespace {
-
-// A file in memory that counts the bytes read from it: what a reader took
-// is what it could hold.
-class cCountedFile : public iFile {
- public:
-  explicit cCountedFile(std::string bytes) : m_bytes(std::move(bytes)) {}
-  Int getSize() override { return static_cast<Int>(m_bytes.size()); }
-  Int seek(Int offset, Int origin) override {
-    const Int base = origin == 1 ? m_position : origin == 2 ? getSize() : 0;
-    m_position = std::clamp(base + offset, 0, getSize());
-    return m_position;
-  }
-  Int read(void* buffer, Int size) override {
-    const Int got = std::max(0, std::min(size, getSize() - m_position));
-    std::memcpy(buffer, m_bytes.data() + m_position, static_cast<std::size_t>(got));
-    m_position += got;
-    m_read += got;
-    return got;
-  }
-  Int write(const void*, Int) override { return 0; }
-  void close() override {}
-  Int bytesRead() const { return m_read; }
-
- private:
-  std::string m_bytes;
-  Int m_position = 0;
-  Int m_read = 0;
-};
 
 std::string counting(std::size_t size) {
   std::string bytes(size, '\0');
@@ -53,7 +26,7 @@ std::string counting(std::size_t size) {
 // Pieces within and across the buffer, passing over more than it holds.
 TEST(FileReaderTest, ReadsPiecesAndPassesOverTheRest) {
   const std::string bytes = counting(300000);
-  cCountedFile file(bytes);
+  FilesTest::cCountedFile file(bytes);
   file.seek(1234, 0);
   cFileReader reader(file);
   EXPECT_EQ(reader.size(), bytes.size());
@@ -99,7 +72,7 @@ TEST(FileBytesTest, AFileLargerThanItsContentCanNeedIsNotRead) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    cCountedFile file(counting(c.size));
+    FilesTest::cCountedFile file(counting(c.size));
     bool asked = false;
     const auto content = [&](cFileReader& reader) {
       asked = true;

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "files/file.h"
 #include "files/file_reader.h"
+#include "files_fixture.h"
 #include "image_content.h"
 #include "resource/image.h"
 #include "test_images.h"
@@ -310,31 +310,8 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ImageChunksDamagedMng, ::testing::ValuesIn(dama
 
 namespace {
 
-// A picture file in memory, read as the file manager's files are.
-class cPictureFile : public Engine::iFile {
- public:
-  explicit cPictureFile(const std::string& bytes) : m_bytes(bytes) {}
-  Int getSize() override { return static_cast<Int>(m_bytes.size()); }
-  Int seek(Int offset, Int origin) override {
-    m_position = std::max(0, std::min(offset + (origin == 1 ? m_position : origin == 2 ? getSize() : 0), getSize()));
-    return m_position;
-  }
-  Int read(void* buffer, Int size) override {
-    const Int got = std::max(0, std::min(size, getSize() - m_position));
-    std::memcpy(buffer, m_bytes.data() + m_position, static_cast<std::size_t>(got));
-    m_position += got;
-    return got;
-  }
-  Int write(const void*, Int) override { return 0; }
-  void close() override {}
-
- private:
-  std::string m_bytes;
-  Int m_position = 0;
-};
-
 std::uint64_t contentOf(const std::string& file) {
-  cPictureFile picture(file);
+  FilesTest::cCountedFile picture(file);
   Engine::cFileReader reader(picture);
   return Engine::pictureContentBytes(reader);
 }

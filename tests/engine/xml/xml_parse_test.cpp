@@ -222,37 +222,6 @@ TEST_F(XmlFileTest, OpenFileConstructorThrowsTheError) {
   EXPECT_THROW(cXML(file.get(), "bad.xml"), cString<String>);
 }
 
-// A document in memory that tells the largest piece read from it at once
-// and all it gave: what its reader could hold.
-class cPieceCountingFile : public iFile {
- public:
-  explicit cPieceCountingFile(std::string bytes) : m_bytes(std::move(bytes)) {}
-  Int getSize() override { return static_cast<Int>(m_bytes.size()); }
-  Int seek(Int offset, Int origin) override {
-    const Int base = origin == 1 ? m_position : origin == 2 ? getSize() : 0;
-    m_position = std::max(0, std::min(base + offset, getSize()));
-    return m_position;
-  }
-  Int read(void* buffer, Int size) override {
-    const Int got = std::max(0, std::min(size, getSize() - m_position));
-    std::memcpy(buffer, m_bytes.data() + m_position, static_cast<std::size_t>(got));
-    m_position += got;
-    m_largest = std::max(m_largest, got);
-    m_total += got;
-    return got;
-  }
-  Int write(const void*, Int) override { return 0; }
-  void close() override {}
-  Int largest() const { return m_largest; }
-  Int total() const { return m_total; }
-
- private:
-  std::string m_bytes;
-  Int m_position = 0;
-  Int m_largest = 0;
-  Int m_total = 0;
-};
-
 // A document larger than 16 MiB is read in pieces of at most 1 MiB: what
 // it holds is its tree, never the bytes after a compact document's end
 // (which are not read). The parser holds a piece of markup until it has
@@ -283,14 +252,14 @@ TEST(XmlLarge, ALargeDocumentIsReadInPiecesAndHoldsItsTree) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     ASSERT_GT(c.bytes.size(), std::size_t{16} << 20);
-    cPieceCountingFile file(c.bytes);
+    FilesTest::cCountedFile file(c.bytes);
     cXML xml;
     String error;
     EXPECT_EQ(xml.parse(&file, error), c.error == nullptr);
     EXPECT_EQ(error, c.error ? c.error : "");
     EXPECT_EQ(xml.getChildCount("c"), c.children);
-    EXPECT_LE(file.largest(), 1 << 20);
-    EXPECT_LE(file.total(), c.total_at_most);
+    EXPECT_LE(file.largestRead(), 1 << 20);
+    EXPECT_LE(file.bytesRead(), c.total_at_most);
   }
 }
 
