@@ -1,11 +1,13 @@
 // A bitmap font file from untrusted bytes, loaded as the resource manager
 // loads it: refused with its text, or every glyph lookup stays inside the
-// glyphs read.
+// glyphs read; cut to what its counts say it can need, it loads the same
+// (when its counts are within what a font can use).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
+#include "content_cut.h"
 #include "memory_files.h"
 #include "resource/font.h"
 
@@ -20,6 +22,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const UInt16 unit = static_cast<UInt16>(code);
       if (font.getGlyph(unit, &glyph) && !font.hasGlyph(unit)) std::abort();
     }
+    const auto u32 = [data](std::size_t at) {
+      return data[at] | (data[at + 1] << 8) | (data[at + 2] << 16) | (std::uint32_t{data[at + 3]} << 24);
+    };
+    const std::uint64_t ranges = u32(4);
+    if (ranges <= 0x10000 && u32(8 + 6 * ranges) <= 0x20000 &&
+        !font.parse(data, FuzzSupport::contentCut(data, size, Engine::fontContentBytes)))
+      std::abort();
   } catch (const String&) {
   }
   return 0;

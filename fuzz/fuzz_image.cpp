@@ -17,7 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "files/file_bytes.h"
 #include "image_chunks.h"
+#include "memory_files.h"
 #include "resource/image.h"
 
 extern "C" std::size_t LLVMFuzzerMutate(std::uint8_t* data, std::size_t size, std::size_t maxSize);
@@ -163,6 +165,19 @@ extern "C" std::size_t LLVMFuzzerCustomCrossOver(const std::uint8_t* first, std:
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size > (1u << 20)) return 0;
   const UInt length = static_cast<UInt>(size);
+  // As a file of the writable folder, with room for a kilobyte beyond what
+  // its headers say its picture can need: read whole, or refused unread.
+  {
+    FuzzSupport::cMemoryFile file(std::string(reinterpret_cast<const char*>(data), size));
+    std::vector<std::uint8_t> bytes;
+    constexpr std::uint64_t kSlack = 1024;
+    const Engine::FileBytes read = Engine::readFileBytesWithin(file, bytes, Engine::pictureContentBytes, kSlack);
+    if (read == Engine::FileBytes::unreadable) std::abort();
+    if (read == Engine::FileBytes::read &&
+        (bytes.size() != size || (size > 0 && std::memcmp(bytes.data(), data, size) != 0)))
+      std::abort();
+    if (read == Engine::FileBytes::larger && (!bytes.empty() || size <= kSlack)) std::abort();
+  }
   try {
     if (Engine::isRawImage(data, length)) {
       const Engine::RawImage raw = Engine::readRawImage(data, length);

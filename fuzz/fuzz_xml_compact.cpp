@@ -1,9 +1,12 @@
 // The compact XML form from untrusted bytes: counts and strings are checked
-// against the data, so nothing is read past its end.
+// against the data, so nothing is read past its end, in memory and read from
+// a file in pieces alike.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "memory_files.h"
 #include "xml/xml.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -16,5 +19,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t used = root.readCompact(bytes.data(), bytes.size(), true, error);
   if (used > bytes.size()) __builtin_trap();
   if (used == 0 && error.empty()) __builtin_trap();
+  FuzzSupport::cMemoryFile file(std::string(bytes.begin(), bytes.end()));
+  Engine::XMLReadLimits limits;
+  limits.whole = 0;
+  Engine::cXML pieces;
+  String piece_error;
+  if (pieces.parse(&file, piece_error, limits) != (used != 0) || piece_error != error) __builtin_trap();
+  if (pieces.getChildrenCount() != root.getChildrenCount()) __builtin_trap();
   return 0;
 }

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <vector>
 
 #include "files/file_bytes.h"
 #include "log/log.h"
 #include "math/convert.h"
 #include "math/mathutil.h"
+#include "resource/font.h"
 #include "resource/texture.h"
 #include "settings/strings.h"
 #include "system/fontfile.h"
@@ -66,7 +68,15 @@ void gfxFont::readFontFile(const String& name) {
   m_glyphs.clear();
   m_line_height = 0.0f;
   std::vector<std::uint8_t> bytes;
-  if (!Engine::readFileBytes(name, bytes)) {
+  const Engine::FileBytes read = Engine::readFileBytesWithin(name, bytes, Engine::fontContentBytes);
+  if (read == Engine::FileBytes::larger) {
+    // Every text of the font reads it: told once.
+    static std::set<String> told;
+    if (told.insert(name).second)
+      Engine::logMessage("(WW) Font '%s' is larger than a font can need; it is not read.", name.c_str());
+    return;
+  }
+  if (read == Engine::FileBytes::unreadable) {
     Engine::logMessage("(WW) Specified font '%s' not found.", name.c_str());
     return;
   }
@@ -86,8 +96,8 @@ void gfxFont::readFontFile(const String& name) {
     const cFontFile::Glyph& g = glyphs[n];
     Glyph& glyph = m_glyphs[static_cast<UInt>(n)];
     glyph.quad.texture = m_texture.get();
-    const Float uv[4][2] = {{g.left, 1.0f - g.top}, {g.right, 1.0f - g.top}, {g.left, 1.0f - g.bottom},
-                            {g.right, 1.0f - g.bottom}};
+    const Float uv[4][2] = {
+        {g.left, 1.0f - g.top}, {g.right, 1.0f - g.top}, {g.left, 1.0f - g.bottom}, {g.right, 1.0f - g.bottom}};
     for (Int i = 0; i < 4; ++i) {
       glyph.quad.vertices[i].u = uv[i][0];
       glyph.quad.vertices[i].v = uv[i][1];

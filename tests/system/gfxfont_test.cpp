@@ -1,8 +1,10 @@
 // Bitmap text: the font file, measuring, alignment, wrapping, line breaks,
 // rotation and translation, against a recording device; the glyphs of a
 // real font on the offscreen driver.
-#include "settings/strings.h"
 #include "system/gfxfont.h"
+
+#include "log/loadprofiler.h"
+#include "settings/strings.h"
 #include "system_fixture.h"
 #include "test_fonts.h"
 #include "test_support.h"
@@ -13,13 +15,24 @@ namespace {
 using TestSupport::fontFile;
 
 // Font files that lie about their contents, by name.
-std::vector<std::pair<std::string, std::string>> brokenFiles() {
+struct BrokenFont {
+  std::string name;
+  std::string bytes;
+  std::string line;
+};
+
+// Each refused with its line; a font file with more bytes after its glyphs
+// than any file may hold beyond its content (16 MiB) is not read at all.
+std::vector<BrokenFont> brokenFiles() {
   const std::string good = fontFile({{65, 67, 0}}, {{0, 0, 6, 10, 10}, {10, 0, 6, 10, 10}, {20, 0, 6, 12, 10}});
-  return {{"magic.fnt", "font" + good.substr(4)},
-          {"short.fnt", good.substr(0, good.size() - 1)},
-          {"ranges.fnt", good.substr(0, 10)},
-          {"empty.fnt", ""},
-          {"huge.fnt", std::string("tnof\xff\xff\xff\x7f", 8)}};
+  const auto invalid = [](const std::string& name) { return "(WW) Specified font '" + name + "' is not valid."; };
+  return {{"magic.fnt", "font" + good.substr(4), invalid("magic.fnt")},
+          {"short.fnt", good.substr(0, good.size() - 1), invalid("short.fnt")},
+          {"ranges.fnt", good.substr(0, 10), invalid("ranges.fnt")},
+          {"empty.fnt", "", invalid("empty.fnt")},
+          {"huge.fnt", std::string("tnof\xff\xff\xff\x7f", 8), invalid("huge.fnt")},
+          {"padded.fnt", good + std::string((16u << 20) + 1, '\0'),
+           "(WW) Font 'padded.fnt' is larger than a font can need; it is not read."}};
 }
 
 class FakeStrings : public Engine::iStringManager {
@@ -41,12 +54,10 @@ class gfxFont : public SystemFixture {
     SystemFixture::SetUp();
     writePng("font.png", 128, 64);
     // 'A'..'C' as glyphs 0..2 (6 x 10 cells, advance 10), '0'..'1' as glyphs 3..4.
-    write("test.fnt", fontFile({{65, 67, 0}, {48, 49, 3}}, {{0, 0, 6, 10, 10},
-                                                            {10, 0, 6, 10, 10},
-                                                            {20, 0, 6, 12, 10},
-                                                            {30, 0, 4, 10, 5},
-                                                            {40, 0, 4, 10, 5}}));
-    for (const auto& [name, bytes] : brokenFiles()) write(name, bytes);
+    write("test.fnt",
+          fontFile({{65, 67, 0}, {48, 49, 3}},
+                   {{0, 0, 6, 10, 10}, {10, 0, 6, 10, 10}, {20, 0, 6, 12, 10}, {30, 0, 4, 10, 5}, {40, 0, 4, 10, 5}}));
+    for (const BrokenFont& broken : brokenFiles()) write(broken.name, broken.bytes);
     for (const char* name : {"sans16.fnt", "sans16.png"})
       write(name, TestSupport::readFile(TestSupport::binDir() + "/data/fonts/" + name));
     start();
@@ -219,15 +230,22 @@ TEST_F(gfxFont, TextsAreTranslatedWhenLocalized) {
 }
 
 TEST_F(gfxFont, BrokenFontFilesAreRefusedAndDrawNothing) {
-  for (const auto& [name, bytes] : brokenFiles()) {
+  for (const BrokenFont& broken : brokenFiles()) {
+    SCOPED_TRACE(broken.name);
     forgetLog();
-    auto f = std::make_unique<::gfxFont>(xml(R"(<f texture="font.png" localized="0" font=")" + name + "\"/>"));
-    EXPECT_TRUE(logged("(WW) Specified font '" + name + "' is not valid.")) << name;
-    EXPECT_EQ(f->measureText(L"AB C", false), 10.0f) << name;
-    EXPECT_TRUE(drawn(*f, Vector2(0, 0), L"ABC").empty()) << name;
+    const UInt read_before = Engine::LoadProfiler::m_read_bytes;
+    auto f = std::make_unique<::gfxFont>(xml(R"(<f texture="font.png" localized="0" font=")" + broken.name + "\"/>"));
+    EXPECT_TRUE(logged(broken.line));
+    EXPECT_LT(Engine::LoadProfiler::m_read_bytes - read_before, 1u << 20);
+    EXPECT_EQ(f->measureText(L"AB C", false), 10.0f);
+    EXPECT_TRUE(drawn(*f, Vector2(0, 0), L"ABC").empty());
     EXPECT_TRUE(f->hasGlyph(32));
     EXPECT_FALSE(f->hasGlyph(65));
   }
+  // Every text of the font reads it; the refusal of a larger one is told once.
+  forgetLog();
+  ::gfxFont again(xml(R"(<f texture="font.png" localized="0" font="padded.fnt"/>)"));
+  EXPECT_FALSE(logged("padded.fnt"));
   forgetLog();
   ::gfxFont missing(xml(R"(<f font="nowhere.fnt"/>)"));
   EXPECT_TRUE(logged("(WW) Specified font 'nowhere.fnt' not found."));

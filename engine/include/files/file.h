@@ -9,7 +9,9 @@
 
 namespace Engine {
 
+class cEntryStream;
 class cPackHandles;
+enum class EntryData;
 
 // Access bits and creation codes of cRealFile (the values the file manager
 // passes).
@@ -94,22 +96,32 @@ class cZipFile : public iFile {
   Int getSize() override;
   // Origin 2 counts like a disk file: size + offset.
   Int seek(Int offset, Int origin) override;
-  // The first read takes the whole entry into memory and checks it: an
-  // entry whose data are damaged or whose checksum does not match reads as
-  // empty (logged, and left in lastErrorText()).
+  // The entry is checked before any byte is handed out: an entry whose
+  // data are damaged or whose checksum does not match reads as empty
+  // (logged, and left in lastErrorText()). The whole entry asked at once is
+  // read straight into the buffer; otherwise the first read takes the
+  // entry into memory, or, above 16 MiB, reads it through once to check it
+  // and then reads each piece from the pack, holding none of it.
   Int read(void* buffer, Int size) override;
   Int write(const void* buffer, Int size) override;
   void close() override;
+  // The entry's bytes this object holds in memory.
+  std::size_t heldBytes() const { return m_bytes.size(); }
 
  private:
   void open(const String& pack_path_utf8, const String& entry_name, const PackEntryPosition& position);
   // Reads the entry whole into `out` (its size), or into m_bytes when null;
   // false (logged) when damaged.
   Bool load(std::uint8_t* out);
+  // `count` bytes from m_position on, from an entry too large to be held.
+  Bool readPiece(std::uint8_t* out, Int count);
+  // Marks the entry damaged, logs why; false.
+  Bool damaged(EntryData result);
 
   std::shared_ptr<cPackHandles> m_handles;
   PackEntryLayout m_layout;
   std::vector<std::uint8_t> m_bytes;
+  std::unique_ptr<cEntryStream> m_stream;
   Int m_position = 0;
   Bool m_open = false;
   Bool m_loaded = false;  // m_bytes holds the entry

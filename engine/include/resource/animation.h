@@ -16,6 +16,13 @@
 
 namespace Engine {
 
+class cFileReader;
+
+// How many bytes an animation file can need (files/file_bytes.h's
+// ContentBytes): every track its count gives, each with the keys its own
+// count gives.
+std::uint64_t animationContentBytes(cFileReader& reader);
+
 struct AnimationKey {
   // The bone's transform relative to its parent at that moment.
   Matrix4 matrix;
@@ -33,7 +40,9 @@ class cAnimation : public cResource {
  public:
   // Reads the file through the file manager. Throws the narrow texts
   // "Invalid resource format" (a missing magic, an unreadable file, a parent
-  // out of range or in a cycle) or "Unexpected end of source".
+  // out of range or in a cycle), "Unexpected end of source" or, for a file
+  // more than 16 MiB larger than animationContentBytes, which is not read,
+  // "the file is larger than its tracks can need".
   explicit cAnimation(const String& name);
   // The same from bytes already read.
   cAnimation(const String& name, const std::uint8_t* bytes, std::size_t size);

@@ -6,6 +6,7 @@
 // last (inclusive) and glyph index of the first; UInt G; G glyphs of five
 // Floats: left, top, right, bottom (fractions of the texture; top and bottom
 // counted from the texture's bottom) and the advance (fraction of its width).
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -13,6 +14,13 @@
 #include "resource/resource.h"
 
 namespace Engine {
+
+class cFileReader;
+
+// How many bytes a font file can need (files/file_bytes.h's ContentBytes):
+// its ranges and glyphs as its counts say, up to a range for each code and
+// the 131,072 glyphs a range's 16-bit first glyph and codes reach.
+std::uint64_t fontContentBytes(cFileReader& reader);
 
 struct FontGlyph {
   Float left = 0.0f;
@@ -26,7 +34,8 @@ static_assert(sizeof(FontGlyph) == 20, "a glyph record is 20 bytes");
 class cFont : public cResource {
  public:
   // Throws the String "Specified resourse (" + name + ") is not font." for a
-  // file that is missing, has another magic or is shorter than its counts.
+  // file that is missing, has another magic or is shorter than its counts,
+  // or is larger than a font can need (not read, and logged).
   explicit cFont(const String& name);
 
   eResourceType getType() const override { return RT_FONT; }

@@ -13,6 +13,8 @@
 
 namespace Engine {
 
+class cFileReader;
+
 // Largest width and height any decoder accepts (the data set needs 2048).
 constexpr UInt kMaxImageSide = 4096;
 
@@ -29,6 +31,15 @@ Bool isRawImage(const void* data, UInt size);
 // Reads the RAW header; throws a narrow text when the pixels the header
 // promises are not all there or a side is 0.
 RawImage readRawImage(const void* data, UInt size);
+
+// How many bytes a picture file can need (files/file_bytes.h's
+// ContentBytes), from its headers: a RAW image's pixels, the image data of
+// a PNG's or JNG's header or of the images of an MNG (as many and as large
+// as the decoders take), coded as loosely as a sound encoder codes them;
+// the first bytes of any other file, which no decoder reads further.
+std::uint64_t pictureContentBytes(cFileReader& reader);
+// Why a picture file that is larger than that is not read.
+constexpr const char* kPictureFileTooLarge = "Image file larger than its picture can need.";
 
 // The plain PNGs the data tools write (8-bit RGB or RGBA, not interlaced,
 // no transparent colour, every check sum right) are read without libpng:

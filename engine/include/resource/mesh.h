@@ -26,6 +26,8 @@
 
 namespace Engine {
 
+class cFileReader;
+
 // The four bytes "tovk" read as one little-endian UInt.
 constexpr UInt kMeshMagic = 0x6B766F74u;
 
@@ -147,7 +149,12 @@ extern template class cMesh<MeshFormat::Skinned>;
 // constructors' narrow texts pass through.
 iMesh* createMeshFromBytes(const String& name, const std::uint8_t* bytes, std::size_t size);
 // Reads the file through the file manager; a file that cannot be opened is
-// refused like one without the magic. Failures are also logged with the name.
+// refused like one without the magic, one more than 16 MiB larger than
+// meshContentBytes with "the file is larger than its mesh can need".
+// Failures are also logged with the name.
 iMesh* createMesh(const String& name);
+// How many bytes a mesh file can need (files/file_bytes.h's ContentBytes):
+// the vertices and triangles of its header, and a skinned mesh's bones.
+std::uint64_t meshContentBytes(cFileReader& reader);
 
 }  // namespace Engine

@@ -4,21 +4,52 @@
 
 #include "files/file.h"
 #include "files/file_manager.h"
+#include "files/file_reader.h"
 
 namespace Engine {
 
-Bool readFileBytes(const String& name, std::vector<std::uint8_t>& bytes) {
-  iFileManager* files = iFileManager::instance();
-  const std::unique_ptr<iFile> file(files ? files->openFile(name) : nullptr);
-  if (!file) return false;
-  const Int size = file->getSize();
+namespace {
+
+Bool readWhole(iFile& file, std::vector<std::uint8_t>& bytes) {
+  const Int size = file.getSize();
   bytes.assign(size > 0 ? static_cast<std::size_t>(size) : 0, 0);
-  const Int read = size > 0 ? file->read(bytes.data(), size) : 0;
+  const Int read = size > 0 ? file.read(bytes.data(), size) : 0;
   if (read != (size > 0 ? size : 0)) {
     bytes.clear();
     return false;
   }
   return true;
+}
+
+std::unique_ptr<iFile> openNamed(const String& name) {
+  iFileManager* files = iFileManager::instance();
+  return std::unique_ptr<iFile>(files ? files->openFile(name) : nullptr);
+}
+
+}  // namespace
+
+Bool readFileBytes(const String& name, std::vector<std::uint8_t>& bytes) {
+  const std::unique_ptr<iFile> file = openNamed(name);
+  return file && readWhole(*file, bytes);
+}
+
+FileBytes readFileBytesWithin(const String& name, std::vector<std::uint8_t>& bytes, const ContentBytes& content) {
+  const std::unique_ptr<iFile> file = openNamed(name);
+  if (!file) return FileBytes::unreadable;
+  return readFileBytesWithin(*file, bytes, content, kFileSlackBytes);
+}
+
+FileBytes readFileBytesWithin(iFile& file, std::vector<std::uint8_t>& bytes, const ContentBytes& content,
+                              std::uint64_t slack) {
+  bytes.clear();
+  const Int size = file.getSize();
+  if (size > 0 && static_cast<std::uint64_t>(size) > slack) {
+    cFileReader reader(file);
+    const std::uint64_t needed = content(reader);
+    if (static_cast<std::uint64_t>(size) - slack > needed) return FileBytes::larger;
+  }
+  if (file.seek(0, 0) != 0) return FileBytes::unreadable;
+  return readWhole(file, bytes) ? FileBytes::read : FileBytes::unreadable;
 }
 
 }  // namespace Engine

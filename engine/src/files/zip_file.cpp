@@ -22,6 +22,11 @@ namespace {
   throw cString<String>(message);
 }
 
+// An entry read in pieces is held whole up to this size; a larger one is
+// read piece by piece from the pack, so a reader that takes only its
+// headers holds none of it.
+constexpr std::uint64_t kHeldEntryBytes = std::uint64_t{16} << 20;
+
 String readError(EntryData result, const String& entry_name, const String& pack_path) {
   return result == EntryData::checksum ? "CRC error in file '" + entry_name + "' of the '" + pack_path + "' pack."
                                        : "Can't read file '" + entry_name + "' in the '" + pack_path + "' pack.";
@@ -91,7 +96,22 @@ Bool cZipFile::load(std::uint8_t* out) {
     m_loaded = !out;
     return true;
   }
+  return damaged(result);
+}
+
+Bool cZipFile::readPiece(std::uint8_t* out, Int count) {
+  if (!m_stream) {
+    m_stream = std::make_unique<cEntryStream>(m_handles->data(m_pack_path), m_layout);
+    const EntryData checked = m_stream->check();
+    if (checked != EntryData::ok) return damaged(checked);
+  }
+  return m_stream->read(static_cast<std::uint64_t>(m_position), out, static_cast<std::size_t>(count)) ||
+         damaged(EntryData::unreadable);
+}
+
+Bool cZipFile::damaged(EntryData result) {
   m_bytes = std::vector<std::uint8_t>();
+  m_stream.reset();
   m_damaged = true;
   lastErrorText() = readError(result, m_entry_name, m_pack_path);
   logMessage("(EE) %s", lastErrorText().c_str());
@@ -102,9 +122,12 @@ Int cZipFile::seek(Int offset, Int origin) {
   if (!m_open) return 0;
   const LongLong size = getSize();
   LongLong target = m_position;
-  if (origin == 0) target = offset;
-  else if (origin == 1) target = static_cast<LongLong>(m_position) + offset;
-  else if (origin == 2) target = size + offset;
+  if (origin == 0)
+    target = offset;
+  else if (origin == 1)
+    target = static_cast<LongLong>(m_position) + offset;
+  else if (origin == 2)
+    target = size + offset;
   m_position = static_cast<Int>(std::clamp<LongLong>(target, 0, size));
   return m_position;
 }
@@ -119,6 +142,9 @@ Int cZipFile::read(void* buffer, Int size) {
       // The whole entry asked at once, as most callers do: straight into
       // the caller's buffer, without a copy kept here.
       if (load(static_cast<std::uint8_t*>(buffer))) got = entry_size;
+    } else if (m_layout.size > kHeldEntryBytes) {
+      const Int count = std::min(size, entry_size - m_position);
+      if (readPiece(static_cast<std::uint8_t*>(buffer), count)) got = count;
     } else if (m_loaded || load(nullptr)) {
       got = std::min(size, entry_size - m_position);
       std::memcpy(buffer, m_bytes.data() + m_position, static_cast<std::size_t>(got));
@@ -135,6 +161,7 @@ Int cZipFile::write(const void*, Int) { return 0; }
 
 void cZipFile::close() {
   m_bytes = std::vector<std::uint8_t>();
+  m_stream.reset();
   m_open = false;
 }
 

@@ -10,6 +10,7 @@
 #include "log/log.h"
 #include "math/color.h"
 #include "platform/gfx/helpers.h"
+#include "resource/image.h"
 
 namespace Engine {
 
@@ -69,10 +70,15 @@ Int cGraphics::createTexture(const void* data, UInt* data_size, cDeviceTexture**
 
 namespace {
 
-// The whole file, or false (logged) when it cannot be read.
+// The whole file, or false (logged) when it cannot be read or is larger
+// than its picture can need.
 Bool readImageFile(const String& name, std::vector<std::uint8_t>& bytes) {
-  if (readFileBytes(name, bytes)) return true;
-  logMessage("(EE) Can't read the image \"%s\".", name.c_str());
+  const FileBytes read = readFileBytesWithin(name, bytes, pictureContentBytes);
+  if (read == FileBytes::read) return true;
+  if (read == FileBytes::larger)
+    logMessage("(EE) %s: %s", name.c_str(), kPictureFileTooLarge);
+  else
+    logMessage("(EE) Can't read the image \"%s\".", name.c_str());
   return false;
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/assert.h"
 #include "files/file_bytes.h"
+#include "files/file_reader.h"
 #include "mesh_bytes.h"
 #include "resource/mesh.h"
 
@@ -17,6 +18,7 @@ namespace {
 
 constexpr const char* kInvalid = "Invalid resource format";
 constexpr const char* kTruncated = "Unexpected end of source";
+constexpr const char* kLargerThanItsTracks = "the file is larger than its tracks can need";
 // Key count, parent and the closing magic of a track without keys.
 constexpr std::uint64_t kEmptyTrackBytes = 12;
 constexpr std::uint64_t kKeyBytes = 68;
@@ -49,9 +51,23 @@ void checkHierarchy(const std::vector<AnimationTrack>& tracks) {
 
 }  // namespace
 
+std::uint64_t animationContentBytes(cFileReader& reader) {
+  std::uint8_t header[12], track[8];
+  if (!reader.read(header, sizeof header)) return 0;
+  std::uint64_t content = sizeof header;
+  for (UInt count = readU32(header + 4); count > 0 && reader.read(track, sizeof track); --count) {
+    const std::uint64_t keys = kKeyBytes * std::uint64_t{readU32(track)};
+    content += sizeof track + keys + 4;
+    if (!reader.skip(keys + 4)) break;
+  }
+  return content;
+}
+
 cAnimation::cAnimation(const String& name) : cResource(name) {
   std::vector<std::uint8_t> bytes;
-  if (!readFileBytes(name, bytes)) throw kInvalid;
+  const FileBytes read = readFileBytesWithin(name, bytes, animationContentBytes);
+  if (read == FileBytes::larger) throw kLargerThanItsTracks;
+  if (read == FileBytes::unreadable) throw kInvalid;
   parse(bytes.data(), bytes.size());
 }
 

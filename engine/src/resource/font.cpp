@@ -1,9 +1,12 @@
 // Bitmap-font descriptions.
 #include "resource/font.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "files/file_bytes.h"
+#include "files/file_reader.h"
+#include "log/log.h"
 #include "resource/resourcemanager.h"
 
 namespace Engine {
@@ -17,9 +20,22 @@ UInt16 readU16(const std::uint8_t* p) { return static_cast<UInt16>(p[0] | (p[1] 
 
 iResource* asResource(cFont* font) { return font; }
 
+std::uint64_t fontContentBytes(cFileReader& reader) {
+  constexpr std::uint64_t kMaxRanges = 0x10000, kMaxGlyphs = 0x20000;
+  std::uint8_t header[8], glyphs[4];
+  if (!reader.read(header, sizeof header)) return 0;
+  const std::uint64_t ranges = std::min<std::uint64_t>(readU32(header + 4), kMaxRanges);
+  if (!reader.skip(6 * std::uint64_t{readU32(header + 4)}) || !reader.read(glyphs, sizeof glyphs))
+    return 8 + 6 * ranges;
+  return 12 + 6 * ranges + 20 * std::min<std::uint64_t>(readU32(glyphs), kMaxGlyphs);
+}
+
 cFont::cFont(const String& name) : cResource(name) {
   std::vector<std::uint8_t> bytes;
-  if (readFileBytes(name, bytes) && parse(bytes.data(), bytes.size())) return;
+  const FileBytes read = readFileBytesWithin(name, bytes, fontContentBytes);
+  if (read == FileBytes::read && parse(bytes.data(), bytes.size())) return;
+  if (read == FileBytes::larger)
+    logMessage("(EE) Font '%s' is larger than a font can need; it is not read.", name.c_str());
   throw "Specified resourse (" + name + ") is not font.";
 }
 

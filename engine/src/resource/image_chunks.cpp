@@ -1,5 +1,6 @@
 #include "image_chunks.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -129,21 +130,31 @@ ImageSides checkImageSides(const void* data, UInt size) {
   return picture;
 }
 
-std::string firstPassOfMng(const void* data, UInt size) {
+cMngBytes firstPassOfMng(const void* data, UInt size) {
   const auto* bytes = static_cast<const std::uint8_t*>(data);
-  std::string out(static_cast<const char*>(data), size);
-  if (!isChunkedImage(data, size) || std::memcmp(bytes, "\x8AMNG", 4) != 0) return out;
-  out.resize(8);
-  std::size_t pos = 8;
-  while (size - pos >= 12) {
-    const std::size_t length = 12 + std::size_t{readBe32(bytes + pos)};
-    if (!isOneOf(bytes + pos + 4, {"LOOP", "ENDL"}))
-      out.append(reinterpret_cast<const char*>(bytes) + pos, length < size - pos ? length : size - pos);
-    if (length >= size - pos) return out;
-    pos += length;
-  }
-  out.append(reinterpret_cast<const char*>(bytes) + pos, size - pos);
-  return out;
+  cMngBytes played(data, size);
+  if (!isChunkedImage(data, size) || std::memcmp(bytes, "\x8AMNG", 4) != 0) return played;
+  // Calls `each` with every chunk's place, its length cut at the end of the
+  // file, and whether it is left out; then the bytes after the last one.
+  const auto walk = [&](const auto& each) {
+    std::size_t pos = 8;
+    while (size - pos >= 12) {
+      const std::size_t length = std::min<std::size_t>(12 + std::size_t{readBe32(bytes + pos)}, size - pos);
+      each(pos, length, isOneOf(bytes + pos + 4, {"LOOP", "ENDL"}));
+      pos += length;
+    }
+    each(pos, size - pos, false);
+  };
+  // The file is copied only when a chunk is left out.
+  Bool leftOut = false;
+  walk([&](std::size_t, std::size_t, Bool out) { leftOut = leftOut || out; });
+  if (!leftOut) return played;
+  played.m_copied = true;
+  played.m_copy.assign(static_cast<const char*>(data), 8);
+  walk([&](std::size_t pos, std::size_t length, Bool out) {
+    if (!out) played.m_copy.append(static_cast<const char*>(data) + pos, length);
+  });
+  return played;
 }
 
 }  // namespace Engine

@@ -149,10 +149,10 @@ void decodeMngImage(const void* data, UInt size, UInt& width, UInt& height, std:
   // Zeroed: libmng composites onto what the canvas holds.
   std::unique_ptr<std::uint8_t[]> canvas(
       new std::uint8_t[static_cast<std::size_t>(picture.width) * picture.height * 4]());
-  const std::string played = firstPassOfMng(data, size);
+  const cMngBytes played = firstPassOfMng(data, size);
   g_reader = MngReader();
-  g_reader.data = reinterpret_cast<const std::uint8_t*>(played.data());
-  g_reader.size = static_cast<UInt>(played.size());
+  g_reader.data = played.data();
+  g_reader.size = played.size();
   g_reader.width = picture.width;
   g_reader.height = picture.height;
   g_reader.canvas = canvas.get();

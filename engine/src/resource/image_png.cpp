@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "image_chunks.h"
+#include "image_content.h"
 #include "resource/image.h"
 
 namespace Engine {
@@ -96,17 +97,11 @@ void readFromMemory(png_structp png, png_bytep out, png_size_t count) {
 
 void ignoreWarning(png_structp, png_const_charp) {}
 
-// The bytes the rows of the file's picture take inflated: every row of every
-// interlace pass with its filter byte.
+// The bytes the rows of the file's picture take inflated.
 std::uint64_t filteredBytes(png_structp png, png_infop info) {
-  const std::uint64_t width = png_get_image_width(png, info);
-  const std::uint64_t height = png_get_image_height(png, info);
-  const std::uint64_t bits = std::uint64_t{png_get_bit_depth(png, info)} * png_get_channels(png, info);
-  const auto rows = [bits](std::uint64_t w, std::uint64_t h) { return w == 0 ? 0 : h * (1 + (w * bits + 7) / 8); };
-  if (png_get_interlace_type(png, info) != PNG_INTERLACE_ADAM7) return rows(width, height);
-  std::uint64_t total = 0;
-  for (int pass = 0; pass < 7; ++pass) total += rows(PNG_PASS_COLS(width, pass), PNG_PASS_ROWS(height, pass));
-  return total;
+  return pngFilteredBytes(png_get_image_width(png, info), png_get_image_height(png, info),
+                          std::uint64_t{png_get_bit_depth(png, info)} * png_get_channels(png, info),
+                          png_get_interlace_type(png, info) == PNG_INTERLACE_ADAM7);
 }
 
 [[noreturn]] void keepError(png_structp png, png_const_charp text) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "files/file_bytes.h"
+#include "files/file_reader.h"
 #include "graphics/graphics.h"
 #include "log/log.h"
 #include "mesh_bytes.h"
@@ -17,6 +18,7 @@ namespace {
 
 constexpr const char* kInvalid = "Invalid resource format";
 constexpr const char* kTruncated = "Unexpected end of source";
+constexpr const char* kLargerThanItsMesh = "the file is larger than its mesh can need";
 
 // Every count is checked against the bytes present, in 64 bits, before the
 // bytes it guards are read.
@@ -29,6 +31,17 @@ void expectMagic(const std::uint8_t* bytes, std::size_t at) {
 }
 
 }  // namespace
+
+std::uint64_t meshContentBytes(cFileReader& reader) {
+  std::uint8_t header[20], bones[4];
+  if (!reader.read(header, sizeof header)) return 0;
+  const UInt format = readU32(header + 4);
+  const std::uint64_t end =
+      28 + std::uint64_t{readU32(header + 8)} * meshVertexStride(format) + 6ull * (readU32(header + 12) / 3);
+  if (format != MeshFormat::Skinned || !reader.skip(end - sizeof header) || !reader.read(bones, sizeof bones))
+    return end;
+  return end + 8 + 64ull * readU32(bones);
+}
 
 template <UInt N>
 cMesh<N>::cMesh(const String& name, const std::uint8_t* bytes, std::size_t size) : iMesh(name) {
@@ -131,9 +144,10 @@ iMesh* createMeshFromBytes(const String& name, const std::uint8_t* bytes, std::s
 
 iMesh* createMesh(const String& name) {
   std::vector<std::uint8_t> bytes;
-  const Bool opened = readFileBytes(name, bytes);
+  const FileBytes read = readFileBytesWithin(name, bytes, meshContentBytes);
   try {
-    if (!opened) throw String("Invalid mesh format. File:") + name;
+    if (read == FileBytes::larger) throw kLargerThanItsMesh;
+    if (read == FileBytes::unreadable) throw String("Invalid mesh format. File:") + name;
     return createMeshFromBytes(name, bytes.data(), bytes.size());
   } catch (const char* text) {
     logMessage("(EE) The mesh \"%s\" is refused: %s.", name.c_str(), text);

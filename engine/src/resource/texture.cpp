@@ -7,6 +7,7 @@
 #include "files/file_manager.h"
 #include "graphics/cgraphics.h"
 #include "log/log.h"
+#include "resource/image.h"
 #include "resource/resourcemanager.h"
 
 namespace Engine {
@@ -42,7 +43,8 @@ void cTexture::loadFromFile(const String& name) {
   // Decoding it again would fail again, after as long and as much memory.
   if (resources && resources->isBrokenPicture(name)) return;
   std::vector<std::uint8_t> bytes;
-  if (!readFileBytes(name, bytes)) return;
+  const FileBytes read = readFileBytesWithin(name, bytes, pictureContentBytes);
+  if (read == FileBytes::unreadable) return;
   UInt byte_count = static_cast<UInt>(bytes.size());
   iGraphResourceCreator* creator = iGraphResourceCreator::instance();
   if (!creator) return;
@@ -53,6 +55,8 @@ void cTexture::loadFromFile(const String& name) {
   static const std::uint8_t kNoBytes = 0;
   const void* data = bytes.empty() ? &kNoBytes : bytes.data();
   try {
+    // Not read at all, and told as a picture that does not decode.
+    if (read == FileBytes::larger) throw kPictureFileTooLarge;
     creator->createTexture(data, &byte_count, &m_texture, Pool::Managed, image_size, 0, 0);
   } catch (const char* error) {
     // Named with its place (and pack), so the log says which picture is

@@ -1,7 +1,9 @@
+#include <cstring>
 #include <memory>
 
 #include "core/cstring.h"
 #include "files/file_manager.h"
+#include "files/file_reader.h"
 #include "files/text_file.h"
 #include "xml/xml.h"
 #include "xml_builder.h"
@@ -10,46 +12,67 @@ namespace Engine {
 
 namespace {
 
-// Reads the compact form's fields, never past the end of the data.
+// Reads the compact form's fields, never past the end of the data: bytes
+// in memory, or a file read in pieces.
 class cCompactReader {
  public:
   cCompactReader(const unsigned char* data, std::size_t size) : m_data(data), m_size(size) {}
+  explicit cCompactReader(cFileReader& file) : m_file(&file), m_size(static_cast<std::size_t>(file.size())) {}
 
   std::size_t used() const { return m_used; }
   std::size_t left() const { return m_size - m_used; }
 
   Bool readCount(UInt& out) {
-    if (left() < 4) return false;
-    const unsigned char* p = m_data + m_used;
+    unsigned char p[4];
+    if (!take(p, 4)) return false;
     out = static_cast<UInt>(p[0]) | static_cast<UInt>(p[1]) << 8 | static_cast<UInt>(p[2]) << 16 |
           static_cast<UInt>(p[3]) << 24;
-    m_used += 4;
     return true;
   }
 
   Bool readNarrow(String& out) {
     UInt count = 0;
     if (!readCount(count) || count > left()) return false;
-    out.assign(reinterpret_cast<const char*>(m_data + m_used), count);
-    m_used += count;
-    return true;
+    out.resize(count);
+    return take(&out[0], count);
   }
 
   Bool readWide(std::vector<UInt16>& out) {
     UInt count = 0;
-    if (!readCount(count) || count > cXML::kMaxTextUnits || static_cast<std::size_t>(count) * 2 > left())
-      return false;
+    if (!readCount(count) || count > cXML::kMaxTextUnits || static_cast<std::size_t>(count) * 2 > left()) return false;
+    const unsigned char* p = nullptr;
+    if (!next(static_cast<std::size_t>(count) * 2, p)) return false;
     out.resize(count);
-    const unsigned char* p = m_data + m_used;
     for (UInt i = 0; i < count; ++i) out[i] = static_cast<UInt16>(p[2 * i] | p[2 * i + 1] << 8);
-    m_used += static_cast<std::size_t>(count) * 2;
     return true;
   }
 
-  void skip(std::size_t bytes) { m_used += bytes; }
+  Bool take(void* out, std::size_t count) {
+    const unsigned char* p = nullptr;
+    if (!next(count, p)) return false;
+    if (count > 0) std::memcpy(out, p, count);
+    return true;
+  }
 
  private:
-  const unsigned char* m_data;
+  // The next `count` bytes at `at`, where they lie in memory or read into a
+  // buffer of the reader's; false when they are not all there.
+  Bool next(std::size_t count, const unsigned char*& at) {
+    if (count > left()) return false;
+    if (m_file) {
+      m_piece.resize(count);
+      if (!m_file->read(m_piece.data(), count)) return false;
+      at = m_piece.data();
+    } else {
+      at = m_data + m_used;
+    }
+    m_used += count;
+    return true;
+  }
+
+  std::vector<unsigned char> m_piece;
+  const unsigned char* m_data = nullptr;
+  cFileReader* m_file = nullptr;
   std::size_t m_size;
   std::size_t m_used = 0;
 };
@@ -115,14 +138,18 @@ Bool readElement(cCompactReader& reader, cXMLBuilder& builder, String& error) {
 }  // namespace
 
 std::size_t cXML::readCompact(const void* data, std::size_t size, Bool top_level, String& error) {
-  const unsigned char* bytes = static_cast<const unsigned char*>(data);
-  cCompactReader reader(bytes, size);
+  return readCompactFrom(nullptr, data, size, top_level, error);
+}
+
+std::size_t cXML::readCompactFrom(cFileReader* file, const void* data, std::size_t size, Bool top_level,
+                                  String& error) {
+  cCompactReader reader = file ? cCompactReader(*file) : cCompactReader(static_cast<const unsigned char*>(data), size);
   if (top_level) {
-    if (size == 0 || bytes[0] != '>') {
+    unsigned char first = 0;
+    if (!reader.take(&first, 1) || first != '>') {
       error = "compact XML: no '>' at the start";
       return 0;
     }
-    reader.skip(1);
   }
   cXMLBuilder builder(*this, clearContent());
   builder.openRoot();

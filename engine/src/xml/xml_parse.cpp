@@ -12,6 +12,7 @@
 
 #include "core/cstring.h"
 #include "files/file_manager.h"
+#include "files/file_reader.h"
 #include "log/log.h"
 #include "xml/xml.h"
 #include "xml_builder.h"
@@ -114,13 +115,14 @@ XMLStore& cXML::clearContent() {
   return *m_store;
 }
 
-Bool cXML::parse(iFile* file, String& error) {
+Bool cXML::parse(iFile* file, String& error, const XMLReadLimits& limits) {
   lastErrorText().clear();
   if (!file) {
     error = "file object is null";
     return false;
   }
   const Int size = file->getSize();
+  if (size > 0 && static_cast<std::uint64_t>(size) > limits.whole) return parseInPieces(*file, error, limits);
   std::vector<char> data(static_cast<std::size_t>(size > 0 ? size : 0));
   if (!data.empty() && file->read(data.data(), size) != size) {
     error = "the file could not be read whole";
@@ -128,6 +130,49 @@ Bool cXML::parse(iFile* file, String& error) {
   }
   if (!data.empty() && data[0] == '>') return readCompact(data.data(), data.size(), true, error) != 0;
   return parseText(data.data(), data.size(), error);
+}
+
+Bool cXML::parseInPieces(iFile& file, String& error, const XMLReadLimits& limits) {
+  const std::size_t piece_bytes = std::max<std::size_t>(1, limits.piece);
+  const std::uint64_t size = static_cast<std::uint64_t>(file.getSize());
+  if (file.seek(0, 0) != 0) {
+    error = "the file could not be read whole";
+    return false;
+  }
+  std::vector<char> piece(piece_bytes);
+  std::uint64_t taken = 0;
+  const auto next = [&](const char*& data, std::size_t& length, Bool& last) {
+    const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(piece_bytes, size - taken));
+    if (file.read(piece.data(), static_cast<Int>(wanted)) != static_cast<Int>(wanted)) return false;
+    taken += wanted;
+    data = piece.data();
+    length = wanted;
+    last = taken == size;
+    return true;
+  };
+  const char* first = nullptr;
+  std::size_t length = 0;
+  Bool last = false;
+  if (!next(first, length, last)) {
+    error = "the file could not be read whole";
+    return false;
+  }
+  if (first[0] == '>') {
+    cFileReader reader(file);
+    return readCompactFrom(&reader, nullptr, 0, true, error) != 0;
+  }
+  // The first piece is handed over again, then the others.
+  Bool given = false;
+  return parseText(
+      [&](const char*& data, std::size_t& piece_size, Bool& final) {
+        if (given) return next(data, piece_size, final);
+        given = true;
+        data = first;
+        piece_size = length;
+        final = last;
+        return true;
+      },
+      error, limits.held);
 }
 
 Bool cXML::parseText(const char* data, std::size_t size, String& error) {
@@ -139,6 +184,18 @@ Bool cXML::parseText(const char* data, std::size_t size, String& error) {
     error = "document too large";
     return false;
   }
+  return parseText(
+      [data, size](const char*& piece, std::size_t& length, Bool& last) {
+        piece = data;
+        length = size;
+        last = true;
+        return true;
+      },
+      error, XMLReadLimits().held);
+}
+
+Bool cXML::parseText(const std::function<Bool(const char*& data, std::size_t& size, Bool& last)>& next, String& error,
+                     std::uint64_t held_at_most) {
   // No namespace processing, and no handler for external entities: they are
   // never loaded.
   XML_Parser parser = XML_ParserCreate(nullptr);
@@ -156,10 +213,29 @@ Bool cXML::parseText(const char* data, std::size_t size, String& error) {
   XML_SetUserData(parser, &state);
   XML_SetElementHandler(parser, onStart, onEnd);
   XML_SetCharacterDataHandler(parser, onText);
-  const Bool ok = XML_Parse(parser, data, static_cast<int>(size), XML_TRUE) == XML_STATUS_OK;
+  Bool ok = true, read = true, held = false;
+  std::uint64_t given = 0;
+  for (Bool last = false; ok && !last;) {
+    const char* piece = nullptr;
+    std::size_t length = 0;
+    read = next(piece, length, last);
+    ok = read && XML_Parse(parser, piece, static_cast<int>(length), last) == XML_STATUS_OK;
+    given += length;
+    // The parser holds a piece of markup (a comment, a tag, spaces between
+    // tags) until it has seen all of it: one that outgrows what any file
+    // may hold beyond its content is not read further.
+    held = ok && !last && given - static_cast<std::uint64_t>(XML_GetCurrentByteIndex(parser)) > held_at_most;
+    ok = ok && !held;
+  }
   // Elements left open by an error keep what was read so far.
   builder.finish();
-  if (!ok) {
+  if (!read) {
+    error = "the file could not be read whole";
+  } else if (held) {
+    error = "markup longer than " + std::to_string(held_at_most) + " bytes line " +
+            std::to_string(XML_GetCurrentLineNumber(parser)) + " char " +
+            std::to_string(XML_GetCurrentColumnNumber(parser));
+  } else if (!ok) {
     const String reason =
         state.abort_reason.empty() ? String(XML_ErrorString(XML_GetErrorCode(parser))) : state.abort_reason;
     error = reason + " line " + std::to_string(XML_GetCurrentLineNumber(parser)) + " char " +

@@ -2,7 +2,9 @@
 
 #include <minizip/zip.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <stdexcept>
 
@@ -10,6 +12,21 @@
 #include "test_support.h"
 
 namespace FilesTest {
+
+Int cCountedFile::seek(Int offset, Int origin) {
+  const Int base = origin == 1 ? m_position : origin == 2 ? getSize() : 0;
+  m_position = std::clamp(base + offset, 0, getSize());
+  return m_position;
+}
+
+Int cCountedFile::read(void* buffer, Int size) {
+  const Int got = std::clamp(size, 0, getSize() - m_position);
+  std::memcpy(buffer, m_bytes.data() + m_position, static_cast<std::size_t>(got));
+  m_position += got;
+  m_read += got;
+  m_largest = std::max(m_largest, got);
+  return got;
+}
 
 void writePack(const std::string& path, const std::vector<PackItem>& items) {
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "files/file.h"
 #include "files/file_manager.h"
 
 namespace FilesTest {
@@ -34,6 +35,27 @@ void setCentralField(std::string& pack, std::size_t central_offset, std::uint32_
 void setNameLength(std::string& pack, bool last, std::uint16_t length);
 // Both entry counts of the end record.
 void setEntryCount(std::string& pack, std::uint16_t count);
+
+// A read-only file in memory that counts what is read from it: what a
+// reader took is all it could hold.
+class cCountedFile : public Engine::iFile {
+ public:
+  explicit cCountedFile(std::string bytes) : m_bytes(std::move(bytes)) {}
+  Int getSize() override { return static_cast<Int>(m_bytes.size()); }
+  Int seek(Int offset, Int origin) override;
+  Int read(void* buffer, Int size) override;
+  Int write(const void*, Int) override { return 0; }
+  void close() override {}
+  // All bytes read, and the most read by one call.
+  Int bytesRead() const { return m_read; }
+  Int largestRead() const { return m_largest; }
+
+ private:
+  std::string m_bytes;
+  Int m_position = 0;
+  Int m_read = 0;
+  Int m_largest = 0;
+};
 
 // The whole content of a file object (deleted afterwards); "" for null.
 std::string readWhole(Engine::iFile* file);

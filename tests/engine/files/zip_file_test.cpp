@@ -237,6 +237,78 @@ TEST_F(PackTest, StoredAndDeflatedEntriesReadWhole) {
   for (const char* name : {"empty.txt", "none.txt"}) EXPECT_EQ(readWhole(m_files->openFile(name)), "");
 }
 
+// An entry read in pieces is held whole up to 16 MiB; a larger one is
+// checked once and then read piece by piece from the pack, so a reader that
+// takes only its headers holds none of it. Pieces and seeks read the same
+// bytes either way, and damage found by the check reads as nothing.
+TEST_F(PackTest, LargeEntriesReadInPiecesAreNotHeld) {
+  const std::size_t big = (std::size_t{16} << 20) + 12345;
+  std::string large(big, '\0');
+  for (std::size_t i = 0; i < big; ++i) large[i] = static_cast<char>('a' + (i * 7 + i / 4099) % 26);
+  const struct {
+    const char* what;
+    const std::string* bytes;
+    bool stored;
+    std::function<void(std::string&)> damage;
+    std::size_t held;  // after the reads; the whole entry when it is small
+    const char* error;
+  } cases[] = {
+      {"small deflated", nullptr, false, nullptr, 100000, nullptr},
+      {"large deflated", &large, false, nullptr, 0, nullptr},
+      {"large stored", &large, true, nullptr, 0, nullptr},
+      {"large deflated, data garbled", &large, false,
+       [](std::string& pack) {
+         for (std::size_t i = 60; i < 90; ++i) pack[i] = static_cast<char>(0xFF);
+       },
+       0, "'x.txt'"},
+      {"large deflated, checksum wrong", &large, false,
+       [](std::string& pack) { setEntryField(pack, kLocalCrc, kCentralCrc, 12345); }, 0,
+       "CRC error in file 'x.txt' of the '"},
+      {"large stored, checksum wrong", &large, true,
+       [](std::string& pack) { setEntryField(pack, kLocalCrc, kCentralCrc, 12345); }, 0,
+       "CRC error in file 'x.txt' of the '"},
+  };
+  const std::string small = sample();
+  for (const auto& item : cases) {
+    SCOPED_TRACE(item.what);
+    const std::string& text = item.bytes ? *item.bytes : small;
+    writePack(m_folders.data + "a.pack", {{"x.txt", text, item.stored}});
+    if (item.damage) {
+      std::string pack = TestSupport::readFile(m_folders.data + "a.pack");
+      item.damage(pack);
+      TestSupport::writeFile(m_folders.data + "a.pack", pack);
+    }
+    m_files.reset();
+    start();
+    lastErrorText().clear();
+    std::unique_ptr<iFile> file(m_files->openFile("x.txt"));
+    ASSERT_NE(file, nullptr);
+    auto* entry = dynamic_cast<cZipFile*>(file.get());
+    ASSERT_NE(entry, nullptr);
+    char piece[777];
+    const Int size = static_cast<Int>(text.size());
+    if (item.damage) {
+      EXPECT_EQ(file->read(piece, sizeof piece), 0);
+      EXPECT_EQ(file->getSize(), 0);
+      EXPECT_NE(lastErrorText().find(item.error), String::npos) << lastErrorText();
+      continue;
+    }
+    // Forwards, backwards, and the last bytes.
+    for (const Int at : {0, 5000, size / 2, 100, size - 300}) {
+      EXPECT_EQ(file->seek(at, 0), at);
+      const Int got = file->read(piece, sizeof piece);
+      EXPECT_EQ(got, std::min<Int>(sizeof piece, size - at));
+      EXPECT_EQ(std::string(piece, static_cast<std::size_t>(got)),
+                text.substr(static_cast<std::size_t>(at), sizeof piece));
+    }
+    EXPECT_EQ(entry->heldBytes(), item.held);
+    EXPECT_EQ(file->seek(0, 0), 0);
+    std::string whole(text.size(), '\0');
+    EXPECT_EQ(file->read(&whole[0], size), size);
+    EXPECT_TRUE(whole == text);
+  }
+}
+
 // Damage the open finds (a local header that cannot be read, sizes the pack
 // or deflate cannot hold) gives no file at all: the caller sees a missing
 // file, and never a size it would allocate for. Damage found by the read

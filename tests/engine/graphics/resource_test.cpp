@@ -1,9 +1,13 @@
 // Textures, fonts and atlases through the file manager and the resource cache.
+#include <zlib.h>
+
 #include <array>
+#include <fstream>
 #include <set>
 
 #include "core/cstring.h"
 #include "files/file_bytes.h"
+#include "log/loadprofiler.h"
 #include "log/log.h"
 #include "resource/font.h"
 #include "resource/shader.h"
@@ -48,18 +52,60 @@ TEST_F(ResourceTest, MissingTextureIsEmptyAndCountsNothing) {
   EXPECT_EQ(m_graphics->getTextureMemory(), 0u);
 }
 
+// More than the 16 MiB a file may hold beyond what its content can need.
+constexpr std::uint32_t kPadding = (16u << 20) + 4321;
+
+// `before`, a chunk of `type` with kPadding bytes of data, then `after`;
+// the padding is a hole in the file, which takes no room on the disk.
+void writePadded(const std::string& path, const std::string& before, const char* type, const std::string& after) {
+  TestSupport::writeFile(path, "");
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << before << TestSupport::be32(kPadding) << type;
+  // A seek alone past the end makes no file longer.
+  out.seekp(static_cast<std::streamoff>(kPadding) + 4 - (after.empty() ? 1 : 0), std::ios::cur);
+  out << (after.empty() ? std::string(1, '\0') : after);
+}
+
+std::string pngSignature() { return std::string("\x89PNG\r\n\x1a\n", 8); }
+
+// A 4 x 4 picture's file without its signature and last chunk: from its
+// header to its data.
+std::string pictureBody(const std::string& png) { return png.substr(8, png.size() - 8 - 12); }
+
 // A picture that does not decode gives an empty texture, as a missing file
 // does. The log names the file (and its pack) with the decoder's text once,
 // and the file is not decoded again in this run: not for the name's next
 // user, nor on reload, nor after the texture was deleted, nor once a good
-// picture lies there. A good picture of another name loads.
+// picture lies there. A good picture of another name loads. A file larger
+// than its picture can need (a few bytes of picture and more than 16 MiB of
+// chunks no decoder reads, or bytes after its end) is refused that way
+// before it is read: only its headers are.
 TEST_F(ResourceTest, ABrokenPictureIsLoggedOnceAndStaysEmptyForTheRun) {
   write("gfx/broken.png", "not a png");
   write("gfx/empty.png", "");
   write("gfx/good.png", TestSupport::solidPng(4, 4));
   FilesTest::writePack(m_folders.data + "art.pack", {{"gfx/packed.png", "not a png either"}});
+  const std::string& mine = m_folders.writable;
+  const std::string picture = pictureBody(TestSupport::solidPng(4, 4));
+  const std::string png_end = TestSupport::chunk("IEND");
+  const std::string mng = TestSupport::mngOf(TestSupport::mngHeader(4, 4) + TestSupport::embeddedImage(4, 4));
+  const std::string jng = TestSupport::chunk(
+      "JHDR", TestSupport::be32(4) + TestSupport::be32(4) + std::string("\x0a\x08\x08\x00\x00\x00\x00\x00", 8));
+  writePadded(mine + "gfx/mng_chunks.png", mng.substr(0, mng.size() - 12), "prVt", mng.substr(mng.size() - 12));
+  writePadded(mine + "gfx/png_chunks.png", pngSignature() + picture.substr(0, 25), "prVt",
+              picture.substr(25) + png_end);
+  writePadded(mine + "gfx/png_data.png", pngSignature() + picture.substr(0, 25), "IDAT", png_end);
+  writePadded(mine + "gfx/png_after.png", pngSignature() + picture + png_end, "prVt", "");
+  writePadded(mine + "gfx/jng_chunks.png", std::string("\x8bJNG\r\n\x1a\n", 8) + jng, "prVt", png_end);
+  writePadded(mine + "gfx/raw_after.png", "RAW" + std::string("\x00\x04\x00\x04\x00", 5) + std::string(64, '\xff'),
+              "xxxx", "");
+  writePadded(mine + "gfx/no_picture.png", "\xff\xd8\xff\xe0", "xxxx", "");
+  std::string padded_mng = mng;
+  padded_mng.insert(padded_mng.size() - 12, TestSupport::chunk("prVt", std::string(kPadding, '\0')));
+  FilesTest::writePack(mine + "art.pack", {{"gfx/packed_mng.png", padded_mng, true}});
   open();
   const std::string not_a_picture = "Error mng_read. Not a picture the game reads (PNG, JNG, MNG or RAW).";
+  const std::string too_large = "Image file larger than its picture can need.";
   const struct {
     const char* name;
     std::string line;
@@ -67,10 +113,19 @@ TEST_F(ResourceTest, ABrokenPictureIsLoggedOnceAndStaysEmptyForTheRun) {
       {"gfx/broken.png", "Texture '" + m_folders.data + "gfx/broken.png': " + not_a_picture},
       {"gfx/empty.png", "Texture '" + m_folders.data + "gfx/empty.png': " + not_a_picture},
       {"gfx/packed.png", "Texture 'gfx/packed.png' in the pack '" + m_folders.data + "art.pack': " + not_a_picture},
+      {"gfx/mng_chunks.png", "Texture '" + mine + "gfx/mng_chunks.png': " + too_large},
+      {"gfx/png_chunks.png", "Texture '" + mine + "gfx/png_chunks.png': " + too_large},
+      {"gfx/png_data.png", "Texture '" + mine + "gfx/png_data.png': " + too_large},
+      {"gfx/png_after.png", "Texture '" + mine + "gfx/png_after.png': " + too_large},
+      {"gfx/jng_chunks.png", "Texture '" + mine + "gfx/jng_chunks.png': " + too_large},
+      {"gfx/raw_after.png", "Texture '" + mine + "gfx/raw_after.png': " + too_large},
+      {"gfx/no_picture.png", "Texture '" + mine + "gfx/no_picture.png': " + too_large},
+      {"gfx/packed_mng.png", "Texture 'gfx/packed_mng.png' in the pack '" + mine + "art.pack': " + too_large},
   };
   ASSERT_TRUE(kLogToStderr);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    const UInt read_before = Engine::LoadProfiler::m_read_bytes;
     ::testing::internal::CaptureStderr();
     Engine::cTexture* texture = nullptr;
     for (Int use = 0; use < 3; ++use) {
@@ -89,11 +144,42 @@ TEST_F(ResourceTest, ABrokenPictureIsLoggedOnceAndStaysEmptyForTheRun) {
     const std::size_t first = logged.find(line);
     EXPECT_NE(first, std::string::npos) << logged;
     EXPECT_EQ(logged.find(c.line, first + line.size()), std::string::npos) << "logged twice:\n" << logged;
+    // Its headers at most, in the reader's pieces of 64 KiB.
+    EXPECT_LT(Engine::LoadProfiler::m_read_bytes - read_before, 1u << 20);
   }
   write("gfx/broken.png", TestSupport::solidPng(4, 4));
   EXPECT_EQ(m_resources->getTexture("gfx/broken.png")->getTexture(), nullptr);
   EXPECT_NE(m_resources->getTexture("gfx/good.png")->getTexture(), nullptr);
   EXPECT_EQ(m_graphics->getTextureMemory(), 4u * 4u * 4u);
+}
+
+// A picture file larger than 16 MiB whose header can need all of it (a
+// 2100 x 2100 picture whose image data are stored, not compressed) loads.
+TEST_F(ResourceTest, APictureLargerThanTheSlackLoadsWhenItsHeaderNeedsIt) {
+  const unsigned side = 2100;
+  std::string rows;
+  for (unsigned y = 0; y < side; ++y) {
+    rows += '\0';
+    for (unsigned x = 0; x < side; ++x) rows += std::string{char(x), char(y), char(x ^ y), '\xff'};
+  }
+  std::string stored(compressBound(static_cast<uLong>(rows.size())), '\0');
+  uLongf length = static_cast<uLongf>(stored.size());
+  ASSERT_EQ(compress2(reinterpret_cast<Bytef*>(&stored[0]), &length, reinterpret_cast<const Bytef*>(rows.data()),
+                      static_cast<uLong>(rows.size()), 0),
+            Z_OK);
+  stored.resize(length);
+  const std::string header = TestSupport::be32(side) + TestSupport::be32(side) + std::string("\x08\x06\0\0\0", 5);
+  std::string png = pngSignature();
+  TestSupport::appendChunk(png, "IHDR", header);
+  TestSupport::appendChunk(png, "IDAT", stored);
+  TestSupport::appendChunk(png, "IEND", "");
+  ASSERT_GT(png.size(), std::size_t{16} << 20);
+  TestSupport::writeFile(m_folders.writable + "gfx/large.png", png);
+  open();
+  Engine::cTexture* texture = m_resources->getTexture("gfx/large.png");
+  ASSERT_NE(texture->getTexture(), nullptr);
+  EXPECT_EQ(texture->getImageSize()[0], side);
+  EXPECT_EQ(texture->getImageSize()[1], side);
 }
 
 // A pack entry whose compressed data is damaged reads short: the loaders
@@ -155,6 +241,7 @@ TEST_F(ResourceTest, FontLooksUpGlyphsByRange) {
   write("fonts/short.fnt", fontBytes({{32, 126, 0}}, 95, 1));
   write("fonts/beyond.fnt", fontBytes({{32, 126, 0}, {160, 255, 95}}, 100));
   write("fonts/bad.fnt", "font" + std::string(8, '\0'));
+  write("fonts/padded.fnt", fontBytes({{32, 126, 0}}, 95) + std::string((16u << 20) + 1, '\0'));
   open();
   Engine::cFont* font = m_resources->getFont("fonts/a.fnt");
   Engine::FontGlyph glyph;
@@ -166,14 +253,23 @@ TEST_F(ResourceTest, FontLooksUpGlyphsByRange) {
   Engine::cFont* beyond = m_resources->getFont("fonts/beyond.fnt");
   EXPECT_TRUE(beyond->getGlyph(164, &glyph));
   EXPECT_FALSE(beyond->getGlyph(165, &glyph));
-  for (const char* name : {"fonts/bad.fnt", "fonts/short.fnt", "fonts/missing.fnt"}) {
+  // A font file more than 16 MiB larger than its ranges and glyphs need is
+  // not read; the log says why.
+  ::testing::internal::CaptureStderr();
+  for (const char* name : {"fonts/bad.fnt", "fonts/short.fnt", "fonts/missing.fnt", "fonts/padded.fnt"}) {
+    const UInt read_before = Engine::LoadProfiler::m_read_bytes;
     try {
       m_resources->getFont(name);
       ADD_FAILURE() << name;
     } catch (const String& error) {
       EXPECT_EQ(error, "Specified resourse (" + String(name) + ") is not font.");
     }
+    EXPECT_LT(Engine::LoadProfiler::m_read_bytes - read_before, 1u << 20) << name;
   }
+  const std::string logged = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(logged.find("(EE) Font 'fonts/padded.fnt' is larger than a font can need; it is not read.\n"),
+            std::string::npos)
+      << logged;
 }
 
 TEST_F(ResourceTest, GeneratedDataSetFontLoads) {

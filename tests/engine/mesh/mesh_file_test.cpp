@@ -1,5 +1,9 @@
 // Mesh files: the four vertex formats, the checks of every block against the
 // bytes present, and meshes through the resource cache.
+#include <cstdlib>
+#include <functional>
+
+#include "log/loadprofiler.h"
 #include "mesh_fixture.h"
 
 namespace MeshTest {
@@ -163,6 +167,37 @@ TEST_F(MeshResourceTest, ResourceCacheSharesMeshesWithBuffersThatSurviveUnload) 
   ASSERT_NE(mesh->getVertexBuffer(), nullptr);
   EXPECT_EQ(mesh->getIndexBuffer()->size(), 6u);
   EXPECT_THROW(m_resources->getAnimation("meshes/tri.mesh"), const char*);
+}
+
+// A mesh or animation file more than 16 MiB larger than its counts can
+// need is refused unread (its headers aside), the log naming it.
+TEST_F(MeshResourceTest, FilesLargerThanTheirCountsCanNeedAreRefusedUnread) {
+  Bytes v;
+  for (Int i = 0; i < 3; ++i) v.f32(static_cast<Float>(i)).f32(0).f32(0).f32(0).f32(0).f32(-1.0f);
+  const std::string padding((16u << 20) + 1, '\0');
+  write("meshes/padded.mesh", meshFile(Normal, 3, v.str(), {0, 1, 2}, 3) + padding);
+  write("meshes/padded.anim", animationFile(1.0f, {{-1, {{Matrix4(), 0.0f}}}}) + padding);
+  open();
+  ASSERT_EQ(setenv("ORVANTA_LOG", "stderr", 1), 0);
+  const struct {
+    const char* name;
+    std::function<void()> load;
+    const char* line;
+  } cases[] = {
+      {"mesh", [&] { m_resources->getMesh("meshes/padded.mesh"); },
+       "(EE) The mesh \"meshes/padded.mesh\" is refused: the file is larger than its mesh can need.\n"},
+      {"animation", [&] { m_resources->getAnimation("meshes/padded.anim"); },
+       "(EE) The animation \"meshes/padded.anim\" is refused: the file is larger than its tracks can need.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const UInt read_before = Engine::LoadProfiler::m_read_bytes;
+    ::testing::internal::CaptureStderr();
+    EXPECT_THROW(c.load(), const char*);
+    const std::string logged = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(logged.find(c.line), std::string::npos) << logged;
+    EXPECT_LT(Engine::LoadProfiler::m_read_bytes - read_before, 1u << 20);
+  }
 }
 
 TEST_F(MeshResourceTest, MissingOrBrokenMeshFilesAreRefusedByName) {

@@ -5,15 +5,21 @@
 #include "image_chunks.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "files/file_reader.h"
+#include "files_fixture.h"
+#include "image_content.h"
 #include "resource/image.h"
 #include "test_images.h"
 
@@ -301,3 +307,104 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ImageChunksDamagedMng, ::testing::ValuesIn(dama
                          [](const ::testing::TestParamInfo<DamagedMng>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+std::uint64_t contentOf(const std::string& file) {
+  FilesTest::cCountedFile picture(file);
+  Engine::cFileReader reader(picture);
+  return Engine::pictureContentBytes(reader);
+}
+
+// Image data of `size` bytes stored, not compressed: as loosely as an
+// encoder codes them.
+std::string storedData(std::size_t size) {
+  std::string rows(size, '\0');
+  for (std::size_t i = 0; i < size; ++i) rows[i] = static_cast<char>(i * 131 + i / 7);
+  std::string stored(compressBound(static_cast<uLong>(size)), '\0');
+  uLongf length = static_cast<uLongf>(stored.size());
+  compress2(reinterpret_cast<Bytef*>(&stored[0]), &length, reinterpret_cast<const Bytef*>(rows.data()),
+            static_cast<uLong>(size), 0);
+  stored.resize(length);
+  return stored;
+}
+
+std::string pngOfData(UInt side, char depth, char colour, char interlace, std::size_t filtered) {
+  std::string png("\x89PNG\r\n\x1a\n", 8);
+  png += chunk("IHDR", be32(side) + be32(side) + std::string{depth, colour, 0, 0, interlace});
+  png += chunk("IDAT", storedData(filtered));
+  return png + chunk("IEND");
+}
+
+std::string jngOf(UInt side, char colour, char alpha_depth, char alpha_coding) {
+  std::string jng("\x8bJNG\r\n\x1a\n", 8);
+  jng += chunk("JHDR", be32(side) + be32(side) + std::string{colour, 8, 8, 0, alpha_depth, alpha_coding, 0, 0});
+  jng += chunk("JDAT", TestSupport::jpegOf(side, side, {10, 200, 30}));
+  return jng + chunk("IEND");
+}
+
+std::string imagesOf(UInt count) {
+  std::string images;
+  for (UInt i = 0; i < count; ++i) images += embeddedImage(4, 4);
+  return images;
+}
+
+}  // namespace
+
+// What a picture file can need follows its headers: a RAW image's pixels,
+// the image data of a PNG's or JNG's header or of an MNG's images as
+// loosely coded as an encoder may, and no more than the first bytes of
+// anything else. Chunks no decoder reads, and bytes after the end, add
+// nothing; an MNG's images count as far as the decoder takes them.
+TEST(ImageChunks, WhatAPictureFileCanNeedFollowsItsHeaders) {
+  // Every row of every Adam7 pass of an 8 x 8 picture at 64 bits a pixel.
+  EXPECT_EQ(Engine::pngFilteredBytes(8, 8, 64, true), 9u + 9 + 17 + 34 + 66 + 132 + 260);
+  EXPECT_EQ(Engine::pngFilteredBytes(8, 8, 64, false), 8u * 65);
+  const std::string loose_png = pngOfData(8, 16, 6, 1, 527);
+  const std::string padding = chunk("prVt", std::string(100000, 'p'));
+  const std::string raw = std::string("RAW\x01", 4) + std::string("\x03\x00\x02\x00", 4) + std::string(12, 'r');
+  const std::string mng = mngOf(mngHeader(4, 4) + imagesOf(2));
+  const struct {
+    const char* what;
+    std::string file;
+    std::uint64_t at_least;
+    std::uint64_t at_most;
+  } cases[] = {
+      {"RAW 3 x 2 of 2 bytes a pixel", raw, 20, 20},
+      {"RAW with bytes after its pixels", raw + std::string(1000, 'x'), 20, 20},
+      {"no picture", "\xff\xd8\xff\xe0" + std::string(1000, 'j'), 8, 8},
+      {"PNG, 16-bit RGBA, interlaced, stored", loose_png, loose_png.size(), 2 * loose_png.size()},
+      {"the same with a private chunk", loose_png.substr(0, 33) + padding + loose_png.substr(33), loose_png.size(),
+       2 * loose_png.size()},
+      {"the same with bytes after its end", loose_png + padding, loose_png.size(), 2 * loose_png.size()},
+      {"JNG, colour", jngOf(16, 10, 0, 0), jngOf(16, 10, 0, 0).size(), 16 * 16 * 3 * 8},
+      {"JNG, colour and JPEG alpha", jngOf(16, 14, 8, 8), 16 * 16 * 4 * 4, 16 * 16 * 4 * 8},
+      {"MNG of two images", mng, mng.size(), 2 * mng.size()},
+      {"the same with private chunks", mngOf(mngHeader(4, 4) + padding + imagesOf(2) + padding), mng.size(),
+       2 * mng.size()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::uint64_t content = contentOf(c.file);
+    EXPECT_GE(content, c.at_least);
+    EXPECT_LE(content, c.at_most);
+  }
+  // No more images than the decoder takes.
+  EXPECT_EQ(contentOf(mngOf(mngHeader(4, 4) + imagesOf(Engine::kMaxImageObjects + 5))),
+            contentOf(mngOf(mngHeader(4, 4) + imagesOf(Engine::kMaxImageObjects))));
+  EXPECT_GT(contentOf(mngOf(mngHeader(4, 4) + imagesOf(Engine::kMaxImageObjects))),
+            contentOf(mngOf(mngHeader(4, 4) + imagesOf(Engine::kMaxImageObjects - 1))));
+}
+
+// libmng reads an MNG without its LOOP and ENDL chunks; a file without
+// them is handed over as it is, never copied.
+TEST(ImageChunks, AnMngIsCopiedOnlyToLeaveChunksOut) {
+  const std::string plain = mngOf(mngHeader(4, 4) + embeddedImage(4, 4));
+  const Engine::cMngBytes as_is = Engine::firstPassOfMng(plain.data(), static_cast<UInt>(plain.size()));
+  EXPECT_EQ(static_cast<const void*>(as_is.data()), static_cast<const void*>(plain.data()));
+  EXPECT_EQ(as_is.size(), plain.size());
+  const std::string looped =
+      mngOf(mngHeader(4, 4) + chunk("LOOP", std::string(5, '\0')) + embeddedImage(4, 4) + chunk("ENDL", "\0"));
+  const Engine::cMngBytes played = Engine::firstPassOfMng(looped.data(), static_cast<UInt>(looped.size()));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(played.data()), played.size()), plain);
+}

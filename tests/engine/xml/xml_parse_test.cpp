@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <limits>
 
 #include "core/cstring.h"
+#include "files/file.h"
 #include "files_fixture.h"
 #include "log/log.h"
 #include "test_support.h"
@@ -218,6 +222,47 @@ TEST_F(XmlFileTest, OpenFileConstructorThrowsTheError) {
   EXPECT_THROW(cXML(file.get(), "bad.xml"), cString<String>);
 }
 
+// A document larger than 16 MiB is read in pieces of at most 1 MiB: what
+// it holds is its tree, never the bytes after a compact document's end
+// (which are not read). The parser holds a piece of markup until it has
+// seen all of it: one of more than 16 MiB (a comment) is refused.
+TEST(XmlLarge, ALargeDocumentIsReadInPiecesAndHoldsItsTree) {
+  const std::size_t large = (std::size_t{16} << 20) + 999;
+  std::string many_children = ">" + u32(0) + u32(1200000);
+  for (int i = 0; i < 1200000; ++i) many_children += u32(1) + "c" + u32(0) + u32(0) + u32(0);
+  many_children += u32(0);
+  std::string many_elements = "<r>";
+  UInt elements = 0;
+  for (; many_elements.size() < large; ++elements) many_elements += "<c>text</c>\n";
+  const Int all = std::numeric_limits<Int>::max();
+  const struct {
+    const char* what;
+    std::string bytes;
+    UInt children;
+    Int total_at_most;
+    const char* error;
+  } cases[] = {
+      {"text of a long line", "<r a=\"b\"><c/>" + std::string(large, 't') + "<c/></r>", 2, all, nullptr},
+      {"text of many elements", many_elements + "</r>", elements, all, nullptr},
+      {"compact with bytes after its end", compact42() + std::string(large, 'x'), 1, 2 << 20, nullptr},
+      {"compact of many children", many_children, 1200000, all, nullptr},
+      {"text with a long comment", "<r a=\"b\"><c/><!--" + std::string(large + (2 << 20), 'x') + "--><c/></r>", 1,
+       18 << 20, "markup longer than 16777216 bytes line 1 char 13"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_GT(c.bytes.size(), std::size_t{16} << 20);
+    FilesTest::cCountedFile file(c.bytes);
+    cXML xml;
+    String error;
+    EXPECT_EQ(xml.parse(&file, error), c.error == nullptr);
+    EXPECT_EQ(error, c.error ? c.error : "");
+    EXPECT_EQ(xml.getChildCount("c"), c.children);
+    EXPECT_LE(file.largestRead(), 1 << 20);
+    EXPECT_LE(file.bytesRead(), c.total_at_most);
+  }
+}
+
 TEST(XmlHostile, BrokenCompactDataIsRejectedWithoutOverRead) {
   const std::string whole = compact42();
   const struct {
@@ -226,7 +271,8 @@ TEST(XmlHostile, BrokenCompactDataIsRejectedWithoutOverRead) {
     const char* error;
   } cases[] = {
       {"huge attribute count", ">" + u32(0xFFFFFFFF) + u32(0), "compact XML: attribute count past the end of the data"},
-      {"huge child count", ">" + u32(0) + u32(0x10000000) + u32(0), "compact XML: child count past the end of the data"},
+      {"huge child count", ">" + u32(0) + u32(0x10000000) + u32(0),
+       "compact XML: child count past the end of the data"},
       {"wide string past the end", ">" + u32(1) + u32(40) + std::string("a\0", 2) + u32(0) + u32(0) + u32(0),
        "compact XML: attribute past the end of the data"},
       {"text over the cap", ">" + u32(0) + u32(0) + u32(65537) + std::string(131074, 'x'),
