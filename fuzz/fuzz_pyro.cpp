@@ -108,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CMemoryFileIO io(data, size);
     std::unique_ptr<IPyroFile> file;
     try {
-      file = library->LoadEffectFile(&io, "fuzz.pyro");
+      file = library->LoadEffectFile(&io);
       file->CreateTextures();
     } catch (const CPyroException&) {
       return 0;

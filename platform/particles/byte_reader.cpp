@@ -50,6 +50,12 @@ std::string ByteReader::str() {
   return std::string(reinterpret_cast<const char*>(text), length);
 }
 
+std::vector<std::uint8_t> ByteReader::picture(std::size_t count) {
+  if (count > remaining()) throw CPyroException("Error to read pyro image file");
+  const std::uint8_t* start = take(count);
+  return std::vector<std::uint8_t>(start, start + count);
+}
+
 std::size_t ByteReader::count(std::size_t minBytes, const char* what) {
   const std::int32_t value = i32();
   if (value < 0) throwCorrupted(std::string("negative ") + what + " count " + std::to_string(value));

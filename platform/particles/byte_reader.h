@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace PyroParticles {
 
@@ -20,6 +21,9 @@ class ByteReader {
   bool b32() { return i32() != 0; }
   bool b8();
   std::string str();
+  // The bytes of an embedded picture (a frame's, a mesh bitmap's); "Error to
+  // read pyro image file" when the file ends before they do.
+  std::vector<std::uint8_t> picture(std::size_t count);
   // A count of records of at least minBytes each; throws a "Corrupted .pyro
   // file" error naming what when it is negative or cannot fit the bytes left.
   // minBytes 0 checks the sign only: a byte count is then checked by the read

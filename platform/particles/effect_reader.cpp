@@ -63,7 +63,7 @@ class EffectReader {
     readList(library.bitmaps, m_in.count(kMinBitmap, "bitmaps"), [this](MeshBitmap& bitmap) {
       bitmap.id = m_in.i32();
       bitmap.name = m_in.str();
-      bitmap.image = bytes(m_in.count(0, "bitmap bytes"));
+      bitmap.image = m_in.picture(m_in.count(0, "bitmap bytes"));
     });
     readList(library.materials, m_in.count(kMinMaterial, "materials"), [this](Material& material) {
       for (std::uint32_t& word : material.values) word = m_in.u32();
@@ -137,7 +137,7 @@ class EffectReader {
       }
     }
     readList(shape.frames, frames, [this](EmbeddedFrame& frame) {
-      frame.image = bytes(m_in.count(0, "image bytes"));
+      frame.image = m_in.picture(m_in.count(0, "image bytes"));
       frame.width = m_in.f32();
       frame.height = m_in.f32();
     });
@@ -247,11 +247,6 @@ class EffectReader {
     readCurves(layer.curves, 40, 42);
     layer.values[kLayerValueL] = m_in.u32();
     layer.values[kLayerValueM] = m_in.u32();
-  }
-
-  std::vector<std::uint8_t> bytes(std::size_t count) {
-    const std::uint8_t* start = m_in.take(count);
-    return std::vector<std::uint8_t>(start, start + count);
   }
 
   void checkMeshReferences(const EffectFileContent& content) {

@@ -26,16 +26,9 @@ class CPyroParticleLibrary : public IPyroParticleLibrary {
     m_core->batch.create(device);
   }
 
-  std::unique_ptr<IPyroFile> LoadEffectFile(IPyroFileIO* file, const char* name) override {
-    const std::string prefix = name && *name ? std::string(name) + ": " : std::string();
-    try {
-      const std::vector<std::uint8_t> bytes = readAll(file);
-      return std::make_unique<CPyroFile>(m_core, readEffectFile(bytes.data(), bytes.size()));
-    } catch (const PyroGraphics::CPyroGraphicsException& error) {
-      throw PyroGraphics::CPyroGraphicsException(prefix + error.what(), error.GetErrorCode());
-    } catch (const CPyroException& error) {
-      throw CPyroException(prefix + error.what());
-    }
+  std::unique_ptr<IPyroFile> LoadEffectFile(IPyroFileIO* file) override {
+    const std::vector<std::uint8_t> bytes = readAll(file);
+    return std::make_unique<CPyroFile>(m_core, readEffectFile(bytes.data(), bytes.size()));
   }
 
   std::unique_ptr<IPyroFile> LoadEffectFileFromPath(const char* path) override {

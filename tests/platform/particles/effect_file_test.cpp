@@ -120,14 +120,6 @@ TEST(EffectFile, LongStringsUseTheSixteenAndThirtyTwoBitForms) {
   }
 }
 
-TEST(EffectFile, AFileCutInsideAFrameNamesTheBytesWantedAndGot) {
-  const std::vector<std::uint8_t> whole = writeEffectFile(withEmbeddedShape(100));
-  const std::size_t imageAt = find(whole, std::string(100, '\xAB'));
-  ASSERT_NE(imageAt, std::string::npos);
-  const std::vector<std::uint8_t> cut(whole.begin(), whole.begin() + static_cast<long>(imageAt + 40));
-  EXPECT_EQ(errorOf(cut), "Archive serialization error: Cannot read 100 bytes, 40 readed");
-}
-
 TEST(EffectFile, ShapesBeforeVersion28000StartWithTheirFrameCount) {
   EffectFileContent content = withEmbeddedShape(4);
   content.version = 0x27000;
@@ -321,6 +313,32 @@ TEST(EffectFile, DamagedFilesAreRefusedWithATextSayingWhy) {
   for (const auto& c : cases) {
     const std::string error = errorOf(c.make());
     EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.name << ": " << error;
+  }
+}
+
+// A picture whose bytes the file does not hold all of cannot be read; a cut
+// anywhere else names the bytes the archive wanted and got.
+TEST(EffectFile, AFileCutInsideAPictureOrAFrameIsRefusedWithTheFormatsText) {
+  const std::vector<std::uint8_t> frame = writeEffectFile(withEmbeddedShape(100));
+  const std::size_t frameImageAt = find(frame, std::string(100, '\xAB'));
+  const std::vector<std::uint8_t> meshes = writeEffectFile(withMeshes());
+  const std::size_t bitmapImageAt = find(meshes, "\x01\x02\x03");
+  ASSERT_NE(frameImageAt, std::string::npos);
+  ASSERT_NE(bitmapImageAt, std::string::npos);
+  const struct {
+    const char* name;
+    const std::vector<std::uint8_t>& whole;
+    std::size_t cutAt;
+    const char* error;
+  } cases[] = {
+      {"inside a frame's picture", frame, frameImageAt + 40, "Error to read pyro image file"},
+      {"inside a mesh bitmap's picture", meshes, bitmapImageAt + 1, "Error to read pyro image file"},
+      {"inside a frame's sides", frame, frameImageAt + 100 + 6,
+       "Archive serialization error: Cannot read 4 bytes, 2 readed"},
+  };
+  for (const auto& c : cases) {
+    const std::vector<std::uint8_t> cut(c.whole.begin(), c.whole.begin() + static_cast<long>(c.cutAt));
+    EXPECT_EQ(errorOf(cut), c.error) << c.name;
   }
 }
 

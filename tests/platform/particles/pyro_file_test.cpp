@@ -52,11 +52,12 @@ TEST(PyroLibrary, InitMakesTheVertexBatchThroughTheDevice) {
   }
 }
 
-TEST(PyroLibrary, LoadErrorsNameTheFileTheyCameFrom) {
+// The game logs them in its own line, which keeps them as they are; the file
+// goes on a line of its own.
+TEST(PyroLibrary, LoadErrorsAreTheFormatsOwnTexts) {
   Kit kit;
   CMemoryFileIO io(std::vector<std::uint8_t>{'X', 'Y', 'R', 'O', 0, 0x80, 2, 0});
-  EXPECT_EQ(errorOf([&] { kit.library->LoadEffectFile(&io, "particles/bad.pyro"); }),
-            "particles/bad.pyro: Invalid .pyro file ID");
+  EXPECT_EQ(errorOf([&] { kit.library->LoadEffectFile(&io); }), "Invalid .pyro file ID");
   CMemoryFileIO empty(std::vector<std::uint8_t>{});
   EXPECT_EQ(errorOf([&] { kit.library->LoadEffectFile(&empty); }),
             "Archive serialization error: Cannot read 4 bytes, 0 readed");

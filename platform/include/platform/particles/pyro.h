@@ -125,9 +125,9 @@ class IPyroParticleLibrary {
   // device means nothing is ever drawn. Throws CPyroGraphicsException "Can't
   // particles vertex buffer" when the device cannot make the batch.
   virtual void Init(PyroGraphics::IDevice* device, IPyroBitmapsFileLoader* loader, ImageDecoder decoder = {}) = 0;
-  // Reads a whole effect file; name (optional) is put before the text of any
-  // CPyroException so that the message says which file failed.
-  virtual std::unique_ptr<IPyroFile> LoadEffectFile(IPyroFileIO* file, const char* name = nullptr) = 0;
+  // Reads a whole effect file. Throws CPyroException with the reader's texts
+  // (readEffectFile).
+  virtual std::unique_ptr<IPyroFile> LoadEffectFile(IPyroFileIO* file) = 0;
   // The same from a path of the local file system; the whole file must be the
   // effect ("Unable to open .pyro file '%s'", "Invalid or corrupted .pyro file '%s'").
   virtual std::unique_ptr<IPyroFile> LoadEffectFileFromPath(const char* path) = 0;

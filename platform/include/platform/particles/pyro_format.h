@@ -199,7 +199,8 @@ struct EffectFileContent {
 
 // Reads a whole effect file from memory. Throws CPyroException with the
 // format's own texts ("Invalid .pyro file ID", the two editor-version texts,
-// "Archive serialization error: Cannot read %d bytes, %d readed") or, for
+// "Archive serialization error: Cannot read %d bytes, %d readed", "Error to
+// read pyro image file" when the file ends inside an embedded picture) or, for
 // damage the format cannot express, a text starting "Corrupted .pyro file:"
 // (negative counts, counts beyond the bytes left, emitters nested deeper than
 // kMaxEmitterNesting, an object that is not a geometry object, too many map
