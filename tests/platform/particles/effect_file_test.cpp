@@ -400,13 +400,71 @@ EffectFileContent everyFieldSet() {
 
 TEST(EffectFile, TheWriterReadsBackByteForByte) {
   const std::vector<std::uint8_t> bytes = writeEffectFile(everyFieldSet());
-  std::size_t used = 0;
-  const EffectFileContent read = readEffectFile(bytes.data(), bytes.size(), &used);
-  EXPECT_EQ(used, bytes.size());
+  EffectReading reading;
+  const EffectFileContent read = readEffectFile(bytes.data(), bytes.size(), &reading);
+  EXPECT_EQ(reading.used, bytes.size());
   EXPECT_EQ(writeEffectFile(read), bytes);
   EXPECT_EQ(read.shapes.at(1).atlasName, "particles/shapes.pba");
   EXPECT_EQ(read.emitters.at(0).layers.at(0).flags, 0x35);
   EXPECT_FALSE(read.emitters.at(0).layers.at(0).sourceAlpha);
+}
+
+// The reader counts the memory its records will take before it makes them,
+// and the embedded frames, each of which becomes a texture: a file of a
+// million frames of one pixel (31 MB) took past 1 GB. Past what a library's
+// effects may hold together, a file is refused as soon as its counts say so.
+TEST(EffectFile, RecordsPastWhatALibraryMayHoldAreRefusedBeforeTheyAreMade) {
+  const auto framesOf = [](std::vector<std::size_t> shapes) {
+    EffectFileContent content = effectOf(plainLayer());
+    for (std::size_t frames : shapes) {
+      ShapeRecord shape;
+      shape.frames.assign(frames, EmbeddedFrame{{}, 1, 1});
+      content.shapes.push_back(shape);
+    }
+    return writeEffectFile(content);
+  };
+  // The header and a count of empty mesh bitmaps (9 bytes each), each of
+  // which would take a record of 64 bytes or more: a 9 MB file of 64 MiB
+  // of records.
+  const auto bitmaps = [](std::size_t count) {
+    std::vector<std::uint8_t> bytes = writeEffectFile(EffectFileContent());
+    bytes.resize(kShapesAt);
+    putI32(bytes, 8, static_cast<std::int32_t>(count));
+    bytes.resize(bytes.size() + 9 * count);
+    return bytes;
+  };
+  const std::vector<std::uint8_t> whole = writeEffectFile(everyFieldSet());
+  EffectReading reading;
+  readEffectFile(whole.data(), whole.size(), &reading);
+  const std::size_t memory = reading.memory;
+  ASSERT_GT(memory, sizeof(EmitterRecord) + sizeof(LayerRecord));
+  const char* const overFrames = "The embedded pictures are more than 4096 frames";
+  const char* const overMemory = "The effect takes more than 64 MiB of memory";
+  const char* const overShared = "With the effects loaded, the effects take more than 64 MiB of memory";
+  const struct {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    std::size_t elsewhere;
+    const char* error;
+  } cases[] = {
+      {"4096 embedded frames", framesOf({4096}), 0, ""},
+      {"4097 embedded frames", framesOf({4097}), 0, overFrames},
+      {"4097 embedded frames in two shapes", framesOf({2048, 2049}), 0, overFrames},
+      {"a million empty mesh bitmaps", bitmaps(kMaxEffectMemory / sizeof(MeshBitmap) + 1), 0, overMemory},
+      {"a file with what the others leave", whole, kMaxEffectMemory - memory, ""},
+      {"a file with a byte less", whole, kMaxEffectMemory - memory + 1, overShared},
+  };
+  for (const auto& c : cases) {
+    EffectReading limits;
+    limits.memoryElsewhere = c.elsewhere;
+    std::string error;
+    try {
+      readEffectFile(c.bytes.data(), c.bytes.size(), &limits);
+    } catch (const CPyroException& e) {
+      error = e.what();
+    }
+    EXPECT_EQ(error, c.error) << c.name;
+  }
 }
 
 TEST(EffectFile, TheWriterRefusesWhatTheVersionCannotHold) {

@@ -102,8 +102,9 @@ class IPyroFile {
   // atlas frames looked up). Throws CPyroGraphicsException ("Unable to load
   // bitmap", "Can't create shape texture"), or CPyroException before any
   // frame is decoded when the embedded pictures' headers give more pixels
-  // than one 4096 x 4096 picture, alone or with those of the library's other
-  // files that hold their textures.
+  // than one 4096 x 4096 picture or they are more than kMaxEmbeddedFrames,
+  // alone or with those of the library's other files that hold their
+  // textures.
   virtual void CreateTextures() = 0;
   // Deletes the embedded frames' textures and gives the atlases back to the
   // loader (CreateTextures asks for them again).
@@ -126,7 +127,9 @@ class IPyroParticleLibrary {
   // particles vertex buffer" when the device cannot make the batch.
   virtual void Init(PyroGraphics::IDevice* device, IPyroBitmapsFileLoader* loader, ImageDecoder decoder = {}) = 0;
   // Reads a whole effect file. Throws CPyroException with the reader's texts
-  // (readEffectFile).
+  // (readEffectFile), or when the effect files the library read, with this
+  // one, hold more than 64 MiB, or the library's files would take more than
+  // kMaxEffectMemory with what the runtime makes of this one.
   virtual std::unique_ptr<IPyroFile> LoadEffectFile(IPyroFileIO* file) = 0;
   // The same from a path of the local file system; the whole file must be the
   // effect ("Unable to open .pyro file '%s'", "Invalid or corrupted .pyro file '%s'").
