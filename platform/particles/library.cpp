@@ -102,14 +102,16 @@ class CPyroParticleLibrary : public IPyroParticleLibrary {
       const std::size_t size = static_cast<std::size_t>(end - start);
       withOthers = size <= kMaxEffectFileBytes;
       if (size > limit) refuseEffectFileBytes(withOthers);
-      // And the byte that finds the end, so the buffer is never moved.
+      // And the byte that finds the end: the buffer is never moved, and the
+      // file is asked for all of it at once (a pack's entry then inflates
+      // straight into it).
       bytes.reserve(size + 1);
     }
     constexpr std::size_t kChunk = 1 << 16;
     for (;;) {
       const std::size_t at = bytes.size();
       const std::size_t room = bytes.capacity() > at ? bytes.capacity() - at : kChunk;
-      const std::size_t chunk = std::min({kChunk, limit - at + 1, room});
+      const std::size_t chunk = std::min(limit - at + 1, room);
       bytes.resize(at + chunk);
       const int got = file->Read(bytes.data() + at, static_cast<int>(chunk));
       const std::size_t kept = got > 0 ? std::min(static_cast<std::size_t>(got), chunk) : 0;
