@@ -28,4 +28,11 @@ constexpr std::size_t kMaxEffectFileBytes = std::size_t{64} << 20;
 [[noreturn]] void refuseEffectMemory(bool withOthers);
 [[noreturn]] void refuseEffectFileBytes(bool withOthers);
 
+// The atlases the shapes of one effect file may name: each new name costs
+// the program a file to look for and read, and a line when it is missing
+// (300,000 shapes naming atlases that are not there held the menu away for
+// more than 30 s). The effects shipped name one.
+constexpr std::size_t kMaxEffectAtlases = 16;
+[[noreturn]] void refuseEffectAtlases();
+
 }  // namespace PyroParticles

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <set>
+#include <string>
 
 #include "budget.h"
 #include "image_decoder.h"
@@ -58,6 +59,7 @@ void CPyroFile::loadShapes(const std::set<std::int32_t>& used) {
   const bool keepUnused = (data.core->flags & kLibraryKeepUnusedShapes) != 0;
   data.hold(data.content.shapes.size() * sizeof(ShapeRuntime));
   data.shapes.resize(data.content.shapes.size());
+  std::set<std::string> atlases;
   for (std::size_t i = 0; i < data.shapes.size(); ++i) {
     ShapeRuntime& shape = data.shapes[i];
     const ShapeRecord& record = data.content.shapes[i];
@@ -65,6 +67,7 @@ void CPyroFile::loadShapes(const std::set<std::int32_t>& used) {
     shape.used = used.count(record.id) > 0;
     if (!shape.used && !keepUnused) continue;
     if (record.fromAtlas()) {
+      if (atlases.insert(record.atlasName).second && atlases.size() > kMaxEffectAtlases) refuseEffectAtlases();
       if (data.core->loader) shape.atlas = data.core->loader->Load(record.atlasName.c_str(), record.name.c_str());
       const int frames = shape.atlas ? shape.atlas->GetFrameCount(record.name.c_str()) : 0;
       const std::size_t count = static_cast<std::size_t>(std::clamp(frames, 0, kMaxAtlasFrames));

@@ -213,6 +213,31 @@ TEST(PyroFile, AtlasFramesCountInTheMemoryTheFilesOfALibraryShare) {
   EXPECT_NE(kit.load(content), nullptr);
 }
 
+// Each atlas name costs the program a file to look for (and a line when it
+// is missing): an effect names at most 16, and one that names more is
+// refused before the loader is asked for the 17th.
+TEST(PyroFile, AnEffectNamesAtMostSixteenAtlases) {
+  for (const int atlases : {16, 17}) {
+    SCOPED_TRACE(atlases);
+    Kit kit;
+    kit.loader.add("fx.pba", squareAtlas({{"dot", 1}}, 4, 4));
+    for (int i = 0; i < 16; ++i) kit.loader.add("fx" + std::to_string(i) + ".pba", squareAtlas({{"dot", 1}}, 4, 4));
+    EffectFileContent content = atlasEffect("dot");
+    // fx.pba and atlases - 1 others.
+    for (int i = 0; i < 300; ++i) {
+      content.shapes.push_back(atlasShape("dot", 2, "fx" + std::to_string(i % (atlases - 1)) + ".pba"));
+    }
+    if (atlases <= 16) {
+      EXPECT_NE(kit.load(content), nullptr);
+      EXPECT_EQ(kit.loader.loads, 301);
+    } else {
+      EXPECT_EQ(errorOf([&] { kit.load(content); }), "The effect names more than 16 bitmaps atlases");
+      EXPECT_EQ(kit.loader.loads, 16) << "one shape of each of the first 16 atlases";
+      EXPECT_EQ(kit.loader.releases, kit.loader.loads);
+    }
+  }
+}
+
 TEST(PyroFile, AMissingAtlasLeavesItsShapeWithoutFramesAndDrawsNothing) {
   Kit kit;
   auto file = kit.load(atlasEffect("dot"));
