@@ -1,10 +1,15 @@
-// An effect file from untrusted bytes: the particle kit either refuses it with
-// its own exception or loads it, makes its textures, and simulates and draws
-// every emitter for a while within its particle limit.
+// An effect file from untrusted bytes, loaded three times into one library as
+// the game loads many effects: the particle kit either refuses it with its
+// own exception or loads it, makes its textures, and simulates and draws
+// every emitter for a while within its particle limit. The device counts the
+// textures alive and aborts past the kit's bound, so a kit that let one more
+// through is a find (a 64 KiB input holds about 2,000 frames of one pixel,
+// three of them pass the bound).
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/particles/pyro.h"
 #include "resource/image.h"
@@ -13,6 +18,17 @@ namespace {
 
 using namespace PyroParticles;
 using namespace PyroParticles::PyroGraphics;
+
+// Textures alive, all devices together.
+int g_textures = 0;
+
+class CountedTexture : public ITexture {
+ public:
+  CountedTexture() {
+    if (++g_textures > static_cast<int>(kMaxEmbeddedFrames)) std::abort();
+  }
+  ~CountedTexture() override { --g_textures; }
+};
 
 class NullTexture : public ITexture {};
 
@@ -38,7 +54,7 @@ class NullDevice : public IDevice {
   }
   int CreateTexture(std::unique_ptr<ITexture>& out, CBitmap* bitmap, std::uint32_t) override {
     if (!bitmap || bitmap->GetWidth() <= 0 || bitmap->GetHeight() <= 0) std::abort();
-    out = std::make_unique<NullTexture>();
+    out = std::make_unique<CountedTexture>();
     return 0;
   }
   int CreateBitmap(std::unique_ptr<CBitmap>& out, void* pixels, int width, int height, int format) override {
@@ -54,14 +70,18 @@ class NullDevice : public IDevice {
   int GetColorOrder() override { return kColorOrderArgb; }
 };
 
-// Every atlas has one picture of three frames, named "dot".
+// Every atlas has two pictures: "dot" of three frames and "many" of 4096,
+// as many as one atlas picture may have.
 class OneAtlas : public IPyroBitmapsFile, public IPyroBitmapsFileLoader {
  public:
   const char* GetName() const override { return "atlas"; }
-  int GetFrameCount(const char* picture) const override { return std::string(picture) == "dot" ? 3 : 0; }
+  int GetFrameCount(const char* picture) const override {
+    const std::string name(picture);
+    return name == "dot" ? 3 : name == "many" ? 4096 : 0;
+  }
   ITexture* GetFrame(const char* picture, std::uint32_t frame, int* width, int* height, float* u0, float* v0,
                      float* u1, float* v1) override {
-    if (GetFrameCount(picture) == 0 || frame >= 3) return nullptr;
+    if (frame >= static_cast<std::uint32_t>(GetFrameCount(picture))) return nullptr;
     *width = 16;
     *height = 8;
     *u0 = *v0 = 0;
@@ -97,6 +117,22 @@ bool engineDecoder(const std::uint8_t* data, std::size_t size, DecodedImage& out
   }
 }
 
+// Simulates and draws the file's first emitters for a while.
+void play(IPyroParticleLibrary& library, IPyroFile& file) {
+  for (int i = 0; i < file.GetNumEmitters() && i < 4; ++i) {
+    auto emitter = file.CreateEmitter(file.GetEmitterPrototype(i)->GetName());
+    float time = 0;
+    for (int step = 0; step < 20; ++step) {
+      time += 0.05f;
+      emitter->AdvanceTo(time, 0.05f, 10.0f * static_cast<float>(step), 5, 0, step < 15);
+      if (emitter->GetParticleCount() > kMaxLiveParticles) std::abort();
+      if (step % 5 == 0) emitter->DrawSome(100, step % 2);
+    }
+    emitter->DrawAll();
+    library.FlushBatch();
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -105,27 +141,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   {
     auto library = createLibrary(kPyroSdkVersion, kLibraryUntransformedVertices);
     library->Init(&device, &atlas, engineDecoder);
-    CMemoryFileIO io(data, size);
-    std::unique_ptr<IPyroFile> file;
-    try {
-      file = library->LoadEffectFile(&io, "fuzz.pyro");
-      file->CreateTextures();
-    } catch (const CPyroException&) {
-      return 0;
-    }
-    for (int i = 0; i < file->GetNumEmitters() && i < 4; ++i) {
-      auto emitter = file->CreateEmitter(file->GetEmitterPrototype(i)->GetName());
-      float time = 0;
-      for (int step = 0; step < 20; ++step) {
-        time += 0.05f;
-        emitter->AdvanceTo(time, 0.05f, 10.0f * static_cast<float>(step), 5, 0, step < 15);
-        if (emitter->GetParticleCount() > kMaxLiveParticles) std::abort();
-        if (step % 5 == 0) emitter->DrawSome(100, step % 2);
+    std::vector<std::unique_ptr<IPyroFile>> files;
+    for (int copy = 0; copy < 3; ++copy) {
+      CMemoryFileIO io(data, size);
+      std::unique_ptr<IPyroFile> file;
+      try {
+        file = library->LoadEffectFile(&io);
+        file->CreateTextures();
+      } catch (const CPyroException&) {
+        continue;
       }
-      emitter->DrawAll();
-      library->FlushBatch();
+      if (copy == 0) play(*library, *file);
+      files.push_back(std::move(file));
     }
-    file->ReleaseTextures();
+    for (auto& file : files) file->ReleaseTextures();
+    if (g_textures != 0) std::abort();
     library->ReleaseDeviceObjects();
   }
   if (atlas.count() != 0) std::abort();

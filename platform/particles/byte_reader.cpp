@@ -1,10 +1,20 @@
 #include "byte_reader.h"
 
+#include <algorithm>
 #include <cstring>
 
+#include "budget.h"
 #include "platform/particles/pyro_exception.h"
+#include "platform/particles/pyro_format.h"
 
 namespace PyroParticles {
+namespace {
+
+// Texts up to this long live inside the string itself; longer ones take a
+// block of their own.
+constexpr std::size_t kTextInPlace = 15;
+
+}  // namespace
 
 void throwCorrupted(const std::string& detail) { throw CPyroException("Corrupted .pyro file: " + detail); }
 
@@ -47,16 +57,31 @@ std::string ByteReader::str() {
     if (length >= 0xFFFE) length = u32();
   }
   const std::uint8_t* text = take(length);
+  if (length > kTextInPlace) hold(length + 1);
   return std::string(reinterpret_cast<const char*>(text), length);
 }
 
-std::size_t ByteReader::count(std::size_t minBytes, const char* what) {
+std::vector<std::uint8_t> ByteReader::picture(std::size_t count) {
+  if (count > remaining()) throw CPyroException("Error to read pyro image file");
+  const std::uint8_t* start = take(count);
+  hold(count);
+  return std::vector<std::uint8_t>(start, start + count);
+}
+
+void ByteReader::hold(std::size_t bytes) {
+  const std::size_t left = kMaxEffectMemory - std::min(kMaxEffectMemory, m_memoryElsewhere + m_held);
+  if (bytes > left) refuseEffectMemory(m_held + bytes <= kMaxEffectMemory);
+  m_held += bytes;
+}
+
+std::size_t ByteReader::count(std::size_t minBytes, const char* what, std::size_t recordBytes) {
   const std::int32_t value = i32();
   if (value < 0) throwCorrupted(std::string("negative ") + what + " count " + std::to_string(value));
   const std::size_t n = static_cast<std::size_t>(value);
   if (minBytes > 0 && n > remaining() / minBytes) {
     throwCorrupted(std::to_string(n) + " " + what + " cannot fit the " + std::to_string(remaining()) + " bytes left");
   }
+  hold(n * recordBytes);
   return n;
 }
 

@@ -1,16 +1,20 @@
 #pragma once
 // Reads the effect format's primitives front to back from bytes in memory.
 // Every read past the end throws the format's archive error; counts are
-// checked against the bytes left before anything is allocated for them.
+// checked against the bytes left before anything is allocated for them, and
+// the memory the records read will take against what the library allows.
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace PyroParticles {
 
 class ByteReader {
  public:
-  ByteReader(const std::uint8_t* data, std::size_t size) : m_data(data), m_size(size) {}
+  // memoryElsewhere: what the library's other files take of kMaxEffectMemory.
+  ByteReader(const std::uint8_t* data, std::size_t size, std::size_t memoryElsewhere = 0)
+      : m_data(data), m_size(size), m_memoryElsewhere(memoryElsewhere) {}
 
   void read(void* out, std::size_t count);
   const std::uint8_t* take(std::size_t count);
@@ -20,19 +24,30 @@ class ByteReader {
   bool b32() { return i32() != 0; }
   bool b8();
   std::string str();
-  // A count of records of at least minBytes each; throws a "Corrupted .pyro
-  // file" error naming what when it is negative or cannot fit the bytes left.
-  // minBytes 0 checks the sign only: a byte count is then checked by the read
-  // of the bytes, whose error names what was wanted and what was left.
-  std::size_t count(std::size_t minBytes, const char* what);
+  // The bytes of an embedded picture (a frame's, a mesh bitmap's), held;
+  // "Error to read pyro image file" when the file ends before they do.
+  std::vector<std::uint8_t> picture(std::size_t count);
+  // A count of records of at least minBytes each, which take recordBytes of
+  // memory each once read; throws a "Corrupted .pyro file" error naming what
+  // when it is negative or cannot fit the bytes left, and refuses the file
+  // when the records would take more memory than the library allows. minBytes
+  // 0 checks the sign only: a byte count is then checked by the read of the
+  // bytes, whose error names what was wanted and what was left.
+  std::size_t count(std::size_t minBytes, const char* what, std::size_t recordBytes = 0);
+  // Counts memory the content will take, before it is allocated; refuses the
+  // file past kMaxEffectMemory with what the other files take.
+  void hold(std::size_t bytes);
 
   std::size_t position() const { return m_position; }
   std::size_t remaining() const { return m_size - m_position; }
+  std::size_t held() const { return m_held; }
 
  private:
   const std::uint8_t* m_data;
   std::size_t m_size;
   std::size_t m_position = 0;
+  std::size_t m_memoryElsewhere;
+  std::size_t m_held = 0;
 };
 
 // Throws CPyroException "Corrupted .pyro file: <detail>".

@@ -3,6 +3,7 @@
 // sees a consistent file.
 #include <set>
 
+#include "budget.h"
 #include "byte_reader.h"
 #include "platform/particles/pyro_exception.h"
 #include "platform/particles/pyro_format.h"
@@ -22,18 +23,19 @@ constexpr std::size_t kMinMaterial = 64;
 constexpr std::size_t kMinObject = 73;
 constexpr std::size_t kMinMesh = 20;
 
-// Fills the list one record at a time, so that memory grows only with the
-// records the bytes really hold.
+// Fills the list one record at a time; the count read held the memory the
+// records take, so they are allocated at once.
 template <typename T, typename ReadOne>
 void readList(std::vector<T>& list, std::size_t count, ReadOne readOne) {
   list.clear();
-  list.reserve(count < 64 ? count : 64);
+  list.reserve(count);
   for (std::size_t i = 0; i < count; ++i) readOne(list.emplace_back());
 }
 
 class EffectReader {
  public:
-  EffectReader(const std::uint8_t* data, std::size_t size) : m_in(data, size) {}
+  EffectReader(const std::uint8_t* data, std::size_t size, std::size_t memoryElsewhere)
+      : m_in(data, size, memoryElsewhere) {}
 
   EffectFileContent read() {
     EffectFileContent content;
@@ -48,8 +50,9 @@ class EffectReader {
     }
     content.version = m_version;
     readMeshLibrary(content.meshLibrary);
-    readList(content.shapes, m_in.count(kMinShape, "shapes"), [this](ShapeRecord& shape) { readShape(shape); });
-    readList(content.emitters, m_in.count(kMinEmitter, "emitters"),
+    readList(content.shapes, m_in.count(kMinShape, "shapes", sizeof(ShapeRecord)),
+             [this](ShapeRecord& shape) { readShape(shape); });
+    readList(content.emitters, m_in.count(kMinEmitter, "emitters", sizeof(EmitterRecord)),
              [this](EmitterRecord& emitter) { readEmitter(emitter, 0); });
     for (std::uint32_t& word : content.trailer) word = m_in.u32();
     checkMeshReferences(content);
@@ -57,21 +60,23 @@ class EffectReader {
   }
 
   std::size_t position() const { return m_in.position(); }
+  std::size_t memory() const { return m_in.held(); }
 
  private:
   void readMeshLibrary(MeshLibrary& library) {
-    readList(library.bitmaps, m_in.count(kMinBitmap, "bitmaps"), [this](MeshBitmap& bitmap) {
+    readList(library.bitmaps, m_in.count(kMinBitmap, "bitmaps", sizeof(MeshBitmap)), [this](MeshBitmap& bitmap) {
       bitmap.id = m_in.i32();
       bitmap.name = m_in.str();
-      bitmap.image = bytes(m_in.count(0, "bitmap bytes"));
+      bitmap.image = m_in.picture(m_in.count(0, "bitmap bytes"));
     });
-    readList(library.materials, m_in.count(kMinMaterial, "materials"), [this](Material& material) {
+    readList(library.materials, m_in.count(kMinMaterial, "materials", sizeof(Material)), [this](Material& material) {
       for (std::uint32_t& word : material.values) word = m_in.u32();
       if (m_in.b32()) material.map1 = readMap();
       if (m_in.b32()) material.map2 = readMap();
     });
-    readList(library.objects, m_in.count(kMinObject, "objects"), [this](GeometryObject& object) { readObject(object); });
-    readList(library.meshes, m_in.count(kMinMesh, "meshes"), [this](Mesh& mesh) {
+    readList(library.objects, m_in.count(kMinObject, "objects", sizeof(GeometryObject)),
+             [this](GeometryObject& object) { readObject(object); });
+    readList(library.meshes, m_in.count(kMinMesh, "meshes", sizeof(Mesh)), [this](Mesh& mesh) {
       mesh.id = m_in.i32();
       mesh.objectId = m_in.i32();
       for (std::uint32_t& word : mesh.values) word = m_in.u32();
@@ -91,23 +96,24 @@ class EffectReader {
     object.id = m_in.i32();
     object.name = m_in.str();
     for (float& value : object.transform) value = m_in.f32();
-    object.vertices.resize(m_in.count(12, "vertices"));
+    object.vertices.resize(m_in.count(12, "vertices", sizeof(object.vertices[0])));
     for (auto& vertex : object.vertices) {
       for (float& value : vertex) value = m_in.f32();
     }
-    object.faces.resize(m_in.count(12, "faces"));
+    object.faces.resize(m_in.count(12, "faces", sizeof(object.faces[0])));
     for (auto& face : object.faces) readIndices(face, object.vertices.size(), "vertex");
     const std::size_t channels = m_in.count(8, "map channels");
     if (channels > static_cast<std::size_t>(kMaxMapChannels)) {
       throwCorrupted("object " + std::to_string(object.id) + " has " + std::to_string(channels) +
                      " map channels, more than " + std::to_string(kMaxMapChannels));
     }
+    m_in.hold(channels * sizeof(MapChannel));
     readList(object.channels, channels, [this](MapChannel& channel) {
-      channel.textureVertices.resize(m_in.count(8, "texture vertices"));
+      channel.textureVertices.resize(m_in.count(8, "texture vertices", sizeof(channel.textureVertices[0])));
       for (auto& vertex : channel.textureVertices) {
         for (float& value : vertex) value = m_in.f32();
       }
-      channel.textureFaces.resize(m_in.count(12, "texture faces"));
+      channel.textureFaces.resize(m_in.count(12, "texture faces", sizeof(channel.textureFaces[0])));
       for (auto& face : channel.textureFaces) readIndices(face, channel.textureVertices.size(), "texture vertex");
     });
     object.materialId = m_in.i32();
@@ -125,7 +131,7 @@ class EffectReader {
 
   void readShape(ShapeRecord& shape) {
     std::size_t frames = 0;
-    if (m_version < 0x28000) frames = m_in.count(kMinFrame, "frames");
+    if (m_version < 0x28000) frames = frameCount();
     shape.name = m_in.str();
     shape.id = m_in.i32();
     if (m_version >= 0x28000) {
@@ -133,11 +139,11 @@ class EffectReader {
       if (shape.fromAtlas()) {
         shape.atlasName = m_in.str();
       } else {
-        frames = m_in.count(kMinFrame, "frames");
+        frames = frameCount();
       }
     }
     readList(shape.frames, frames, [this](EmbeddedFrame& frame) {
-      frame.image = bytes(m_in.count(0, "image bytes"));
+      frame.image = m_in.picture(m_in.count(0, "image bytes"));
       frame.width = m_in.f32();
       frame.height = m_in.f32();
     });
@@ -148,9 +154,24 @@ class EffectReader {
     if (m_version >= 0x25000) shape.flagE = m_in.b8();
   }
 
+  // The frame count of a shape with embedded frames, which the frames of the
+  // file's other shapes share kMaxEmbeddedFrames with.
+  std::size_t frameCount() {
+    const std::size_t frames = m_in.count(kMinFrame, "frames", sizeof(EmbeddedFrame));
+    if (frames > kMaxEmbeddedFrames - m_embeddedFrames) refuseEmbeddedFrames(false);
+    m_embeddedFrames += frames;
+    return frames;
+  }
+
+  // A curve the older versions derive from one read: its keys take memory too.
+  Curve copyOf(const Curve& curve) {
+    m_in.hold(curve.keys.size() * sizeof(CurveKey));
+    return curve;
+  }
+
   Curve readCurve() {
     Curve curve;
-    curve.keys.resize(m_in.count(kMinKey, "curve keys"));
+    curve.keys.resize(m_in.count(kMinKey, "curve keys", sizeof(CurveKey)));
     for (CurveKey& key : curve.keys) {
       key.time = m_in.f32();
       key.value = m_in.f32();
@@ -177,13 +198,14 @@ class EffectReader {
       readCurves(emitter.curves, 14, 14);
     } else {
       for (CurveKey& key : emitter.curves[12].keys) key.value *= 2;
-      emitter.curves[13] = emitter.curves[12];
+      emitter.curves[13] = copyOf(emitter.curves[12]);
     }
     readCurves(emitter.curves, 15, 16);
     emitter.values[kEmitterValueA] = m_in.u32();
     emitter.values[kEmitterValueB] = m_in.u32();
     readCurves(emitter.curves, 17, 17);
-    readList(emitter.layers, m_in.count(kMinLayer, "layers"), [&](LayerRecord& layer) { readLayer(layer, depth); });
+    readList(emitter.layers, m_in.count(kMinLayer, "layers", sizeof(LayerRecord)),
+             [&](LayerRecord& layer) { readLayer(layer, depth); });
     emitter.name = m_in.str();
     for (int value = kEmitterValueC; value <= kEmitterValueF; ++value) emitter.values[value] = m_in.u32();
     emitter.flagG = m_in.b32();
@@ -208,7 +230,7 @@ class EffectReader {
     layer.flagC = m_in.b32();
     layer.flagD = m_in.b32();
     layer.flags = m_in.i32();
-    layer.block.resize(m_in.count(20, "block entries"));
+    layer.block.resize(m_in.count(20, "block entries", sizeof(layer.block[0])));
     for (auto& entry : layer.block) {
       for (std::uint32_t& word : entry) word = m_in.u32();
     }
@@ -218,9 +240,9 @@ class EffectReader {
     if (m_version >= 0x26000) {
       readCurves(layer.curves, 17, 19);
     } else {
-      layer.curves[16] = layer.curves[1];
-      layer.curves[17] = layer.curves[8];
-      layer.curves[18] = layer.curves[12];
+      layer.curves[16] = copyOf(layer.curves[1]);
+      layer.curves[17] = copyOf(layer.curves[8]);
+      layer.curves[18] = copyOf(layer.curves[12]);
     }
     readCurves(layer.curves, 20, 26);
     if (m_version >= 0x27000) {
@@ -231,11 +253,11 @@ class EffectReader {
     layer.values[kLayerValueE] = m_in.u32();
     layer.flagF = m_in.b32();
     readCurves(layer.curves, 28, 30);
-    readList(layer.nested, m_in.count(kMinEmitter, "nested emitters"),
+    readList(layer.nested, m_in.count(kMinEmitter, "nested emitters", sizeof(EmitterRecord)),
              [&](EmitterRecord& nested) { readEmitter(nested, depth + 1); });
     for (int value = kLayerValueG; value <= kLayerValueJ; ++value) layer.values[value] = m_in.u32();
     readCurves(layer.curves, 31, 39);
-    layer.meshes.resize(m_in.count(16, "mesh references"));
+    layer.meshes.resize(m_in.count(16, "mesh references", sizeof(MeshReference)));
     for (MeshReference& mesh : layer.meshes) {
       mesh.meshId = m_in.i32();
       mesh.weight = m_in.i32();
@@ -247,11 +269,6 @@ class EffectReader {
     readCurves(layer.curves, 40, 42);
     layer.values[kLayerValueL] = m_in.u32();
     layer.values[kLayerValueM] = m_in.u32();
-  }
-
-  std::vector<std::uint8_t> bytes(std::size_t count) {
-    const std::uint8_t* start = m_in.take(count);
-    return std::vector<std::uint8_t>(start, start + count);
   }
 
   void checkMeshReferences(const EffectFileContent& content) {
@@ -296,14 +313,18 @@ class EffectReader {
 
   ByteReader m_in;
   std::int32_t m_version = 0;
+  std::size_t m_embeddedFrames = 0;
 };
 
 }  // namespace
 
-EffectFileContent readEffectFile(const std::uint8_t* data, std::size_t size, std::size_t* used) {
-  EffectReader reader(data, size);
+EffectFileContent readEffectFile(const std::uint8_t* data, std::size_t size, EffectReading* reading) {
+  EffectReader reader(data, size, reading ? reading->memoryElsewhere : 0);
   EffectFileContent content = reader.read();
-  if (used) *used = reader.position();
+  if (reading) {
+    reading->used = reader.position();
+    reading->memory = reader.memory();
+  }
   return content;
 }
 

@@ -2,6 +2,7 @@
 #include <array>
 #include <cmath>
 
+#include "budget.h"
 #include "file_data.h"
 
 namespace PyroParticles {
@@ -14,17 +15,24 @@ constexpr std::array<int, 11> kLayerBirthCurves = {kLayerLife,  kLayerLifeRandom
 constexpr std::array<int, 7> kEmitterBirthCurves = {kEmitterLife,  kEmitterSize,      kEmitterSpeed,     kEmitterAngle,
                                                     kEmitterSpin, kEmitterAreaWidth, kEmitterAreaHeight};
 
-const ShapeRuntime* findShape(const std::vector<ShapeRuntime>& shapes, std::int32_t id) {
-  for (const ShapeRuntime& shape : shapes) {
-    if (shape.record->id == id) return &shape;
-  }
-  return nullptr;
-}
-
 }  // namespace
 
-EmitterPrototype::EmitterPrototype(const EmitterRecord& record, const std::vector<ShapeRuntime>& shapes)
-    : m_record(record) {
+ShapeIndex::ShapeIndex(const std::vector<ShapeRuntime>& shapes) {
+  m_byId.reserve(shapes.size());
+  for (const ShapeRuntime& shape : shapes) m_byId.emplace_back(shape.record->id, &shape);
+  const auto byId = [](const auto& a, const auto& b) { return a.first < b.first; };
+  std::stable_sort(m_byId.begin(), m_byId.end(), byId);
+  const auto sameId = [](const auto& a, const auto& b) { return a.first == b.first; };
+  m_byId.erase(std::unique(m_byId.begin(), m_byId.end(), sameId), m_byId.end());
+}
+
+const ShapeRuntime* ShapeIndex::find(std::int32_t id) const {
+  const auto found = std::lower_bound(m_byId.begin(), m_byId.end(), id,
+                                      [](const auto& entry, std::int32_t key) { return entry.first < key; });
+  return found != m_byId.end() && found->first == id ? found->second : nullptr;
+}
+
+EmitterPrototype::EmitterPrototype(const EmitterRecord& record, const ShapeIndex& shapes) : m_record(record) {
   for (const Curve& curve : record.curves) m_curves.emplace_back(curve);
   const float runTime = rawToFloat(record.values[kEmitterRunTime]);
   m_runTime = std::isfinite(runTime) ? runTime : 0.0f;
@@ -33,7 +41,7 @@ EmitterPrototype::EmitterPrototype(const EmitterRecord& record, const std::vecto
     const LayerRecord& layerRecord = record.layers[i];
     LayerPrototype& layer = m_layers[i];
     layer.record = &layerRecord;
-    layer.shape = layerRecord.hasShape ? findShape(shapes, layerRecord.shapeId) : nullptr;
+    layer.shape = layerRecord.hasShape ? shapes.find(layerRecord.shapeId) : nullptr;
     layer.source = layerRecord.sourceAlpha ? PyroGraphics::kBlendSrcAlpha : PyroGraphics::kBlendOne;
     layer.destination = layerRecord.additive ? PyroGraphics::kBlendOne : PyroGraphics::kBlendInvSrcAlpha;
     layer.burst = layerRecord.values[kLayerBurst];
@@ -73,8 +81,15 @@ BirthValues EmitterPrototype::birthValuesAt(const LayerPrototype& layer, float x
                      layer.at(kLayerStartAngleRandom, x), at(kEmitterAreaWidth, x),  at(kEmitterAreaHeight, x)};
 }
 
+void FileData::hold(std::size_t bytes) {
+  if (bytes > kMaxEffectMemory - core->effectMemory) refuseEffectMemory(memory + bytes <= kMaxEffectMemory);
+  core->effectMemory += bytes;
+  memory += bytes;
+}
+
 FileData::~FileData() {
-  giveBackEmbeddedPixels();
+  giveBackEmbeddedPictures();
+  core->effectMemory -= memory;
   for (ShapeRuntime& shape : shapes) {
     if (shape.atlas && core->loader) core->loader->Release(shape.atlas);
   }

@@ -4,6 +4,7 @@
 // simulate. Live emitters share it with the file object, so it lives as long
 // as either.
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "curve_keys.h"
@@ -23,6 +24,18 @@ struct ShapeRuntime {
   IPyroBitmapsFile* atlas = nullptr;  // counted at the loader
   std::vector<ShapeFrame> frames;
   bool used = false;
+};
+
+// The first shape of each id, for the layers that name shapes: a file may hold
+// many shapes and many layers.
+class ShapeIndex {
+ public:
+  explicit ShapeIndex(const std::vector<ShapeRuntime>& shapes);
+  // Null when no shape has the id.
+  const ShapeRuntime* find(std::int32_t id) const;
+
+ private:
+  std::vector<std::pair<std::int32_t, const ShapeRuntime*>> m_byId;  // by id, each once
 };
 
 // A curve with its constant case found once, for the particle loops.
@@ -92,7 +105,7 @@ struct LayerPrototype {
 
 class EmitterPrototype : public IPyroParticleEmitterPrototype {
  public:
-  EmitterPrototype(const EmitterRecord& record, const std::vector<ShapeRuntime>& shapes);
+  EmitterPrototype(const EmitterRecord& record, const ShapeIndex& shapes);
   const char* GetName() const override { return m_record.name.c_str(); }
   const EmitterRecord& GetRecord() const override { return m_record; }
 
@@ -115,7 +128,7 @@ class EmitterPrototype : public IPyroParticleEmitterPrototype {
 
 struct FileData {
   explicit FileData(std::shared_ptr<LibraryCore> libraryCore) : core(std::move(libraryCore)) {}
-  // Gives every atlas back to the loader.
+  // Gives every atlas back to the loader and the file's memory to the library.
   ~FileData();
   FileData(const FileData&) = delete;
   FileData& operator=(const FileData&) = delete;
@@ -124,14 +137,23 @@ struct FileData {
   EffectFileContent content;
   std::vector<ShapeRuntime> shapes;
   std::vector<std::unique_ptr<EmitterPrototype>> prototypes;
-  // What this file counts in the library's embedded pixels, from its
-  // CreateTextures to its ReleaseTextures.
+  // What this file counts in the library's embedded pixels and textures,
+  // from its CreateTextures to its ReleaseTextures.
   std::uint64_t embeddedPixels = 0;
+  std::uint64_t embeddedTextures = 0;
+  // What this file takes of the library's kMaxEffectMemory.
+  std::size_t memory = 0;
 
-  // Takes this file's count out of the library's.
-  void giveBackEmbeddedPixels() {
+  // Counts memory the file will take, before it is allocated; refuses the
+  // file past kMaxEffectMemory with what the other files take.
+  void hold(std::size_t bytes);
+
+  // Takes this file's counts out of the library's.
+  void giveBackEmbeddedPictures() {
     core->embeddedPixels -= embeddedPixels;
+    core->embeddedTextures -= embeddedTextures;
     embeddedPixels = 0;
+    embeddedTextures = 0;
   }
 };
 

@@ -1,15 +1,34 @@
 // The kit's library object and its factory.
+#include <algorithm>
 #include <fstream>
-#include <iterator>
 
+#include "budget.h"
 #include "library_core.h"
 #include "pyro_file.h"
 
 namespace PyroParticles {
 namespace {
 
-// Largest effect file the library reads.
-constexpr std::size_t kMaxEffectFileBytes = 64u << 20;
+// A file of the local file system, for LoadEffectFileFromPath.
+class CLocalFileIO : public IPyroFileIO {
+ public:
+  explicit CLocalFileIO(const char* path) : m_in(path, std::ios::binary) {}
+  bool isOpen() const { return m_in.is_open(); }
+  int Read(void* buffer, int size) override {
+    m_in.read(static_cast<char*>(buffer), size);
+    return static_cast<int>(m_in.gcount());
+  }
+  int Write(const void*, int) override { return 0; }
+  int Seek(int offset, int origin) override {
+    m_in.clear();
+    m_in.seekg(offset, origin == kSeekCurrent ? std::ios::cur : origin == kSeekEnd ? std::ios::end : std::ios::beg);
+    return Tell();
+  }
+  int Tell() override { return m_in ? static_cast<int>(m_in.tellg()) : -1; }
+
+ private:
+  std::ifstream m_in;
+};
 
 class CPyroParticleLibrary : public IPyroParticleLibrary {
  public:
@@ -26,26 +45,21 @@ class CPyroParticleLibrary : public IPyroParticleLibrary {
     m_core->batch.create(device);
   }
 
-  std::unique_ptr<IPyroFile> LoadEffectFile(IPyroFileIO* file, const char* name) override {
-    const std::string prefix = name && *name ? std::string(name) + ": " : std::string();
-    try {
-      const std::vector<std::uint8_t> bytes = readAll(file);
-      return std::make_unique<CPyroFile>(m_core, readEffectFile(bytes.data(), bytes.size()));
-    } catch (const PyroGraphics::CPyroGraphicsException& error) {
-      throw PyroGraphics::CPyroGraphicsException(prefix + error.what(), error.GetErrorCode());
-    } catch (const CPyroException& error) {
-      throw CPyroException(prefix + error.what());
-    }
+  std::unique_ptr<IPyroFile> LoadEffectFile(IPyroFileIO* file) override {
+    EffectReading reading;
+    EffectFileContent content = read(file, reading);
+    return std::make_unique<CPyroFile>(m_core, std::move(content), reading.memory);
   }
 
   std::unique_ptr<IPyroFile> LoadEffectFileFromPath(const char* path) override {
-    std::ifstream in(path ? path : "", std::ios::binary);
-    if (!in) throw CPyroException(std::string("Unable to open .pyro file '") + (path ? path : "") + "'");
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    std::size_t used = 0;
-    EffectFileContent content = readEffectFile(bytes.data(), bytes.size(), &used);
-    if (used != bytes.size()) throw CPyroException(std::string("Invalid or corrupted .pyro file '") + path + "'");
-    return std::make_unique<CPyroFile>(m_core, std::move(content));
+    const std::string name = path ? path : "";
+    CLocalFileIO file(name.c_str());
+    if (!file.isOpen()) throw CPyroException("Unable to open .pyro file '" + name + "'");
+    EffectReading reading;
+    std::size_t size = 0;
+    EffectFileContent content = read(&file, reading, &size);
+    if (reading.used != size) throw CPyroException("Invalid or corrupted .pyro file '" + name + "'");
+    return std::make_unique<CPyroFile>(m_core, std::move(content), reading.memory);
   }
 
   void FlushBatch() override { m_core->batch.flush(); }
@@ -64,18 +78,46 @@ class CPyroParticleLibrary : public IPyroParticleLibrary {
   }
 
  private:
-  static std::vector<std::uint8_t> readAll(IPyroFileIO* file) {
+  // The file's content; its bytes (*size of them) are held only while it is
+  // read.
+  EffectFileContent read(IPyroFileIO* file, EffectReading& reading, std::size_t* size = nullptr) {
+    const std::vector<std::uint8_t> bytes = readAll(file);
+    if (size) *size = bytes.size();
+    reading.memoryElsewhere = m_core->effectMemory;
+    return readEffectFile(bytes.data(), bytes.size(), &reading);
+  }
+
+  // The whole file, within what is left of kMaxEffectFileBytes; a file whose
+  // size says it is larger is refused before it is read.
+  std::vector<std::uint8_t> readAll(IPyroFileIO* file) {
     std::vector<std::uint8_t> bytes;
     if (!file) return bytes;
-    constexpr int kChunk = 1 << 16;
+    std::size_t& read = m_core->effectFileBytes;
+    const std::size_t limit = kMaxEffectFileBytes - read;
+    bool withOthers = read > 0;
+    const int start = file->Tell();
+    const int end = file->Seek(0, kSeekEnd);
+    if (start >= 0 && end >= start) {
+      file->Seek(start, kSeekStart);
+      const std::size_t size = static_cast<std::size_t>(end - start);
+      withOthers = size <= kMaxEffectFileBytes;
+      if (size > limit) refuseEffectFileBytes(withOthers);
+      // And the byte that finds the end: the buffer is never moved, and the
+      // file is asked for all of it at once (a pack's entry then inflates
+      // straight into it).
+      bytes.reserve(size + 1);
+    }
+    constexpr std::size_t kChunk = 1 << 16;
     for (;;) {
       const std::size_t at = bytes.size();
-      if (at >= kMaxEffectFileBytes) {
-        throw CPyroException("Corrupted .pyro file: larger than " + std::to_string(kMaxEffectFileBytes >> 20) + " MiB");
-      }
-      bytes.resize(at + kChunk);
-      const int got = file->Read(bytes.data() + at, kChunk);
-      bytes.resize(at + static_cast<std::size_t>(got > 0 ? std::min(got, kChunk) : 0));
+      const std::size_t room = bytes.capacity() > at ? bytes.capacity() - at : kChunk;
+      const std::size_t chunk = std::min(limit - at + 1, room);
+      bytes.resize(at + chunk);
+      const int got = file->Read(bytes.data() + at, static_cast<int>(chunk));
+      const std::size_t kept = got > 0 ? std::min(static_cast<std::size_t>(got), chunk) : 0;
+      bytes.resize(at + kept);
+      read += kept;
+      if (bytes.size() > limit) refuseEffectFileBytes(withOthers);
       if (got <= 0) break;
     }
     return bytes;

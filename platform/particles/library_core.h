@@ -3,6 +3,7 @@
 // the atlas loader, the picture decoder, the vertex batch and the seeds. Files
 // and emitters hold it, so deleting the library first leaves them working
 // (drawing nothing once the batch is released).
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/particles/pyro.h"
@@ -19,8 +20,13 @@ struct LibraryCore {
   VertexBatch batch;
   std::uint32_t seed = 1;
   std::uint64_t emittersMade = 0;
-  // The pixels of the embedded pictures whose textures the files hold.
+  // The pixels and the textures of the embedded pictures the files hold.
   std::uint64_t embeddedPixels = 0;
+  std::uint64_t embeddedTextures = 0;
+  // What the files take of kMaxEffectMemory, and the bytes of effect files
+  // read so far (budget.h).
+  std::size_t effectMemory = 0;
+  std::size_t effectFileBytes = 0;
 
   std::uint64_t nextEmitterSeed(std::uint32_t salt) { return mixSeed(mixSeed(seed, ++emittersMade), salt); }
 };

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstring>
 #include <set>
+#include <string>
 
+#include "budget.h"
 #include "image_decoder.h"
 #include "particle_emitter.h"
 
@@ -16,38 +18,48 @@ using PyroGraphics::CPyroGraphicsException;
 constexpr float kAtlasFrameSide = 64.0f;
 // Frames one atlas picture may have.
 constexpr int kMaxAtlasFrames = 4096;
-// The pixels of all embedded pictures whose textures the library holds,
-// whatever files they come from: those of one picture of the program's
-// largest, 4096 x 4096 (64 MiB decoded). Each frame's texture is made at
-// load: eight such frames in one file held the menu for minutes and took
-// 820 MB, and one in each of the game's 53 effects took 1.8 GB. The effects
-// shipped embed none.
-constexpr std::uint64_t kMaxEmbeddedPixels = std::uint64_t{4096} * 4096;
+// What the runtime makes of an emitter record and of a layer record.
+constexpr std::size_t kEmitterRuntime =
+    sizeof(std::unique_ptr<EmitterPrototype>) + sizeof(EmitterPrototype) + kEmitterCurveCount * sizeof(CurveView);
+constexpr std::size_t kLayerRuntime = sizeof(LayerPrototype) + kLayerCurveCount * sizeof(CurveView);
 
-void markUsedShapes(const EmitterRecord& emitter, std::set<std::int32_t>& used) {
-  for (const LayerRecord& layer : emitter.layers) {
-    if (layer.hasShape) used.insert(layer.shapeId);
-    for (const EmitterRecord& nested : layer.nested) markUsedShapes(nested, used);
+// The shapes the emitters' layers name, and the memory their prototypes take.
+struct EmitterWalk {
+  std::set<std::int32_t> usedShapes;
+  std::size_t prototypeMemory = 0;
+
+  void walk(const EmitterRecord& emitter) {
+    prototypeMemory += kEmitterRuntime;
+    for (const LayerRecord& layer : emitter.layers) {
+      prototypeMemory += kLayerRuntime;
+      if (layer.hasShape) usedShapes.insert(layer.shapeId);
+      for (const EmitterRecord& nested : layer.nested) walk(nested);
+    }
   }
-}
+};
 
 }  // namespace
 
-CPyroFile::CPyroFile(std::shared_ptr<LibraryCore> core, EffectFileContent content)
+CPyroFile::CPyroFile(std::shared_ptr<LibraryCore> core, EffectFileContent content, std::size_t contentMemory)
     : m_data(std::make_shared<FileData>(std::move(core))) {
+  m_data->hold(contentMemory);
   m_data->content = std::move(content);
-  loadShapes();
+  EmitterWalk emitters;
+  for (const EmitterRecord& emitter : m_data->content.emitters) emitters.walk(emitter);
+  loadShapes(emitters.usedShapes);
+  m_data->hold(emitters.prototypeMemory);
+  const ShapeIndex shapes(m_data->shapes);
   for (const EmitterRecord& emitter : m_data->content.emitters) {
-    m_data->prototypes.push_back(std::make_unique<EmitterPrototype>(emitter, m_data->shapes));
+    m_data->prototypes.push_back(std::make_unique<EmitterPrototype>(emitter, shapes));
   }
 }
 
-void CPyroFile::loadShapes() {
+void CPyroFile::loadShapes(const std::set<std::int32_t>& used) {
   FileData& data = *m_data;
-  std::set<std::int32_t> used;
-  for (const EmitterRecord& emitter : data.content.emitters) markUsedShapes(emitter, used);
   const bool keepUnused = (data.core->flags & kLibraryKeepUnusedShapes) != 0;
+  data.hold(data.content.shapes.size() * sizeof(ShapeRuntime));
   data.shapes.resize(data.content.shapes.size());
+  std::set<std::string> atlases;
   for (std::size_t i = 0; i < data.shapes.size(); ++i) {
     ShapeRuntime& shape = data.shapes[i];
     const ShapeRecord& record = data.content.shapes[i];
@@ -55,10 +67,14 @@ void CPyroFile::loadShapes() {
     shape.used = used.count(record.id) > 0;
     if (!shape.used && !keepUnused) continue;
     if (record.fromAtlas()) {
+      if (atlases.insert(record.atlasName).second && atlases.size() > kMaxEffectAtlases) refuseEffectAtlases();
       if (data.core->loader) shape.atlas = data.core->loader->Load(record.atlasName.c_str(), record.name.c_str());
       const int frames = shape.atlas ? shape.atlas->GetFrameCount(record.name.c_str()) : 0;
-      shape.frames.resize(static_cast<std::size_t>(std::clamp(frames, 0, kMaxAtlasFrames)));
+      const std::size_t count = static_cast<std::size_t>(std::clamp(frames, 0, kMaxAtlasFrames));
+      data.hold(count * sizeof(ShapeFrame));
+      shape.frames.resize(count);
     } else {
+      data.hold(record.frames.size() * sizeof(ShapeFrame));
       shape.frames.resize(record.frames.size());
       for (std::size_t k = 0; k < record.frames.size(); ++k) {
         shape.frames[k].width = record.frames[k].width;
@@ -68,30 +84,31 @@ void CPyroFile::loadShapes() {
   }
 }
 
-void CPyroFile::countEmbeddedPixels() {
+void CPyroFile::countEmbeddedPictures() {
   FileData& data = *m_data;
-  if (data.embeddedPixels != 0) return;
-  std::uint64_t pixels = 0;
+  if (data.embeddedTextures != 0) return;
+  std::uint64_t pixels = 0, textures = 0;
   for (const ShapeRuntime& shape : m_data->shapes) {
     if (shape.record->fromAtlas()) continue;
     for (std::size_t k = 0; k < shape.frames.size(); ++k) {
       const std::vector<std::uint8_t>& bytes = shape.record->frames[k].image;
       const PictureSides sides = pictureSides(bytes.data(), bytes.size());
       pixels += std::uint64_t{sides.width} * sides.height;
+      ++textures;
     }
   }
-  if (pixels > kMaxEmbeddedPixels)
-    throw CPyroException("The embedded pictures hold more pixels than one 4096 x 4096 picture");
-  if (pixels > kMaxEmbeddedPixels - data.core->embeddedPixels)
-    throw CPyroException(
-        "With the effects loaded, the embedded pictures hold more pixels than one 4096 x 4096 picture");
-  data.core->embeddedPixels += pixels;
+  LibraryCore& core = *data.core;
+  if (pixels > kMaxEmbeddedPixels - core.embeddedPixels) refuseEmbeddedPixels(pixels <= kMaxEmbeddedPixels);
+  if (textures > kMaxEmbeddedFrames - core.embeddedTextures) refuseEmbeddedFrames(textures <= kMaxEmbeddedFrames);
+  core.embeddedPixels += pixels;
+  core.embeddedTextures += textures;
   data.embeddedPixels = pixels;
+  data.embeddedTextures = textures;
 }
 
 void CPyroFile::CreateTextures() {
   LibraryCore& core = *m_data->core;
-  if (core.device && !(core.flags & kLibraryNoPictureDecoding)) countEmbeddedPixels();
+  if (core.device && !(core.flags & kLibraryNoPictureDecoding)) countEmbeddedPictures();
   for (ShapeRuntime& shape : m_data->shapes) {
     // An atlas given back by ReleaseTextures is asked for again.
     if (shape.record->fromAtlas() && !shape.atlas && !shape.frames.empty() && core.loader) {
@@ -157,7 +174,7 @@ void CPyroFile::ReleaseTextures() {
     if (shape.atlas && core.loader) core.loader->Release(shape.atlas);
     shape.atlas = nullptr;
   }
-  m_data->giveBackEmbeddedPixels();
+  m_data->giveBackEmbeddedPictures();
 }
 
 int CPyroFile::GetNumEmitters() const { return static_cast<int>(m_data->prototypes.size()); }

@@ -1,6 +1,8 @@
 #pragma once
 // A loaded effect file: its shapes, textures and emitter prototypes.
+#include <cstdint>
 #include <memory>
+#include <set>
 
 #include "file_data.h"
 
@@ -8,9 +10,11 @@ namespace PyroParticles {
 
 class CPyroFile : public IPyroFile {
  public:
-  // Takes the content read from a file, gets its atlases through the loader
-  // and prepares its prototypes. Throws CPyroException (from the loader).
-  CPyroFile(std::shared_ptr<LibraryCore> core, EffectFileContent content);
+  // Takes the content read from a file, which takes contentMemory as the
+  // reader counted it, gets its atlases through the loader and prepares its
+  // prototypes. Throws CPyroException (from the loader, or when the runtime's
+  // part would take the library past kMaxEffectMemory).
+  CPyroFile(std::shared_ptr<LibraryCore> core, EffectFileContent content, std::size_t contentMemory);
 
   void CreateTextures() override;
   void ReleaseTextures() override;
@@ -20,11 +24,13 @@ class CPyroFile : public IPyroFile {
   const EffectFileContent& GetContent() const override { return m_data->content; }
 
  private:
-  void loadShapes();
-  // Counts this file's embedded pictures in the library's budget. Throws
+  // The shapes' frames, for those the emitters use.
+  void loadShapes(const std::set<std::int32_t>& used);
+  // Counts this file's embedded pictures in the library's budgets. Throws
   // CPyroException, before any is decoded, when their headers give more
-  // pixels than the budget, alone or with the other files' pictures.
-  void countEmbeddedPixels();
+  // pixels than kMaxEmbeddedPixels or they are more than kMaxEmbeddedFrames,
+  // alone or with the other files' pictures.
+  void countEmbeddedPictures();
   void createTexture(ShapeRuntime& shape, std::size_t index);
 
   std::shared_ptr<FileData> m_data;

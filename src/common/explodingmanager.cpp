@@ -5,6 +5,7 @@
 #include "common/pyrobitmapsfileloader.h"
 #include "common/pyrofile.h"
 #include "core/platform.h"
+#include "files/file_manager.h"
 #include "log/log.h"
 #include "math/convert.h"
 #include "math/mathutil.h"
@@ -126,13 +127,14 @@ void cExplodingManager::loadEffects() {
       readAttribute(*element, L"filename", fileName);
       if (source.Open(fileName.c_str())) {
         try {
-          effect->file = m_library->LoadEffectFile(&source, fileName.c_str());
+          effect->file = m_library->LoadEffectFile(&source);
           effect->file->CreateTextures();
         } catch (const PyroParticles::CPyroException& error) {
-          // The reader's texts start with the file's name; those of the
-          // textures, made once the file is read, do not.
-          const String text = effect->file ? fileName + ": " + error.what() : String(error.what());
-          Engine::logMessage("** Particle '%s' can't be loaded: %s.", name.c_str(), text.c_str());
+          Engine::logMessage("** Particle '%s' can't be loaded: %s.", name.c_str(), error.what());
+          // Which file it was, with its place (and pack), on a line of its own.
+          Engine::iFileManager* files = Engine::iFileManager::instance();
+          const String where = files ? files->describeFile(fileName) : "'" + fileName + "'";
+          Engine::logMessage("** Particle '%s': effect file %s", name.c_str(), where.c_str());
           effect->file.reset();
         }
       }

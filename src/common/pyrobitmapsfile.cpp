@@ -6,19 +6,12 @@
 #include "log/log.h"
 #include "math/mathutil.h"
 
-namespace {
-
-// Largest atlas file read: the largest side squared in pixels, with room.
-constexpr Int kMaxAtlasBytes = 64 << 20;
-
-}  // namespace
-
 PyroBitmapsFile::PyroBitmapsFile(const String& name, PyroParticles::PyroGraphics::IDevice* device)
     : m_name(name), m_device(device) {}
 
 PyroBitmapsFile::~PyroBitmapsFile() = default;
 
-Bool PyroBitmapsFile::read(Engine::iFile* file) {
+Bool PyroBitmapsFile::read(Engine::iFile* file, Int& bytesLeft) {
   m_atlas = PyroParticles::BitmapsAtlas();
   m_texture.reset();
   const Int size = file ? file->getSize() : -1;
@@ -26,17 +19,26 @@ Bool PyroBitmapsFile::read(Engine::iFile* file) {
     Engine::logMessage("(EE) Bitmaps atlas '%s' can't be read (%d bytes).", m_name.c_str(), size);
     return false;
   }
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-  if (size > 0 && file->read(bytes.data(), size) != size) {
-    Engine::logMessage("(EE) Bitmaps atlas '%s' can't be read whole.", m_name.c_str());
+  if (size > bytesLeft) {
+    Engine::logMessage("(EE) Bitmaps atlas '%s' can't be read (%d bytes): with the atlases read before, more than %d MiB.",
+                       m_name.c_str(), size, kMaxAtlasBytes >> 20);
     return false;
   }
+  bytesLeft -= size;
   PyroParticles::BitmapsAtlas atlas;
-  try {
-    atlas = PyroParticles::readBitmapsAtlas(bytes.data(), bytes.size(), m_name);
-  } catch (const PyroParticles::CPyroException& error) {
-    Engine::logMessage("(EE) %s", error.what());
-    return false;
+  {
+    // Held only until the atlas is read from them, not beside its texture.
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    if (size > 0 && file->read(bytes.data(), size) != size) {
+      Engine::logMessage("(EE) Bitmaps atlas '%s' can't be read whole.", m_name.c_str());
+      return false;
+    }
+    try {
+      atlas = PyroParticles::readBitmapsAtlas(bytes.data(), bytes.size(), m_name);
+    } catch (const PyroParticles::CPyroException& error) {
+      Engine::logMessage("(EE) %s", error.what());
+      return false;
+    }
   }
   PyroParticles::PyroGraphics::CBitmap bitmap(atlas.pixels.data(), static_cast<int>(atlas.width),
                                              static_cast<int>(atlas.height), PyroParticles::PyroGraphics::kBitmapRgba);

@@ -12,6 +12,10 @@ namespace Engine {
 class iFile;
 }
 
+// The bytes of the atlas files one loader reads, all together: the largest
+// side squared in pixels, with room. The atlas shipped takes 0.26 MB.
+constexpr Int kMaxAtlasBytes = 64 << 20;
+
 class PyroBitmapsFile : public PyroParticles::IPyroBitmapsFile {
  public:
   PyroBitmapsFile(const String& name, PyroParticles::PyroGraphics::IDevice* device);
@@ -19,7 +23,9 @@ class PyroBitmapsFile : public PyroParticles::IPyroBitmapsFile {
 
   // Reads the whole file and makes the atlas texture; false, logged with the
   // file's name, when the file is damaged or the texture cannot be made.
-  Bool read(Engine::iFile* file);
+  // bytesLeft: what the atlases read before left of kMaxAtlasBytes; a file
+  // larger is not read, and a file read takes its size from it.
+  Bool read(Engine::iFile* file, Int& bytesLeft);
 
   const char* GetName() const override { return m_name.c_str(); }
   int GetFrameCount(const char* picture) const override;

@@ -15,7 +15,8 @@ std::unique_ptr<Engine::iFile> openAtlas(const String& name) {
 
 }  // namespace
 
-PyroBitmapsFileLoader::PyroBitmapsFileLoader(PyroParticles::PyroGraphics::IDevice* device) : m_device(device) {}
+PyroBitmapsFileLoader::PyroBitmapsFileLoader(PyroParticles::PyroGraphics::IDevice* device, Int atlasBytes)
+    : m_device(device), m_bytes_left(atlasBytes) {}
 
 PyroBitmapsFileLoader::~PyroBitmapsFileLoader() = default;
 
@@ -26,7 +27,7 @@ PyroParticles::IPyroBitmapsFile* PyroBitmapsFileLoader::Load(const char* fileNam
     auto file = std::make_unique<PyroBitmapsFile>(name, m_device);
     const std::unique_ptr<Engine::iFile> source = openAtlas(name);
     if (source) {
-      file->read(source.get());
+      file->read(source.get(), m_bytes_left);
     } else {
       Engine::logMessage("(EE) Bitmaps atlas '%s' not found.", name.c_str());
     }

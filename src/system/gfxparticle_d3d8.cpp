@@ -1,5 +1,6 @@
 #include "system/gfxparticle_d3d8.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "system/gfxparticleindexbuffer.h"
@@ -16,6 +17,11 @@ namespace {
 
 // The two triangles over a quad's four vertices, which run around it.
 constexpr UInt16 kQuadCorners[6] = {0, 2, 3, 0, 1, 2};
+
+// Rows locked and written at a time: a texture is filled a band at a time,
+// so a large picture never needs a second block of its whole size beside
+// its decoded pixels (one 4096 x 4096 frame took 64 MiB more).
+constexpr std::size_t kBandBytes = 256 * 1024;
 
 }  // namespace
 
@@ -98,24 +104,29 @@ int CGraphicsDevice_D3D8::CreateTexture(std::unique_ptr<ITexture>& out, CBitmap*
   cDeviceTexture* texture = nullptr;
   Result result = target->createTexture(width, height, Format::A8R8G8B8, Pool::Managed, &texture);
   if (failed(result) || !texture) return failed(result) ? result : Err::Fail;
-  LockedRect locked;
-  result = texture->lockRect(0, &locked, nullptr, 0);
-  if (failed(result)) {
-    texture->release();
-    return result;
-  }
   const auto* source = static_cast<const std::uint8_t*>(bitmap->GetPixels());
-  for (UInt y = 0; y < height; ++y) {
-    const std::uint8_t* from = source + static_cast<std::size_t>(y) * width * 4;
-    std::uint8_t* to = static_cast<std::uint8_t*>(locked.bits) + static_cast<std::ptrdiff_t>(y) * locked.pitch;
-    for (UInt x = 0; x < width; ++x) {
-      to[4 * x + 0] = from[4 * x + 2];
-      to[4 * x + 1] = from[4 * x + 1];
-      to[4 * x + 2] = from[4 * x + 0];
-      to[4 * x + 3] = from[4 * x + 3];
+  const UInt band = static_cast<UInt>(std::max<std::size_t>(1, kBandBytes / (std::size_t{width} * 4)));
+  for (UInt first = 0; first < height; first += band) {
+    const UInt count = std::min(band, height - first);
+    const PixelRect rows{0, static_cast<Int>(first), static_cast<Int>(width), static_cast<Int>(first + count)};
+    LockedRect locked;
+    result = texture->lockRect(0, &locked, &rows, Lock::Discard);
+    if (failed(result)) {
+      texture->release();
+      return result;
     }
+    for (UInt y = 0; y < count; ++y) {
+      const std::uint8_t* from = source + static_cast<std::size_t>(first + y) * width * 4;
+      std::uint8_t* to = static_cast<std::uint8_t*>(locked.bits) + static_cast<std::ptrdiff_t>(y) * locked.pitch;
+      for (UInt x = 0; x < width; ++x) {
+        to[4 * x + 0] = from[4 * x + 2];
+        to[4 * x + 1] = from[4 * x + 1];
+        to[4 * x + 2] = from[4 * x + 0];
+        to[4 * x + 3] = from[4 * x + 3];
+      }
+    }
+    texture->unlockRect(0);
   }
-  texture->unlockRect(0);
   out = std::make_unique<CTexture_D3D8>(texture);
   return Err::Ok;
 }

@@ -141,34 +141,57 @@ TEST_F(cExplodingManager, RemovingAnEmitterTheManagerDoesNotHoldChangesNothing) 
   EXPECT_FALSE(manager()->keep(created.get()));
 }
 
-// An effect whose one shape is the picture given.
-EffectFileContent pictured(const std::string& picture) {
+// An effect whose one shape has the picture given as its frames.
+EffectFileContent pictured(const std::string& picture, std::size_t frames = 1) {
   EffectFileContent content = plainEffect(1, 0.5f, 0.1f);
   ShapeRecord shape;
   shape.name = "picture";
   shape.id = 1;
-  shape.frames.push_back(EmbeddedFrame{std::vector<std::uint8_t>(picture.begin(), picture.end()), 16, 16});
+  shape.frames.assign(frames, EmbeddedFrame{std::vector<std::uint8_t>(picture.begin(), picture.end()), 16, 16});
   content.shapes.push_back(shape);
   content.emitters[0].layers[0].hasShape = true;
   content.emitters[0].layers[0].shapeId = 1;
   return content;
 }
 
+// The kit's text is logged as it is, in the effects' own line; the file
+// (where it was found) follows on a line of its own.
 TEST_F(cExplodingManager, MissingAndBrokenFilesLeaveTheirEffectsWithoutEmittersOnlyBrokenOnesLogged) {
   write("particles/broken.pyro", "not an effect file");
+  const std::vector<std::uint8_t> bytes = PyroParticles::writeEffectFile(pictured(std::string(100, 'x')));
+  const std::string whole(bytes.begin(), bytes.end());
+  write("particles/cut.pyro", whole.substr(0, whole.find(std::string(100, 'x')) + 40));
+  const std::string onePixel = TestSupport::solidPng(1, 1);
   startWith({{"missing", "", "particles/nowhere.pyro", {}},
              {"broken", "", "particles/broken.pyro", {}},
              {"laboured", "", "", pictured(TestSupport::mngOfEmptyFrames(1024, 100))},
+             {"cut", "", "particles/cut.pyro", {}},
+             {"crowded", "", "", pictured(onePixel, 4097)},
              {"empty", "", "", EffectFileContent()},
              {"fine", "", "", plainEffect(1, 0.5f, 0.1f)},
              {"fine", "loop=\"-1\"", "particles/other.pyro", {}}});
-  EXPECT_TRUE(logged("** Particle 'broken' can't be loaded: particles/broken.pyro: Invalid .pyro file ID."));
-  // A picture inside the file that the decoder refuses.
-  EXPECT_TRUE(logged("** Particle 'laboured' can't be loaded: particles/laboured.pyro: Unable to load bitmap."));
-  EXPECT_FALSE(logged("** Particle 'missing' can't be loaded"));
+  const struct {
+    const char* name;
+    const char* error;
+  } refused[] = {
+      {"broken", "Invalid .pyro file ID"},
+      // A picture inside the file that the decoder refuses, one the file
+      // holds only part of, and more frames than a library holds textures.
+      {"laboured", "Unable to load bitmap"},
+      {"cut", "Error to read pyro image file"},
+      {"crowded", "The embedded pictures are more than 4096 frames"},
+  };
+  for (const auto& r : refused) {
+    const std::string name = r.name;
+    EXPECT_TRUE(m_log->saw("** Particle '" + name + "' can't be loaded: " + r.error + ".")) << name;
+    EXPECT_TRUE(
+        m_log->saw("** Particle '" + name + "': effect file '" + m_folders.data + "particles/" + name + ".pyro'"))
+        << name;
+  }
+  EXPECT_FALSE(logged("** Particle 'missing'"));
   EXPECT_TRUE(logged("** Particle 'fine' already exist"));
   forgetLog();
-  for (const char* name : {"missing", "broken", "laboured", "empty"}) {
+  for (const char* name : {"missing", "broken", "laboured", "cut", "crowded", "empty"}) {
     EXPECT_NE(manager()->findEffect(name), nullptr) << name;
     EXPECT_EQ(manager()->spawnEffect(name), nullptr) << name;
   }

@@ -10,12 +10,12 @@ namespace {
 
 class PyroBitmapsFileLoader : public SystemTest::SystemFixture {
  protected:
-  void startWith(const std::vector<std::pair<std::string, std::string>>& files) {
+  void startWith(const std::vector<std::pair<std::string, std::string>>& files, Int atlasBytes = kMaxAtlasBytes) {
     for (const auto& [name, bytes] : files) write(name, bytes);
     start();
     record().textureSource = m_graphics->getDevice();
     m_device = std::make_unique<PyroParticles::CGraphicsDevice_D3D8>(renderer(), 16);
-    m_loader = std::make_unique<::PyroBitmapsFileLoader>(m_device.get());
+    m_loader = std::make_unique<::PyroBitmapsFileLoader>(m_device.get(), atlasBytes);
   }
   void TearDown() override {
     m_loader.reset();
@@ -87,6 +87,27 @@ TEST_F(PyroBitmapsFileLoader, MissingAndDamagedFilesGiveAtlasesWithoutPictures) 
   PyroBitmapsFile foreign("particles/a.pba", m_device.get());
   m_loader->Release(&foreign);
   m_loader->Release(nullptr);
+}
+
+// Every effect may name atlases of its own: the files a loader reads hold at
+// most 64 MiB together (here, a seam makes that two atlases' worth), so that
+// what the writable folder holds costs a start no more. A file read counts
+// for good; one past the rest is not read and has no pictures.
+TEST_F(PyroBitmapsFileLoader, TheAtlasFilesALoaderReadsShareOneBudget) {
+  const std::string atlas = atlasBytes(4, 4, {{0, 0, 1, 1}}, {{hashName("dot"), 0, 1}});
+  const Int size = static_cast<Int>(atlas.size());
+  startWith({{"particles/a.pba", atlas}, {"particles/b.pba", atlas}, {"particles/c.pba", atlas}}, 2 * size);
+  IPyroBitmapsFile* a = m_loader->Load("particles/a.pba", "dot");
+  IPyroBitmapsFile* b = m_loader->Load("particles/b.pba", "dot");
+  m_loader->Release(a);
+  IPyroBitmapsFile* c = m_loader->Load("particles/c.pba", "dot");
+  EXPECT_EQ(b->GetFrameCount("dot"), 1);
+  EXPECT_EQ(c->GetFrameCount("dot"), 0);
+  EXPECT_TRUE(m_log->saw("(EE) Bitmaps atlas 'particles/c.pba' can't be read (" + std::to_string(size) +
+                         " bytes): with the atlases read before, more than 64 MiB."));
+  EXPECT_EQ(m_recorder->callsNamed("createTexture").size(), 2u);
+  m_loader->Release(b);
+  m_loader->Release(c);
 }
 
 }  // namespace

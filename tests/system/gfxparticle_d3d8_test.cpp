@@ -145,22 +145,43 @@ TEST_F(CGraphicsDevice_D3D8, VertexFormatsFollowTheKitsFlags) {
   EXPECT_EQ(Adapter::vertexFormat(VF_DIFFUSE), 0u);
 }
 
+// The texture is written a band of rows at a time, so that a large picture
+// needs no second block of its size: a picture taller than a band too.
 TEST_F(CGraphicsDevice_D3D8, TexturesHoldTheBitmapsPixelsInTheDevicesByteOrder) {
-  std::vector<std::uint8_t> rgba = {255, 0, 0, 255, 0, 0, 255, 128};
-  std::unique_ptr<CBitmap> bitmap;
-  ASSERT_EQ(m_adapter->CreateBitmap(bitmap, rgba.data(), 2, 1, kBitmapRgba), 0);
-  std::unique_ptr<ITexture> texture;
-  ASSERT_EQ(m_adapter->CreateTexture(texture, bitmap.get(), 0), 0);
-  cDeviceTexture* device = static_cast<CTexture_D3D8*>(texture.get())->getTexture();
-  LockedRect locked;
-  ASSERT_EQ(device->lockRect(0, &locked, nullptr, Lock::ReadOnly), 0);
-  const auto* bytes = static_cast<const std::uint8_t*>(locked.bits);
-  EXPECT_EQ((std::vector<std::uint8_t>(bytes, bytes + 8)), (std::vector<std::uint8_t>{0, 0, 255, 255, 255, 0, 0, 128}));
-  device->unlockRect(0);
+  std::vector<std::uint8_t> tall(64 * 1500 * 4);
+  for (std::size_t i = 0; i < tall.size(); ++i) tall[i] = static_cast<std::uint8_t>(i * 7 + i / 256);
+  std::vector<std::uint8_t> tallSwapped = tall;
+  for (std::size_t i = 0; i < tall.size(); i += 4) std::swap(tallSwapped[i], tallSwapped[i + 2]);
+  const struct {
+    const char* name;
+    std::vector<std::uint8_t> rgba;
+    int width, height;
+    std::vector<std::uint8_t> texels;
+  } cases[] = {
+      {"2 x 1", {255, 0, 0, 255, 0, 0, 255, 128}, 2, 1, {0, 0, 255, 255, 255, 0, 0, 128}},
+      {"64 x 1500", tall, 64, 1500, tallSwapped},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::uint8_t> rgba = c.rgba;
+    std::unique_ptr<CBitmap> bitmap;
+    ASSERT_EQ(m_adapter->CreateBitmap(bitmap, rgba.data(), c.width, c.height, kBitmapRgba), 0);
+    std::unique_ptr<ITexture> texture;
+    ASSERT_EQ(m_adapter->CreateTexture(texture, bitmap.get(), 0), 0);
+    cDeviceTexture* device = static_cast<CTexture_D3D8*>(texture.get())->getTexture();
+    LockedRect locked;
+    ASSERT_EQ(device->lockRect(0, &locked, nullptr, Lock::ReadOnly), 0);
+    std::vector<std::uint8_t> texels;
+    for (int y = 0; y < c.height; ++y) {
+      const auto* row = static_cast<const std::uint8_t*>(locked.bits) + static_cast<std::ptrdiff_t>(y) * locked.pitch;
+      texels.insert(texels.end(), row, row + c.width * 4);
+    }
+    EXPECT_TRUE(texels == c.texels) << c.name;
+    device->unlockRect(0);
 
-  m_recorder->forget();
-  m_adapter->SetTexture(0, texture.get());
-  EXPECT_EQ(m_recorder->textures[0], device);
+    m_recorder->forget();
+    m_adapter->SetTexture(0, texture.get());
+    EXPECT_EQ(m_recorder->textures[0], device) << c.name;
+  }
 }
 
 TEST_F(CGraphicsDevice_D3D8, ATextureTheDeviceCannotMakeIsReportedAndNotHandedOut) {

@@ -55,9 +55,9 @@ struct Kit {
     library->SetRandomSeed(7);
   }
 
-  std::unique_ptr<IPyroFile> load(const EffectFileContent& content, const char* name = nullptr) {
+  std::unique_ptr<IPyroFile> load(const EffectFileContent& content) {
     CMemoryFileIO io(writeEffectFile(content));
-    auto file = library->LoadEffectFile(&io, name);
+    auto file = library->LoadEffectFile(&io);
     file->CreateTextures();
     return file;
   }

@@ -120,14 +120,6 @@ TEST(EffectFile, LongStringsUseTheSixteenAndThirtyTwoBitForms) {
   }
 }
 
-TEST(EffectFile, AFileCutInsideAFrameNamesTheBytesWantedAndGot) {
-  const std::vector<std::uint8_t> whole = writeEffectFile(withEmbeddedShape(100));
-  const std::size_t imageAt = find(whole, std::string(100, '\xAB'));
-  ASSERT_NE(imageAt, std::string::npos);
-  const std::vector<std::uint8_t> cut(whole.begin(), whole.begin() + static_cast<long>(imageAt + 40));
-  EXPECT_EQ(errorOf(cut), "Archive serialization error: Cannot read 100 bytes, 40 readed");
-}
-
 TEST(EffectFile, ShapesBeforeVersion28000StartWithTheirFrameCount) {
   EffectFileContent content = withEmbeddedShape(4);
   content.version = 0x27000;
@@ -324,6 +316,32 @@ TEST(EffectFile, DamagedFilesAreRefusedWithATextSayingWhy) {
   }
 }
 
+// A picture whose bytes the file does not hold all of cannot be read; a cut
+// anywhere else names the bytes the archive wanted and got.
+TEST(EffectFile, AFileCutInsideAPictureOrAFrameIsRefusedWithTheFormatsText) {
+  const std::vector<std::uint8_t> frame = writeEffectFile(withEmbeddedShape(100));
+  const std::size_t frameImageAt = find(frame, std::string(100, '\xAB'));
+  const std::vector<std::uint8_t> meshes = writeEffectFile(withMeshes());
+  const std::size_t bitmapImageAt = find(meshes, "\x01\x02\x03");
+  ASSERT_NE(frameImageAt, std::string::npos);
+  ASSERT_NE(bitmapImageAt, std::string::npos);
+  const struct {
+    const char* name;
+    const std::vector<std::uint8_t>& whole;
+    std::size_t cutAt;
+    const char* error;
+  } cases[] = {
+      {"inside a frame's picture", frame, frameImageAt + 40, "Error to read pyro image file"},
+      {"inside a mesh bitmap's picture", meshes, bitmapImageAt + 1, "Error to read pyro image file"},
+      {"inside a frame's sides", frame, frameImageAt + 100 + 6,
+       "Archive serialization error: Cannot read 4 bytes, 2 readed"},
+  };
+  for (const auto& c : cases) {
+    const std::vector<std::uint8_t> cut(c.whole.begin(), c.whole.begin() + static_cast<long>(c.cutAt));
+    EXPECT_EQ(errorOf(cut), c.error) << c.name;
+  }
+}
+
 TEST(EffectFile, NestingUpToTheLimitAndAWholeMeshLibraryLoad) {
   EXPECT_EQ(errorOf(writeEffectFile(nestedDeep(kMaxEmitterNesting))), "");
   EXPECT_EQ(errorOf(writeEffectFile(withMeshes())), "");
@@ -382,13 +400,71 @@ EffectFileContent everyFieldSet() {
 
 TEST(EffectFile, TheWriterReadsBackByteForByte) {
   const std::vector<std::uint8_t> bytes = writeEffectFile(everyFieldSet());
-  std::size_t used = 0;
-  const EffectFileContent read = readEffectFile(bytes.data(), bytes.size(), &used);
-  EXPECT_EQ(used, bytes.size());
+  EffectReading reading;
+  const EffectFileContent read = readEffectFile(bytes.data(), bytes.size(), &reading);
+  EXPECT_EQ(reading.used, bytes.size());
   EXPECT_EQ(writeEffectFile(read), bytes);
   EXPECT_EQ(read.shapes.at(1).atlasName, "particles/shapes.pba");
   EXPECT_EQ(read.emitters.at(0).layers.at(0).flags, 0x35);
   EXPECT_FALSE(read.emitters.at(0).layers.at(0).sourceAlpha);
+}
+
+// The reader counts the memory its records will take before it makes them,
+// and the embedded frames, each of which becomes a texture: a file of a
+// million frames of one pixel (31 MB) took past 1 GB. Past what a library's
+// effects may hold together, a file is refused as soon as its counts say so.
+TEST(EffectFile, RecordsPastWhatALibraryMayHoldAreRefusedBeforeTheyAreMade) {
+  const auto framesOf = [](std::vector<std::size_t> shapes) {
+    EffectFileContent content = effectOf(plainLayer());
+    for (std::size_t frames : shapes) {
+      ShapeRecord shape;
+      shape.frames.assign(frames, EmbeddedFrame{{}, 1, 1});
+      content.shapes.push_back(shape);
+    }
+    return writeEffectFile(content);
+  };
+  // The header and a count of empty mesh bitmaps (9 bytes each), each of
+  // which would take a record of 64 bytes or more: a 9 MB file of 64 MiB
+  // of records.
+  const auto bitmaps = [](std::size_t count) {
+    std::vector<std::uint8_t> bytes = writeEffectFile(EffectFileContent());
+    bytes.resize(kShapesAt);
+    putI32(bytes, 8, static_cast<std::int32_t>(count));
+    bytes.resize(bytes.size() + 9 * count);
+    return bytes;
+  };
+  const std::vector<std::uint8_t> whole = writeEffectFile(everyFieldSet());
+  EffectReading reading;
+  readEffectFile(whole.data(), whole.size(), &reading);
+  const std::size_t memory = reading.memory;
+  ASSERT_GT(memory, sizeof(EmitterRecord) + sizeof(LayerRecord));
+  const char* const overFrames = "The embedded pictures are more than 4096 frames";
+  const char* const overMemory = "The effect takes more than 64 MiB of memory";
+  const char* const overShared = "With the effects loaded, the effects take more than 64 MiB of memory";
+  const struct {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    std::size_t elsewhere;
+    const char* error;
+  } cases[] = {
+      {"4096 embedded frames", framesOf({4096}), 0, ""},
+      {"4097 embedded frames", framesOf({4097}), 0, overFrames},
+      {"4097 embedded frames in two shapes", framesOf({2048, 2049}), 0, overFrames},
+      {"a million empty mesh bitmaps", bitmaps(kMaxEffectMemory / sizeof(MeshBitmap) + 1), 0, overMemory},
+      {"a file with what the others leave", whole, kMaxEffectMemory - memory, ""},
+      {"a file with a byte less", whole, kMaxEffectMemory - memory + 1, overShared},
+  };
+  for (const auto& c : cases) {
+    EffectReading limits;
+    limits.memoryElsewhere = c.elsewhere;
+    std::string error;
+    try {
+      readEffectFile(c.bytes.data(), c.bytes.size(), &limits);
+    } catch (const CPyroException& e) {
+      error = e.what();
+    }
+    EXPECT_EQ(error, c.error) << c.name;
+  }
 }
 
 TEST(EffectFile, TheWriterRefusesWhatTheVersionCannotHold) {

@@ -128,12 +128,20 @@ std::vector<std::vector<std::uint8_t>> times(std::size_t count, const std::vecto
   return std::vector<std::vector<std::uint8_t>>(count, picture);
 }
 
+// A TGA picture of 1 x 1 grey pixel.
+std::vector<std::uint8_t> onePixelTga() { return tga(3, 8, 0x20, 1, 1, {9}); }
+
+const char* const kOverPixels = "The embedded pictures hold more pixels than one 4096 x 4096 picture";
+const char* const kOverFrames = "The embedded pictures are more than 4096 frames";
+
 // Damaged JNG and MNG pictures fail their effect as the textures refuse
 // them: libmng neither works without end nor reads out of bounds. The embedded pictures
 // of an effect share one budget, the pixels of one 4096 x 4096 picture, read
 // from their headers before any is decoded: every frame's texture is made at
 // load, and eight sound 4096 x 4096 frames held the load for minutes and
-// took 820 MB. Nothing of a refused effect is decoded or made.
+// took 820 MB. Each frame is a texture of its own, whatever its size: they
+// are at most 4096, and 100,000 frames of one pixel took 360 MB. Nothing of a
+// refused effect is decoded or made.
 TEST(EmbeddedFrame, PicturesThatCannotBeReadOrTogetherPassTheBudgetFailTheirEffect) {
   const std::string png = TestSupport::solidPng(4, 4);
   std::vector<std::uint8_t> cutPng(png.begin(), png.begin() + 30);
@@ -142,7 +150,6 @@ TEST(EmbeddedFrame, PicturesThatCannotBeReadOrTogetherPassTheBudgetFailTheirEffe
   std::vector<std::uint8_t> largeTga = tga(2, 32, 0x28, 0, 0, {});
   largeTga[13] = largeTga[15] = 0x20;
   const char* const unable = "Unable to load bitmap";
-  const char* const overBudget = "The embedded pictures hold more pixels than one 4096 x 4096 picture";
   const struct {
     const char* name;
     std::vector<std::vector<std::uint8_t>> frames;
@@ -157,10 +164,13 @@ TEST(EmbeddedFrame, PicturesThatCannotBeReadOrTogetherPassTheBudgetFailTheirEffe
       {"MNG with an image of height 0", {bytesOf(TestSupport::mngWithImageOfHeight0())}, unable},
       {"one 4096 x 4096 frame", {largest}, ""},
       {"four 2048 x 2048 frames", times(4, quarter), ""},
-      {"eight 4096 x 4096 frames", times(8, largest), overBudget},
-      {"a 4096 x 4096 frame and a 1 x 1 one", {largest, bytesOf(TestSupport::solidPng(1, 1))}, overBudget},
-      {"twenty headers of 4096 x 4096", times(20, pngHeader(4096, 4096)), overBudget},
-      {"a TGA header of 8192 x 8192", {largeTga}, overBudget},
+      {"eight 4096 x 4096 frames", times(8, largest), kOverPixels},
+      {"a 4096 x 4096 frame and a 1 x 1 one", {largest, bytesOf(TestSupport::solidPng(1, 1))}, kOverPixels},
+      {"twenty headers of 4096 x 4096", times(20, pngHeader(4096, 4096)), kOverPixels},
+      {"a TGA header of 8192 x 8192", {largeTga}, kOverPixels},
+      {"4096 TGA frames of 1 x 1", times(4096, onePixelTga()), ""},
+      {"4097 TGA frames of 1 x 1", times(4097, onePixelTga()), kOverFrames},
+      {"4097 PNG frames of 1 x 1", times(4097, bytesOf(TestSupport::solidPng(1, 1))), kOverFrames},
   };
   for (const auto& c : cases) {
     int decoded = 0;
@@ -175,44 +185,60 @@ TEST(EmbeddedFrame, PicturesThatCannotBeReadOrTogetherPassTheBudgetFailTheirEffe
     } else {
       EXPECT_EQ(kit.device.texturesMade, 0) << c.name;
     }
-    if (c.error == overBudget) {
+    if (c.error == kOverPixels || c.error == kOverFrames) {
       EXPECT_EQ(decoded, 0) << c.name;
     }
   }
 }
 
-// The budget holds for all the files of a library together: one 4096 x 4096
+// The budgets hold for all the files of a library together: one 4096 x 4096
 // frame in each of the game's effects took 1.8 GB. A file's share comes
 // back when it lets its textures go or is deleted.
-TEST(EmbeddedFrame, TheEffectsOfALibraryShareOneBudget) {
-  const std::vector<std::uint8_t> half = pngHeader(4096, 2048);
-  const std::string acrossFiles =
-      "With the effects loaded, the embedded pictures hold more pixels than one 4096 x 4096 picture";
-  int decoded = 0;
-  // A picture of the header's sides, whatever follows it.
-  const ImageDecoder counting = [&decoded](const std::uint8_t* data, std::size_t, DecodedImage& out) {
-    ++decoded;
-    const auto side = [data](std::size_t at) {
-      return std::uint32_t{data[at]} << 24 | std::uint32_t{data[at + 1]} << 16 | std::uint32_t{data[at + 2]} << 8 |
-             data[at + 3];
-    };
-    out.width = side(16);
-    out.height = side(20);
-    out.pixels.resize(std::size_t{out.width} * out.height * 4);
-    return true;
+TEST(EmbeddedFrame, TheEffectsOfALibraryShareItsBudgets) {
+  const struct {
+    const char* name;
+    std::vector<std::vector<std::uint8_t>> half, small, overHalf;
+    const char* acrossFiles;
+  } cases[] = {
+      {"pixels",
+       {pngHeader(4096, 2048)},
+       {pngHeader(1, 1)},
+       {pngHeader(4096, 2049)},
+       "With the effects loaded, the embedded pictures hold more pixels than one 4096 x 4096 picture"},
+      {"frames",
+       times(2048, pngHeader(1, 1)),
+       {pngHeader(1, 1)},
+       times(2049, pngHeader(1, 1)),
+       "With the effects loaded, the embedded pictures are more than 4096 frames"},
   };
-  Kit kit(kLibraryUntransformedVertices, counting);
-  auto first = kit.load(embeddedEffect(half));
-  auto second = kit.load(embeddedEffect(half));
-  EXPECT_EQ(loadError(kit, pngHeader(1, 1)), acrossFiles);
-  EXPECT_EQ(decoded, 2);
-  second->ReleaseTextures();
-  EXPECT_EQ(loadError(kit, pngHeader(4096, 1)), "");
-  EXPECT_EQ(loadError(kit, half), "") << "the pictures of a deleted file are not counted";
-  first.reset();
-  second->CreateTextures();
-  EXPECT_EQ(loadError(kit, half), "");
-  EXPECT_EQ(loadError(kit, pngHeader(4096, 2049)), acrossFiles);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::size_t decoded = 0;
+    // A picture of the header's sides, whatever follows it.
+    const ImageDecoder counting = [&decoded](const std::uint8_t* data, std::size_t, DecodedImage& out) {
+      ++decoded;
+      const auto side = [data](std::size_t at) {
+        return std::uint32_t{data[at]} << 24 | std::uint32_t{data[at + 1]} << 16 | std::uint32_t{data[at + 2]} << 8 |
+               data[at + 3];
+      };
+      out.width = side(16);
+      out.height = side(20);
+      out.pixels.resize(std::size_t{out.width} * out.height * 4);
+      return true;
+    };
+    Kit kit(kLibraryUntransformedVertices, counting);
+    auto first = kit.load(embeddedEffect(c.half));
+    auto second = kit.load(embeddedEffect(c.half));
+    EXPECT_EQ(loadError(kit, embeddedEffect(c.small)), c.acrossFiles);
+    EXPECT_EQ(decoded, 2 * c.half.size()) << "nothing of the refused file decoded";
+    second->ReleaseTextures();
+    EXPECT_EQ(loadError(kit, embeddedEffect(c.small)), "");
+    EXPECT_EQ(loadError(kit, embeddedEffect(c.half)), "") << "the pictures of a deleted file are not counted";
+    first.reset();
+    second->CreateTextures();
+    EXPECT_EQ(loadError(kit, embeddedEffect(c.half)), "");
+    EXPECT_EQ(loadError(kit, embeddedEffect(c.overHalf)), c.acrossFiles);
+  }
 }
 
 // Also one that gives other sides than the picture's header: the budget

@@ -2,6 +2,9 @@
 // emitter lookup, and the lifetime of what the library hands out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <fstream>
 
 #include "effect_builder.h"
@@ -52,14 +55,76 @@ TEST(PyroLibrary, InitMakesTheVertexBatchThroughTheDevice) {
   }
 }
 
-TEST(PyroLibrary, LoadErrorsNameTheFileTheyCameFrom) {
+// The game logs them in its own line, which keeps them as they are; the file
+// goes on a line of its own.
+TEST(PyroLibrary, LoadErrorsAreTheFormatsOwnTexts) {
   Kit kit;
   CMemoryFileIO io(std::vector<std::uint8_t>{'X', 'Y', 'R', 'O', 0, 0x80, 2, 0});
-  EXPECT_EQ(errorOf([&] { kit.library->LoadEffectFile(&io, "particles/bad.pyro"); }),
-            "particles/bad.pyro: Invalid .pyro file ID");
+  EXPECT_EQ(errorOf([&] { kit.library->LoadEffectFile(&io); }), "Invalid .pyro file ID");
   CMemoryFileIO empty(std::vector<std::uint8_t>{});
   EXPECT_EQ(errorOf([&] { kit.library->LoadEffectFile(&empty); }),
             "Archive serialization error: Cannot read 4 bytes, 0 readed");
+}
+
+// A file of zero bytes, none of them held; it seeks only when told it may.
+class ZeroFile : public IPyroFileIO {
+ public:
+  ZeroFile(std::size_t size, bool seeks) : m_size(size), m_seeks(seeks) {}
+  int Read(void* buffer, int size) override {
+    const std::size_t count = std::min(static_cast<std::size_t>(std::max(size, 0)), m_size - m_position);
+    std::memset(buffer, 0, count);
+    m_position += count;
+    read += count;
+    return static_cast<int>(count);
+  }
+  int Write(const void*, int) override { return 0; }
+  int Seek(int offset, int origin) override {
+    if (!m_seeks) return -1;
+    const std::size_t base = origin == kSeekEnd ? m_size : origin == kSeekCurrent ? m_position : 0;
+    m_position = std::min(m_size, base + static_cast<std::size_t>(offset));
+    return static_cast<int>(m_position);
+  }
+  int Tell() override { return static_cast<int>(m_position); }
+
+  std::size_t read = 0;
+
+ private:
+  std::size_t m_size;
+  std::size_t m_position = 0;
+  bool m_seeks;
+};
+
+// Effects are read once at the start, whatever the writable folder holds: the
+// files a library reads hold at most 64 MiB together, and a file whose size
+// says it passes that is refused before it is read.
+TEST(PyroLibrary, TheEffectFilesALibraryReadsHoldAtMost64MiB) {
+  constexpr std::size_t kMiB = std::size_t{1} << 20;
+  const std::vector<std::uint8_t> first = writeEffectFile(effectOf(plainLayer()));
+  const struct {
+    const char* name;
+    bool afterAnother;
+    std::size_t size;
+    bool seeks;
+    const char* error;
+    std::size_t mostRead;
+  } cases[] = {
+      {"a file of 65 MiB", false, 65 * kMiB, true, "The effect file is larger than 64 MiB", 0},
+      {"a file without end that cannot seek", false, SIZE_MAX / 2, false, "The effect file is larger than 64 MiB",
+       64 * kMiB + 1},
+      {"a byte more than the other left", true, 64 * kMiB - first.size() + 1, true,
+       "With the effects read, the effect files are larger than 64 MiB together", 0},
+      {"what the other left", true, 64 * kMiB - first.size(), true, "Invalid .pyro file ID", 64 * kMiB},
+  };
+  for (const auto& c : cases) {
+    Kit kit;
+    if (c.afterAnother) {
+      CMemoryFileIO io(first);
+      kit.library->LoadEffectFile(&io);
+    }
+    ZeroFile file(c.size, c.seeks);
+    EXPECT_EQ(errorOf([&] { kit.library->LoadEffectFile(&file); }), c.error) << c.name;
+    EXPECT_LE(file.read, c.mostRead) << c.name;
+  }
 }
 
 TEST(PyroLibrary, BytesAfterTheTrailerAreIgnoredExceptWhenLoadingFromAPath) {
@@ -127,6 +192,50 @@ TEST(PyroFile, ShapesNoLayerUsesGetNoFramesAndNoAtlas) {
   keeping.loader.add("fx.pba", squareAtlas({{"used", 2}, {"unused", 3}}, 64, 16));
   auto file = keeping.load(atlasEffect("used"));
   EXPECT_EQ(keeping.loader.loads, 2);
+}
+
+// Every frame a shape takes from an atlas is a record of the runtime: a file
+// of shapes naming one picture of 4096 frames would take memory without
+// end. The files of a library share one memory budget with what their
+// records take; a file's share comes back when it is deleted.
+TEST(PyroFile, AtlasFramesCountInTheMemoryTheFilesOfALibraryShare) {
+  Kit kit;
+  kit.loader.add("fx.pba", squareAtlas({{"many", 4096}}, 64, 1));
+  EffectFileContent content = atlasEffect("many");
+  // About 36 MB each: two pass 64 MiB.
+  for (int i = 0; i < 220; ++i) content.shapes.push_back(atlasShape("many", 2));
+  auto first = kit.load(content);
+  EXPECT_EQ(kit.loader.loads - kit.loader.releases, 221);
+  EXPECT_EQ(errorOf([&] { kit.load(content); }),
+            "With the effects loaded, the effects take more than 64 MiB of memory");
+  EXPECT_EQ(kit.loader.loads - kit.loader.releases, 221) << "the refused file gave its atlases back";
+  first.reset();
+  EXPECT_NE(kit.load(content), nullptr);
+}
+
+// Each atlas name costs the program a file to look for (and a line when it
+// is missing): an effect names at most 16, and one that names more is
+// refused before the loader is asked for the 17th.
+TEST(PyroFile, AnEffectNamesAtMostSixteenAtlases) {
+  for (const int atlases : {16, 17}) {
+    SCOPED_TRACE(atlases);
+    Kit kit;
+    kit.loader.add("fx.pba", squareAtlas({{"dot", 1}}, 4, 4));
+    for (int i = 0; i < 16; ++i) kit.loader.add("fx" + std::to_string(i) + ".pba", squareAtlas({{"dot", 1}}, 4, 4));
+    EffectFileContent content = atlasEffect("dot");
+    // fx.pba and atlases - 1 others.
+    for (int i = 0; i < 300; ++i) {
+      content.shapes.push_back(atlasShape("dot", 2, "fx" + std::to_string(i % (atlases - 1)) + ".pba"));
+    }
+    if (atlases <= 16) {
+      EXPECT_NE(kit.load(content), nullptr);
+      EXPECT_EQ(kit.loader.loads, 301);
+    } else {
+      EXPECT_EQ(errorOf([&] { kit.load(content); }), "The effect names more than 16 bitmaps atlases");
+      EXPECT_EQ(kit.loader.loads, 16) << "one shape of each of the first 16 atlases";
+      EXPECT_EQ(kit.loader.releases, kit.loader.loads);
+    }
+  }
 }
 
 TEST(PyroFile, AMissingAtlasLeavesItsShapeWithoutFramesAndDrawsNothing) {

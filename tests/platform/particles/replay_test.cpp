@@ -241,7 +241,7 @@ TEST(Replay, EveryShippedEffectAndANestedOneReplayAsRecorded) {
   std::map<std::string, Replay> got;
   for (const std::string& name : files) {
     CMemoryFileIO io(readStaged("particles/" + name));
-    std::unique_ptr<IPyroFile> file = kit.library->LoadEffectFile(&io, name.c_str());
+    std::unique_ptr<IPyroFile> file = kit.library->LoadEffectFile(&io);
     file->CreateTextures();
     ASSERT_GT(file->GetNumEmitters(), 0) << name;
     auto emitter = file->CreateEmitter(file->GetEmitterPrototype(0)->GetName());

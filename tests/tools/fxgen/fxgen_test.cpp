@@ -153,7 +153,7 @@ TEST(FxGenDataSet, EveryEffectReadsBackAndEachRunEndsOrLasts) {
   for (const FxGen::EffectRecipe& effect : list.effects) {
     const std::vector<std::uint8_t> bytes = writeEffectFile(FxGen::makeEffectFile(effect, list.atlas));
     CMemoryFileIO io(bytes);
-    const std::unique_ptr<IPyroFile> file = library->LoadEffectFile(&io, effect.fileName.c_str());
+    const std::unique_ptr<IPyroFile> file = library->LoadEffectFile(&io);
     EXPECT_EQ(writeEffectFile(file->GetContent()), bytes) << effect.name;
     ASSERT_EQ(file->GetNumEmitters(), 1) << effect.name;
     file->CreateTextures();

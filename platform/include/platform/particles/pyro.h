@@ -102,8 +102,9 @@ class IPyroFile {
   // atlas frames looked up). Throws CPyroGraphicsException ("Unable to load
   // bitmap", "Can't create shape texture"), or CPyroException before any
   // frame is decoded when the embedded pictures' headers give more pixels
-  // than one 4096 x 4096 picture, alone or with those of the library's other
-  // files that hold their textures.
+  // than one 4096 x 4096 picture or they are more than kMaxEmbeddedFrames,
+  // alone or with those of the library's other files that hold their
+  // textures.
   virtual void CreateTextures() = 0;
   // Deletes the embedded frames' textures and gives the atlases back to the
   // loader (CreateTextures asks for them again).
@@ -125,9 +126,11 @@ class IPyroParticleLibrary {
   // device means nothing is ever drawn. Throws CPyroGraphicsException "Can't
   // particles vertex buffer" when the device cannot make the batch.
   virtual void Init(PyroGraphics::IDevice* device, IPyroBitmapsFileLoader* loader, ImageDecoder decoder = {}) = 0;
-  // Reads a whole effect file; name (optional) is put before the text of any
-  // CPyroException so that the message says which file failed.
-  virtual std::unique_ptr<IPyroFile> LoadEffectFile(IPyroFileIO* file, const char* name = nullptr) = 0;
+  // Reads a whole effect file. Throws CPyroException with the reader's texts
+  // (readEffectFile), or when the effect files the library read, with this
+  // one, hold more than 64 MiB, or the library's files would take more than
+  // kMaxEffectMemory with what the runtime makes of this one.
+  virtual std::unique_ptr<IPyroFile> LoadEffectFile(IPyroFileIO* file) = 0;
   // The same from a path of the local file system; the whole file must be the
   // effect ("Unable to open .pyro file '%s'", "Invalid or corrupted .pyro file '%s'").
   virtual std::unique_ptr<IPyroFile> LoadEffectFileFromPath(const char* path) = 0;

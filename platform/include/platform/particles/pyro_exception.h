@@ -1,7 +1,7 @@
 #pragma once
 // The particle kit's errors. Every failure to load or prepare an effect is a
-// CPyroException whose text says what went wrong (and, when the caller gave
-// one, in which file); the game catches them per effect.
+// CPyroException whose text says what went wrong; the game catches them per
+// effect and names the file itself.
 #include <stdexcept>
 #include <string>
 

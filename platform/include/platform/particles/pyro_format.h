@@ -15,6 +15,7 @@
 //   below 0x27000: L27 = 0;
 //   below 0x28000: shapes start with their frame count and never use an atlas.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -31,6 +32,15 @@ constexpr int kLayerCurveCount = 42;
 constexpr int kMaxMapChannels = 128;
 // Emitters may nest inside layers this deep (a top-level emitter is depth 0).
 constexpr int kMaxEmitterNesting = 8;
+// Embedded pictures (frames of shapes) a file may have, and the textures of
+// embedded pictures a library holds: as many frames as one atlas picture may
+// have. Each becomes a texture of its own, and a texture costs the game
+// about as much whatever its size: 100,000 frames of 1 x 1 pixel took 360 MB.
+constexpr std::size_t kMaxEmbeddedFrames = 4096;
+// What the kit keeps of the effect files a library holds, all together: their
+// records, the bytes of their embedded pictures and what the runtime makes of
+// them, each counted before it is allocated.
+constexpr std::size_t kMaxEffectMemory = std::size_t{64} << 20;
 
 struct CurveKey {
   float time = 0;
@@ -197,15 +207,28 @@ struct EffectFileContent {
   std::array<std::uint32_t, 13> trailer{};
 };
 
+// What reading a file may take, and what it took.
+struct EffectReading {
+  // In: the memory other files take, which the file shares kMaxEffectMemory with.
+  std::size_t memoryElsewhere = 0;
+  // Out: the bytes read (those after the trailer are not) and the memory the
+  // content takes, as counted.
+  std::size_t used = 0;
+  std::size_t memory = 0;
+};
+
 // Reads a whole effect file from memory. Throws CPyroException with the
 // format's own texts ("Invalid .pyro file ID", the two editor-version texts,
-// "Archive serialization error: Cannot read %d bytes, %d readed") or, for
+// "Archive serialization error: Cannot read %d bytes, %d readed", "Error to
+// read pyro image file" when the file ends inside an embedded picture) or, for
 // damage the format cannot express, a text starting "Corrupted .pyro file:"
 // (negative counts, counts beyond the bytes left, emitters nested deeper than
 // kMaxEmitterNesting, an object that is not a geometry object, too many map
-// channels, faces naming missing vertices, ids that name nothing). Bytes after
-// the trailer are not looked at; *used (when given) is set to the bytes read.
-EffectFileContent readEffectFile(const std::uint8_t* data, std::size_t size, std::size_t* used = nullptr);
+// channels, faces naming missing vertices, ids that name nothing). A file of
+// more than kMaxEmbeddedFrames embedded frames, or whose content would take
+// more than kMaxEffectMemory with memoryElsewhere, is refused as soon as its
+// counts say so, before the records are allocated.
+EffectFileContent readEffectFile(const std::uint8_t* data, std::size_t size, EffectReading* reading = nullptr);
 // The bytes of a file of content.version, laid out as that version lays them
 // out. Throws CPyroException for content that version cannot hold (a version
 // out of range, an atlas shape before 0x28000).
