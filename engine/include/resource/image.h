@@ -48,6 +48,14 @@ constexpr const char* kPictureFileTooLarge = "Image file larger than its picture
 // libpng's bytes. decodeMngImage and the textures take this path first.
 class cPlainPng {
  public:
+  cPlainPng() = default;
+  // Gives back a thread buffer of a picture beyond 2048 x 2048: kept, it
+  // would stay beside the texture made from it until the next picture.
+  ~cPlainPng();
+  cPlainPng(const cPlainPng&) = delete;
+  cPlainPng& operator=(const cPlainPng&) = delete;
+  // The bytes this thread keeps for its next picture.
+  static std::size_t keptBytes();
   // False, keeping nothing, for any other file, which libpng then reads or
   // refuses.
   Bool read(const void* data, UInt size);

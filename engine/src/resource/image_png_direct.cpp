@@ -46,6 +46,12 @@ class cScratch {
     }
     return m_block.get();
   }
+  std::size_t size() const { return m_size; }
+  void trim() {
+    if (m_size <= kMaxKeptBytes) return;
+    m_block.reset();
+    m_size = 0;
+  }
 
  private:
   std::unique_ptr<std::uint8_t[]> m_block;
@@ -133,6 +139,13 @@ const std::uint8_t* joinedIdat(const Layout& layout) {
 }
 
 }  // namespace
+
+cPlainPng::~cPlainPng() {
+  t_buffers.compressed.trim();
+  t_buffers.filtered.trim();
+}
+
+std::size_t cPlainPng::keptBytes() { return t_buffers.compressed.size() + t_buffers.filtered.size(); }
 
 Bool cPlainPng::read(const void* data, UInt size) {
   const auto* bytes = static_cast<const std::uint8_t*>(data);

@@ -425,6 +425,29 @@ TEST_F(ImageTest, APlainPngIsWrittenAtThePitchGiven) {
   EXPECT_EQ(rows, expected);
 }
 
+// The buffers of a small picture are kept for the next one; those of a
+// picture beyond 2048 x 2048 are given back once it is written, where they
+// stayed beside its texture (64 MiB for a 4096 x 4096 frame of an effect).
+TEST_F(ImageTest, APlainPngKeepsItsBuffersOnlyWhenTheyAreSmall) {
+  const struct {
+    unsigned side;
+    Bool kept;
+  } cases[] = {{64, true}, {2200, false}, {16, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.side);
+    const std::string png = TestSupport::solidPng(c.side, c.side, 0xFF336699u);
+    {
+      Engine::cPlainPng plain;
+      ASSERT_TRUE(plain.read(png.data(), static_cast<UInt>(png.size())));
+      std::vector<std::uint8_t> rows(std::size_t{c.side} * c.side * 4);
+      plain.writeBgra(rows.data(), std::size_t{c.side} * 4);
+      EXPECT_EQ(rows[0], 0x99);
+      EXPECT_GT(Engine::cPlainPng::keptBytes(), std::size_t{c.side} * c.side * 4);
+    }
+    EXPECT_EQ(Engine::cPlainPng::keptBytes() >= std::size_t{c.side} * c.side * 4, c.kept);
+  }
+}
+
 // Files that only libpng reads as they mean, or refuses with its reason: a
 // transparent colour, broken check sums of the pixel data, an unknown
 // filter. Image data that inflate to more than the rows, through either
