@@ -12,6 +12,7 @@
 #include "core/platform.h"
 #include "image_chunks.h"
 #include "image_work.h"
+#include "log/log.h"
 #include "resource/image.h"
 
 namespace Engine {
@@ -137,8 +138,11 @@ struct MngSession {
 }  // namespace
 
 void decodeMngImage(const void* data, UInt size, UInt& width, UInt& height, std::unique_ptr<std::uint8_t[]>& pixels) {
-  // libmng's own word for it, and what the file is not.
-  if (!isChunkedImage(data, size)) throw "Error mng_read. Not a picture the game reads (PNG, JNG, MNG or RAW).";
+  // libmng's own word for it, and on a line of its own what the file is not.
+  if (!isChunkedImage(data, size)) {
+    logMessage("(EE) Not a picture the game reads (PNG, JNG, MNG or RAW).");
+    throw "Error mng_read.";
+  }
   const ImageSides picture = checkImageSides(data, size);
   if (isPngImage(data, size)) {
     decodePngImage(data, size, width, height, pixels);

@@ -50,16 +50,17 @@ TEST_F(ResourceTest, MissingTextureIsEmptyAndCountsNothing) {
 
 // A picture that does not decode gives an empty texture, as a missing file
 // does. The log names the file (and its pack) with the decoder's text once,
-// and the file is not decoded again in this run: not for the name's next
-// user, nor on reload, nor after the texture was deleted, nor once a good
-// picture lies there. A good picture of another name loads.
+// after the decoder's line on what the file is not, and the file is not
+// decoded again in this run: not for the name's next user, nor on reload,
+// nor after the texture was deleted, nor once a good picture lies there. A
+// good picture of another name loads.
 TEST_F(ResourceTest, ABrokenPictureIsLoggedOnceAndStaysEmptyForTheRun) {
   write("gfx/broken.png", "not a png");
   write("gfx/empty.png", "");
   write("gfx/good.png", TestSupport::solidPng(4, 4));
   FilesTest::writePack(m_folders.data + "art.pack", {{"gfx/packed.png", "not a png either"}});
   open();
-  const std::string not_a_picture = "Error mng_read. Not a picture the game reads (PNG, JNG, MNG or RAW).";
+  const std::string not_a_picture = "Error mng_read.";
   const struct {
     const char* name;
     std::string line;
@@ -85,10 +86,12 @@ TEST_F(ResourceTest, ABrokenPictureIsLoggedOnceAndStaysEmptyForTheRun) {
     delete texture;
     EXPECT_EQ(m_resources->getTexture(c.name)->getTexture(), nullptr);
     const std::string logged = ::testing::internal::GetCapturedStderr();
-    const std::string line = "(EE) " + c.line + " It stays empty for the rest of the run.\n";
-    const std::size_t first = logged.find(line);
+    const std::string what = "(EE) Not a picture the game reads (PNG, JNG, MNG or RAW).\n";
+    const std::string lines = what + "(EE) " + c.line + " It stays empty for the rest of the run.\n";
+    const std::size_t first = logged.find(lines);
     EXPECT_NE(first, std::string::npos) << logged;
-    EXPECT_EQ(logged.find(c.line, first + line.size()), std::string::npos) << "logged twice:\n" << logged;
+    EXPECT_EQ(logged.find(c.line, first + lines.size()), std::string::npos) << "logged twice:\n" << logged;
+    EXPECT_EQ(logged.find(what, first + what.size()), std::string::npos) << "logged twice:\n" << logged;
   }
   write("gfx/broken.png", TestSupport::solidPng(4, 4));
   EXPECT_EQ(m_resources->getTexture("gfx/broken.png")->getTexture(), nullptr);
