@@ -118,9 +118,10 @@ std::string mngHeader(std::uint32_t width, std::uint32_t height) {
   return chunk("MHDR", be32(width) + be32(height) + be32(1000) + be32(0) + be32(0) + be32(0) + be32(0));
 }
 
-std::string embeddedImage(std::uint32_t width, std::uint32_t height) {
+std::string embeddedImage(std::uint32_t width, std::uint32_t height, std::uint8_t value) {
   std::string rows;
-  for (std::uint32_t row = 0; row < height; ++row) rows += '\0' + std::string(std::size_t{width} * 4, '\x55');
+  for (std::uint32_t row = 0; row < height; ++row)
+    rows += '\0' + std::string(std::size_t{width} * 4, static_cast<char>(value));
   uLongf size = compressBound(static_cast<uLong>(rows.size()));
   std::string packed(size, '\0');
   compress2(reinterpret_cast<Bytef*>(&packed[0]), &size, reinterpret_cast<const Bytef*>(rows.data()),

@@ -36,8 +36,9 @@ std::string mngOf(const std::string& chunks);
 // The MHDR of a frame of the given sides, 1000 ticks a second, whose
 // simplicity (0) promises nothing of the features the file uses.
 std::string mngHeader(std::uint32_t width, std::uint32_t height);
-// A whole embedded 8-bit RGBA image (IHDR, IDAT, IEND) of one colour.
-std::string embeddedImage(std::uint32_t width, std::uint32_t height);
+// A whole embedded 8-bit RGBA image (IHDR, IDAT, IEND) of one colour, every
+// byte of its pixels `value`.
+std::string embeddedImage(std::uint32_t width, std::uint32_t height, std::uint8_t value = 0x55);
 // Framing mode 1 with no delay between frames: nothing makes libmng wait.
 std::string mngNoDelay();
 // A 1 x 1 MNG whose frame of no delay lies in two nested LOOPs of 2^31 - 1

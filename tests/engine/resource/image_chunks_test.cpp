@@ -259,13 +259,14 @@ std::vector<DamagedMng> damagedMngs() {
        cutShort},
       // Ordinary animations give their first frame.
       {"TwoFramesAsImageMagickWrites", twoFramesAsImageMagickWrites(), "", red},
+      // Their second frame differs from the first.
       {"TermAroundAFrameWithADelay",
        mngOf(mngHeader(2, 2) + chunk("TERM", bytes({3, 0}) + be32(100) + be32(5)) + mngDelay() + embeddedImage(2, 2) +
-             embeddedImage(2, 2)),
+             embeddedImage(2, 2, 0xAA)),
        "", Frame(4, grey)},
       {"LoopWithDelays",
        mngOf(mngHeader(2, 2) + chunk("LOOP", bytes({0}) + be32(3)) + mngDelay() + embeddedImage(2, 2) +
-             chunk("ENDL", bytes({0}))),
+             embeddedImage(2, 2, 0xAA) + chunk("ENDL", bytes({0}))),
        "", Frame(4, grey)},
   };
 }
