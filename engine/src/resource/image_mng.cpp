@@ -187,6 +187,9 @@ void decodeMngImage(const void* data, UInt size, UInt& width, UInt& height, std:
   // objects (which frees some buffers twice) is never run.
   mng_set_storechunks(h, MNG_FALSE);
   mng_set_cacheplayback(h, MNG_FALSE);
+  // Otherwise libmng asks to wait after the first chunks of a large image,
+  // to show it while it comes, and the picture would end there.
+  mng_set_doprogressive(h, MNG_FALSE);
   const mng_retcode shown = mng_readdisplay(h);
   g_reader.canvas = nullptr;
   if (g_memory.refused || work.isOverMemory()) throw kOverBudget;

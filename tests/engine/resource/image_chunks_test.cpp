@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
@@ -26,6 +27,9 @@ using TestSupport::embeddedImage;
 using TestSupport::mngHeader;
 using TestSupport::mngNoDelay;
 using TestSupport::mngOf;
+
+// A frame's pixels as B, G, R, A words (0xAARRGGBB), row by row.
+using Frame = std::vector<std::uint32_t>;
 
 // An MNG whose first embedded image (3 x 1) is whole, then a second image
 // of the given sides with the same row of data, then the MNG's end.
@@ -68,15 +72,41 @@ std::string repeated(UInt count, Make make) {
   return out;
 }
 
-// The header of a grey JNG image, or of one with an alpha channel in JPEG
-// data of its own.
-std::string jngHeader(UInt width, UInt height, bool alpha = false) {
-  return chunk("JHDR", be32(width) + be32(height) +
-                           (alpha ? bytes({12, 8, 8, 0, 8, 8, 0, 0}) : bytes({8, 8, 8, 0, 0, 0, 0, 0})));
+// The header of a JNG image of the colour type given (8 grey, 10 colour, 12
+// grey with an alpha channel in JPEG data of its own).
+std::string jngHeader(UInt width, UInt height, int colourType = 8) {
+  const int alphaDepth = colourType >= 12 ? 8 : 0;
+  return chunk("JHDR", be32(width) + be32(height) + bytes({colourType, 8, 8, 0, alphaDepth, alphaDepth, 0, 0}));
 }
 std::string jngOf(const std::string& chunks) { return std::string("\x8BJNG\r\n\x1A\n", 8) + chunks + chunk("IEND"); }
 std::string greyJng(UInt width, UInt height, const std::string& jpeg) {
   return jngOf(jngHeader(width, height) + chunk("JDAT", jpeg));
+}
+// A JNG of the JPEG's shape, its data in JDAT chunks of `piece` bytes.
+std::string jngOf(const TestSupport::JpegShape& shape, std::size_t piece = 1u << 16) {
+  const std::string jpeg = TestSupport::jpegOf(shape);
+  std::string data;
+  for (std::size_t at = 0; at < jpeg.size(); at += piece) data += chunk("JDAT", jpeg.substr(at, piece));
+  return jngOf(jngHeader(shape.width, shape.height, shape.bands.front().size() == 1 ? 8 : 10) + data);
+}
+
+// JPEG shapes of a JNG.
+TestSupport::JpegShape greyJpeg(UInt side) {
+  TestSupport::JpegShape shape;
+  shape.width = shape.height = side;
+  return shape;
+}
+// Two bands, grey 0x40 over 0xC0.
+TestSupport::JpegShape twoGreyBands(UInt side) {
+  TestSupport::JpegShape shape = greyJpeg(side);
+  shape.bands = {{0x40}, {0xC0}};
+  return shape;
+}
+// A picture of two bands, grey 0x40 over 0xC0, as libmng draws it.
+Frame twoBands(UInt width, UInt height) {
+  Frame frame(std::size_t{width} * height, 0xFF404040u);
+  std::fill(frame.begin() + frame.size() / 2, frame.end(), 0xFFC0C0C0u);
+  return frame;
 }
 
 String sidesError(const std::string& file) {
@@ -125,9 +155,6 @@ TEST(ImageChunks, AnMngIsWalkedToItsEndAndItsLaterImagesChecked) {
 }
 
 namespace {
-
-// A frame's pixels as B, G, R, A words (0xAARRGGBB), row by row.
-using Frame = std::vector<std::uint32_t>;
 
 struct DamagedMng {
   const char* name;
@@ -248,13 +275,17 @@ std::vector<DamagedMng> damagedMngs() {
       {"JngOf4096WithThreeThousandScans", greyJng(4096, 4096, TestSupport::jpegOf(4096, 4096, {0x80}, 3000)), overWork},
       {"JngOf1024WithTwentyThousandScans", greyJng(1024, 1024, TestSupport::jpegOf(1024, 1024, {0x80}, 20000)),
        overWork},
+      // A baseline JPEG in many chunks is read whole: libmng stopped after
+      // the first of them to show the rows it had, and the picture ended
+      // there.
+      {"JngOf256InChunksOf64Bytes", jngOf(twoGreyBands(256), 64), "", twoBands(256, 256)},
       // JPEG data cut short are decoded to grey or black without a word;
       // bytes after the end marker say nothing of the picture.
       {"JngWhole", greyJng(8, 8, jpeg), "", Frame(64, 0xFF808080u)},
       {"JngWithBytesAfterTheJpegsEnd", greyJng(8, 8, jpeg + std::string(2, '\0')),
        "JNG image's JPEG data go on past their end marker."},
       {"JngWithItsAlphaCutShortInAJdAAChunk",
-       jngOf(jngHeader(8, 8, true) + chunk("JDAT", jpeg) + chunk("JdAA", halfJpeg)), cutShort},
+       jngOf(jngHeader(8, 8, 12) + chunk("JDAT", jpeg) + chunk("JdAA", halfJpeg)), cutShort},
       {"JngCutShortInAnMngEndingWithoutIend", mngOf(mngHeader(8, 8) + jngHeader(8, 8) + chunk("JDAT", halfJpeg)),
        cutShort},
       // Ordinary animations give their first frame.
