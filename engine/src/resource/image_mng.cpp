@@ -72,13 +72,11 @@ void MNG_DECL mngFree(mng_ptr pointer, mng_size_t) {
 
 // What a decode may touch: a few times the canvas and the images the walk
 // counted (a background repaint, the images drawn, libjpeg's output rows),
-// the coefficients of a JPEG's scans (a common progressive JPEG touches
-// each about three times for each of three components), and room for small
-// files. libmng's canvas lines are counted whole, what it draws or repaints
-// on them unknown; the refresh, timer and tick calls count a little each,
-// for the work between them.
+// and room for small files; the scans of each JPEG have their own part
+// (image_work.cpp). libmng's canvas lines are counted whole, what it draws
+// or repaints on them unknown; the refresh, timer and tick calls count a
+// little each, for the work between them.
 constexpr std::uint64_t kWorkPerPixel = 3;
-constexpr std::uint64_t kJpegWorkPerPixel = 8;
 constexpr std::uint64_t kWorkSlack = 1u << 20;
 constexpr std::uint64_t kWorkPerCall = 256;
 // libjpeg's coefficients of a progressive colour JPEG: two bytes for each
@@ -126,6 +124,7 @@ mng_uint32 MNG_DECL mngTickCount(mng_handle) {
 
 constexpr const char* kOverBudget = "Image needs more memory to decode than its size allows.";
 constexpr const char* kOverWork = "Image needs more work to decode than its size allows.";
+constexpr const char* kArithmeticCoded = "JNG image's JPEG data are arithmetic-coded; a JNG's are Huffman-coded.";
 
 // Ends the libmng session on every path.
 struct MngSession {
@@ -162,8 +161,7 @@ void decodeMngImage(const void* data, UInt size, UInt& width, UInt& height, std:
   g_reader.canvas = canvas.get();
   g_memory = MngMemory();
   g_memory.limit = kDecodeSlack + kObjectBytesPerPixel * picture.width * picture.height;
-  const cDecodeWork work(kWorkSlack + kWorkPerPixel * (std::uint64_t{picture.width} * picture.height + picture.pixels) +
-                             kJpegWorkPerPixel * picture.jpegPixels,
+  const cDecodeWork work(kWorkSlack + kWorkPerPixel * (std::uint64_t{picture.width} * picture.height + picture.pixels),
                          kJpegSlack + kJpegBytesPerPixel * picture.jpegPixels);
   MngSession session{mng_initialize(&g_reader, mngAlloc, mngFree, MNG_NULL)};
   if (!session.handle) throw "Can't initialize LIBMNG.";
@@ -192,6 +190,7 @@ void decodeMngImage(const void* data, UInt size, UInt& width, UInt& height, std:
   mng_set_doprogressive(h, MNG_FALSE);
   const mng_retcode shown = mng_readdisplay(h);
   g_reader.canvas = nullptr;
+  if (work.isArithmeticCoded()) throw kArithmeticCoded;
   if (g_memory.refused || work.isOverMemory()) throw kOverBudget;
   if (work.isOver()) throw kOverWork;
   if (shown != MNG_NOERROR && shown != MNG_NEEDTIMERWAIT) throw "Error mng_read.";

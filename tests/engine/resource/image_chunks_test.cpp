@@ -96,10 +96,65 @@ TestSupport::JpegShape greyJpeg(UInt side) {
   shape.width = shape.height = side;
   return shape;
 }
+// A progressive grey JPEG of one scan: the DC coefficients, the others 0.
+TestSupport::JpegShape dcScans(UInt side, unsigned scanCount, bool emptyCopies) {
+  TestSupport::JpegShape shape = greyJpeg(side);
+  shape.scans = {{{0}, 0, 0, 0, 0}};
+  shape.scanCount = scanCount;
+  shape.emptyCopies = emptyCopies;
+  return shape;
+}
 // Two bands, grey 0x40 over 0xC0.
 TestSupport::JpegShape twoGreyBands(UInt side) {
   TestSupport::JpegShape shape = greyJpeg(side);
   shape.bands = {{0x40}, {0xC0}};
+  return shape;
+}
+// The same in colour, every component sampled as finely as the others.
+TestSupport::JpegShape twoBandsInColour(UInt width, UInt height) {
+  TestSupport::JpegShape shape;
+  shape.width = width;
+  shape.height = height;
+  shape.bands = {{0x40, 0x40, 0x40}, {0xC0, 0xC0, 0xC0}};
+  shape.sampling = {{1, 1}, {1, 1}, {1, 1}};
+  return shape;
+}
+// 34 scans of successive approximation, as `jpegtran -scans` rewrites a
+// colour JPEG: the DC coefficients, then the others of each component from
+// their tenth bit down to their first, one bit a scan.
+TestSupport::JpegShape thirtyFourScans(UInt width, UInt height) {
+  TestSupport::JpegShape shape = twoBandsInColour(width, height);
+  shape.scans = {{{0, 1, 2}, 0, 0, 0, 0}};
+  for (int component = 0; component < 3; ++component) {
+    shape.scans.push_back({{component}, 1, 63, 0, 10});
+    for (int bit = 10; bit > 0; --bit) shape.scans.push_back({{component}, 1, 63, bit, bit - 1});
+  }
+  return shape;
+}
+// A shape changed in one way.
+TestSupport::JpegShape progressive(TestSupport::JpegShape shape) {
+  shape.progressive = true;
+  return shape;
+}
+TestSupport::JpegShape withNoise(TestSupport::JpegShape shape) {
+  shape.noise = true;
+  return shape;
+}
+TestSupport::JpegShape restartingAtEachBlock(TestSupport::JpegShape shape) {
+  shape.restartInterval = 1;
+  return shape;
+}
+TestSupport::JpegShape codedArithmetically(TestSupport::JpegShape shape) {
+  shape.arithmetic = true;
+  return shape;
+}
+// Its scans of the one grey component made scans of the three of a colour
+// JPEG.
+TestSupport::JpegShape inColour(TestSupport::JpegShape shape) {
+  const TestSupport::JpegShape colour = twoBandsInColour(shape.width, shape.height);
+  shape.bands = colour.bands;
+  shape.sampling = colour.sampling;
+  for (TestSupport::JpegScan& scan : shape.scans) scan.components = {0, 1, 2};
   return shape;
 }
 // A picture of two bands, grey 0x40 over 0xC0, as libmng draws it.
@@ -187,6 +242,7 @@ std::vector<DamagedMng> damagedMngs() {
     return "Not a picture the game reads: it holds an MNG " + std::string(type) + " chunk.";
   };
   const std::string overWork = "Image needs more work to decode than its size allows.";
+  const std::string arithmeticCoded = "JNG image's JPEG data are arithmetic-coded; a JNG's are Huffman-coded.";
   const std::string cutShort = "JNG image's JPEG data cut short.";
   const std::string jpeg = TestSupport::jpegOf(8, 8, {0x80});
   const std::string halfJpeg = jpeg.substr(0, jpeg.size() / 2);
@@ -275,6 +331,34 @@ std::vector<DamagedMng> damagedMngs() {
       {"JngOf4096WithThreeThousandScans", greyJng(4096, 4096, TestSupport::jpegOf(4096, 4096, {0x80}, 3000)), overWork},
       {"JngOf1024WithTwentyThousandScans", greyJng(1024, 1024, TestSupport::jpegOf(1024, 1024, {0x80}, 20000)),
        overWork},
+      // Each scan is counted at what it costs: a block visited, in an empty
+      // scan as in one of a DC bit a block, costs about what 24 of its
+      // coefficients do, a restart as much, a scan's setting up about 500.
+      // Counted as one coefficient a block, such scans held a load for
+      // seconds.
+      {"JngOf1024WithSixHundredEmptyDcScans", jngOf(dcScans(1024, 601, true)), overWork},
+      {"JngOf1024WithSixHundredDcScansOfABitABlock", jngOf(dcScans(1024, 601, false)), overWork},
+      {"JngOf1024WithFortyDcScansOfARestartAtEachBlock", jngOf(restartingAtEachBlock(dcScans(1024, 40, true))),
+       overWork},
+      {"ColourJngOf1024WithTwoHundredDcScansOfItsThreeComponents", jngOf(inColour(dcScans(1024, 200, false))),
+       overWork},
+      {"JngOf8WithAHundredThousandEmptyScans", jngOf(dcScans(8, 100000, true)), overWork},
+      // A JNG's JPEG data are Huffman-coded; an arithmetic decoder's work
+      // follows no count of blocks or bytes.
+      {"JngWhoseJpegIsArithmeticCoded", jngOf(codedArithmetically(greyJpeg(8))), arithmeticCoded},
+      {"JngOf1024WithEightHundredEmptyArithmeticDcScans", jngOf(codedArithmetically(dcScans(1024, 800, true))),
+       arithmeticCoded},
+      // libjpeg reads a block cut between two chunks again from its start
+      // with the next chunk: chunks of a byte read each block's bytes again
+      // for each of them. Chunks of 100 bytes are read again little.
+      {"JngOf128OfNoiseInChunksOfAByte", jngOf(withNoise(greyJpeg(128)), 1), overWork},
+      {"JngOf128OfNoiseInChunksOf100Bytes", jngOf(withNoise(greyJpeg(128)), 100), ""},
+      // Legal pictures are read whole: a JPEG rewritten into many scans of
+      // successive approximation; a progressive one whose scan headers come
+      // cut between chunks (the count read the fields of a scan whose header
+      // libjpeg had not read whole, and crashed on its null components).
+      {"ColourJngOf34ScansOfSuccessiveApproximation", jngOf(thirtyFourScans(480, 320)), "", twoBands(480, 320)},
+      {"ProgressiveColourJngInChunksOfAByte", jngOf(progressive(twoBandsInColour(64, 64)), 1), "", twoBands(64, 64)},
       // A baseline JPEG in many chunks is read whole: libmng stopped after
       // the first of them to show the rows it had, and the picture ended
       // there.
