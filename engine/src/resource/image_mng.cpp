@@ -125,6 +125,7 @@ mng_uint32 MNG_DECL mngTickCount(mng_handle) {
 constexpr const char* kOverBudget = "Image needs more memory to decode than its size allows.";
 constexpr const char* kOverWork = "Image needs more work to decode than its size allows.";
 constexpr const char* kArithmeticCoded = "JNG image's JPEG data are arithmetic-coded; a JNG's are Huffman-coded.";
+constexpr const char* kPastTheEnd = "JNG image's JPEG data go on past their end marker.";
 
 // Ends the libmng session on every path.
 struct MngSession {
@@ -191,6 +192,7 @@ void decodeMngImage(const void* data, UInt size, UInt& width, UInt& height, std:
   const mng_retcode shown = mng_readdisplay(h);
   g_reader.canvas = nullptr;
   if (work.isArithmeticCoded()) throw kArithmeticCoded;
+  if (work.isPastTheEnd()) throw kPastTheEnd;
   if (g_memory.refused || work.isOverMemory()) throw kOverBudget;
   if (work.isOver()) throw kOverWork;
   if (shown != MNG_NOERROR && shown != MNG_NEEDTIMERWAIT) throw "Error mng_read.";

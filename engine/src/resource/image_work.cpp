@@ -20,6 +20,7 @@ struct DecodeWork {
   Bool over = false;
   Bool overMemory = false;
   Bool arithmetic = false;
+  Bool pastTheEnd = false;
   std::uint64_t used = 0;
   std::uint64_t limit = 0;
   std::size_t jpegBytes = 0;
@@ -73,6 +74,8 @@ struct JpegWork {
   std::uint64_t given;
   std::uint64_t left;
   std::uint64_t readInVain;
+  // libjpeg read the JPEG to its end.
+  Bool finished;
 };
 
 template <class Function>
@@ -212,6 +215,8 @@ Bool cDecodeWork::isOverMemory() const { return g_work.overMemory; }
 
 Bool cDecodeWork::isArithmeticCoded() const { return g_work.arithmetic; }
 
+Bool cDecodeWork::isPastTheEnd() const { return g_work.pastTheEnd; }
+
 Bool countDecodeWork(std::uint64_t pixels) {
   if (!g_work.active) return true;
   g_work.used += pixels;
@@ -250,6 +255,14 @@ void jpeg_CreateDecompress(j_decompress_ptr cinfo, int version, std::size_t stru
 int jpeg_read_header(j_decompress_ptr cinfo, boolean requireImage) {
   using ReadHeader = int (*)(j_decompress_ptr, boolean);
   static const auto readHeader = Engine::nextDefinition<ReadHeader>("jpeg_read_header");
+  // Once a JPEG was read to its end, libmng reads the header of another
+  // from the data of the next JDAT chunk, and stores its rows after the
+  // picture's last; a JNG image holds one JPEG.
+  const Engine::JpegWork* work = Engine::jpegWorkOf(cinfo);
+  if (work && work->finished) {
+    Engine::g_work.pastTheEnd = true;
+    (*cinfo->err->error_exit)(reinterpret_cast<j_common_ptr>(cinfo));
+  }
   Engine::countJpegBytesGiven(cinfo);
   const int result = readHeader(cinfo, requireImage);
   Engine::countJpegBytesLeft(cinfo, result == JPEG_SUSPENDED);
@@ -280,6 +293,7 @@ boolean jpeg_finish_decompress(j_decompress_ptr cinfo) {
   Engine::countJpegBytesGiven(cinfo);
   const boolean finished = finish(cinfo);
   Engine::countJpegBytesLeft(cinfo, !finished);
+  if (Engine::JpegWork* work = Engine::jpegWorkOf(cinfo)) work->finished = finished;
   return finished;
 }
 

@@ -14,7 +14,7 @@ namespace Engine {
 // read scans that visit each block of its picture a few times. libmng's
 // JPEG decompressors report their progress to the count, a progressive JPEG
 // is decoded in one output pass rather than one a scan, and JPEG data
-// coded arithmetically are refused.
+// coded arithmetically, or going on after their JPEG's end, are refused.
 class cDecodeWork {
  public:
   cDecodeWork(std::uint64_t pixels, std::size_t jpegBytes);
@@ -28,6 +28,8 @@ class cDecodeWork {
   Bool isOverMemory() const;
   // True once a JPEG decompressor met arithmetic-coded data.
   Bool isArithmeticCoded() const;
+  // True once a JPEG decompressor was given data after its JPEG's end.
+  Bool isPastTheEnd() const;
 };
 
 // Counts `pixels` more for the decode on this thread; false once it is over.

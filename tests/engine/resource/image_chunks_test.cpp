@@ -368,6 +368,13 @@ std::vector<DamagedMng> damagedMngs() {
       {"JngWhole", greyJng(8, 8, jpeg), "", Frame(64, 0xFF808080u)},
       {"JngWithBytesAfterTheJpegsEnd", greyJng(8, 8, jpeg + std::string(2, '\0')),
        "JNG image's JPEG data go on past their end marker."},
+      // Once it had read a progressive JPEG to its end, libmng read a second
+      // one that began with a chunk of its own, and stored its rows past the
+      // picture's last.
+      {"JngOfTwoProgressiveJpegsEachInAChunk",
+       jngOf(jngHeader(48, 48) + chunk("JDAT", TestSupport::jpegOf(progressive(twoGreyBands(48)))) +
+             chunk("JDAT", TestSupport::jpegOf(progressive(twoGreyBands(48))))),
+       "JNG image's JPEG data go on past their end marker."},
       {"JngWithItsAlphaCutShortInAJdAAChunk",
        jngOf(jngHeader(8, 8, 12) + chunk("JDAT", jpeg) + chunk("JdAA", halfJpeg)), cutShort},
       {"JngCutShortInAnMngEndingWithoutIend", mngOf(mngHeader(8, 8) + jngHeader(8, 8) + chunk("JDAT", halfJpeg)),
