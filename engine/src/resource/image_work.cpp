@@ -191,6 +191,16 @@ void countJpegBytesLeft(j_decompress_ptr jpeg, Bool stopped) {
   if (work->readInVain > kReadInVainTimes * work->given + kReadInVainSlack) g_work.over = true;
 }
 
+// A call of libjpeg's that answers false when it stopped for want of data,
+// with the bytes it was given and those it read in vain counted.
+using JpegStep = boolean (*)(j_decompress_ptr);
+boolean countedJpegStep(JpegStep step, j_decompress_ptr jpeg) {
+  countJpegBytesGiven(jpeg);
+  const boolean done = step(jpeg);
+  countJpegBytesLeft(jpeg, !done);
+  return done;
+}
+
 // libjpeg asks for a backing store only when its memory would pass what it
 // may hold.
 void exitOnError(j_common_ptr common) {
@@ -270,12 +280,8 @@ int jpeg_read_header(j_decompress_ptr cinfo, boolean requireImage) {
 }
 
 boolean jpeg_start_decompress(j_decompress_ptr cinfo) {
-  using Start = boolean (*)(j_decompress_ptr);
-  static const auto start = Engine::nextDefinition<Start>("jpeg_start_decompress");
-  Engine::countJpegBytesGiven(cinfo);
-  const boolean started = start(cinfo);
-  Engine::countJpegBytesLeft(cinfo, !started);
-  return started;
+  static const auto start = Engine::nextDefinition<Engine::JpegStep>("jpeg_start_decompress");
+  return Engine::countedJpegStep(start, cinfo);
 }
 
 JDIMENSION jpeg_read_scanlines(j_decompress_ptr cinfo, JSAMPARRAY rows, JDIMENSION count) {
@@ -288,11 +294,8 @@ JDIMENSION jpeg_read_scanlines(j_decompress_ptr cinfo, JSAMPARRAY rows, JDIMENSI
 }
 
 boolean jpeg_finish_decompress(j_decompress_ptr cinfo) {
-  using Finish = boolean (*)(j_decompress_ptr);
-  static const auto finish = Engine::nextDefinition<Finish>("jpeg_finish_decompress");
-  Engine::countJpegBytesGiven(cinfo);
-  const boolean finished = finish(cinfo);
-  Engine::countJpegBytesLeft(cinfo, !finished);
+  static const auto finish = Engine::nextDefinition<Engine::JpegStep>("jpeg_finish_decompress");
+  const boolean finished = Engine::countedJpegStep(finish, cinfo);
   if (Engine::JpegWork* work = Engine::jpegWorkOf(cinfo)) work->finished = finished;
   return finished;
 }
