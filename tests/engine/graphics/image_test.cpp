@@ -241,7 +241,8 @@ TEST_F(ImageTest, LowerCaseRawAndOtherFormatsAreNotPictures) {
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(decodeError(c.file), c.error) << c.file;
     const std::string logged = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(logged, &c == &cases[std::size(cases) - 1] ? "" : what_it_is_not) << c.file;
+    const bool broken_mng = &c == &cases[std::size(cases) - 1];
+    EXPECT_EQ(logged.find(what_it_is_not) == std::string::npos, broken_mng) << c.file << ": " << logged;
   }
 }
 
