@@ -4,8 +4,8 @@
 //
 // libmng checks every chunk's CRC, so byte mutations rarely reach its chunk
 // handling: the mutator below splits a PNG, JNG or MNG into its chunks,
-// changes, copies, drops or inserts whole chunks or one field of a chunk,
-// and writes every CRC again.
+// changes, copies, drops, inserts or splits whole chunks or one field of a
+// chunk, and writes every CRC again.
 #include <zlib.h>
 
 #include <cstddef>
@@ -15,6 +15,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "files/file_bytes.h"
@@ -95,7 +96,7 @@ void mutateChunks(ChunkedFile& file, std::size_t maxSize, std::mt19937& random) 
   }
   const std::size_t at = pick(file.chunks.size());
   Chunk& chunk = file.chunks[at];
-  switch (pick(6)) {
+  switch (pick(7)) {
     case 0: {  // the chunk's data, mutated by libFuzzer
       std::string data = chunk.data;
       const std::size_t room = data.size() + 64 < maxSize ? data.size() + 64 : maxSize;
@@ -127,9 +128,16 @@ void mutateChunks(ChunkedFile& file, std::size_t maxSize, std::mt19937& random) 
                          Chunk{kTypes[pick(std::size(kTypes))], data});
       break;
     }
-    default:  // two chunks swapped
+    case 5:  // two chunks swapped
       std::swap(chunk, file.chunks[pick(file.chunks.size())]);
       break;
+    default: {  // the chunk's data split in two chunks of its type, as JDAT and IDAT data may be
+      if (chunk.data.size() < 2) break;
+      Chunk second{chunk.type, chunk.data.substr(1 + pick(chunk.data.size() - 1))};
+      chunk.data.resize(chunk.data.size() - second.data.size());
+      file.chunks.insert(file.chunks.begin() + static_cast<std::ptrdiff_t>(at) + 1, std::move(second));
+      break;
+    }
   }
 }
 

@@ -69,7 +69,37 @@ void appendChunk(std::string& file, const char* type, const std::string& data) {
       crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
 }
 
-std::string jpegOf(unsigned width, unsigned height, const std::vector<std::uint8_t>& colour, unsigned scans) {
+namespace {
+
+// Where the scan of the given index lies: its header and its coded data, up
+// to the next marker that is not a restart.
+bool findScan(const std::string& jpeg, int index, std::size_t& begin, std::size_t& header, std::size_t& end) {
+  auto byte = [&](std::size_t at) { return static_cast<std::uint8_t>(jpeg[at]); };
+  int scan = -1;
+  for (std::size_t at = 2; at + 4 <= jpeg.size() && byte(at) == 0xFF && byte(at + 1) != 0xD9;) {
+    const std::size_t next = at + 2 + (std::size_t{byte(at + 2)} << 8 | byte(at + 3));
+    if (byte(at + 1) != 0xDA) {
+      at = next;
+      continue;
+    }
+    std::size_t data = next;
+    while (data + 1 < jpeg.size() &&
+           !(byte(data) == 0xFF && byte(data + 1) != 0 && (byte(data + 1) < 0xD0 || byte(data + 1) > 0xD7)))
+      data += byte(data) == 0xFF ? 2 : 1;
+    if (++scan == index || (index < 0 && byte(data + 1) == 0xD9)) {
+      begin = at;
+      header = next;
+      end = data;
+      return true;
+    }
+    at = data;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string jpegOf(const JpegShape& shape) {
   jpeg_compress_struct cinfo;
   jpeg_error_mgr jerr;
   cinfo.err = jpeg_std_error(&jerr);
@@ -77,31 +107,69 @@ std::string jpegOf(unsigned width, unsigned height, const std::vector<std::uint8
   unsigned char* buffer = nullptr;
   unsigned long size = 0;
   jpeg_mem_dest(&cinfo, &buffer, &size);
-  const int components = static_cast<int>(colour.size());
-  cinfo.image_width = width;
-  cinfo.image_height = height;
-  cinfo.input_components = components;
+  const std::size_t components = shape.bands.front().size();
+  cinfo.image_width = shape.width;
+  cinfo.image_height = shape.height;
+  cinfo.input_components = static_cast<int>(components);
   cinfo.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
   jpeg_set_defaults(&cinfo);
   jpeg_set_quality(&cinfo, 100, TRUE);
-  if (scans > 1) jpeg_simple_progression(&cinfo);
-  const unsigned written = scans > 1 ? static_cast<unsigned>(cinfo.num_scans) : 1;
+  for (std::size_t i = 0; i < shape.sampling.size(); ++i) {
+    cinfo.comp_info[i].h_samp_factor = shape.sampling[i].first;
+    cinfo.comp_info[i].v_samp_factor = shape.sampling[i].second;
+  }
+  if (shape.progressive) jpeg_simple_progression(&cinfo);
+  std::vector<jpeg_scan_info> scans;
+  for (const JpegScan& scan : shape.scans) {
+    jpeg_scan_info info{};
+    info.comps_in_scan = static_cast<int>(scan.components.size());
+    for (std::size_t i = 0; i < scan.components.size(); ++i) info.component_index[i] = scan.components[i];
+    info.Ss = scan.first;
+    info.Se = scan.last;
+    info.Ah = scan.bitBefore;
+    info.Al = scan.bit;
+    scans.push_back(info);
+  }
+  if (!scans.empty()) {
+    cinfo.scan_info = scans.data();
+    cinfo.num_scans = static_cast<int>(scans.size());
+  }
+  cinfo.arith_code = shape.arithmetic ? TRUE : FALSE;
+  cinfo.restart_interval = shape.restartInterval;
   jpeg_start_compress(&cinfo, TRUE);
-  std::vector<JSAMPLE> row(std::size_t{width} * colour.size());
-  for (std::size_t i = 0; i < row.size(); ++i) row[i] = colour[i % colour.size()];
+  std::vector<JSAMPLE> row(std::size_t{shape.width} * components);
+  std::uint32_t random = 12345;
   while (cinfo.next_scanline < cinfo.image_height) {
+    const std::vector<std::uint8_t>& colour =
+        shape.bands[std::size_t{cinfo.next_scanline} * shape.bands.size() / shape.height];
+    for (std::size_t i = 0; i < row.size(); ++i) {
+      random = random * 1103515245u + 12345u;
+      row[i] = shape.noise ? static_cast<JSAMPLE>(random >> 24) : colour[i % components];
+    }
     JSAMPROW rows[1] = {row.data()};
     jpeg_write_scanlines(&cinfo, rows, 1);
   }
   jpeg_finish_compress(&cinfo);
+  const unsigned written = cinfo.num_scans > 1 ? static_cast<unsigned>(cinfo.num_scans) : 1;
   std::string jpeg(reinterpret_cast<const char*>(buffer), size);
   jpeg_destroy_compress(&cinfo);
   std::free(buffer);
-  const std::size_t lastScan = jpeg.rfind("\xFF\xDA");
-  const std::string scan = jpeg.substr(lastScan, jpeg.size() - 2 - lastScan);
-  std::string more;
-  for (unsigned i = written; i < scans; ++i) more += scan;
-  return jpeg.insert(jpeg.size() - 2, more);
+  std::size_t begin = 0, header = 0, end = 0;
+  if (shape.scanCount <= written || !findScan(jpeg, shape.repeatedScan, begin, header, end)) return jpeg;
+  const std::string scan = jpeg.substr(begin, (shape.emptyCopies ? header : end) - begin);
+  std::string copies;
+  for (unsigned i = written; i < shape.scanCount; ++i) copies += scan;
+  return jpeg.insert(end, copies);
+}
+
+std::string jpegOf(unsigned width, unsigned height, const std::vector<std::uint8_t>& colour, unsigned scans) {
+  JpegShape shape;
+  shape.width = width;
+  shape.height = height;
+  shape.bands = {colour};
+  shape.progressive = scans > 1;
+  shape.scanCount = scans;
+  return jpegOf(shape);
 }
 
 std::string be16(std::uint16_t value) { return {static_cast<char>(value >> 8), static_cast<char>(value & 0xFF)}; }
@@ -118,9 +186,10 @@ std::string mngHeader(std::uint32_t width, std::uint32_t height) {
   return chunk("MHDR", be32(width) + be32(height) + be32(1000) + be32(0) + be32(0) + be32(0) + be32(0));
 }
 
-std::string embeddedImage(std::uint32_t width, std::uint32_t height) {
+std::string embeddedImage(std::uint32_t width, std::uint32_t height, std::uint8_t value) {
   std::string rows;
-  for (std::uint32_t row = 0; row < height; ++row) rows += '\0' + std::string(std::size_t{width} * 4, '\x55');
+  for (std::uint32_t row = 0; row < height; ++row)
+    rows += '\0' + std::string(std::size_t{width} * 4, static_cast<char>(value));
   uLongf size = compressBound(static_cast<uLong>(rows.size()));
   std::string packed(size, '\0');
   compress2(reinterpret_cast<Bytef*>(&packed[0]), &size, reinterpret_cast<const Bytef*>(rows.data()),

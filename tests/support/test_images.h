@@ -2,6 +2,7 @@
 // Image files made in memory for the tests that load pictures.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace TestSupport {
@@ -14,10 +15,49 @@ std::string solidPng(unsigned width, unsigned height, std::uint32_t argb = 0xFFF
 // the top; empty (the sizes 0) when libpng refuses the file.
 std::vector<std::uint8_t> rgbaOfPng(const std::string& png, unsigned& width, unsigned& height);
 
+// One scan of a JPEG, as `jpegtran -scans` writes it ("0,1,2: 0-0, 0, 1;"):
+// the components it codes, the first and last coefficient of its band, and
+// the bit its values were cut at before (0 for a first scan) and are now.
+struct JpegScan {
+  std::vector<int> components;
+  int first = 0;
+  int last = 0;
+  int bitBefore = 0;
+  int bit = 0;
+};
+
+// A JPEG file at quality 100, coded as a test of its decoding needs.
+struct JpegShape {
+  unsigned width = 8;
+  unsigned height = 8;
+  // Horizontal bands of equal height from the top, each of one colour: one
+  // byte for a grey picture, three (R, G, B) for a colour one.
+  std::vector<std::vector<std::uint8_t>> bands = {{0x80}};
+  // Every sample another random value in place of the bands' colours.
+  bool noise = false;
+  // Sampling factors (horizontal, vertical) of each component; libjpeg's
+  // own (the colours halved both ways) when empty.
+  std::vector<std::pair<int, int>> sampling;
+  // The scans; libjpeg's own progression when `progressive` and none are
+  // given, one baseline scan when neither.
+  std::vector<JpegScan> scans;
+  bool progressive = false;
+  bool arithmetic = false;
+  unsigned restartInterval = 0;  // in MCUs, 0 for none
+  // The scan of this index (the last when -1) copied after itself until
+  // there are `scanCount` scans, each copy with its coded data or, when
+  // `emptyCopies`, its header alone (libjpeg warns of each copy and goes
+  // on).
+  int repeatedScan = -1;
+  unsigned scanCount = 0;
+  bool emptyCopies = false;
+};
+std::string jpegOf(const JpegShape& shape);
+
 // The JPEG file of an image of one colour, at quality 100: `colour` holds
 // one byte for a grey image, three (R, G, B) for a colour one. Progressive
 // when `scans` is above 1, its last scan then repeated until there are that
-// many (libjpeg warns of each repeat and goes on).
+// many.
 std::string jpegOf(unsigned width, unsigned height, const std::vector<std::uint8_t>& colour, unsigned scans = 1);
 
 // A number as PNG, JNG and MNG files store it: four bytes, the highest first.
@@ -36,8 +76,9 @@ std::string mngOf(const std::string& chunks);
 // The MHDR of a frame of the given sides, 1000 ticks a second, whose
 // simplicity (0) promises nothing of the features the file uses.
 std::string mngHeader(std::uint32_t width, std::uint32_t height);
-// A whole embedded 8-bit RGBA image (IHDR, IDAT, IEND) of one colour.
-std::string embeddedImage(std::uint32_t width, std::uint32_t height);
+// A whole embedded 8-bit RGBA image (IHDR, IDAT, IEND) of one colour, every
+// byte of its pixels `value`.
+std::string embeddedImage(std::uint32_t width, std::uint32_t height, std::uint8_t value = 0x55);
 // Framing mode 1 with no delay between frames: nothing makes libmng wait.
 std::string mngNoDelay();
 // A 1 x 1 MNG whose frame of no delay lies in two nested LOOPs of 2^31 - 1

@@ -12,6 +12,7 @@
 #include "core/platform.h"
 #include "image_chunks.h"
 #include "image_work.h"
+#include "log/log.h"
 #include "resource/image.h"
 
 namespace Engine {
@@ -71,13 +72,11 @@ void MNG_DECL mngFree(mng_ptr pointer, mng_size_t) {
 
 // What a decode may touch: a few times the canvas and the images the walk
 // counted (a background repaint, the images drawn, libjpeg's output rows),
-// the coefficients of a JPEG's scans (a common progressive JPEG touches
-// each about three times for each of three components), and room for small
-// files. libmng's canvas lines are counted whole, what it draws or repaints
-// on them unknown; the refresh, timer and tick calls count a little each,
-// for the work between them.
+// and room for small files; the scans of each JPEG have their own part
+// (image_work.cpp). libmng's canvas lines are counted whole, what it draws
+// or repaints on them unknown; the refresh, timer and tick calls count a
+// little each, for the work between them.
 constexpr std::uint64_t kWorkPerPixel = 3;
-constexpr std::uint64_t kJpegWorkPerPixel = 8;
 constexpr std::uint64_t kWorkSlack = 1u << 20;
 constexpr std::uint64_t kWorkPerCall = 256;
 // libjpeg's coefficients of a progressive colour JPEG: two bytes for each
@@ -125,6 +124,8 @@ mng_uint32 MNG_DECL mngTickCount(mng_handle) {
 
 constexpr const char* kOverBudget = "Image needs more memory to decode than its size allows.";
 constexpr const char* kOverWork = "Image needs more work to decode than its size allows.";
+constexpr const char* kArithmeticCoded = "JNG image's JPEG data are arithmetic-coded; a JNG's are Huffman-coded.";
+constexpr const char* kPastTheEnd = "JNG image's JPEG data go on past their end marker.";
 
 // Ends the libmng session on every path.
 struct MngSession {
@@ -137,8 +138,11 @@ struct MngSession {
 }  // namespace
 
 void decodeMngImage(const void* data, UInt size, UInt& width, UInt& height, std::unique_ptr<std::uint8_t[]>& pixels) {
-  // libmng's own word for it, and what the file is not.
-  if (!isChunkedImage(data, size)) throw "Error mng_read. Not a picture the game reads (PNG, JNG, MNG or RAW).";
+  // libmng's own word for it, and on a line of its own what the file is not.
+  if (!isChunkedImage(data, size)) {
+    logMessage("(EE) Not a picture the game reads (PNG, JNG, MNG or RAW).");
+    throw "Error mng_read.";
+  }
   const ImageSides picture = checkImageSides(data, size);
   if (isPngImage(data, size)) {
     decodePngImage(data, size, width, height, pixels);
@@ -158,8 +162,7 @@ void decodeMngImage(const void* data, UInt size, UInt& width, UInt& height, std:
   g_reader.canvas = canvas.get();
   g_memory = MngMemory();
   g_memory.limit = kDecodeSlack + kObjectBytesPerPixel * picture.width * picture.height;
-  const cDecodeWork work(kWorkSlack + kWorkPerPixel * (std::uint64_t{picture.width} * picture.height + picture.pixels) +
-                             kJpegWorkPerPixel * picture.jpegPixels,
+  const cDecodeWork work(kWorkSlack + kWorkPerPixel * (std::uint64_t{picture.width} * picture.height + picture.pixels),
                          kJpegSlack + kJpegBytesPerPixel * picture.jpegPixels);
   MngSession session{mng_initialize(&g_reader, mngAlloc, mngFree, MNG_NULL)};
   if (!session.handle) throw "Can't initialize LIBMNG.";
@@ -183,8 +186,13 @@ void decodeMngImage(const void* data, UInt size, UInt& width, UInt& height, std:
   // objects (which frees some buffers twice) is never run.
   mng_set_storechunks(h, MNG_FALSE);
   mng_set_cacheplayback(h, MNG_FALSE);
+  // Otherwise libmng asks to wait after the first chunks of a large image,
+  // to show it while it comes, and the picture would end there.
+  mng_set_doprogressive(h, MNG_FALSE);
   const mng_retcode shown = mng_readdisplay(h);
   g_reader.canvas = nullptr;
+  if (work.isArithmeticCoded()) throw kArithmeticCoded;
+  if (work.isPastTheEnd()) throw kPastTheEnd;
   if (g_memory.refused || work.isOverMemory()) throw kOverBudget;
   if (work.isOver()) throw kOverWork;
   if (shown != MNG_NOERROR && shown != MNG_NEEDTIMERWAIT) throw "Error mng_read.";

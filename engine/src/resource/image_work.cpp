@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include <new>
+
 // jpeglib.h needs FILE, and jerror.h what jpeglib.h declares.
 #include <cstdio>
 
@@ -17,15 +19,64 @@ struct DecodeWork {
   Bool active = false;
   Bool over = false;
   Bool overMemory = false;
+  Bool arithmetic = false;
+  Bool pastTheEnd = false;
   std::uint64_t used = 0;
   std::uint64_t limit = 0;
   std::size_t jpegBytes = 0;
-  jpeg_progress_mgr progress{};
   // libmng's own, which returns into libmng.
   void (*errorExit)(j_common_ptr) = nullptr;
 };
 
 thread_local DecodeWork g_work;
+
+// What a JPEG's scans cost, in the bound's units: a coefficient of a block
+// visited in a scan costs one, as a pixel touched does elsewhere. Measured
+// with libjpeg-turbo 2.1 on pictures of 2048 and 4096 pixels a side, a
+// visit to a block costs about what 24 of its coefficients do, whatever the
+// scan holds (empty scans and scans of one DC bit a block alike), a restart
+// about as much, and a scan's setting up about 500. The costliest shapes so
+// counted take 0.6 to 0.9 ns a unit, where a block counted once cost up to
+// 20 ns in a DC scan.
+constexpr std::uint64_t kBlockWork = 24;
+constexpr std::uint64_t kRestartWork = 24;
+constexpr std::uint64_t kScanWork = 512;
+// The scans of a JPEG may visit each block of its picture, all coefficients
+// of it, this many times: a common progressive JPEG does it about 3.5
+// times, one of 34 scans of successive approximation down to the last bit
+// about 9, one of 44 down from the tenth bit about 14. At 4096 x 4096 in
+// colour the bound is well under a second of scans.
+constexpr std::uint64_t kJpegPasses = 16;
+// Room for the scans of small pictures, whose setting up outweighs their
+// blocks.
+constexpr std::uint64_t kJpegSlack = 256 * kScanWork;
+// libmng hands libjpeg each chunk of JPEG data as it reads it; when the data
+// end inside a block or a marker, libjpeg stops there and reads that part
+// again from its start with the next chunk. JPEG data cut in chunks of a
+// byte or two were read again for each of their bytes and held a load for
+// tens of seconds: a decompressor may read in vain twice the bytes it was
+// given, and some. (Chunks of 100 bytes cost a picture of 4096 x 4096 of
+// noise a third more than chunks of 64 KiB, and stay within.)
+constexpr std::uint64_t kReadInVainTimes = 2;
+constexpr std::uint64_t kReadInVainSlack = 64u << 10;
+
+// One JPEG decompressor's monitor and the part of the bound its scans have.
+struct JpegWork {
+  // First: libjpeg hands its address back as the decompressor's monitor.
+  jpeg_progress_mgr progress;
+  Bool started;
+  int scan;
+  JDIMENSION row;
+  std::uint64_t used;
+  std::uint64_t limit;
+  JDIMENSION outputRows;
+  // Bytes given to libjpeg, left unread after the last call, read in vain.
+  std::uint64_t given;
+  std::uint64_t left;
+  std::uint64_t readInVain;
+  // libjpeg read the JPEG to its end.
+  Bool finished;
+};
 
 template <class Function>
 Function nextDefinition(const char* name) {
@@ -34,21 +85,120 @@ Function nextDefinition(const char* name) {
 
 using HasMultipleScans = boolean (*)(j_decompress_ptr);
 
-// libjpeg calls it for each output row, and for each row of blocks it reads
-// of a JPEG of several scans, counted as the coefficients of the scan it
-// touches; past the bound its error exit returns into libmng, which gives
-// up.
-void countJpegRow(j_common_ptr common) {
+// The blocks of the picture as its scans visit them: whole MCUs of every
+// component, rows of MCUs to the bottom.
+std::uint64_t jpegBlocks(j_decompress_ptr jpeg) {
+  const std::uint64_t mcuWidth = std::uint64_t{DCTSIZE} * jpeg->max_h_samp_factor;
+  const std::uint64_t mcusPerRow = (jpeg->image_width + mcuWidth - 1) / mcuWidth;
+  std::uint64_t blocksInMcu = 0;
+  for (int i = 0; i < jpeg->num_components; ++i)
+    blocksInMcu += std::uint64_t{static_cast<unsigned>(jpeg->comp_info[i].h_samp_factor)} *
+                   static_cast<unsigned>(jpeg->comp_info[i].v_samp_factor);
+  return mcusPerRow * jpeg->total_iMCU_rows * blocksInMcu;
+}
+
+// What one row of the current scan costs: its blocks with the coefficients
+// of the scan's band, and its restarts.
+std::uint64_t scanRowWork(j_decompress_ptr jpeg) {
+  // A scan of one component goes block by block, a row of them as many
+  // rows of blocks as the component's vertical sampling.
+  const std::uint64_t mcuRows = jpeg->comps_in_scan == 1 ? jpeg->cur_comp_info[0]->v_samp_factor : 1;
+  const std::uint64_t mcus = std::uint64_t{jpeg->MCUs_per_row} * mcuRows;
+  const std::uint64_t blocks = mcus * static_cast<unsigned>(jpeg->blocks_in_MCU);
+  // libjpeg checked a progressive scan's band before the scan began; a
+  // sequential scan decodes whole blocks whatever its band says.
+  const std::uint64_t band = jpeg->progressive_mode ? static_cast<unsigned>(jpeg->Se - jpeg->Ss + 1) : DCTSIZE2;
+  std::uint64_t work = blocks * (kBlockWork + band);
+  if (jpeg->restart_interval > 0) work += (mcus + jpeg->restart_interval - 1) / jpeg->restart_interval * kRestartWork;
+  return work;
+}
+
+// While libjpeg reads the scans of a JPEG of several, it calls the monitor
+// before each row of a scan and before the markers of each scan: the rows
+// done since the last call are counted then, against the decompressor's
+// own part of the bound, set from its picture's sides at the first call.
+Bool countJpegScans(j_decompress_ptr jpeg, JpegWork& work) {
+  if (!work.started) {
+    work.started = true;
+    work.limit = kJpegPasses * (kBlockWork + DCTSIZE2) * jpegBlocks(jpeg) + kJpegSlack;
+  }
+  if (jpeg->input_scan_number != work.scan) {
+    work.scan = jpeg->input_scan_number;
+    work.row = 0;
+    work.used += kScanWork;
+  }
+  // Rows are read only in a scan whose header libjpeg read whole. While it
+  // waits for the rest of a header that came cut between two of libmng's
+  // chunks, the scan's fields are half set (its components null).
+  const JDIMENSION rows = jpeg->input_iMCU_row - work.row;
+  if (rows > 0) work.used += std::uint64_t{rows} * scanRowWork(jpeg);
+  work.row = jpeg->input_iMCU_row;
+  if (work.used > work.limit) g_work.over = true;
+  return !g_work.over;
+}
+
+// Before each output row libjpeg is asked for: the picture's own part of
+// the bound pays for each row once, though libjpeg is asked for a row again
+// while it waits for its data.
+Bool countJpegRows(j_decompress_ptr jpeg, JpegWork& work) {
+  if (jpeg->output_scanline < work.outputRows) return countDecodeWork(0);
+  const std::uint64_t rows = jpeg->output_scanline + 1 - work.outputRows;
+  work.outputRows = jpeg->output_scanline + 1;
+  return countDecodeWork(rows * jpeg->output_width);
+}
+
+// libjpeg calls it before each row it reads of a JPEG of several scans, and
+// before each output row; past the bound its error exit returns into
+// libmng, which gives up. Arithmetic coding is refused: a JNG's JPEG data are
+// Huffman-coded (its header's compression method 8, libmng's
+// MNG_COMPRESSION_BASELINEJPEG), and an arithmetic decoder spends a small
+// part of a bit on a likely decision, so no count of blocks or bytes bounds
+// its work.
+void countJpegProgress(j_common_ptr common) {
   static const auto hasMultipleScans = nextDefinition<HasMultipleScans>("jpeg_has_multiple_scans");
   const auto jpeg = reinterpret_cast<j_decompress_ptr>(common);
-  std::uint64_t work = jpeg->output_width;
-  if (hasMultipleScans(jpeg) && !jpeg_input_complete(jpeg)) {
-    work = 0;
-    for (int i = 0; i < jpeg->comps_in_scan; ++i)
-      work += std::uint64_t{jpeg->cur_comp_info[i]->width_in_blocks} * jpeg->cur_comp_info[i]->v_samp_factor;
-    work *= static_cast<std::uint64_t>(jpeg->Se - jpeg->Ss + 1);
+  if (jpeg->arith_code) {
+    g_work.arithmetic = true;
+    (*common->err->error_exit)(common);
   }
-  if (!countDecodeWork(work)) (*common->err->error_exit)(common);
+  auto& work = *reinterpret_cast<JpegWork*>(jpeg->progress);
+  const Bool within =
+      hasMultipleScans(jpeg) && !jpeg_input_complete(jpeg) ? countJpegScans(jpeg, work) : countJpegRows(jpeg, work);
+  if (!within) (*common->err->error_exit)(common);
+}
+
+// The decompressor's part of the bound, when a bounded decode made it.
+JpegWork* jpegWorkOf(j_decompress_ptr jpeg) {
+  if (!g_work.active || !jpeg->progress || jpeg->progress->progress_monitor != countJpegProgress) return nullptr;
+  return reinterpret_cast<JpegWork*>(jpeg->progress);
+}
+
+// Before each call libmng makes into libjpeg: the bytes it added since the
+// last one.
+void countJpegBytesGiven(j_decompress_ptr jpeg) {
+  JpegWork* work = jpegWorkOf(jpeg);
+  if (work && jpeg->src->bytes_in_buffer > work->left) work->given += jpeg->src->bytes_in_buffer - work->left;
+}
+
+// After it: a call that stopped for want of data read the bytes it left in
+// vain.
+void countJpegBytesLeft(j_decompress_ptr jpeg, Bool stopped) {
+  JpegWork* work = jpegWorkOf(jpeg);
+  if (!work) return;
+  work->left = jpeg->src->bytes_in_buffer;
+  if (!stopped) return;
+  work->readInVain += work->left;
+  if (work->readInVain > kReadInVainTimes * work->given + kReadInVainSlack) g_work.over = true;
+}
+
+// A call of libjpeg's that answers false when it stopped for want of data,
+// with the bytes it was given and those it read in vain counted.
+using JpegStep = boolean (*)(j_decompress_ptr);
+boolean countedJpegStep(JpegStep step, j_decompress_ptr jpeg) {
+  countJpegBytesGiven(jpeg);
+  const boolean done = step(jpeg);
+  countJpegBytesLeft(jpeg, !done);
+  return done;
 }
 
 // libjpeg asks for a backing store only when its memory would pass what it
@@ -65,7 +215,6 @@ cDecodeWork::cDecodeWork(std::uint64_t pixels, std::size_t jpegBytes) {
   g_work.active = true;
   g_work.limit = pixels;
   g_work.jpegBytes = jpegBytes;
-  g_work.progress.progress_monitor = countJpegRow;
 }
 
 cDecodeWork::~cDecodeWork() { g_work = DecodeWork(); }
@@ -73,6 +222,10 @@ cDecodeWork::~cDecodeWork() { g_work = DecodeWork(); }
 Bool cDecodeWork::isOver() const { return g_work.over; }
 
 Bool cDecodeWork::isOverMemory() const { return g_work.overMemory; }
+
+Bool cDecodeWork::isArithmeticCoded() const { return g_work.arithmetic; }
+
+Bool cDecodeWork::isPastTheEnd() const { return g_work.pastTheEnd; }
 
 Bool countDecodeWork(std::uint64_t pixels) {
   if (!g_work.active) return true;
@@ -85,7 +238,8 @@ Bool countDecodeWork(std::uint64_t pixels) {
 
 // libmng makes its JPEG decompressors itself, with no hook of its own: these
 // definitions come before libjpeg's, so that a decompressor made during a
-// bounded decode counts its rows and keeps its memory within the bound.
+// bounded decode reports its progress and what it reads in vain, and keeps
+// its memory within the bound.
 extern "C" {
 
 void jpeg_CreateDecompress(j_decompress_ptr cinfo, int version, std::size_t structsize) {
@@ -93,11 +247,57 @@ void jpeg_CreateDecompress(j_decompress_ptr cinfo, int version, std::size_t stru
   static const auto create = Engine::nextDefinition<Create>("jpeg_CreateDecompress");
   create(cinfo, version, structsize);
   if (!Engine::g_work.active) return;
-  cinfo->progress = &Engine::g_work.progress;
   Engine::g_work.errorExit = cinfo->err->error_exit;
   cinfo->err->error_exit = Engine::exitOnError;
+  // Freed with the decompressor.
+  void* block =
+      (*cinfo->mem->alloc_small)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_PERMANENT, sizeof(Engine::JpegWork));
+  auto* work = new (block) Engine::JpegWork{};
+  work->progress.progress_monitor = Engine::countJpegProgress;
+  cinfo->progress = &work->progress;
   // Above it libjpeg would need a backing store, which it has not: it fails.
   cinfo->mem->max_memory_to_use = static_cast<long>(Engine::g_work.jpegBytes);
+}
+
+// The calls libmng makes with each chunk of JPEG data; each returns what
+// libjpeg says (a call that stopped for want of data says so as its own
+// answer).
+int jpeg_read_header(j_decompress_ptr cinfo, boolean requireImage) {
+  using ReadHeader = int (*)(j_decompress_ptr, boolean);
+  static const auto readHeader = Engine::nextDefinition<ReadHeader>("jpeg_read_header");
+  // Once a JPEG was read to its end, libmng reads the header of another
+  // from the data of the next JDAT chunk, and stores its rows after the
+  // picture's last; a JNG image holds one JPEG.
+  const Engine::JpegWork* work = Engine::jpegWorkOf(cinfo);
+  if (work && work->finished) {
+    Engine::g_work.pastTheEnd = true;
+    (*cinfo->err->error_exit)(reinterpret_cast<j_common_ptr>(cinfo));
+  }
+  Engine::countJpegBytesGiven(cinfo);
+  const int result = readHeader(cinfo, requireImage);
+  Engine::countJpegBytesLeft(cinfo, result == JPEG_SUSPENDED);
+  return result;
+}
+
+boolean jpeg_start_decompress(j_decompress_ptr cinfo) {
+  static const auto start = Engine::nextDefinition<Engine::JpegStep>("jpeg_start_decompress");
+  return Engine::countedJpegStep(start, cinfo);
+}
+
+JDIMENSION jpeg_read_scanlines(j_decompress_ptr cinfo, JSAMPARRAY rows, JDIMENSION count) {
+  using Read = JDIMENSION (*)(j_decompress_ptr, JSAMPARRAY, JDIMENSION);
+  static const auto read = Engine::nextDefinition<Read>("jpeg_read_scanlines");
+  Engine::countJpegBytesGiven(cinfo);
+  const JDIMENSION done = read(cinfo, rows, count);
+  Engine::countJpegBytesLeft(cinfo, done == 0 && cinfo->output_scanline < cinfo->output_height);
+  return done;
+}
+
+boolean jpeg_finish_decompress(j_decompress_ptr cinfo) {
+  static const auto finish = Engine::nextDefinition<Engine::JpegStep>("jpeg_finish_decompress");
+  const boolean finished = Engine::countedJpegStep(finish, cinfo);
+  if (Engine::JpegWork* work = Engine::jpegWorkOf(cinfo)) work->finished = finished;
+  return finished;
 }
 
 // libmng runs a whole output pass after each scan of a progressive JPEG, so

@@ -218,10 +218,11 @@ TEST_F(ImageTest, ShortOrEmptyRawImagesAreRefused) {
   EXPECT_NE(decodeError(rawHeader(0, 0xFFFF, 0xFFFF)), "");
 }
 
-// A file of another kind keeps libmng's text and says what it is not; a
-// broken MNG is libmng's to refuse.
+// A file of another kind keeps libmng's text, and a line of its own says
+// what it is not; a broken MNG is libmng's to refuse.
 TEST_F(ImageTest, LowerCaseRawAndOtherFormatsAreNotPictures) {
-  const std::string not_a_picture = "Error mng_read. Not a picture the game reads (PNG, JNG, MNG or RAW).";
+  const std::string not_a_picture = "Error mng_read.";
+  const std::string what_it_is_not = "(EE) Not a picture the game reads (PNG, JNG, MNG or RAW).\n";
   std::string broken_mng("\x8AMNG\r\n\x1A\n", 8);
   appendChunk(broken_mng, "MHDR", be32(1) + be32(1) + std::string(20, '\0'));
   // A bit depth of 3.
@@ -235,7 +236,14 @@ TEST_F(ImageTest, LowerCaseRawAndOtherFormatsAreNotPictures) {
                {"DDS |\x00\x00\x00", not_a_picture},
                {"", not_a_picture},
                {broken_mng, "Error mng_read."}};
-  for (const auto& c : cases) EXPECT_EQ(decodeError(c.file), c.error) << c.file;
+  ASSERT_TRUE(kLogToStderr);
+  for (const auto& c : cases) {
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(decodeError(c.file), c.error) << c.file;
+    const std::string logged = ::testing::internal::GetCapturedStderr();
+    const bool broken_mng = &c == &cases[std::size(cases) - 1];
+    EXPECT_EQ(logged.find(what_it_is_not) == std::string::npos, broken_mng) << c.file << ": " << logged;
+  }
 }
 
 TEST_F(ImageTest, PngKeepsHalfAndFullyTransparentPixelsExactly) {

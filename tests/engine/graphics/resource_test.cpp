@@ -74,12 +74,13 @@ std::string pictureBody(const std::string& png) { return png.substr(8, png.size(
 
 // A picture that does not decode gives an empty texture, as a missing file
 // does. The log names the file (and its pack) with the decoder's text once,
-// and the file is not decoded again in this run: not for the name's next
-// user, nor on reload, nor after the texture was deleted, nor once a good
-// picture lies there. A good picture of another name loads. A file larger
-// than its picture can need (a few bytes of picture and more than 16 MiB of
-// chunks no decoder reads, or bytes after its end) is refused that way
-// before it is read: only its headers are.
+// after the decoder's line on what the file is not, and the file is not
+// decoded again in this run: not for the name's next user, nor on reload,
+// nor after the texture was deleted, nor once a good picture lies there. A
+// good picture of another name loads. A file larger than its picture can
+// need (a few bytes of picture and more than 16 MiB of chunks no decoder
+// reads, or bytes after its end) is refused that way before it is read:
+// only its headers are.
 TEST_F(ResourceTest, ABrokenPictureIsLoggedOnceAndStaysEmptyForTheRun) {
   write("gfx/broken.png", "not a png");
   write("gfx/empty.png", "");
@@ -104,7 +105,7 @@ TEST_F(ResourceTest, ABrokenPictureIsLoggedOnceAndStaysEmptyForTheRun) {
   padded_mng.insert(padded_mng.size() - 12, TestSupport::chunk("prVt", std::string(kPadding, '\0')));
   FilesTest::writePack(mine + "art.pack", {{"gfx/packed_mng.png", padded_mng, true}});
   open();
-  const std::string not_a_picture = "Error mng_read. Not a picture the game reads (PNG, JNG, MNG or RAW).";
+  const std::string not_a_picture = "Error mng_read.";
   const std::string too_large = "Image file larger than its picture can need.";
   const struct {
     const char* name;
@@ -140,10 +141,16 @@ TEST_F(ResourceTest, ABrokenPictureIsLoggedOnceAndStaysEmptyForTheRun) {
     delete texture;
     EXPECT_EQ(m_resources->getTexture(c.name)->getTexture(), nullptr);
     const std::string logged = ::testing::internal::GetCapturedStderr();
-    const std::string line = "(EE) " + c.line + " It stays empty for the rest of the run.\n";
-    const std::size_t first = logged.find(line);
+    // A file refused for its size is not decoded, so the decoder says
+    // nothing of what it is.
+    const Bool decoded = c.line.find(too_large) == std::string::npos;
+    const std::string what = decoded ? "(EE) Not a picture the game reads (PNG, JNG, MNG or RAW).\n" : "";
+    const std::string lines = what + "(EE) " + c.line + " It stays empty for the rest of the run.\n";
+    const std::size_t first = logged.find(lines);
     EXPECT_NE(first, std::string::npos) << logged;
-    EXPECT_EQ(logged.find(c.line, first + line.size()), std::string::npos) << "logged twice:\n" << logged;
+    EXPECT_EQ(logged.find(c.line, first + lines.size()), std::string::npos) << "logged twice:\n" << logged;
+    if (decoded)
+      EXPECT_EQ(logged.find(what, first + what.size()), std::string::npos) << "logged twice:\n" << logged;
     // Its headers at most, in the reader's pieces of 64 KiB.
     EXPECT_LT(Engine::LoadProfiler::m_read_bytes - read_before, 1u << 20);
   }

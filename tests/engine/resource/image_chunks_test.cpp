@@ -33,6 +33,9 @@ using TestSupport::mngHeader;
 using TestSupport::mngNoDelay;
 using TestSupport::mngOf;
 
+// A frame's pixels as B, G, R, A words (0xAARRGGBB), row by row.
+using Frame = std::vector<std::uint32_t>;
+
 // An MNG whose first embedded image (3 x 1) is whole, then a second image
 // of the given sides with the same row of data, then the MNG's end.
 std::string mngWithSecondImage(UInt width, UInt height) {
@@ -74,15 +77,96 @@ std::string repeated(UInt count, Make make) {
   return out;
 }
 
-// The header of a grey JNG image, or of one with an alpha channel in JPEG
-// data of its own.
-std::string jngHeader(UInt width, UInt height, bool alpha = false) {
-  return chunk("JHDR", be32(width) + be32(height) +
-                           (alpha ? bytes({12, 8, 8, 0, 8, 8, 0, 0}) : bytes({8, 8, 8, 0, 0, 0, 0, 0})));
+// The header of a JNG image of the colour type given (8 grey, 10 colour, 12
+// grey with an alpha channel in JPEG data of its own).
+std::string jngHeader(UInt width, UInt height, int colourType = 8) {
+  const int alphaDepth = colourType >= 12 ? 8 : 0;
+  return chunk("JHDR", be32(width) + be32(height) + bytes({colourType, 8, 8, 0, alphaDepth, alphaDepth, 0, 0}));
 }
 std::string jngOf(const std::string& chunks) { return std::string("\x8BJNG\r\n\x1A\n", 8) + chunks + chunk("IEND"); }
 std::string greyJng(UInt width, UInt height, const std::string& jpeg) {
   return jngOf(jngHeader(width, height) + chunk("JDAT", jpeg));
+}
+// A JNG of the JPEG's shape, its data in JDAT chunks of `piece` bytes.
+std::string jngOf(const TestSupport::JpegShape& shape, std::size_t piece = 1u << 16) {
+  const std::string jpeg = TestSupport::jpegOf(shape);
+  std::string data;
+  for (std::size_t at = 0; at < jpeg.size(); at += piece) data += chunk("JDAT", jpeg.substr(at, piece));
+  return jngOf(jngHeader(shape.width, shape.height, shape.bands.front().size() == 1 ? 8 : 10) + data);
+}
+
+// JPEG shapes of a JNG.
+TestSupport::JpegShape greyJpeg(UInt side) {
+  TestSupport::JpegShape shape;
+  shape.width = shape.height = side;
+  return shape;
+}
+// A progressive grey JPEG of one scan: the DC coefficients, the others 0.
+TestSupport::JpegShape dcScans(UInt side, unsigned scanCount, bool emptyCopies) {
+  TestSupport::JpegShape shape = greyJpeg(side);
+  shape.scans = {{{0}, 0, 0, 0, 0}};
+  shape.scanCount = scanCount;
+  shape.emptyCopies = emptyCopies;
+  return shape;
+}
+// Two bands, grey 0x40 over 0xC0.
+TestSupport::JpegShape twoGreyBands(UInt side) {
+  TestSupport::JpegShape shape = greyJpeg(side);
+  shape.bands = {{0x40}, {0xC0}};
+  return shape;
+}
+// The same in colour, every component sampled as finely as the others.
+TestSupport::JpegShape twoBandsInColour(UInt width, UInt height) {
+  TestSupport::JpegShape shape;
+  shape.width = width;
+  shape.height = height;
+  shape.bands = {{0x40, 0x40, 0x40}, {0xC0, 0xC0, 0xC0}};
+  shape.sampling = {{1, 1}, {1, 1}, {1, 1}};
+  return shape;
+}
+// 34 scans of successive approximation, as `jpegtran -scans` rewrites a
+// colour JPEG: the DC coefficients, then the others of each component from
+// their tenth bit down to their first, one bit a scan.
+TestSupport::JpegShape thirtyFourScans(UInt width, UInt height) {
+  TestSupport::JpegShape shape = twoBandsInColour(width, height);
+  shape.scans = {{{0, 1, 2}, 0, 0, 0, 0}};
+  for (int component = 0; component < 3; ++component) {
+    shape.scans.push_back({{component}, 1, 63, 0, 10});
+    for (int bit = 10; bit > 0; --bit) shape.scans.push_back({{component}, 1, 63, bit, bit - 1});
+  }
+  return shape;
+}
+// A shape changed in one way.
+TestSupport::JpegShape progressive(TestSupport::JpegShape shape) {
+  shape.progressive = true;
+  return shape;
+}
+TestSupport::JpegShape withNoise(TestSupport::JpegShape shape) {
+  shape.noise = true;
+  return shape;
+}
+TestSupport::JpegShape restartingAtEachBlock(TestSupport::JpegShape shape) {
+  shape.restartInterval = 1;
+  return shape;
+}
+TestSupport::JpegShape codedArithmetically(TestSupport::JpegShape shape) {
+  shape.arithmetic = true;
+  return shape;
+}
+// Its scans of the one grey component made scans of the three of a colour
+// JPEG.
+TestSupport::JpegShape inColour(TestSupport::JpegShape shape) {
+  const TestSupport::JpegShape colour = twoBandsInColour(shape.width, shape.height);
+  shape.bands = colour.bands;
+  shape.sampling = colour.sampling;
+  for (TestSupport::JpegScan& scan : shape.scans) scan.components = {0, 1, 2};
+  return shape;
+}
+// A picture of two bands, grey 0x40 over 0xC0, as libmng draws it.
+Frame twoBands(UInt width, UInt height) {
+  Frame frame(std::size_t{width} * height, 0xFF404040u);
+  std::fill(frame.begin() + frame.size() / 2, frame.end(), 0xFFC0C0C0u);
+  return frame;
 }
 
 String sidesError(const std::string& file) {
@@ -132,9 +216,6 @@ TEST(ImageChunks, AnMngIsWalkedToItsEndAndItsLaterImagesChecked) {
 
 namespace {
 
-// A frame's pixels as B, G, R, A words (0xAARRGGBB), row by row.
-using Frame = std::vector<std::uint32_t>;
-
 struct DamagedMng {
   const char* name;
   std::string file;
@@ -166,6 +247,7 @@ std::vector<DamagedMng> damagedMngs() {
     return "Not a picture the game reads: it holds an MNG " + std::string(type) + " chunk.";
   };
   const std::string overWork = "Image needs more work to decode than its size allows.";
+  const std::string arithmeticCoded = "JNG image's JPEG data are arithmetic-coded; a JNG's are Huffman-coded.";
   const std::string cutShort = "JNG image's JPEG data cut short.";
   const std::string jpeg = TestSupport::jpegOf(8, 8, {0x80});
   const std::string halfJpeg = jpeg.substr(0, jpeg.size() / 2);
@@ -254,24 +336,64 @@ std::vector<DamagedMng> damagedMngs() {
       {"JngOf4096WithThreeThousandScans", greyJng(4096, 4096, TestSupport::jpegOf(4096, 4096, {0x80}, 3000)), overWork},
       {"JngOf1024WithTwentyThousandScans", greyJng(1024, 1024, TestSupport::jpegOf(1024, 1024, {0x80}, 20000)),
        overWork},
+      // Each scan is counted at what it costs: a block visited, in an empty
+      // scan as in one of a DC bit a block, costs about what 24 of its
+      // coefficients do, a restart as much, a scan's setting up about 500.
+      // Counted as one coefficient a block, such scans held a load for
+      // seconds.
+      {"JngOf1024WithSixHundredEmptyDcScans", jngOf(dcScans(1024, 601, true)), overWork},
+      {"JngOf1024WithSixHundredDcScansOfABitABlock", jngOf(dcScans(1024, 601, false)), overWork},
+      {"JngOf1024WithFortyDcScansOfARestartAtEachBlock", jngOf(restartingAtEachBlock(dcScans(1024, 40, true))),
+       overWork},
+      {"ColourJngOf1024WithTwoHundredDcScansOfItsThreeComponents", jngOf(inColour(dcScans(1024, 200, false))),
+       overWork},
+      {"JngOf8WithAHundredThousandEmptyScans", jngOf(dcScans(8, 100000, true)), overWork},
+      // A JNG's JPEG data are Huffman-coded; an arithmetic decoder's work
+      // follows no count of blocks or bytes.
+      {"JngWhoseJpegIsArithmeticCoded", jngOf(codedArithmetically(greyJpeg(8))), arithmeticCoded},
+      {"JngOf1024WithEightHundredEmptyArithmeticDcScans", jngOf(codedArithmetically(dcScans(1024, 800, true))),
+       arithmeticCoded},
+      // libjpeg reads a block cut between two chunks again from its start
+      // with the next chunk: chunks of a byte read each block's bytes again
+      // for each of them. Chunks of 100 bytes are read again little.
+      {"JngOf128OfNoiseInChunksOfAByte", jngOf(withNoise(greyJpeg(128)), 1), overWork},
+      {"JngOf128OfNoiseInChunksOf100Bytes", jngOf(withNoise(greyJpeg(128)), 100), ""},
+      // Legal pictures are read whole: a JPEG rewritten into many scans of
+      // successive approximation; a progressive one whose scan headers come
+      // cut between chunks (the count read the fields of a scan whose header
+      // libjpeg had not read whole, and crashed on its null components).
+      {"ColourJngOf34ScansOfSuccessiveApproximation", jngOf(thirtyFourScans(480, 320)), "", twoBands(480, 320)},
+      {"ProgressiveColourJngInChunksOfAByte", jngOf(progressive(twoBandsInColour(64, 64)), 1), "", twoBands(64, 64)},
+      // A baseline JPEG in many chunks is read whole: libmng stopped after
+      // the first of them to show the rows it had, and the picture ended
+      // there.
+      {"JngOf256InChunksOf64Bytes", jngOf(twoGreyBands(256), 64), "", twoBands(256, 256)},
       // JPEG data cut short are decoded to grey or black without a word;
       // bytes after the end marker say nothing of the picture.
       {"JngWhole", greyJng(8, 8, jpeg), "", Frame(64, 0xFF808080u)},
       {"JngWithBytesAfterTheJpegsEnd", greyJng(8, 8, jpeg + std::string(2, '\0')),
        "JNG image's JPEG data go on past their end marker."},
+      // Once it had read a progressive JPEG to its end, libmng read a second
+      // one that began with a chunk of its own, and stored its rows past the
+      // picture's last.
+      {"JngOfTwoProgressiveJpegsEachInAChunk",
+       jngOf(jngHeader(48, 48) + chunk("JDAT", TestSupport::jpegOf(progressive(twoGreyBands(48)))) +
+             chunk("JDAT", TestSupport::jpegOf(progressive(twoGreyBands(48))))),
+       "JNG image's JPEG data go on past their end marker."},
       {"JngWithItsAlphaCutShortInAJdAAChunk",
-       jngOf(jngHeader(8, 8, true) + chunk("JDAT", jpeg) + chunk("JdAA", halfJpeg)), cutShort},
+       jngOf(jngHeader(8, 8, 12) + chunk("JDAT", jpeg) + chunk("JdAA", halfJpeg)), cutShort},
       {"JngCutShortInAnMngEndingWithoutIend", mngOf(mngHeader(8, 8) + jngHeader(8, 8) + chunk("JDAT", halfJpeg)),
        cutShort},
       // Ordinary animations give their first frame.
       {"TwoFramesAsImageMagickWrites", twoFramesAsImageMagickWrites(), "", red},
+      // Their second frame differs from the first.
       {"TermAroundAFrameWithADelay",
        mngOf(mngHeader(2, 2) + chunk("TERM", bytes({3, 0}) + be32(100) + be32(5)) + mngDelay() + embeddedImage(2, 2) +
-             embeddedImage(2, 2)),
+             embeddedImage(2, 2, 0xAA)),
        "", Frame(4, grey)},
       {"LoopWithDelays",
        mngOf(mngHeader(2, 2) + chunk("LOOP", bytes({0}) + be32(3)) + mngDelay() + embeddedImage(2, 2) +
-             chunk("ENDL", bytes({0}))),
+             embeddedImage(2, 2, 0xAA) + chunk("ENDL", bytes({0}))),
        "", Frame(4, grey)},
   };
 }
