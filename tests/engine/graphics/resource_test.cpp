@@ -149,8 +149,9 @@ TEST_F(ResourceTest, ABrokenPictureIsLoggedOnceAndStaysEmptyForTheRun) {
     const std::size_t first = logged.find(lines);
     EXPECT_NE(first, std::string::npos) << logged;
     EXPECT_EQ(logged.find(c.line, first + lines.size()), std::string::npos) << "logged twice:\n" << logged;
-    if (decoded)
+    if (decoded) {
       EXPECT_EQ(logged.find(what, first + what.size()), std::string::npos) << "logged twice:\n" << logged;
+    }
     // Its headers at most, in the reader's pieces of 64 KiB.
     EXPECT_LT(Engine::LoadProfiler::m_read_bytes - read_before, 1u << 20);
   }
