@@ -32,6 +32,18 @@ class ProfileListTest : public ProfileFixture {
     rerun();
   }
 
+  // pp and qq listed with the one ID 1, whose file holds qq's values and
+  // whose backup alone holds pp's 17 stars.
+  void layPpLeftInQqsBackup() {
+    TestSupport::writeFile(profileFile("profiles.xml"),
+                           "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Profiles NextID=\"2\" CurrentUser=\"pp\" "
+                           "NowPlaying=\"0\" >\n<Profile Name=\"pp\" ID=\"1\" />\n<Profile Name=\"qq\" ID=\"1\" />\n"
+                           "</Profiles>");
+    TestSupport::writeFile(profileFile("00000001.xml"), propsFile("qq", "<p n=\"score\" v=\"5\" t=\"Int\" />\n"));
+    TestSupport::writeFile(profileFile("00000001.xml.backup"),
+                           propsFile("pp", "<p n=\"stars\" v=\"17\" t=\"Int\" />\n"));
+  }
+
   // The list on disk with its text `from` replaced by `to`.
   void editList(const std::string& from, const std::string& to) {
     std::string list = readProfileFile("profiles.xml");
@@ -452,15 +464,6 @@ TEST_F(ProfileListTest, APlayerLeftOnlyInTheBackupOfAnotherPlayersFileFindsHerVa
 // meet her new file unwritable; then qq plays and saves. Her file is written
 // before anything can replace that backup, so she keeps her 17 stars.
 TEST_F(ProfileListTest, APlayerLeftOnlyInAnotherPlayersBackupKeepsHerValuesWhateverHerFirstStartMeets) {
-  const auto lay = [this] {
-    TestSupport::writeFile(profileFile("profiles.xml"),
-                           "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Profiles NextID=\"2\" CurrentUser=\"pp\" "
-                           "NowPlaying=\"0\" >\n<Profile Name=\"pp\" ID=\"1\" />\n<Profile Name=\"qq\" ID=\"1\" />\n"
-                           "</Profiles>");
-    TestSupport::writeFile(profileFile("00000001.xml"), propsFile("qq", "<p n=\"score\" v=\"5\" t=\"Int\" />\n"));
-    TestSupport::writeFile(profileFile("00000001.xml.backup"),
-                           propsFile("pp", "<p n=\"stars\" v=\"17\" t=\"Int\" />\n"));
-  };
   const auto qqPlays = [](Bool saves) {
     cProfile qq("qq");
     EXPECT_EQ(intValue("score"), 5);
@@ -479,7 +482,7 @@ TEST_F(ProfileListTest, APlayerLeftOnlyInAnotherPlayersBackupKeepsHerValuesWhate
   // The program dies at each replace of her first start in turn.
   for (Int call = 0;; ++call) {
     SCOPED_TRACE("dies at replace " + std::to_string(call));
-    lay();
+    layPpLeftInQqsBackup();
     const cFailingFileManager& failing = rerunFailingAt(call);
     { cProfile pp("pp"); }
     const Bool died = failing.m_failed;
@@ -493,7 +496,7 @@ TEST_F(ProfileListTest, APlayerLeftOnlyInAnotherPlayersBackupKeepsHerValuesWhate
     // The list is still written, naming her under her new ID; qq's file,
     // whose backup holds her values, waits for hers.
     SCOPED_TRACE("her new file cannot be written");
-    lay();
+    layPpLeftInQqsBackup();
     rerun();
     TestSupport::blockSave(profileFile("00000002.xml"));
     { cProfile pp("pp"); }
@@ -517,13 +520,7 @@ TEST_F(ProfileListTest, ADeletionWaitsForAFileThatHoldsAnotherPlayersOnlyValues)
   for (const Bool ends_first : {false, true}) {
     SCOPED_TRACE(ends_first ? "the program ends first" : "her file is written later in the run");
     startWith(constantsXml("<game profiles=\"profiles\"/>"));
-    TestSupport::writeFile(profileFile("profiles.xml"),
-                           "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Profiles NextID=\"2\" CurrentUser=\"pp\" "
-                           "NowPlaying=\"0\" >\n<Profile Name=\"pp\" ID=\"1\" />\n<Profile Name=\"qq\" ID=\"1\" />\n"
-                           "</Profiles>");
-    TestSupport::writeFile(profileFile("00000001.xml"), propsFile("qq", "<p n=\"score\" v=\"5\" t=\"Int\" />\n"));
-    TestSupport::writeFile(profileFile("00000001.xml.backup"),
-                           propsFile("pp", "<p n=\"stars\" v=\"17\" t=\"Int\" />\n"));
+    layPpLeftInQqsBackup();
     rerun();
     TestSupport::blockSave(profileFile("00000002.xml"));
     {
