@@ -142,12 +142,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Engine::cProfile newcomer("zz new");
     if (list_saved) checkList(newcomer, files);
   }
-  // `others`: the players' files that can be read are checked too.
+  // `others`: the players' files that can be read are checked too, but for
+  // one that names the newcomer: she is no newcomer then but the player of
+  // that file, found by it, and her save writes it.
   const auto unchanged = [&files, &before](bool others) {
     for (const auto& [name, bytes] : before) {
       const bool list = name == "profiles.xml" || name == "profiles.xml.backup";
+      const bool hers = bytes.find("Name=\"zz new\"") != std::string::npos;
       const bool kept = files.hidden() || files.unopenable.count(name) || files.oversized.count(name) ||
-                        files.blocked.count(name) || (others && !list);
+                        files.blocked.count(name) || (others && !list && !hers);
       const auto now = files.files.find(name);
       if (kept && (now == files.files.end() || now->second != bytes)) std::abort();
     }
