@@ -22,6 +22,14 @@ constexpr const char* kLargerThanItsTracks = "the file is larger than its tracks
 // Key count, parent and the closing magic of a track without keys.
 constexpr std::uint64_t kEmptyTrackBytes = 12;
 constexpr std::uint64_t kKeyBytes = 68;
+constexpr const char* kTooManyTracks = "more tracks than an animation may hold";
+constexpr const char* kTooManyKeys = "more keys than an animation may hold";
+
+// What an animation may hold: a skinned vertex names its bones by byte, so
+// a few hundred tracks serve any skeleton; the keys allow every one of
+// 1,024 tracks a key for each of 256 frames.
+constexpr std::uint64_t kMaxTracks = 0x400;
+constexpr std::uint64_t kMaxKeys = 0x40000;
 
 void need(std::uint64_t available, std::uint64_t wanted) {
   if (available < wanted) throw kTruncated;
@@ -54,11 +62,16 @@ void checkHierarchy(const std::vector<AnimationTrack>& tracks) {
 std::uint64_t animationContentBytes(cFileReader& reader) {
   std::uint8_t header[12], track[8];
   if (!reader.read(header, sizeof header)) return 0;
-  std::uint64_t content = sizeof header;
-  for (UInt count = readU32(header + 4); count > 0 && reader.read(track, sizeof track); --count) {
-    const std::uint64_t keys = kKeyBytes * std::uint64_t{readU32(track)};
-    content += sizeof track + keys + 4;
-    if (!reader.skip(keys + 4)) break;
+  // Tracks and keys past what an animation may hold are not followed: such
+  // a file is refused, and what it may need is no more than the largest
+  // animation needs.
+  std::uint64_t content = sizeof header, keys_left = kMaxKeys + 1;
+  const std::uint64_t tracks = std::min<std::uint64_t>(readU32(header + 4), kMaxTracks + 1);
+  for (std::uint64_t count = tracks; count > 0 && reader.read(track, sizeof track); --count) {
+    const std::uint64_t keys = std::min<std::uint64_t>(readU32(track), keys_left);
+    keys_left -= keys;
+    content += sizeof track + kKeyBytes * keys + 4;
+    if (!reader.skip(kKeyBytes * std::uint64_t{readU32(track)} + 4)) break;
   }
   return content;
 }
@@ -84,16 +97,20 @@ void cAnimation::parse(const std::uint8_t* bytes, std::size_t size) {
   // Every track takes at least 12 bytes: refuse a count the file cannot hold
   // before making room for it.
   need(size - 12, kEmptyTrackBytes * count);
+  if (count > kMaxTracks) throw kTooManyTracks;
   m_tracks.resize(count);
   m_current_frame.assign(count, Matrix4().scaled(0.0f));
   m_computed.assign(count, false);
   std::size_t at = 12;
+  std::uint64_t keys_held = 0;
   for (AnimationTrack& track : m_tracks) {
     need(size - at, 8);
     const UInt keys = readU32(bytes + at);
     track.parent = static_cast<Int>(readU32(bytes + at + 4));
     at += 8;
     need(size - at, kKeyBytes * keys);
+    keys_held += keys;
+    if (keys_held > kMaxKeys) throw kTooManyKeys;
     track.keys.resize(keys);
     for (AnimationKey& key : track.keys) {
       key.matrix = MeshBytes::readMatrix(bytes + at);

@@ -1,6 +1,7 @@
 // Mesh resources: the file reader, the device buffers and the factory.
 #include "resource/mesh.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "files/file_bytes.h"
@@ -19,6 +20,16 @@ namespace {
 constexpr const char* kInvalid = "Invalid resource format";
 constexpr const char* kTruncated = "Unexpected end of source";
 constexpr const char* kLargerThanItsMesh = "the file is larger than its mesh can need";
+constexpr const char* kTooManyVertices = "more vertices than 16-bit indices can name";
+constexpr const char* kTooManyTriangles = "more triangles than a mesh may hold";
+constexpr const char* kTooManyBones = "more bones than a vertex can name";
+
+// What a mesh may hold: its indices are 16-bit and a skinned vertex names
+// its bones by byte, so no drawable mesh needs more vertices or bones; the
+// triangles allow each vertex to be used some sixteen times.
+constexpr std::uint64_t kMaxVertices = 0x10000;
+constexpr std::uint64_t kMaxTriangles = 0x100000;
+constexpr std::uint64_t kMaxBones = 0x100;
 
 // Every count is checked against the bytes present, in 64 bits, before the
 // bytes it guards are read.
@@ -30,17 +41,24 @@ void expectMagic(const std::uint8_t* bytes, std::size_t at) {
   if (readU32(bytes + at) != kMeshMagic) throw kInvalid;
 }
 
+void within(std::uint64_t count, std::uint64_t most, const char* refusal) {
+  if (count > most) throw refusal;
+}
+
 }  // namespace
 
 std::uint64_t meshContentBytes(cFileReader& reader) {
   std::uint8_t header[20], bones[4];
   if (!reader.read(header, sizeof header)) return 0;
+  // Counts past what a mesh may hold are taken at that bound: such a file is
+  // refused, and what it may need is no more than the largest mesh needs.
   const UInt format = readU32(header + 4);
-  const std::uint64_t end =
-      28 + std::uint64_t{readU32(header + 8)} * meshVertexStride(format) + 6ull * (readU32(header + 12) / 3);
+  const std::uint64_t vertices = std::min<std::uint64_t>(readU32(header + 8), kMaxVertices + 1);
+  const std::uint64_t triangles = std::min<std::uint64_t>(readU32(header + 12) / 3, kMaxTriangles + 1);
+  const std::uint64_t end = 28 + vertices * meshVertexStride(format) + 6 * triangles;
   if (format != MeshFormat::Skinned || !reader.skip(end - sizeof header) || !reader.read(bones, sizeof bones))
     return end;
-  return end + 8 + 64ull * readU32(bones);
+  return end + 8 + 64 * std::min<std::uint64_t>(readU32(bones), kMaxBones + 1);
 }
 
 template <UInt N>
@@ -66,11 +84,13 @@ std::size_t cMesh<N>::load(const std::uint8_t* bytes, std::size_t size) {
   expectMagic(bytes, 16);
   const std::uint64_t vertex_bytes = static_cast<std::uint64_t>(m_vertex_count) * kStride;
   need(size, 24 + vertex_bytes);
+  within(m_vertex_count, kMaxVertices, kTooManyVertices);
   m_vertex_bytes = std::make_unique<ByteBuffer>(bytes + 20, static_cast<UInt>(vertex_bytes));
   expectMagic(bytes, 20 + vertex_bytes);
   const std::uint64_t index_bytes = 6ull * m_triangle_count;
   const std::uint64_t end = 24 + vertex_bytes + index_bytes;
   need(size, end + 4);
+  within(m_triangle_count, kMaxTriangles, kTooManyTriangles);
   m_index_bytes = std::make_unique<ByteBuffer>(bytes + 24 + vertex_bytes, static_cast<UInt>(index_bytes));
   expectMagic(bytes, end);
   reload();
@@ -121,6 +141,7 @@ cAniMesh<MeshFormat::Skinned>::cAniMesh(const String&, const std::uint8_t* bytes
   at += 4;
   // The bones and the last magic must all be present before any is kept.
   need(size, at + 64ull * bones + 4);
+  within(bones, kMaxBones, kTooManyBones);
   m_bones.reserve(bones);
   for (UInt i = 0; i < bones; ++i, at += 64) m_bones.push_back(MeshBytes::readMatrix(bytes + at));
   expectMagic(bytes, at);

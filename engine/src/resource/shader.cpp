@@ -6,6 +6,7 @@
 
 #include "files/file_bytes.h"
 #include "graphics/graphics.h"
+#include "log/log.h"
 #include "resource/resourcemanager.h"
 
 namespace Engine {
@@ -16,9 +17,22 @@ ByteBuffer::ByteBuffer(const void* bytes, UInt byte_count) : data(new std::uint8
   if (byte_count > 0) std::memcpy(data.get(), bytes, byte_count);
 }
 
+namespace {
+
+// A compiled vertex shader is a few hundred tokens, its comments included;
+// a larger file is no shader the device could take.
+constexpr std::uint64_t kMaxShaderBytes = std::uint64_t{1} << 20;
+
+}  // namespace
+
 cShader::cShader(const String& name) : cResource(name) {
   std::vector<std::uint8_t> bytes;
-  if (!readFileBytes(name, bytes)) return;
+  const FileBytes read = readFileBytesWithin(name, bytes, [](cFileReader&) { return kMaxShaderBytes; });
+  if (read == FileBytes::unreadable) return;
+  if (read == FileBytes::larger || bytes.size() > kMaxShaderBytes) {
+    logMessage("(EE) The vertex shader \"%s\" is refused: the file is larger than a shader can be.", name.c_str());
+    return;
+  }
   // Whole 32-bit tokens only.
   const std::size_t count = bytes.size() - bytes.size() % 4;
   m_byte_code = std::make_unique<ByteBuffer>(bytes.data(), static_cast<UInt>(count));

@@ -311,6 +311,34 @@ TEST_F(ResourceTest, ShaderUnloadAndReloadGiveANewHandle) {
   EXPECT_NE(shader->getHandle(), first);
 }
 
+// A compiled shader is a few KiB: a file past 1 MiB is refused, named in the
+// log, and leaves the shader empty; one larger than 17 MiB is not even read.
+TEST_F(ResourceTest, ShaderFilesLargerThanAShaderCanBeAreRefused) {
+  const std::string end_token("\xFF\xFF\x00\x00", 4);
+  const std::string most = std::string((1u << 20) - 4, '\0') + end_token;
+  write("shaders/most.vsh", most);
+  write("shaders/over.vsh", most + end_token);
+  write("shaders/huge.vsh", std::string(17u << 20, '\0') + end_token);
+  open();
+  EXPECT_EQ(m_resources->getVertexShader("shaders/most.vsh")->getByteCode()->size, 1u << 20);
+  ::testing::internal::CaptureStderr();
+  for (const char* name : {"shaders/over.vsh", "shaders/huge.vsh"}) {
+    const UInt read_before = Engine::LoadProfiler::m_read_bytes;
+    Engine::cShader* shader = m_resources->getVertexShader(name);
+    EXPECT_EQ(shader->getByteCode(), nullptr) << name;
+    EXPECT_EQ(shader->getHandle(), 0u) << name;
+    if (String(name) == "shaders/huge.vsh") {
+      EXPECT_LT(Engine::LoadProfiler::m_read_bytes - read_before, 1u << 20);
+    }
+  }
+  const std::string logged = ::testing::internal::GetCapturedStderr();
+  for (const char* name : {"shaders/over.vsh", "shaders/huge.vsh"})
+    EXPECT_NE(logged.find("(EE) The vertex shader \"" + String(name) +
+                          "\" is refused: the file is larger than a shader can be.\n"),
+              std::string::npos)
+        << logged;
+}
+
 TEST_F(ResourceTest, AtlasesResolveSubTexturesToTheirAtlas) {
   write("atlases.xml",
         "<Atlases><A><Path>GFX\\One.png</Path><Map>maps/one.xml</Map></A>"

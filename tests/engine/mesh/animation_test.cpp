@@ -141,6 +141,25 @@ TEST(AnimationFile, BadFilesAreRefused) {
     EXPECT_EQ(refusal(good.substr(0, cut)), "Unexpected end of source") << cut;
 }
 
+// The file holds every byte its counts ask for, but an animation may hold
+// no more than 1,024 tracks and 262,144 keys in all.
+TEST(AnimationFile, CountsPastWhatAnAnimationMayHoldAreRefused) {
+  const auto tracks = [](std::size_t count) { return animationFile(1.0f, std::vector<AnimTrack>(count, {-1, {}})); };
+  const auto keys = [](std::size_t first, std::size_t second) {
+    return animationFile(1.0f, {{-1, std::vector<AnimKey>(first)}, {-1, std::vector<AnimKey>(second)}});
+  };
+  const struct {
+    std::string bytes;
+    std::string text;
+  } cases[] = {
+      {tracks(0x400), ""},
+      {tracks(0x401), "more tracks than an animation may hold"},
+      {keys(0x20000, 0x20000), ""},
+      {keys(0x20000, 0x20001), "more keys than an animation may hold"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(refusal(c.bytes), c.text) << c.bytes.size();
+}
+
 class AnimationResourceTest : public MeshFixture {};
 
 TEST_F(AnimationResourceTest, AnimationsLoadThroughTheCacheAndMissingOnesAreRefused) {

@@ -144,6 +144,32 @@ TEST(MeshFile, HugeCountsAreRefusedBeforeAnythingIsMade) {
   EXPECT_EQ(refusal(file), "Unexpected end of source");
 }
 
+// The file holds every byte its counts ask for, but a mesh may hold no
+// more vertices than 16-bit indices name, no more bones than a vertex names
+// by byte, and a bounded number of triangles.
+TEST(MeshFile, CountsPastWhatAMeshMayHoldAreRefused) {
+  const auto normal = [](UInt vertices, UInt triangles) {
+    return meshFile(Normal, vertices, zeros(24u * vertices), std::vector<UInt16>(3u * triangles, 0), 3u * triangles);
+  };
+  Bytes v;
+  skinnedVertex(v, 0, 0, 0, 0);
+  const auto skinned = [&v](std::size_t bones) {
+    return meshFile(Skinned, 1, v.str(), {0, 0, 0}, 3, std::vector<Matrix4>(bones));
+  };
+  const struct {
+    std::string bytes;
+    std::string text;
+  } cases[] = {
+      {normal(0x10000, 1), ""},
+      {normal(0x10001, 1), "more vertices than 16-bit indices can name"},
+      {normal(3, 0x100000), ""},
+      {normal(3, 0x100001), "more triangles than a mesh may hold"},
+      {skinned(256), ""},
+      {skinned(257), "more bones than a vertex can name"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(refusal(c.bytes), c.text) << c.bytes.size();
+}
+
 class MeshResourceTest : public MeshFixture {};
 
 TEST_F(MeshResourceTest, ResourceCacheSharesMeshesWithBuffersThatSurviveUnload) {
@@ -177,6 +203,17 @@ TEST_F(MeshResourceTest, FilesLargerThanTheirCountsCanNeedAreRefusedUnread) {
   const std::string padding((16u << 20) + 1, '\0');
   write("meshes/padded.mesh", meshFile(Normal, 3, v.str(), {0, 1, 2}, 3) + padding);
   write("meshes/padded.anim", animationFile(1.0f, {{-1, {{Matrix4(), 0.0f}}}}) + padding);
+  // Counts far past what a mesh or an animation may hold, in files as large
+  // as the largest one may need and 16 MiB more: refused from their headers.
+  Bytes vertices, triangles, tracks, keys;
+  vertices.magic().u32(Normal).u32(0x7FFFFFFFu).u32(3).magic().raw(zeros(24u * 0x10001 + 16) + padding);
+  triangles.magic().u32(Normal).u32(0).u32(0xFFFFFFFFu).magic().magic().raw(zeros(6u * 0x100001 + 4) + padding);
+  tracks.magic().u32(0xFFFFFFFFu).f32(1.0f).raw(zeros(12u * 0x401) + padding);
+  keys.magic().u32(1).f32(1.0f).u32(0xFFFFFFFFu).i32(-1).raw(zeros(68u * 0x40001 + 4) + padding);
+  write("meshes/vertices.mesh", vertices.str());
+  write("meshes/triangles.mesh", triangles.str());
+  write("meshes/tracks.anim", tracks.str());
+  write("meshes/keys.anim", keys.str());
   open();
   ASSERT_EQ(setenv("ORVANTA_LOG", "stderr", 1), 0);
   const struct {
@@ -188,6 +225,14 @@ TEST_F(MeshResourceTest, FilesLargerThanTheirCountsCanNeedAreRefusedUnread) {
        "(EE) The mesh \"meshes/padded.mesh\" is refused: the file is larger than its mesh can need.\n"},
       {"animation", [&] { m_resources->getAnimation("meshes/padded.anim"); },
        "(EE) The animation \"meshes/padded.anim\" is refused: the file is larger than its tracks can need.\n"},
+      {"vertices", [&] { m_resources->getMesh("meshes/vertices.mesh"); },
+       "(EE) The mesh \"meshes/vertices.mesh\" is refused: the file is larger than its mesh can need.\n"},
+      {"triangles", [&] { m_resources->getMesh("meshes/triangles.mesh"); },
+       "(EE) The mesh \"meshes/triangles.mesh\" is refused: the file is larger than its mesh can need.\n"},
+      {"tracks", [&] { m_resources->getAnimation("meshes/tracks.anim"); },
+       "(EE) The animation \"meshes/tracks.anim\" is refused: the file is larger than its tracks can need.\n"},
+      {"keys", [&] { m_resources->getAnimation("meshes/keys.anim"); },
+       "(EE) The animation \"meshes/keys.anim\" is refused: the file is larger than its tracks can need.\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
