@@ -16,7 +16,10 @@ targets=(xml_text xml_compact pack_index mesh animation net_frame wave convert i
 # through takes up to about 2.5 s under the sanitizers (a 4096 x 4096 frame);
 # a profile folder loads in well under a second (a new player's ID search
 # that probed to 2^32 is a find).
-declare -A timeouts=([image]=10 [pyro]=10 [profiles]=10)
+declare -A timeouts=([image]=10 [pyro]=10 [profiles]=10 [wave]=2)
+# Bytes an input may have, where 65,536 cannot reach what a target guards: a
+# wave is sent in pieces of 256 KiB and refused past its bound of 512 KiB.
+declare -A max_lens=([wave]=600000)
 bash scripts/sanitize.sh --build-only
 
 fuzz_one() {
@@ -26,7 +29,7 @@ fuzz_one() {
   if [ -n "${timeouts[$target]:-}" ]; then timeout=(-timeout="${timeouts[$target]}"); fi
   echo "fuzz.sh: fuzz_$target for ${seconds}s"
   LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
-    "$out/fuzz/fuzz_$target" -max_total_time="$seconds" -rss_limit_mb=2048 -max_len=65536 \
+    "$out/fuzz/fuzz_$target" -max_total_time="$seconds" -rss_limit_mb=2048 -max_len="${max_lens[$target]:-65536}" \
     ${dict[@]+"${dict[@]}"} ${timeout[@]+"${timeout[@]}"} -print_final_stats=0 "$corpus" "fuzz/corpus/$target" 2>"$out/fuzz_$target.log" || {
     tail -n 40 "$out/fuzz_$target.log" >&2
     echo "fuzz.sh: fuzz_$target found a failure (log: $out/fuzz_$target.log)" >&2

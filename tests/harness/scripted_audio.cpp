@@ -44,6 +44,7 @@ class cBuffer : public Engine::iAudioBuffer {
  public:
   Bool create(Int, Int, Int, Int) override { return true; }
   Bool upload(const void*, Int) override { return true; }
+  Bool uploadPiece(Int, const void*, Int) override { return true; }
 };
 
 class cDevice : public Engine::iAudioDevice {

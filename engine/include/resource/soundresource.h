@@ -11,6 +11,11 @@ class iAudioBuffer;
 
 class cSoundResource : public cResource {
  public:
+  // The largest sound file read: 23 s of CD-quality stereo, 47 times the
+  // largest shipped sound. Sounds stay loaded for the run, a mission's all
+  // at once, so their bound is far below the music's.
+  static constexpr Int kMaxFileBytes = 4 << 20;
+
   // Loads at once; never throws for a bad file.
   explicit cSoundResource(const String& name);
   ~cSoundResource() override;

@@ -45,6 +45,7 @@ class cAudioBufferAL : public iAudioBuffer {
 
   Bool create(Int frequency, Int bits, Int channels, Int size) override;
   Bool upload(const void* data, Int size) override;
+  Bool uploadPiece(Int offset, const void* data, Int size) override;
 
   void release();
   UInt getId() const { return m_buffer; }

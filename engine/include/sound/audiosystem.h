@@ -12,8 +12,14 @@ class iAudioBuffer {
   // Makes a fresh sample block for samples of this format, dropping any
   // earlier one; false (old format kept) when the library refuses.
   virtual Bool create(Int frequency, Int bits, Int channels, Int size) = 0;
-  // Sends the samples; the block must have been created.
+  // Sends the samples; the block must have been created. Null data makes
+  // the block `size` bytes long without filling it, for uploadPiece.
   virtual Bool upload(const void* data, Int size) = 0;
+  // Writes `size` bytes of samples at byte `offset` of a block that upload
+  // gave its length, so that a long sound is sent piece by piece and never
+  // held whole beside the library's copy; false when the piece does not lie
+  // within the block in whole sample frames.
+  virtual Bool uploadPiece(Int offset, const void* data, Int size) = 0;
 };
 
 class iAudioSource {

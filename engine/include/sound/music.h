@@ -5,6 +5,10 @@
 // an audio device every function does nothing (musicGetVolume gives 0).
 #include "core/types.h"
 
+// The largest track file read: six minutes of CD-quality stereo, 190 times
+// the shipped music. One track is held at a time.
+constexpr Int kMaxMusicFileBytes = 64 << 20;
+
 // Makes the music voice and buffer; the device must be open.
 void musicInit();
 // Stops the current track and starts `name` looping; a file that does not

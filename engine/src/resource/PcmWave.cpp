@@ -1,13 +1,15 @@
-// RIFF WAVE decoding into a block of PCM samples.
+// RIFF WAVE headers, and their samples sent to an audio buffer in pieces.
 #include "resource/pcmwave.h"
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "files/file.h"
 #include "files/file_manager.h"
 #include "log/log.h"
+#include "sound/audiosystem.h"
 
 namespace Engine {
 
@@ -45,18 +47,27 @@ void cPcmWave::clear() {
 }
 
 void cPcmWave::free() {
-  delete[] m_data;
-  m_data = nullptr;
+  m_file = nullptr;
+  m_opened.reset();
+  m_name.clear();
   m_size = 0;
 }
 
-Bool cPcmWave::read(iFile& file, const String& name) {
+Bool cPcmWave::read(iFile& file, const String& name, Int max_bytes) {
   free();
   // Every refusal names the file: a broken sound is otherwise just silence.
   const auto refuse = [&name](const char* why) {
     logMessage("(EE) Wave file '%s': %s", name.c_str(), why);
     return false;
   };
+
+  // Known before anything is read, so that a file no sound needs costs
+  // nothing (a pack entry is otherwise inflated through to be checked).
+  const LongLong file_size = file.getSize();
+  if (file_size < 0 || file_size > max_bytes) {
+    logMessage("(EE) Wave file '%s': larger than the %d bytes it may take.", name.c_str(), max_bytes);
+    return false;
+  }
 
   std::uint8_t riff[kRiffHeaderSize];
   if (!readExactly(file, riff, kRiffHeaderSize)) return refuse("shorter than a RIFF header.");
@@ -83,29 +94,41 @@ Bool cPcmWave::read(iFile& file, const String& name) {
   // The header's size is not trusted: take at most what the file still
   // holds, in whole sample frames (a file cut at an odd byte of 16-bit
   // samples must still play).
-  const Int position = kRiffHeaderSize + kChunkHeaderSize + Int(fmt_size) + kChunkHeaderSize;
-  const Int left = std::max(0, file.getSize() - position);
-  Int size = Int(std::min<UInt>(data_size, UInt(left)));
+  const LongLong position = kRiffHeaderSize + kChunkHeaderSize + LongLong(fmt_size) + kChunkHeaderSize;
+  const LongLong left = std::max<LongLong>(0, file_size - position);
+  Int size = Int(std::min<LongLong>(data_size, left));
   const Int frame_bytes = std::max(1, m_channels) * std::max(1, (m_bits + 7) / 8);
   size -= size % frame_bytes;
-  if (size > 0) {
-    std::unique_ptr<std::uint8_t[]> data(new std::uint8_t[size]);
-    if (file.read(data.get(), size) != size) return refuse("the samples could not be read whole.");
-    m_data = data.release();
-    m_size = size;
-  }
+  m_file = &file;
+  m_name = name;
+  m_size = size;
   return true;
 }
 
-Bool cPcmWave::load(const String& name) {
+Bool cPcmWave::load(const String& name, Int max_bytes) {
   free();
   iFileManager* files = iFileManager::instance();
   if (!files) return false;
   std::unique_ptr<iFile> file(files->openFile(name));
-  if (!file) return false;
-  const Bool ok = read(*file, name);
-  file->close();
-  return ok;
+  if (!file || !read(*file, name, max_bytes)) return false;
+  m_opened = std::move(file);
+  return true;
+}
+
+Bool cPcmWave::upload(iAudioBuffer& buffer) {
+  if (!m_file) return false;
+  if (!buffer.create(m_frequency, m_bits, m_channels, m_size) || !buffer.upload(nullptr, m_size)) return false;
+  std::vector<std::uint8_t> piece(std::size_t(std::min(m_size, kPieceBytes)));
+  for (Int offset = 0; offset < m_size;) {
+    const Int count = std::min(m_size - offset, kPieceBytes);
+    if (m_file->read(piece.data(), count) != count) {
+      logMessage("(EE) Wave file '%s': the samples could not be read whole.", m_name.c_str());
+      return false;
+    }
+    if (!buffer.uploadPiece(offset, piece.data(), count)) return false;
+    offset += count;
+  }
+  return true;
 }
 
 }  // namespace Engine

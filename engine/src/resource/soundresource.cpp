@@ -1,4 +1,4 @@
-// Sound resources: a WAV file decoded into an audio buffer at load time.
+// Sound resources: a WAV file sent into an audio buffer at load time.
 #include "resource/soundresource.h"
 
 #include "resource/pcmwave.h"
@@ -21,12 +21,7 @@ Bool cSoundResource::load(const String& name) {
   if (!m_audio_buffer) return false;
 
   cPcmWave wave;
-  if (!wave.load(name)) {
-    releaseBuffer();
-    return false;
-  }
-  if (!m_audio_buffer->create(wave.getFrequency(), wave.getBits(), wave.getChannels(), wave.getSize()) ||
-      !m_audio_buffer->upload(wave.getData(), wave.getSize())) {
+  if (!wave.load(name, kMaxFileBytes) || !wave.upload(*m_audio_buffer)) {
     releaseBuffer();
     return false;
   }

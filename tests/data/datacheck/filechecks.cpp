@@ -5,6 +5,8 @@
 #include "checks.h"
 #include "platform/particles/pyro.h"
 #include "resource/pcmwave.h"
+#include "resource/soundresource.h"
+#include "sound/music.h"
 
 namespace DataCheck {
 
@@ -118,8 +120,10 @@ void checkWaves(const cDataSet& data, cFindings& f) {
   const std::set<std::string> looped = loopedFiles(data);
   for (const std::string& name : data.reached()) {
     if (extensionOf(name) != "wav" || !data.exists(name)) continue;
+    // Within the bound the game reads the file under.
+    const Int bound = name.rfind("music/", 0) == 0 ? kMaxMusicFileBytes : Engine::cSoundResource::kMaxFileBytes;
     Engine::cPcmWave wave;
-    if (!wave.load(name)) {
+    if (!wave.load(name, bound)) {
       f.error("F6", name, "", "the engine's wave reader refuses it");
       continue;
     }

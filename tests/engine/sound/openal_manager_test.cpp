@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "loopback_audio.h"
+#include "resource/pcmwave.h"
 #include "resource/soundresource.h"
 #include "sound/music.h"
 #include "sound/soundmanager.h"
@@ -93,6 +94,19 @@ TEST_F(OpenALManagerTest, LoopPlaysUntilDeletedAndWindowPauseHoldsIt) {
   playThenUpdate(3 * kShort);
   EXPECT_TRUE(loop->isPlaying());
   loop.reset();
+}
+
+// A sound sent in many pieces holds all its frames: it plays to its last.
+TEST_F(OpenALManagerTest, SoundSentInPiecesPlaysToItsEnd) {
+  constexpr int kFrames = 3 * Engine::cPcmWave::kPieceBytes / 2 + 100;
+  m_files.files["sounds/pieces.wav"] = toneWave(kFrames);
+  Engine::cSoundResource pieces("sounds/pieces.wav");
+  std::unique_ptr<Engine::cSound> sound(m_manager->startSound(&pieces, false, true));
+  ASSERT_NE(sound, nullptr);
+  playThenUpdate(kFrames - 100);
+  EXPECT_TRUE(sound->isPlaying());
+  playThenUpdate(200);
+  EXPECT_FALSE(sound->isPlaying());
 }
 
 TEST_F(OpenALManagerTest, MusicGainIsItsOwn) {

@@ -78,6 +78,26 @@ TEST_F(OpenALTest, RefusedSamplesMakeUploadFail) {
   EXPECT_FALSE(buffer->upload("ab", 2));  // no sample rate
 }
 
+// A block given its length first takes its samples piece by piece, each
+// within it in whole frames; what lies outside is refused.
+TEST_F(OpenALTest, BlockGivenItsLengthIsFilledInPieces) {
+  std::unique_ptr<Engine::cAudioBufferAL> buffer(
+      static_cast<Engine::cAudioBufferAL*>(Engine::g_audio_device->createBuffer()));
+  ASSERT_TRUE(buffer->create(44100, 16, 2, 16));
+  ASSERT_TRUE(buffer->upload(nullptr, 16));
+  EXPECT_EQ(bufferValue(buffer->getId(), AL_SIZE), 16);
+  const struct {
+    Int offset, bytes;
+    bool taken;
+  } pieces[] = {{0, 8, true}, {8, 8, true}, {4, 4, true}, {12, 8, false}, {2, 4, false}, {4, 3, false}, {-4, 4, false}};
+  const std::string samples(8, '\x55');
+  for (const auto& piece : pieces) {
+    SCOPED_TRACE(testing::Message() << piece.offset << " + " << piece.bytes);
+    EXPECT_EQ(buffer->uploadPiece(piece.offset, samples.data(), piece.bytes), piece.taken);
+  }
+  EXPECT_EQ(bufferValue(buffer->getId(), AL_SIZE), 16);
+}
+
 TEST_F(OpenALTest, SourceBufferLoopingGainAndPitch) {
   auto source = makeSource();
   ASSERT_NE(source, nullptr);

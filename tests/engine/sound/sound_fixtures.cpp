@@ -35,19 +35,6 @@ std::string toneWave(unsigned frames) {
   return wave(1, 22050, 16, samples);
 }
 
-Int cMemoryFile::seek(Int offset, Int origin) {
-  const Int base = origin == 0 ? 0 : origin == 1 ? m_position : Int(m_bytes.size());
-  m_position = std::clamp(base + offset, 0, Int(m_bytes.size()));
-  return m_position;
-}
-
-Int cMemoryFile::read(void* buffer, Int size) {
-  const Int count = std::min(size, Int(m_bytes.size()) - m_position);
-  std::memcpy(buffer, m_bytes.data() + m_position, std::size_t(count));
-  m_position += count;
-  return count;
-}
-
 Engine::iFile* cMemoryFileManager::openFile(const String& name) {
   const auto found = files.find(name);
   if (found == files.end()) return nullptr;

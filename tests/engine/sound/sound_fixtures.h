@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "files/file_manager.h"
+#include "files_fixture.h"
 #include "sound/audiosystem.h"
+#include "test_sound.h"
 
 namespace SoundTest {
 
@@ -24,20 +26,8 @@ std::string wave(unsigned channels, std::uint32_t rate, unsigned bits, const std
 // `frames` 16-bit mono frames of a square wave at 22,050 Hz.
 std::string toneWave(unsigned frames);
 
-// An open file over bytes held in memory.
-class cMemoryFile : public Engine::iFile {
- public:
-  explicit cMemoryFile(std::string bytes) : m_bytes(std::move(bytes)) {}
-  Int getSize() override { return Int(m_bytes.size()); }
-  Int seek(Int offset, Int origin) override;
-  Int read(void* buffer, Int size) override;
-  Int write(const void*, Int) override { return 0; }
-  void close() override {}
-
- private:
-  std::string m_bytes;
-  Int m_position = 0;
-};
+// An open file over bytes held in memory, counting what is read from it.
+using cMemoryFile = FilesTest::cCountedFile;
 
 // A file manager serving named byte strings; unknown names give null.
 class cMemoryFileManager : public Engine::iFileManager {
@@ -71,7 +61,6 @@ void logToStderr();
 
 // A scripted device. Voices start in the initial state; `end` makes one
 // stop as if it had played to its end.
-struct FakeBuffer;
 struct FakeSource : Engine::iAudioSource {
   enum State { Initial, Playing, Paused, Stopped };
   State state = Initial;
@@ -109,19 +98,7 @@ struct FakeSource : Engine::iAudioSource {
   void end() { state = Stopped; }
 };
 
-struct FakeBuffer : Engine::iAudioBuffer {
-  Int frequency = 0, bits = 0, channels = 0, size = -1;
-  Bool create(Int f, Int b, Int c, Int) override {
-    frequency = f;
-    bits = b;
-    channels = c;
-    return true;
-  }
-  Bool upload(const void*, Int s) override {
-    size = s;
-    return true;
-  }
-};
+using FakeBuffer = TestSupport::cRecordingBuffer;
 
 struct FakeDevice : Engine::iAudioDevice {
   Bool init() override { return true; }

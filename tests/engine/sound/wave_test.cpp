@@ -1,15 +1,20 @@
 // The wave reader over files built byte by byte: what it accepts, what it
-// refuses, and that nothing trusts the sizes the file claims.
+// refuses, that nothing trusts the sizes the file claims, and that the
+// samples go to the buffer in pieces, never read whole.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "resource/pcmwave.h"
 #include "sound_fixtures.h"
+#include "test_sound.h"
 
 using namespace SoundTest;
 
 namespace {
+
+// The bound the table's files are read under.
+constexpr Int kBound = 1 << 20;
 
 class WaveTest : public ::testing::Test {
  protected:
@@ -23,11 +28,16 @@ class WaveTest : public ::testing::Test {
     ::testing::internal::CaptureStderr();
     return text;
   }
+  // Reads the header; the samples, when it is accepted.
   Bool read(const std::string& bytes) {
-    cMemoryFile file(bytes);
-    return m_wave.read(file, "sounds/test.wav");
+    m_file = std::make_unique<cMemoryFile>(bytes);
+    if (!m_wave.read(*m_file, "sounds/test.wav", kBound)) return false;
+    m_samples = TestSupport::sentSamples(m_wave);
+    return true;
   }
+  std::unique_ptr<cMemoryFile> m_file;
   Engine::cPcmWave m_wave;
+  std::string m_samples;
 };
 
 TEST_F(WaveTest, CanonicalHeaderDecodesFormatAndSamples) {
@@ -38,7 +48,7 @@ TEST_F(WaveTest, CanonicalHeaderDecodesFormatAndSamples) {
   EXPECT_EQ(m_wave.getFrequency(), 44100);
   EXPECT_EQ(m_wave.getBits(), 16);
   ASSERT_EQ(m_wave.getSize(), 40);
-  EXPECT_EQ(m_wave.getData()[39], 0x11);
+  EXPECT_EQ(m_samples, std::string(40, '\x11'));
 }
 
 TEST_F(WaveTest, LongerFmtBodyIsReadWhole) {
@@ -49,16 +59,18 @@ TEST_F(WaveTest, LongerFmtBodyIsReadWhole) {
     EXPECT_EQ(m_wave.getBits(), 8);
     EXPECT_EQ(m_wave.getFrequency(), 22050);
     EXPECT_EQ(m_wave.getChannels(), 1);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(m_wave.getData()), 3), "abc");
+    EXPECT_EQ(m_samples, "abc");
   }
 }
 
 TEST_F(WaveTest, RefusesFilesOutsideTheAcceptedLayout) {
   const std::string fmt = chunk("fmt ", fmtBody(1, 22050, 16));
   const std::string data = chunk("data", "abcd");
+  const std::string over = wave(1, 22050, 16, std::string(kBound - 44 + 2, '\0'));
   const struct {
     const char* what;
     std::string bytes;
+    bool unread = false;  // refused before a byte of it is read
   } cases[] = {
       {"empty", ""},
       {"big-endian RIFX", "RIFX" + riff(fmt + data).substr(4)},
@@ -71,12 +83,21 @@ TEST_F(WaveTest, RefusesFilesOutsideTheAcceptedLayout) {
       {"fmt under 16 bytes", riff(chunk("fmt ", fmtBody(1, 22050, 16).substr(0, 14)) + data)},
       {"fmt body cut short", riff("fmt " + u32(16) + "12345678")},
       {"data header cut short", riff(fmt + "da")},
+      // Larger than the reader may take: its samples, or what lies after.
+      {"samples over the bound", over, true},
+      {"a chunk after the data passing the bound", wave(1, 22050, 16, "ab") + chunk("LIST", std::string(kBound, ' ')),
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_FALSE(read(c.bytes));
-    EXPECT_EQ(m_wave.getData(), nullptr);
     EXPECT_EQ(m_wave.getSize(), 0);
+    TestSupport::cRecordingBuffer buffer;
+    EXPECT_FALSE(m_wave.upload(buffer));
+    EXPECT_EQ(buffer.size, -1);
+    if (c.unread) {
+      EXPECT_EQ(m_file->bytesRead(), 0);
+    }
     // One line that names the file: a broken sound is otherwise just silence.
     const std::string line = logged();
     EXPECT_EQ(line.rfind("(EE) Wave file 'sounds/test.wav': ", 0), 0u) << line;
@@ -93,9 +114,46 @@ TEST_F(WaveTest, SamplesThatCannotBeReadWholeAreRefused) {
     Int read(void* buffer, Int size) override { return size > 100 ? 0 : cMemoryFile::read(buffer, size); }
   };
   cFailingFile file(wave(1, 22050, 16, std::string(400, '\x22')));
-  EXPECT_FALSE(m_wave.read(file, "sounds/test.wav"));
-  EXPECT_EQ(m_wave.getData(), nullptr);
+  ASSERT_TRUE(m_wave.read(file, "sounds/test.wav", kBound));
+  TestSupport::cRecordingBuffer buffer;
+  EXPECT_FALSE(m_wave.upload(buffer));
   EXPECT_NE(logged().find("'sounds/test.wav': the samples could not be read whole."), std::string::npos);
+}
+
+// A file at its bound is read; one byte more is refused.
+TEST_F(WaveTest, FileAtItsBoundIsRead) {
+  ASSERT_TRUE(read(wave(2, 44100, 16, std::string(kBound - 44, '\x44'))));
+  EXPECT_EQ(m_wave.getSize(), kBound - 44);
+  EXPECT_EQ(m_samples.size(), std::size_t(kBound - 44));
+  EXPECT_FALSE(read(wave(2, 44100, 16, std::string(kBound - 44 + 4, '\x44'))));
+  EXPECT_EQ(logged(), "(EE) Wave file 'sounds/test.wav': larger than the 1048576 bytes it may take.\n");
+}
+
+// The samples reach the buffer in pieces, in order, each read from the file
+// as it is sent: the reader never holds them whole beside the buffer's
+// copy. The buffer is given its length first.
+TEST_F(WaveTest, SamplesAreSentInPiecesNeverReadWhole) {
+  constexpr Int kPiece = Engine::cPcmWave::kPieceBytes;
+  const struct {
+    Int bytes;
+    std::size_t pieces;
+  } cases[] = {{0, 0}, {2, 1}, {kPiece - 2, 1}, {kPiece, 1}, {kPiece + 2, 2}, {3 * kPiece + 6, 4}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    std::string samples(std::size_t(c.bytes), '\0');
+    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = char(i * 7 + i / 4099);
+    cMemoryFile file(wave(1, 22050, 16, samples));
+    ASSERT_TRUE(m_wave.read(file, "sounds/test.wav", 4 * kPiece));
+    TestSupport::cRecordingBuffer buffer;
+    ASSERT_TRUE(m_wave.upload(buffer));
+    EXPECT_EQ(buffer.size, c.bytes);
+    EXPECT_EQ(buffer.pieces.size(), c.pieces);
+    EXPECT_TRUE(buffer.in_order);
+    EXPECT_LE(buffer.largestPiece(), kPiece);
+    EXPECT_TRUE(buffer.samples == samples);
+    EXPECT_LE(file.largestRead(), kPiece);
+    EXPECT_EQ(file.bytesRead(), 44 + c.bytes);
+  }
 }
 
 // A 16-bit file cut at an odd byte keeps its whole samples: the audio back
@@ -120,7 +178,7 @@ TEST_F(WaveTest, HugeFmtChunkIsRefusedWithALogLine) {
     SCOPED_TRACE(size);
     const std::string file = riff("fmt " + u32(size) + fmtBody(1, 22050, 16, 1100) + chunk("data", "ab"));
     EXPECT_FALSE(read(file));
-    EXPECT_EQ(m_wave.getData(), nullptr);
+    EXPECT_EQ(m_wave.getSize(), 0);
     const std::string line = logged();
     EXPECT_EQ(line.rfind("(EE) ", 0), 0u) << line;
     EXPECT_NE(line.find("sounds/test.wav"), std::string::npos) << line;
@@ -134,7 +192,7 @@ TEST_F(WaveTest, DataSizeBeyondTheFileIsClampedToTheBytesPresent) {
     SCOPED_TRACE(claimed);
     ASSERT_TRUE(read(head + "data" + u32(claimed) + "12345"));
     ASSERT_EQ(m_wave.getSize(), 5);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(m_wave.getData()), 5), "12345");
+    EXPECT_EQ(m_samples, "12345");
   }
 }
 
@@ -150,8 +208,10 @@ TEST_F(WaveTest, ReadingAgainReplacesTheSamplesAndClearForgetsEverything) {
   ASSERT_TRUE(read(wave(2, 11025, 16, "second..")));
   EXPECT_EQ(m_wave.getSize(), 8);
   EXPECT_EQ(m_wave.getChannels(), 2);
+  EXPECT_EQ(m_samples, "second..");
   m_wave.clear();
-  EXPECT_EQ(m_wave.getData(), nullptr);
+  TestSupport::cRecordingBuffer buffer;
+  EXPECT_FALSE(m_wave.upload(buffer));
   EXPECT_EQ(m_wave.getSize(), 0);
   EXPECT_EQ(m_wave.getBits(), 0);
   EXPECT_EQ(m_wave.getFrequency(), 0);
@@ -161,10 +221,11 @@ TEST_F(WaveTest, ReadingAgainReplacesTheSamplesAndClearForgetsEverything) {
 TEST_F(WaveTest, LoadGoesThroughTheFileManager) {
   cMemoryFileManager files;
   files.files["sounds/a.wav"] = wave(1, 22050, 16, "abcd");
-  EXPECT_TRUE(m_wave.load("sounds/a.wav"));
+  EXPECT_TRUE(m_wave.load("sounds/a.wav", kBound));
   EXPECT_EQ(m_wave.getSize(), 4);
-  EXPECT_FALSE(m_wave.load("sounds/missing.wav"));
-  EXPECT_EQ(m_wave.getData(), nullptr);
+  EXPECT_EQ(TestSupport::sentSamples(m_wave), "abcd");
+  EXPECT_FALSE(m_wave.load("sounds/missing.wav", kBound));
+  EXPECT_EQ(TestSupport::sentSamples(m_wave), "");
 }
 
 TEST(WaveStream, CallbacksPassThroughToTheFile) {

@@ -17,6 +17,8 @@
 #include "game_services.h"
 #include "log_capture.h"
 #include "resource/pcmwave.h"
+#include "resource/soundresource.h"
+#include "test_sound.h"
 #include "test_support.h"
 #include "xml/xml.h"
 
@@ -76,8 +78,7 @@ TEST(DamagedPack, AnEntryReadsAsNothingWithOneLineWhateverReadsIt) {
       {"wave (sounds, music)", "files/sound.wav", eightBitWave("samples"),
        [](const std::string& name) {
          Engine::cPcmWave wave;
-         if (!wave.load(name)) return std::string();
-         return std::string(reinterpret_cast<const char*>(wave.getData()), static_cast<std::size_t>(wave.getSize()));
+         return wave.load(name, Engine::cSoundResource::kMaxFileBytes) ? TestSupport::sentSamples(wave) : std::string();
        },
        "samples"},
       {"particle effect", "files/effect.pyro", "effect bytes",

@@ -22,6 +22,7 @@
 #include "sound/audio_openal.h"
 #include "sound/music.h"
 #include "sound/soundmanager.h"
+#include "test_sound.h"
 #include "test_support.h"
 #include "wave_writer.h"
 
@@ -61,12 +62,13 @@ TEST(WaveWriter, WritesTheCanonicalHeader) {
   EXPECT_EQ(eight.substr(44), "\x80\xFF\x01");
 }
 
-// The samples of a decoded mono wave in -1..1.
-std::vector<float> samplesOf(const Engine::cPcmWave& wave) {
+// The samples of a mono wave whose header was read, in -1..1.
+std::vector<float> samplesOf(Engine::cPcmWave& wave) {
   const Int bytes_per_sample = wave.getBits() / 8;
+  const std::string bytes = TestSupport::sentSamples(wave);
   std::vector<float> samples;
-  for (Int i = 0; i + bytes_per_sample <= wave.getSize(); i += bytes_per_sample) {
-    const std::uint8_t* p = wave.getData() + i;
+  for (std::size_t i = 0; i + std::size_t(bytes_per_sample) <= bytes.size(); i += std::size_t(bytes_per_sample)) {
+    const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.data() + i);
     samples.push_back(bytes_per_sample == 1 ? float(p[0] - 128) / 128.0f
                                             : float(std::int16_t(p[0] | (p[1] << 8))) / 32768.0f);
   }
@@ -82,7 +84,7 @@ TEST(Catalogue, EverySoundDecodesAsItsFormatAndIsAudible) {
     EXPECT_EQ(bytes, SoundGen::renderSound(recipe));  // deterministic
     cBytesFile file(bytes);
     Engine::cPcmWave wave;
-    ASSERT_TRUE(wave.read(file));
+    ASSERT_TRUE(wave.read(file, recipe.name, kMaxMusicFileBytes));
     EXPECT_EQ(wave.getChannels(), Int(recipe.format.channels));
     EXPECT_EQ(wave.getFrequency(), Int(recipe.format.rate));
     EXPECT_EQ(wave.getBits(), Int(recipe.format.bits));
@@ -139,7 +141,7 @@ TEST(Catalogue, EveryKindOfSoundIsLevelledToItsBand) {
       const std::string bytes = SoundGen::renderSound(recipe);
       cBytesFile file(bytes);
       Engine::cPcmWave wave;
-      ASSERT_TRUE(wave.read(file)) << recipe.name;
+      ASSERT_TRUE(wave.read(file, recipe.name, kMaxMusicFileBytes)) << recipe.name;
       const std::vector<float> samples = samplesOf(wave);
       const double db = 20.0 * std::log10(SoundGen::loudness(samples, recipe.format.rate));
       EXPECT_GE(db, band.low_db) << recipe.name;

@@ -1,5 +1,7 @@
 // One OpenAL buffer holding 8- or 16-bit, mono or stereo PCM samples.
+#define AL_ALEXT_PROTOTYPES
 #include <AL/al.h>
+#include <AL/alext.h>
 
 #include "core/assert.h"
 #include "sound/audio_openal.h"
@@ -44,6 +46,15 @@ Bool cAudioBufferAL::upload(const void* data, Int size) {
   ENGINE_ASSERT(m_buffer != 0);
   alGetError();
   alBufferData(m_buffer, formatOf(m_channels, m_bits), data, size, m_frequency);
+  return alGetError() == AL_NO_ERROR;
+}
+
+// OpenAL Soft has AL_SOFT_buffer_sub_data's function since 1.12, though 1.19
+// no longer lists the extension among those it has.
+Bool cAudioBufferAL::uploadPiece(Int offset, const void* data, Int size) {
+  ENGINE_ASSERT(m_buffer != 0);
+  alGetError();
+  alBufferSubDataSOFT(m_buffer, formatOf(m_channels, m_bits), data, offset, size);
   return alGetError() == AL_NO_ERROR;
 }
 

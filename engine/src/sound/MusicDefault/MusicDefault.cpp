@@ -29,9 +29,7 @@ void musicPlay(const String& name) {
   // The buffer may only be filled again once no voice holds it.
   if (MusicSource->hasBuffer()) stopAndDetach();
   Engine::cPcmWave wave;
-  if (!MusicBuffer || !wave.load(name)) return;
-  if (MusicBuffer->create(wave.getFrequency(), wave.getBits(), wave.getChannels(), wave.getSize()) &&
-      MusicBuffer->upload(wave.getData(), wave.getSize())) {
+  if (MusicBuffer && wave.load(name, kMaxMusicFileBytes) && wave.upload(*MusicBuffer)) {
     MusicSource->setBuffer(MusicBuffer);
     MusicSource->play();
   }
