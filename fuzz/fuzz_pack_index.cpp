@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::vector<Engine::PackEntry> entries;
   String error;
-  Engine::listPack(path, entries, error);
+  Engine::PackUse use;
+  Engine::listPack(path, entries, error, use);
   for (const Engine::PackEntry& entry : entries) {
     if (entry.name.empty()) continue;
     try {

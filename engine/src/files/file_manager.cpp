@@ -69,6 +69,15 @@ void findFilesIn(const String& folder, FileList& out, Bool recursive, Int depth)
   throw cString<WString>(pathFromUtf8(told));
 }
 
+// A pack that cannot be indexed whole, `text` telling why: one the player
+// laid into the writable folder may be damaged, and the game goes on with
+// the packs it can read; one of the data folder stops the start.
+void refusePack(const String& text, const String& pack, Bool text_names_pack, Bool stops) {
+  if (stops) stopOnDamagedPack(text, pack, text_names_pack);
+  logMessage("%s", text.c_str());
+  logMessage("(WW) Pack '%s' is skipped.", pack.c_str());
+}
+
 Bool syncFolder(const String& folder) {
   const Int handle = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (handle < 0) return false;
@@ -97,7 +106,8 @@ cFileManager::cFileManager(const String& root, const String& pack_extension, Pac
   FileList names;
   listFolder(m_data_path, names, true);
   indexListing(names, String());
-  indexPacks(m_data_path, 1, m_index, filter);
+  PackUse pack_use;
+  indexPacks(m_data_path, 1, m_index, filter, pack_use);
 
   m_data_index = m_index;
   const String app_directory = readAppDirectory();
@@ -111,7 +121,7 @@ cFileManager::cFileManager(const String& root, const String& pack_extension, Pac
   names.clear();
   listFolder(m_writable_path, names, true);
   indexListing(names, kWritableTag);
-  indexPacks(m_writable_path, 0, m_base_index, filter);
+  indexPacks(m_writable_path, 0, m_base_index, filter, pack_use);
   for (const auto& entry : m_base_index) m_index.insert(entry);
   m_lookup.reserve(m_index.size());
   for (auto& entry : m_index) m_lookup.emplace(entry.first, &entry.second);
@@ -160,26 +170,41 @@ void cFileManager::indexListing(const FileList& names, const String& tag) {
   }
 }
 
-void cFileManager::indexPacks(const String& folder, Int from_data_folder, Index& target, PackFilter filter) {
+void cFileManager::indexPacks(const String& folder, Int from_data_folder, Index& target, PackFilter filter,
+                              PackUse& use) {
   std::sort(m_packs.begin(), m_packs.end());
   m_packs.erase(std::unique(m_packs.begin(), m_packs.end()), m_packs.end());
+  std::vector<const String*> mounted;
   for (const String& pack : m_packs)
-    if (!filter || filter(pack)) indexPack(folder, pack, from_data_folder, target);
+    if (!filter || filter(pack)) mounted.push_back(&pack);
+  for (std::size_t i = 0; i < mounted.size(); ++i) {
+    if (use.packs == kMaxPacks) {
+      // Each pack costs its opening however small it is: the rest are
+      // refused unread, with one text for them all.
+      const String path = folder + *mounted[i];
+      refusePack("Pack '" + path + "' comes after the " + std::to_string(kMaxPacks) +
+                     " packs that a start may read; it is not read, nor are the packs after it (" +
+                     std::to_string(mounted.size() - i) + " in all).",
+                 path, true, from_data_folder);
+      return;
+    }
+    ++use.packs;
+    indexPack(folder, *mounted[i], from_data_folder, target, use);
+  }
 }
 
-void cFileManager::indexPack(const String& folder, const String& pack_name, Int from_data_folder, Index& target) {
+void cFileManager::indexPack(const String& folder, const String& pack_name, Int from_data_folder, Index& target,
+                             PackUse& use) {
   std::vector<PackEntry> entries;
   String error;
   const String path = folder + pack_name;
-  const PackState state = listPack(path, entries, error);
-  if (state == PackState::unlisted || (state != PackState::whole && !from_data_folder)) {
-    // A pack the player laid into the writable folder may be damaged: the
-    // game goes on with the packs it can read.
-    logMessage("%s", error.c_str());
-    logMessage("(WW) Pack '%s' is skipped.", path.c_str());
+  const PackState state = listPack(path, entries, error, use);
+  if (state != PackState::whole) {
+    // A pack whose first record cannot be read adds nothing, wherever it lies.
+    refusePack(error, path, state == PackState::unopened || state == PackState::refused,
+               from_data_folder && state != PackState::unlisted);
     return;
   }
-  if (state != PackState::whole) stopOnDamagedPack(error, path, state == PackState::unopened);
   for (const PackEntry& entry : entries) {
     if (entry.name.empty() || getFileName(entry.name).empty()) continue;
     FileIndexEntry& indexed = target[toLowerAscii(entry.name)];

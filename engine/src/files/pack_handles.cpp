@@ -4,9 +4,26 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <limits>
+
 #include "pack_reader.h"
 
 namespace Engine {
+
+Bool readAt(Int descriptor, std::uint64_t offset, std::uint8_t* out, std::size_t size) {
+  // Beyond the largest signed offset a seek fails, and so does the read.
+  if (offset > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) return false;
+  while (size > 0) {
+    const ssize_t got = ::pread(descriptor, out, size, static_cast<off_t>(offset));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    out += got;
+    offset += static_cast<std::uint64_t>(got);
+    size -= static_cast<std::size_t>(got);
+  }
+  return true;
+}
 
 cPackHandles::~cPackHandles() {
   for (auto& pack : m_idle)

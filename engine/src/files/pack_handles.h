@@ -16,6 +16,10 @@ struct PackData {
   std::uint64_t size = 0;
 };
 
+// `size` bytes of a file from `offset` on, by position; false when they
+// cannot all be read.
+Bool readAt(Int descriptor, std::uint64_t offset, std::uint8_t* out, std::size_t size);
+
 class cPackHandles {
  public:
   cPackHandles() = default;
