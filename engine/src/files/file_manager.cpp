@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <memory>
+#include <set>
+#include <utility>
 
 #include "core/cstring.h"
 #include "core/platform.h"
@@ -26,7 +28,7 @@ namespace Engine {
 namespace {
 
 const String kWritableTag = "#common#";
-// Deep enough for any data layout; stops symbolic-link loops.
+// Deep enough for any data layout.
 constexpr Int kMaxFolderDepth = 32;
 
 String withSlash(String folder) {
@@ -35,9 +37,12 @@ String withSlash(String folder) {
   return folder;
 }
 
+// Folders already listed, by device and node.
+using ListedFolders = std::set<std::pair<dev_t, ino_t>>;
+
 // Paths stay the bytes the system gave: a folder name that is not UTF-8
 // must name the same folder on every use.
-void findFilesIn(const String& folder, FileList& out, Bool recursive, Int depth) {
+void findFilesIn(const String& folder, FileList& out, Bool recursive, Int depth, ListedFolders& listed) {
   DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
   if (!dir) return;
   std::vector<String> names;
@@ -51,11 +56,21 @@ void findFilesIn(const String& folder, FileList& out, Bool recursive, Int depth)
     struct stat info;
     if (::stat(path.c_str(), &info) != 0) continue;
     if (S_ISDIR(info.st_mode)) {
-      if (recursive && depth < kMaxFolderDepth) findFilesIn(path + '/', out, recursive, depth + 1);
+      // A folder reached again through a link is listed once: two links to
+      // their own folder would otherwise list it 2^32 times.
+      if (recursive && depth < kMaxFolderDepth && listed.insert({info.st_dev, info.st_ino}).second)
+        findFilesIn(path + '/', out, recursive, depth + 1, listed);
     } else if (S_ISREG(info.st_mode)) {
       out.push_back(path);
     }
   }
+}
+
+void findFilesIn(const String& folder, FileList& out, Bool recursive) {
+  ListedFolders listed;
+  struct stat info;
+  if (::stat(folder.empty() ? "." : folder.c_str(), &info) == 0) listed.insert({info.st_dev, info.st_ino});
+  findFilesIn(folder, out, recursive, 0, listed);
 }
 
 // A damaged pack of the data folder: the shipped data are incomplete, so the
@@ -152,7 +167,7 @@ String cFileManager::readAppDirectory() {
 void cFileManager::listFolder(const String& folder, FileList& out, Bool recursive) {
   const String base = withSlash(folder);
   FileList paths;
-  findFilesIn(base, paths, recursive, 0);
+  findFilesIn(base, paths, recursive);
   for (const String& path : paths) out.push_back(path.substr(base.size()));
 }
 
@@ -393,7 +408,7 @@ Bool cFileManager::realFileExists(const WString& path) { return realFileExists(p
 
 void cFileManager::findFiles(const WString& folder, WFileList& out, Bool recursive) {
   FileList paths;
-  findFilesIn(withSlash(pathToUtf8(folder)), paths, recursive, 0);
+  findFilesIn(withSlash(pathToUtf8(folder)), paths, recursive);
   for (const String& path : paths) out.push_back(pathFromUtf8(path));
 }
 
@@ -424,7 +439,7 @@ void cFileManager::listWritableFiles(const String& folder, FileList& out) {
   // name keeps what follows the given text, so without a final '/' it
   // begins with one.
   FileList found;
-  findFilesIn(path.back() == '/' ? path : path + '/', found, false, 0);
+  findFilesIn(path.back() == '/' ? path : path + '/', found, false);
   for (const String& file : found) out.push_back(file.substr(path.size()));
   out.erase(std::remove_if(out.begin(), out.end(),
                            [this](const String& name) { return getExtension(name) == m_pack_extension; }),
