@@ -1,6 +1,7 @@
 #include "pack_directory.h"
 
 #include <cstddef>
+#include <cstring>
 #include <vector>
 
 #include "pack_handles.h"
@@ -24,6 +25,28 @@ std::uint64_t little(const std::uint8_t* at, int bytes) {
   return value;
 }
 
+// Fields as the zip reader reads them, a byte at a time: a read past the
+// file's end is no error to it, and leaves the field's byte before (0 for
+// its first byte) in the place of each byte missing. A signature never
+// reads from nothing, so what lies beyond the end is never a record.
+class cFields {
+ public:
+  cFields(Int descriptor, std::uint64_t offset, std::size_t size)
+      : m_bytes(size), m_count(readUpTo(descriptor, offset, m_bytes.data(), size)) {}
+  std::uint64_t at(std::size_t position, int width) const {
+    std::uint64_t value = 0, byte = 0;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(width); ++i) {
+      if (position + i < m_count) byte = m_bytes[position + i];
+      value |= byte << (8 * i);
+    }
+    return value;
+  }
+
+ private:
+  std::vector<std::uint8_t> m_bytes;
+  std::size_t m_count;
+};
+
 // Where an end record's fields lie and how wide they are.
 struct EndLayout {
   std::size_t bytes;
@@ -44,8 +67,14 @@ struct Tail {
 // which is also what the reader makes of one at the file's first byte.
 std::uint64_t findLast(const Tail& tail, std::uint32_t signature) {
   if (tail.bytes.size() <= 4) return 0;
-  for (std::size_t at = tail.bytes.size() - 3; at-- > 0;)
+  // Each place holding the signature's first byte, from the last on.
+  for (std::size_t end = tail.bytes.size() - 3; end > 0;) {
+    const void* found = ::memrchr(tail.bytes.data(), static_cast<std::uint8_t>(signature), end);
+    if (!found) break;
+    const std::size_t at = static_cast<std::size_t>(static_cast<const std::uint8_t*>(found) - tail.bytes.data());
     if (little(&tail.bytes[at], 4) == signature) return tail.start + at;
+    end = at;
+  }
   return 0;
 }
 
@@ -53,13 +82,12 @@ std::uint64_t findLast(const Tail& tail, std::uint32_t signature) {
 // would take the zip for a plain one.
 std::uint64_t findZip64End(Int descriptor, const Tail& tail) {
   const std::uint64_t locator = findLast(tail, kZip64LocatorSignature);
-  std::uint8_t fields[20];
-  if (locator == 0 || !readAt(descriptor, locator, fields, sizeof fields)) return 0;
-  if (little(fields + 4, 4) != 0 || little(fields + 16, 4) != 1) return 0;
-  const std::uint64_t end = little(fields + 8, 8);
-  std::uint8_t signature[4];
-  if (!readAt(descriptor, end, signature, sizeof signature) || little(signature, 4) != kZip64EndSignature) return 0;
-  return end;
+  if (locator == 0) return 0;
+  const cFields fields(descriptor, locator, 20);
+  if (fields.at(4, 4) != 0 || fields.at(16, 4) != 1) return 0;
+  const std::uint64_t end = fields.at(8, 8);
+  const cFields signature(descriptor, end, 4);
+  return signature.at(0, 4) == kZip64EndSignature ? end : 0;
 }
 
 }  // namespace
@@ -76,17 +104,17 @@ Bool findPackDirectory(Int descriptor, std::uint64_t file_size, PackDirectory& d
   std::uint64_t end = findZip64End(descriptor, tail);
   const Bool zip64 = end != 0;
   if (!zip64) end = findLast(tail, kEndSignature);
+  if (end == 0) return false;
   const EndLayout& layout = zip64 ? kZip64End : kEnd;
-  std::uint8_t fields[kZip64End.bytes];
-  if (end == 0 || !readAt(descriptor, end, fields, layout.bytes)) return false;
+  const cFields fields(descriptor, end, layout.bytes);
   // Each field is followed by its twin: this disk's and the directory's
   // disk, this disk's and all entries, the directory's size and offset.
-  const std::uint64_t disk = little(fields + layout.disks, layout.disk_width);
-  const std::uint64_t directory_disk = little(fields + layout.disks + layout.disk_width, layout.disk_width);
-  const std::uint64_t entries = little(fields + layout.entries, layout.entries_width);
-  const std::uint64_t directory_entries = little(fields + layout.entries + layout.entries_width, layout.entries_width);
-  const std::uint64_t directory_size = little(fields + layout.directory, layout.directory_width);
-  directory.first_record = little(fields + layout.directory + layout.directory_width, layout.directory_width);
+  const std::uint64_t disk = fields.at(layout.disks, layout.disk_width);
+  const std::uint64_t directory_disk = fields.at(layout.disks + layout.disk_width, layout.disk_width);
+  const std::uint64_t entries = fields.at(layout.entries, layout.entries_width);
+  const std::uint64_t directory_entries = fields.at(layout.entries + layout.entries_width, layout.entries_width);
+  const std::uint64_t directory_size = fields.at(layout.directory, layout.directory_width);
+  directory.first_record = fields.at(layout.directory + layout.directory_width, layout.directory_width);
   if (entries != directory_entries || disk != 0 || directory_disk != 0) return false;
   // The reader's own sums, wrapping as its 64-bit offsets do.
   const std::uint64_t directory_end = directory.first_record + directory_size;
@@ -96,17 +124,15 @@ Bool findPackDirectory(Int descriptor, std::uint64_t file_size, PackDirectory& d
 }
 
 Bool readPackRecord(Int descriptor, const PackDirectory& directory, std::uint64_t offset, PackRecord& record) {
-  std::uint8_t fields[kFixedRecordBytes];
-  if (!readAt(descriptor, offset + directory.bytes_before, fields, sizeof fields) ||
-      little(fields, 4) != kRecordSignature)
-    return false;
-  record.crc = static_cast<std::uint32_t>(little(fields + 16, 4));
-  record.packed = static_cast<std::uint32_t>(little(fields + 20, 4));
-  record.size = static_cast<std::uint32_t>(little(fields + 24, 4));
-  record.name = static_cast<std::uint16_t>(little(fields + 28, 2));
-  record.extra = static_cast<std::uint16_t>(little(fields + 30, 2));
-  record.comment = static_cast<std::uint16_t>(little(fields + 32, 2));
-  record.local_header = static_cast<std::uint32_t>(little(fields + 42, 4));
+  const cFields fields(descriptor, offset + directory.bytes_before, kFixedRecordBytes);
+  if (fields.at(0, 4) != kRecordSignature) return false;
+  record.crc = static_cast<std::uint32_t>(fields.at(16, 4));
+  record.packed = static_cast<std::uint32_t>(fields.at(20, 4));
+  record.size = static_cast<std::uint32_t>(fields.at(24, 4));
+  record.name = static_cast<std::uint16_t>(fields.at(28, 2));
+  record.extra = static_cast<std::uint16_t>(fields.at(30, 2));
+  record.comment = static_cast<std::uint16_t>(fields.at(32, 2));
+  record.local_header = static_cast<std::uint32_t>(fields.at(42, 4));
   return true;
 }
 

@@ -16,8 +16,10 @@ struct PackData {
   std::uint64_t size = 0;
 };
 
-// `size` bytes of a file from `offset` on, by position; false when they
-// cannot all be read.
+// Up to `size` bytes of a file from `offset` on, by position: how many lie
+// there (none past the end, nor beyond the largest offset a seek reaches).
+std::size_t readUpTo(Int descriptor, std::uint64_t offset, std::uint8_t* out, std::size_t size);
+// All `size` bytes, or false.
 Bool readAt(Int descriptor, std::uint64_t offset, std::uint8_t* out, std::size_t size);
 
 class cPackHandles {

@@ -111,6 +111,18 @@ TEST_F(PackTest, HostileEntryNamesAreRejected) {
   EXPECT_EQ(readWhole(m_files->openFile("win/path.txt")), "w");
 }
 
+// The zip reader takes a field cut by the file's end for a whole one, and
+// the listing, which weighs each record before the reader parses it, finds
+// the same directory.
+TEST_F(PackTest, AnEndRecordCutInItsLastFieldIsReadAsTheZipReaderReadsIt) {
+  writePack(m_folders.data + "a.pack", {{"good.txt", "good"}});
+  std::string bytes = TestSupport::readFile(m_folders.data + "a.pack");
+  bytes.pop_back();
+  TestSupport::writeFile(m_folders.data + "a.pack", bytes);
+  start();
+  EXPECT_EQ(readWhole(m_files->openFile("good.txt")), "good");
+}
+
 TEST_F(PackTest, EmptyPackIsWalkedSilently) {
   // Only the end-of-directory record: a valid zip without entries.
   TestSupport::writeFile(m_folders.data + "empty.pack", std::string("PK\x05\x06", 4) + std::string(18, '\0'));
