@@ -90,7 +90,7 @@ class iFileManager : public cSingleton<iFileManager> {
 // MB and a fraction of a second to list. A pack that passes one is refused
 // whole, as a damaged pack is, and so is every pack after the last one that
 // may be read.
-constexpr std::size_t kMaxPacks = 1024;
+constexpr std::size_t kMaxPacks = 256;
 constexpr std::size_t kMaxPackEntries = 16384;
 constexpr std::size_t kMaxPackNameBytes = std::size_t{1} << 20;
 // The zip reader walks an extra field four bytes at a time.

@@ -291,14 +291,14 @@ TEST_F(PackTest, PacksPastTheNumberAStartMayReadAreRefusedUnread) {
     const std::string folder = (writable ? m_folders.writable : m_folders.data) + "many/";
     const std::string one_pack = emptyEntriesPack({1});
     // With a.pack, two packs more than a start may read.
-    for (std::size_t i = 0; i <= kMaxPacks; ++i) {
-      const std::string number = std::to_string(i);
-      TestSupport::writeFile(folder + std::string(5 - number.size(), '0') + number + ".pack", one_pack);
-    }
-    const std::string first_refused = folder + "01023.pack";
-    const std::string text = "Pack '" + first_refused +
-                             "' comes after the 1024 packs that a start may read; it is not read, nor are the packs after "
-                             "it (2 in all).";
+    const auto packName = [&folder](std::size_t number) {
+      const std::string digits = std::to_string(number);
+      return folder + std::string(5 - digits.size(), '0') + digits + ".pack";
+    };
+    for (std::size_t i = 0; i <= kMaxPacks; ++i) TestSupport::writeFile(packName(i), one_pack);
+    const std::string first_refused = packName(kMaxPacks - 1);
+    const std::string text = "Pack '" + first_refused + "' comes after the " + std::to_string(kMaxPacks) +
+                             " packs that a start may read; it is not read, nor are the packs after it (2 in all).";
     TestSupport::cBoxCapture boxes;
     ::testing::internal::CaptureStderr();
     if (writable) {
