@@ -15,8 +15,14 @@ targets=(xml_text xml_compact pack_index mesh animation net_frame wave convert i
 # Seconds one input may take: a JNG or MNG decode the work bound lets
 # through takes up to about 2.5 s under the sanitizers (a 4096 x 4096 frame);
 # a profile folder loads in well under a second (a new player's ID search
-# that probed to 2^32 is a find).
-declare -A timeouts=([image]=10 [pyro]=10 [profiles]=10)
+# that probed to 2^32 is a find); a pack of 256 KiB is listed and its
+# entries read through in under 2 s (one entry deflated to 1/1,032 of its
+# 255 MiB).
+declare -A timeouts=([image]=10 [pyro]=10 [profiles]=10 [pack_index]=10)
+# Bytes one input may hold, where 64 KiB cannot hold the shapes a target
+# guards: a pack's end record lies within its last 64 KiB, after records
+# whose extra fields and comments may hold 64 KiB each.
+declare -A max_lens=([pack_index]=262144)
 bash scripts/sanitize.sh --build-only
 
 fuzz_one() {
@@ -26,7 +32,7 @@ fuzz_one() {
   if [ -n "${timeouts[$target]:-}" ]; then timeout=(-timeout="${timeouts[$target]}"); fi
   echo "fuzz.sh: fuzz_$target for ${seconds}s"
   LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
-    "$out/fuzz/fuzz_$target" -max_total_time="$seconds" -rss_limit_mb=2048 -max_len=65536 \
+    "$out/fuzz/fuzz_$target" -max_total_time="$seconds" -rss_limit_mb=2048 -max_len="${max_lens[$target]:-65536}" \
     ${dict[@]+"${dict[@]}"} ${timeout[@]+"${timeout[@]}"} -print_final_stats=0 "$corpus" "fuzz/corpus/$target" 2>"$out/fuzz_$target.log" || {
     tail -n 40 "$out/fuzz_$target.log" >&2
     echo "fuzz.sh: fuzz_$target found a failure (log: $out/fuzz_$target.log)" >&2
