@@ -15,11 +15,15 @@ targets=(xml_text xml_compact pack_index mesh animation net_frame wave convert i
 # Seconds one input may take: a JNG or MNG decode the work bound lets
 # through takes up to about 2.5 s under the sanitizers (a 4096 x 4096 frame);
 # a profile folder loads in well under a second (a new player's ID search
-# that probed to 2^32 is a find).
-declare -A timeouts=([image]=10 [pyro]=10 [profiles]=10 [wave]=2)
-# Bytes an input may have, where 65,536 cannot reach what a target guards: a
-# wave is sent in pieces of 256 KiB and refused past its bound of 512 KiB.
-declare -A max_lens=([wave]=600000)
+# that probed to 2^32 is a find); a wave is read in well under a second; a
+# pack of 256 KiB is listed and its entries read through in under 2 s (one
+# entry deflated to 1/1,032 of its 255 MiB).
+declare -A timeouts=([image]=10 [pyro]=10 [profiles]=10 [wave]=2 [pack_index]=10)
+# Bytes one input may hold, where 64 KiB cannot hold the shapes a target
+# guards: a wave is sent in pieces of 256 KiB and refused past its bound of
+# 512 KiB; a pack's end record lies within its last 64 KiB, after records
+# whose extra fields and comments may hold 64 KiB each.
+declare -A max_lens=([wave]=600000 [pack_index]=262144)
 bash scripts/sanitize.sh --build-only
 
 fuzz_one() {

@@ -1,12 +1,15 @@
 // Loading XML through cXML against a bare expat parse, reading a pack (a
 // made one and the shipped data set's) through the file manager against
-// bare minizip, decoding the shipped pictures against libpng, and name lookup against the number of indexed names. The
+// bare minizip, decoding the shipped pictures against libpng, a start whose
+// packs list all that a start may list, and name lookup against the number
+// of indexed names. The
 // *Ratio benchmarks time both sides in one run and report bare time / our time (1.0 = as fast as the bare library).
 #include <benchmark/benchmark.h>
 #include <expat.h>
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
 #include <png.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -338,6 +341,72 @@ void BM_ShippedPicturesRatio(benchmark::State& state) {
   state.counters["ratio"] = bare / ours;
 }
 BENCHMARK(BM_ShippedPicturesRatio)->Unit(benchmark::kMillisecond)->Iterations(15);
+
+// The writable folder of a start that lists all that the packs of a start
+// may list: all packs but one of one entry, each with a zip comment of
+// 65,000 bytes (the end record is searched for through most of a pack's
+// last 64 KiB), and one pack of the other entries, whose names fill the
+// rest of the names' bytes and whose records carry all the bytes of extra
+// fields as empty fields of 4 bytes, the most work the zip reader does per
+// byte.
+const fs::path& packsAtTheBounds() {
+  static const fs::path root = [] {
+    const fs::path data_root = benchHome() / "root_bench_bounds";
+    fs::create_directories(data_root / "data" / "sys");
+    std::ofstream(data_root / "data" / "sys" / "constants.xml") << "<c><game app_directory=\"bench_bounds\"/></c>";
+    const fs::path writable = benchHome() / "xdg" / "bench_bounds";
+    fs::create_directories(writable / "tiny");
+    const std::string comment(65000, 'c');
+    const std::size_t tiny = kMaxPacks - 1;
+    for (std::size_t i = 0; i < tiny; ++i) {
+      zipFile zip = zipOpen((writable / "tiny" / ("p" + std::to_string(10000 + i) + ".pack")).c_str(), APPEND_STATUS_CREATE);
+      zip_fileinfo info = {};
+      zipOpenNewFileInZip(zip, "t.txt", &info, nullptr, 0, nullptr, 0, nullptr, 0, 0);
+      zipCloseFileInZip(zip);
+      zipClose(zip, comment.c_str());
+    }
+    const std::size_t entries = kMaxPackEntries - tiny;
+    const std::size_t name_bytes = kMaxPackNameBytes - tiny * 5;
+    std::string fields;
+    for (std::size_t at = 0; at < 65532; at += 4) fields += std::string("\x99\x99\0\0", 4);
+    std::size_t extra_left = kMaxPackExtraBytes;
+    zipFile zip = zipOpen((writable / "worst.pack").c_str(), APPEND_STATUS_CREATE);
+    for (std::size_t i = 0; i < entries; ++i) {
+      const std::string number = std::to_string(i);
+      const std::size_t length = name_bytes / entries + (i < name_bytes % entries ? 1 : 0);
+      const std::string name = std::string(length - number.size(), 'n') + number;
+      const std::size_t extra = std::min(extra_left, fields.size());
+      extra_left -= extra;
+      zip_fileinfo info = {};
+      zipOpenNewFileInZip(zip, name.c_str(), &info, nullptr, 0, fields.data(), static_cast<uInt>(extra), nullptr, 0, 0);
+      zipCloseFileInZip(zip);
+    }
+    zipClose(zip, nullptr);
+    return data_root;
+  }();
+  return root;
+}
+
+long residentKiB() {
+  long pages = 0, resident = 0;
+  std::ifstream("/proc/self/statm") >> pages >> resident;
+  return resident * (::sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// The start at the worst the packs' bounds let through: every pack opened
+// and listed, every entry indexed, and what the index holds after it.
+void BM_StartWithPacksAtTheBounds(benchmark::State& state) {
+  const std::string root = packsAtTheBounds().string() + "/";
+  long held = 0;
+  for (auto _ : state) {
+    const long before = residentKiB();
+    cFileManager files(utf8ToUtf16(root.data(), root.size()), "pack", nullptr);
+    held = std::max(held, residentKiB() - before);
+    if (!files.fileExists("t.txt")) std::abort();
+  }
+  state.counters["held_MiB"] = static_cast<double>(held) / 1024;
+}
+BENCHMARK(BM_StartWithPacksAtTheBounds)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_NameLookup(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));

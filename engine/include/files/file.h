@@ -61,7 +61,7 @@ class cRealFile : public iFile {
 // Where an entry lies in its pack's central directory, so that it is reached
 // without a name search.
 struct PackEntryPosition {
-  ULong m_directory_offset = 0;
+  std::uint64_t m_directory_offset = 0;
   ULong m_file_number = 0;
 };
 

@@ -8,6 +8,7 @@
 // between packs, the pack whose relative name sorts last (byte order).
 // Names are matched without regard to case; each entry keeps its real
 // on-disk name. Folders are created 0700, files 0600.
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -82,6 +83,28 @@ class iFileManager : public cSingleton<iFileManager> {
   virtual Int saveFile(const String& name, const void* data, UInt size) = 0;
 };
 
+// What the packs of one start may make the file manager walk in all: the
+// data folder's packs first, then the writable folder's, each folder's in
+// name order. Far above the game's own pack (235 entries, 5,156 bytes of
+// names, no extra fields), and low enough that the worst packs cost tens of
+// MB and a fraction of a second to list. A pack that passes one is refused
+// whole, as a damaged pack is, and so is every pack after the last one that
+// may be read.
+constexpr std::size_t kMaxPacks = 256;
+constexpr std::size_t kMaxPackEntries = 16384;
+constexpr std::size_t kMaxPackNameBytes = std::size_t{1} << 20;
+// The zip reader walks an extra field four bytes at a time.
+constexpr std::size_t kMaxPackExtraBytes = std::size_t{512} << 10;
+
+// What the packs of a start have walked so far, refused packs included, so
+// that the work is bounded and not only what is kept.
+struct PackUse {
+  std::size_t packs = 0;
+  std::size_t entries = 0;
+  std::size_t name_bytes = 0;
+  std::size_t extra_bytes = 0;
+};
+
 // One index entry.
 struct FileIndexEntry {
   // "" loose data file, "#common#" loose writable file, otherwise the pack's
@@ -138,8 +161,8 @@ class cFileManager : public iFileManager {
 
   void listFolder(const String& folder, FileList& out, Bool recursive);
   void indexListing(const FileList& names, const String& tag);
-  void indexPacks(const String& folder, Int from_data_folder, Index& target, PackFilter filter);
-  void indexPack(const String& folder, const String& pack_name, Int from_data_folder, Index& target);
+  void indexPacks(const String& folder, Int from_data_folder, Index& target, PackFilter filter, PackUse& use);
+  void indexPack(const String& folder, const String& pack_name, Int from_data_folder, Index& target, PackUse& use);
   String readAppDirectory();
   String writableRelativePath(const String& key) const;
   // The entry of a lower-cased name, or null.

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <memory>
+#include <set>
+#include <utility>
 
 #include "core/cstring.h"
 #include "core/platform.h"
@@ -26,7 +28,7 @@ namespace Engine {
 namespace {
 
 const String kWritableTag = "#common#";
-// Deep enough for any data layout; stops symbolic-link loops.
+// Deep enough for any data layout.
 constexpr Int kMaxFolderDepth = 32;
 
 String withSlash(String folder) {
@@ -35,9 +37,12 @@ String withSlash(String folder) {
   return folder;
 }
 
+// Folders already listed, by device and node.
+using ListedFolders = std::set<std::pair<dev_t, ino_t>>;
+
 // Paths stay the bytes the system gave: a folder name that is not UTF-8
 // must name the same folder on every use.
-void findFilesIn(const String& folder, FileList& out, Bool recursive, Int depth) {
+void findFilesIn(const String& folder, FileList& out, Bool recursive, Int depth, ListedFolders& listed) {
   DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
   if (!dir) return;
   std::vector<String> names;
@@ -51,11 +56,21 @@ void findFilesIn(const String& folder, FileList& out, Bool recursive, Int depth)
     struct stat info;
     if (::stat(path.c_str(), &info) != 0) continue;
     if (S_ISDIR(info.st_mode)) {
-      if (recursive && depth < kMaxFolderDepth) findFilesIn(path + '/', out, recursive, depth + 1);
+      // A folder reached again through a link is listed once: two links to
+      // their own folder would otherwise list it 2^32 times.
+      if (recursive && depth < kMaxFolderDepth && listed.insert({info.st_dev, info.st_ino}).second)
+        findFilesIn(path + '/', out, recursive, depth + 1, listed);
     } else if (S_ISREG(info.st_mode)) {
       out.push_back(path);
     }
   }
+}
+
+void findFilesIn(const String& folder, FileList& out, Bool recursive) {
+  ListedFolders listed;
+  struct stat info;
+  if (::stat(folder.empty() ? "." : folder.c_str(), &info) == 0) listed.insert({info.st_dev, info.st_ino});
+  findFilesIn(folder, out, recursive, 0, listed);
 }
 
 // A damaged pack of the data folder: the shipped data are incomplete, so the
@@ -67,6 +82,15 @@ void findFilesIn(const String& folder, FileList& out, Bool recursive, Int depth)
   const String told = text_names_pack ? text : text + "\n" + pack;
   Platform::showWarningBox(text, told);
   throw cString<WString>(pathFromUtf8(told));
+}
+
+// A pack that cannot be indexed whole, `text` telling why: one the player
+// laid into the writable folder may be damaged, and the game goes on with
+// the packs it can read; one of the data folder stops the start.
+void refusePack(const String& text, const String& pack, Bool text_names_pack, Bool stops) {
+  if (stops) stopOnDamagedPack(text, pack, text_names_pack);
+  logMessage("%s", text.c_str());
+  logMessage("(WW) Pack '%s' is skipped.", pack.c_str());
 }
 
 Bool syncFolder(const String& folder) {
@@ -97,7 +121,8 @@ cFileManager::cFileManager(const String& root, const String& pack_extension, Pac
   FileList names;
   listFolder(m_data_path, names, true);
   indexListing(names, String());
-  indexPacks(m_data_path, 1, m_index, filter);
+  PackUse pack_use;
+  indexPacks(m_data_path, 1, m_index, filter, pack_use);
 
   m_data_index = m_index;
   const String app_directory = readAppDirectory();
@@ -111,7 +136,7 @@ cFileManager::cFileManager(const String& root, const String& pack_extension, Pac
   names.clear();
   listFolder(m_writable_path, names, true);
   indexListing(names, kWritableTag);
-  indexPacks(m_writable_path, 0, m_base_index, filter);
+  indexPacks(m_writable_path, 0, m_base_index, filter, pack_use);
   for (const auto& entry : m_base_index) m_index.insert(entry);
   m_lookup.reserve(m_index.size());
   for (auto& entry : m_index) m_lookup.emplace(entry.first, &entry.second);
@@ -142,7 +167,7 @@ String cFileManager::readAppDirectory() {
 void cFileManager::listFolder(const String& folder, FileList& out, Bool recursive) {
   const String base = withSlash(folder);
   FileList paths;
-  findFilesIn(base, paths, recursive, 0);
+  findFilesIn(base, paths, recursive);
   for (const String& path : paths) out.push_back(path.substr(base.size()));
 }
 
@@ -160,26 +185,41 @@ void cFileManager::indexListing(const FileList& names, const String& tag) {
   }
 }
 
-void cFileManager::indexPacks(const String& folder, Int from_data_folder, Index& target, PackFilter filter) {
+void cFileManager::indexPacks(const String& folder, Int from_data_folder, Index& target, PackFilter filter,
+                              PackUse& use) {
   std::sort(m_packs.begin(), m_packs.end());
   m_packs.erase(std::unique(m_packs.begin(), m_packs.end()), m_packs.end());
+  std::vector<const String*> mounted;
   for (const String& pack : m_packs)
-    if (!filter || filter(pack)) indexPack(folder, pack, from_data_folder, target);
+    if (!filter || filter(pack)) mounted.push_back(&pack);
+  for (std::size_t i = 0; i < mounted.size(); ++i) {
+    if (use.packs == kMaxPacks) {
+      // Each pack costs its opening however small it is: the rest are
+      // refused unread, with one text for them all.
+      const String path = folder + *mounted[i];
+      refusePack("Pack '" + path + "' comes after the " + std::to_string(kMaxPacks) +
+                     " packs that a start may read; it is not read, nor are the packs after it (" +
+                     std::to_string(mounted.size() - i) + " in all).",
+                 path, true, from_data_folder);
+      return;
+    }
+    ++use.packs;
+    indexPack(folder, *mounted[i], from_data_folder, target, use);
+  }
 }
 
-void cFileManager::indexPack(const String& folder, const String& pack_name, Int from_data_folder, Index& target) {
+void cFileManager::indexPack(const String& folder, const String& pack_name, Int from_data_folder, Index& target,
+                             PackUse& use) {
   std::vector<PackEntry> entries;
   String error;
   const String path = folder + pack_name;
-  const PackState state = listPack(path, entries, error);
-  if (state == PackState::unlisted || (state != PackState::whole && !from_data_folder)) {
-    // A pack the player laid into the writable folder may be damaged: the
-    // game goes on with the packs it can read.
-    logMessage("%s", error.c_str());
-    logMessage("(WW) Pack '%s' is skipped.", path.c_str());
+  const PackState state = listPack(path, entries, error, use);
+  if (state != PackState::whole) {
+    // A pack whose first record cannot be read adds nothing, wherever it lies.
+    refusePack(error, path, state == PackState::unopened || state == PackState::refused,
+               from_data_folder && state != PackState::unlisted);
     return;
   }
-  if (state != PackState::whole) stopOnDamagedPack(error, path, state == PackState::unopened);
   for (const PackEntry& entry : entries) {
     if (entry.name.empty() || getFileName(entry.name).empty()) continue;
     FileIndexEntry& indexed = target[toLowerAscii(entry.name)];
@@ -368,7 +408,7 @@ Bool cFileManager::realFileExists(const WString& path) { return realFileExists(p
 
 void cFileManager::findFiles(const WString& folder, WFileList& out, Bool recursive) {
   FileList paths;
-  findFilesIn(withSlash(pathToUtf8(folder)), paths, recursive, 0);
+  findFilesIn(withSlash(pathToUtf8(folder)), paths, recursive);
   for (const String& path : paths) out.push_back(pathFromUtf8(path));
 }
 
@@ -399,7 +439,7 @@ void cFileManager::listWritableFiles(const String& folder, FileList& out) {
   // name keeps what follows the given text, so without a final '/' it
   // begins with one.
   FileList found;
-  findFilesIn(path.back() == '/' ? path : path + '/', found, false, 0);
+  findFilesIn(path.back() == '/' ? path : path + '/', found, false);
   for (const String& file : found) out.push_back(file.substr(path.size()));
   out.erase(std::remove_if(out.begin(), out.end(),
                            [this](const String& name) { return getExtension(name) == m_pack_extension; }),

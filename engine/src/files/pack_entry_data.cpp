@@ -1,10 +1,8 @@
 #include "pack_entry_data.h"
 
 #include <libdeflate.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <memory>
 #include <vector>
 
@@ -24,18 +22,6 @@ struct DecompressorDeleter {
 libdeflate_decompressor* decompressor() {
   thread_local const std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> one(libdeflate_alloc_decompressor());
   return one.get();
-}
-
-bool readAt(Int descriptor, std::uint64_t offset, std::uint8_t* out, std::size_t size) {
-  while (size > 0) {
-    const ssize_t got = ::pread(descriptor, out, size, static_cast<off_t>(offset));
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return false;
-    out += got;
-    offset += static_cast<std::uint64_t>(got);
-    size -= static_cast<std::size_t>(got);
-  }
-  return true;
 }
 
 }  // namespace

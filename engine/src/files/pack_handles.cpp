@@ -4,9 +4,28 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <limits>
+
 #include "pack_reader.h"
 
 namespace Engine {
+
+std::size_t readUpTo(Int descriptor, std::uint64_t offset, std::uint8_t* out, std::size_t size) {
+  if (offset > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) return 0;
+  std::size_t count = 0;
+  while (count < size) {
+    const ssize_t got = ::pread(descriptor, out + count, size - count, static_cast<off_t>(offset + count));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    count += static_cast<std::size_t>(got);
+  }
+  return count;
+}
+
+Bool readAt(Int descriptor, std::uint64_t offset, std::uint8_t* out, std::size_t size) {
+  return readUpTo(descriptor, offset, out, size) == size;
+}
 
 cPackHandles::~cPackHandles() {
   for (auto& pack : m_idle)

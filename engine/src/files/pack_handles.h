@@ -16,6 +16,12 @@ struct PackData {
   std::uint64_t size = 0;
 };
 
+// Up to `size` bytes of a file from `offset` on, by position: how many lie
+// there (none past the end, nor beyond the largest offset a seek reaches).
+std::size_t readUpTo(Int descriptor, std::uint64_t offset, std::uint8_t* out, std::size_t size);
+// All `size` bytes, or false.
+Bool readAt(Int descriptor, std::uint64_t offset, std::uint8_t* out, std::size_t size);
+
 class cPackHandles {
  public:
   cPackHandles() = default;

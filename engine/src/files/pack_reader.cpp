@@ -1,5 +1,10 @@
 #include "pack_reader.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <type_traits>
@@ -7,6 +12,7 @@
 #include <vector>
 
 #include "log/log.h"
+#include "pack_directory.h"
 
 namespace Engine {
 
@@ -94,8 +100,7 @@ String checkPackEntry(const char* raw_name, std::size_t raw_size, const unz_file
 namespace {
 
 // Describes the current entry; false when its record cannot be read.
-Bool describeEntry(unzFile zip, PackEntry& entry) {
-  unz_file_info info;
+Bool describeEntry(unzFile zip, PackEntry& entry, unz_file_info& info, unz_file_pos& position) {
   // One byte more than minizip's own limit, so a longer name shows as too
   // long instead of being cut; the buffer is always terminated here.
   char name[kMaxPackEntryName + 2] = {};
@@ -105,9 +110,8 @@ Bool describeEntry(unzFile zip, PackEntry& entry) {
   entry.name = checkPackEntry(name, info.size_filename > kMaxPackEntryName ? info.size_filename : stored, info, reason);
   if (entry.name.empty())
     logMessage("(WW) Pack entry skipped (%s): '%s'.", reason.c_str(), String(name, stored).c_str());
-  unz_file_pos position;
   if (unzGetFilePos(zip, &position) != UNZ_OK) return false;
-  entry.position.m_directory_offset = static_cast<ULong>(position.pos_in_zip_directory);
+  entry.position.m_directory_offset = position.pos_in_zip_directory;
   entry.position.m_file_number = static_cast<ULong>(position.num_of_file);
   return true;
 }
@@ -116,32 +120,129 @@ struct ZipCloser {
   void operator()(unzFile zip) const { unzClose(zip); }
 };
 
+class cDescriptor {
+ public:
+  explicit cDescriptor(const String& path) : m_handle(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+  ~cDescriptor() {
+    if (m_handle >= 0) ::close(m_handle);
+  }
+  cDescriptor(const cDescriptor&) = delete;
+  cDescriptor& operator=(const cDescriptor&) = delete;
+  Int handle() const { return m_handle; }
+
+ private:
+  Int m_handle;
+};
+
+// Where the zip reader finds the pack's directory; false when it would not
+// open the pack.
+Bool findDirectory(const cDescriptor& file, PackDirectory& directory) {
+  struct stat status {};
+  return file.handle() >= 0 && ::fstat(file.handle(), &status) == 0 &&
+         findPackDirectory(file.handle(), static_cast<std::uint64_t>(status.st_size), directory);
+}
+
+// Why the record may not be walked after what the start's packs have
+// walked; empty when it may.
+String passedBound(const String& path, const PackRecord& record, const PackUse& use) {
+  const auto passed = [&path](const char* what, std::size_t bound) {
+    return "Pack '" + path + "' lists more " + what + " than the " + std::to_string(bound) +
+           " that the packs of a start may list.";
+  };
+  if (use.entries >= kMaxPackEntries) return passed("entries", kMaxPackEntries);
+  if (record.name > kMaxPackNameBytes - use.name_bytes) return passed("bytes of entry names", kMaxPackNameBytes);
+  if (record.extra > kMaxPackExtraBytes - use.extra_bytes) return passed("bytes of extra fields", kMaxPackExtraBytes);
+  return String();
+}
+
+void walked(const PackRecord& record, PackUse& use) {
+  ++use.entries;
+  use.name_bytes += record.name;
+  use.extra_bytes += record.extra;
+}
+
+// The record the zip reader parsed is the one weighed.
+Bool sameRecord(const PackRecord& record, const unz_file_info& info) {
+  return info.crc == record.crc && info.compressed_size == record.packed && info.uncompressed_size == record.size &&
+         info.size_filename == record.name && info.size_file_extra == record.extra &&
+         info.size_file_comment == record.comment;
+}
+
+// A legal zip never lays two entries' local headers and data over each
+// other; several records of one local header are how a small pack would
+// list a great many entries.
+Bool overlap(std::vector<std::pair<std::uint64_t, std::uint64_t>>& spans) {
+  std::sort(spans.begin(), spans.end());
+  std::uint64_t end = 0;
+  for (const auto& span : spans) {
+    if (span.first < end) return true;
+    end = std::max(end, span.second);
+  }
+  return false;
+}
+
 }  // namespace
 
-PackState listPack(const String& path, std::vector<PackEntry>& entries, String& error) {
+PackState listPack(const String& path, std::vector<PackEntry>& entries, String& error, PackUse& use) {
   entries.clear();
+  const auto refuse = [&entries, &error](String why) {
+    entries.clear();
+    error = std::move(why);
+    return PackState::refused;
+  };
+  const cDescriptor file(path);
+  PackDirectory directory;
+  const Bool found = findDirectory(file, directory);
+  std::uint64_t offset = directory.first_record;
+  PackRecord record;
+  Bool weighed = false;
+  // Reads the record at `offset`, when one lies there, and tells why it may
+  // not be walked: an empty text when it may.
+  const auto weigh = [&]() {
+    weighed = readPackRecord(file.handle(), directory, offset, record);
+    return weighed ? passedBound(path, record, use) : String();
+  };
+  // The reader parses the first record as it opens the pack.
+  const String first_passes = found ? weigh() : String();
+  if (!first_passes.empty()) return refuse(first_passes);
   zlib_filefunc_def functions = packFileFunctions();
   // Closed on every way out: a damaged pack must not keep its reader.
-  const std::unique_ptr<std::remove_pointer_t<unzFile>, ZipCloser> zip(unzOpen2(path.c_str(), &functions));
-  if (!zip) {
+  const std::unique_ptr<std::remove_pointer_t<unzFile>, ZipCloser> zip(found ? unzOpen2(path.c_str(), &functions)
+                                                                              : nullptr);
+  unz_global_info64 global{};
+  if (!zip || unzGetGlobalInfo64(zip.get(), &global) != UNZ_OK) {
     if (isEmptyZip(path)) return PackState::whole;
     error = path + " is cannot be opened.";
     return PackState::unopened;
   }
-  for (int result = unzGoToFirstFile(zip.get()); result != UNZ_END_OF_LIST_OF_FILE;
-       result = unzGoToNextFile(zip.get())) {
-    const char* const stage = entries.empty() ? "begin of search" : "search";
-    PackEntry entry;
-    const Bool described = result == UNZ_OK && describeEntry(zip.get(), entry);
-    if (!described) {
-      error = String("Pack finder raise error during ") + stage + "." +
-              (result == UNZ_OK ? " (File name can't be obtained.)" : "");
-      const PackState state = entries.empty() ? PackState::unlisted : PackState::broken;
-      entries.clear();
-      return state;
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> spans;
+  for (std::uint64_t number = 0;; ++number) {
+    if (number > 0) {
+      // The reader stops where the end record's count says, but for a count
+      // of 65,535: it then reads on until a record fails.
+      if (global.number_entry != 0xFFFF && number == global.number_entry) break;
+      offset += record.bytes();
+      const String passes = weigh();
+      if (!passes.empty()) return refuse(passes);
     }
+    const int result = number == 0 ? unzGoToFirstFile(zip.get()) : unzGoToNextFile(zip.get());
+    if (result == UNZ_END_OF_LIST_OF_FILE) break;
+    PackEntry entry;
+    unz_file_info info;
+    unz_file_pos position;
+    if (result != UNZ_OK || !describeEntry(zip.get(), entry, info, position)) {
+      error = String("Pack finder raise error during ") + (number == 0 ? "begin of search" : "search") + "." +
+              (result == UNZ_OK ? " (File name can't be obtained.)" : "");
+      entries.clear();
+      return number == 0 ? PackState::unlisted : PackState::broken;
+    }
+    if (!weighed || !sameRecord(record, info) || position.pos_in_zip_directory != offset)
+      return refuse("Pack '" + path + "' changed while its directory was read.");
+    walked(record, use);
+    spans.emplace_back(record.local_header, record.entryEnd());
     entries.push_back(std::move(entry));
   }
+  if (overlap(spans)) return refuse("Pack '" + path + "' lists entries whose data overlap.");
   return PackState::whole;
 }
 

@@ -7,6 +7,7 @@
 
 #include "core/types.h"
 #include "files/file.h"
+#include "files/file_manager.h"
 
 namespace Engine {
 
@@ -32,14 +33,17 @@ enum class PackState {
   unopened,  // not a zip that can be opened: "<path> is cannot be opened."
   unlisted,  // its first entry cannot be read: "Pack finder raise error during begin of search."
   broken,    // its directory breaks off later: "Pack finder raise error during search."
+  refused,   // it passes what the packs of a start may list, or its entries overlap
 };
 
-// Walks the pack's directory into `entries`; anything but `whole` leaves
-// them empty and `error` holding the reader's own text, which names the
-// pack only for `unopened` (either search text may end with " (File name
-// can't be obtained.)" when the entry's record was found but not read).
-// The zip reader is closed in every case.
-PackState listPack(const String& path, std::vector<PackEntry>& entries, String& error);
+// Walks the pack's directory into `entries`, each record weighed against
+// what `use` leaves before the zip reader parses it, and adds what was
+// walked to `use`. Anything but `whole` leaves the entries empty and `error`
+// holding the reader's own text, which names the pack only for `unopened`
+// (either search text may end with " (File name can't be obtained.)" when
+// the entry's record was found but not read), or for `refused` the reason,
+// naming the pack. The zip reader is closed in every case.
+PackState listPack(const String& path, std::vector<PackEntry>& entries, String& error, PackUse& use);
 
 // The name an entry is indexed under ('\' becomes '/'), or the empty text
 // with `reason` set when the entry is unsafe: an empty, absolute or over-long

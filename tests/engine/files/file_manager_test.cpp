@@ -129,6 +129,22 @@ TEST_F(FileManagerTest, FolderEntriesAndDotNamesAreNotIndexed) {
   EXPECT_EQ(below, FileList{"sub/seen.txt"});
 }
 
+// A folder reached again through a link is listed once: a link to its own
+// folder gave every file once more at each level down to the depth limit,
+// and two such links 2^32 times.
+TEST_F(FileManagerTest, AFolderReachedAgainThroughALinkIsListedOnce) {
+  writeFile(m_folders.writable + "mods/f.txt", "f");
+  ASSERT_EQ(::symlink(".", (m_folders.writable + "mods/again").c_str()), 0);
+  ASSERT_EQ(::symlink("mods", (m_folders.writable + "more").c_str()), 0);
+  start();
+  FileList all;
+  m_files->listFiles("", all, true);
+  EXPECT_EQ(all, (FileList{"mods/f.txt", "sys/constants.xml"}));
+  WFileList found;
+  m_files->findFiles(m_files->getWritableFolder(), found, true);
+  EXPECT_EQ(found.size(), 1u);
+}
+
 TEST_F(FileManagerTest, ConstantsOnlyInTheWritableFolderDoNotCount) {
   std::remove((m_folders.data + "sys/constants.xml").c_str());
   writeFile(m_folders.writable + "sys/constants.xml", "<c><game app_directory=\"fmtest\"/></c>");

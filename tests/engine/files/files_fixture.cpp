@@ -45,6 +45,72 @@ void writePack(const std::string& path, const std::vector<PackItem>& items) {
 
 namespace {
 
+void appendLittleEndian(std::string& bytes, std::uint32_t value, int size) {
+  for (int i = 0; i < size; ++i) bytes += static_cast<char>(value >> (8 * i));
+}
+
+}  // namespace
+
+std::string emptyEntriesPack(const EmptyEntries& shape) {
+  constexpr std::size_t kFirst = 7, kShortest = 6, kLongest = 255, kLargestExtra = 65532;
+  const std::size_t others = shape.count - 1;
+  const std::size_t name_bytes = shape.name_bytes ? shape.name_bytes : kFirst + kShortest * others;
+  if (shape.count == 0 || shape.extra_bytes % 4 != 0 || name_bytes < kFirst + kShortest * others ||
+      name_bytes > kFirst + kLongest * others)
+    throw std::runtime_error("no such pack of empty entries");
+  std::vector<std::string> names{"one.txt"};
+  for (std::size_t i = 0; i < others; ++i) {
+    const std::size_t length = (name_bytes - kFirst) / others + (i < (name_bytes - kFirst) % others ? 1 : 0);
+    const std::string number = std::to_string(i);
+    names.push_back(std::string(length - number.size(), 'n') + number);
+  }
+  std::string locals, records;
+  std::size_t extra_left = shape.extra_bytes;
+  for (std::size_t i = 0; i < shape.count; ++i) {
+    const std::uint32_t offset = static_cast<std::uint32_t>(shape.one_local_header ? 0 : locals.size());
+    const std::size_t extra = std::min(extra_left, (shape.extra_bytes / shape.count + 3) / 4 * 4);
+    const std::size_t kept = std::min(extra, kLargestExtra);
+    extra_left -= kept;
+    const auto fields = [&](std::string& out, bool central) {
+      appendLittleEndian(out, central ? 0x02014b50 : 0x04034b50, 4);
+      if (central) appendLittleEndian(out, 20, 2);         // made by
+      appendLittleEndian(out, 20, 2);                      // needed
+      appendLittleEndian(out, 0, 2);                       // flags
+      appendLittleEndian(out, 0, 2);                       // stored
+      appendLittleEndian(out, 0, 4);                       // date
+      appendLittleEndian(out, 0, 4);                       // crc of nothing
+      appendLittleEndian(out, 0, 4);                       // packed
+      appendLittleEndian(out, 0, 4);                       // size
+      appendLittleEndian(out, static_cast<std::uint32_t>(names[i].size()), 2);
+      appendLittleEndian(out, central ? static_cast<std::uint32_t>(kept) : 0, 2);
+      if (central) {
+        appendLittleEndian(out, 0, 2);  // comment
+        appendLittleEndian(out, 0, 2);  // disk
+        appendLittleEndian(out, 0, 2);  // internal attributes
+        appendLittleEndian(out, 0, 4);  // external attributes
+        appendLittleEndian(out, offset, 4);
+      }
+      out += names[i];
+      if (central)
+        for (std::size_t at = 0; at < kept; at += 4) appendLittleEndian(out, 0x9999, 4);
+    };
+    if (!shape.one_local_header || i == 0) fields(locals, false);
+    fields(records, true);
+  }
+  if (extra_left != 0) throw std::runtime_error("more extra bytes than the records hold");
+  std::string end;
+  appendLittleEndian(end, 0x06054b50, 4);
+  appendLittleEndian(end, 0, 4);  // disks
+  appendLittleEndian(end, static_cast<std::uint32_t>(shape.count), 2);
+  appendLittleEndian(end, static_cast<std::uint32_t>(shape.count), 2);
+  appendLittleEndian(end, static_cast<std::uint32_t>(records.size()), 4);
+  appendLittleEndian(end, static_cast<std::uint32_t>(locals.size()), 4);
+  appendLittleEndian(end, 0, 2);  // comment
+  return locals + records + end;
+}
+
+namespace {
+
 void setLittleEndian(std::string& pack, std::size_t at, std::uint32_t value, int bytes) {
   if (at + static_cast<std::size_t>(bytes) > pack.size()) throw std::runtime_error("field beyond the pack");
   for (int i = 0; i < bytes; ++i) pack[at + static_cast<std::size_t>(i)] = static_cast<char>(value >> (8 * i));

@@ -21,6 +21,18 @@ struct PackItem {
 
 void writePack(const std::string& path, const std::vector<PackItem>& items);
 
+// A pack of empty stored entries made byte by byte, fast for thousands of
+// entries: "one.txt" first, then names of at least 6 bytes that hold
+// `name_bytes` in all (0: 6 each), and `extra_bytes` of extra fields split
+// over the central records (empty fields of 4 bytes, so a multiple of 4).
+struct EmptyEntries {
+  std::size_t count = 1;
+  std::size_t name_bytes = 0;
+  std::size_t extra_bytes = 0;
+  bool one_local_header = false;  // every record points at the first entry's
+};
+std::string emptyEntriesPack(const EmptyEntries& shape);
+
 // Damage done to a pack's bytes as written by writePack, one little-endian
 // field at a time. Offsets of the fields within the first entry's local
 // header and within its central directory record:

@@ -111,6 +111,18 @@ TEST_F(PackTest, HostileEntryNamesAreRejected) {
   EXPECT_EQ(readWhole(m_files->openFile("win/path.txt")), "w");
 }
 
+// The zip reader takes a field cut by the file's end for a whole one, and
+// the listing, which weighs each record before the reader parses it, finds
+// the same directory.
+TEST_F(PackTest, AnEndRecordCutInItsLastFieldIsReadAsTheZipReaderReadsIt) {
+  writePack(m_folders.data + "a.pack", {{"good.txt", "good"}});
+  std::string bytes = TestSupport::readFile(m_folders.data + "a.pack");
+  bytes.pop_back();
+  TestSupport::writeFile(m_folders.data + "a.pack", bytes);
+  start();
+  EXPECT_EQ(readWhole(m_files->openFile("good.txt")), "good");
+}
+
 TEST_F(PackTest, EmptyPackIsWalkedSilently) {
   // Only the end-of-directory record: a valid zip without entries.
   TestSupport::writeFile(m_folders.data + "empty.pack", std::string("PK\x05\x06", 4) + std::string(18, '\0'));
@@ -149,27 +161,48 @@ bool holdsInTurn(const std::vector<std::string>& lines, const std::vector<std::s
 // pack of the writable folder (laid there by a player) is skipped and the
 // game goes on with the packs it can read. One of the data folder stops the
 // start, except one whose first record cannot be read, which adds nothing.
-// The reader's texts are logged as they are, and the pack is named on a line
-// of its own (in the box and the thrown text as well) unless the text names
-// it. No damaged pack keeps its reader open.
+// A pack that would pass what the packs of a start may list together (the
+// data folder's a.pack lists one entry, "good.txt", and no extra field), or
+// whose entries overlap, is refused as a damaged one. The reader's texts
+// are logged as they are, and the pack is named on a line of its own (in
+// the box and the thrown text as well) unless the text names it. No damaged
+// pack keeps its reader open.
 TEST_F(PackTest, DamagedPacksAreSkippedInTheWritableFolderAndStopTheStartInTheData) {
   ASSERT_TRUE(kLogToStderr);
+  const auto replace = [](const EmptyEntries& shape) {
+    return [shape](std::string& pack) { pack = emptyEntriesPack(shape); };
+  };
+  const std::size_t good_txt = 8;
   const struct {
     const char* what;
     std::function<void(std::string&)> damage;
-    const char* text;  // the reader's text, after the pack's path where `names_pack`
-    bool names_pack;
-    bool stops;  // in the data folder; otherwise it adds nothing there either
+    const char* text;  // the reader's text; "<pack>" stands for the pack's path
+    bool stops;        // in the data folder; otherwise it adds nothing there either
   } cases[] = {
-      {"cut in half", [](std::string& pack) { pack.resize(pack.size() / 2); }, " is cannot be opened.", true, true},
+      {"cut in half", [](std::string& pack) { pack.resize(pack.size() / 2); }, "<pack> is cannot be opened.", true},
       {"more entries listed than held", [](std::string& pack) { setEntryCount(pack, 3); },
-       "Pack finder raise error during search.", false, true},
+       "Pack finder raise error during search.", true},
       {"the second record's name past the pack's end", [](std::string& pack) { setNameLength(pack, true, 255); },
-       "Pack finder raise error during search. (File name can't be obtained.)", false, true},
+       "Pack finder raise error during search. (File name can't be obtained.)", true},
       {"first directory record broken", [](std::string& pack) { setCentralField(pack, 0, 0x12345678); },
-       "Pack finder raise error during begin of search.", false, false},
+       "Pack finder raise error during begin of search.", false},
       {"the first record's name past the pack's end", [](std::string& pack) { setNameLength(pack, false, 255); },
-       "Pack finder raise error during begin of search. (File name can't be obtained.)", false, false},
+       "Pack finder raise error during begin of search. (File name can't be obtained.)", false},
+      {"one entry more than the packs of a start may list", replace({kMaxPackEntries}),
+       "Pack '<pack>' lists more entries than the 16384 that the packs of a start may list.", true},
+      {"one byte of names more than the packs of a start may list",
+       replace({5000, kMaxPackNameBytes - good_txt + 1}),
+       "Pack '<pack>' lists more bytes of entry names than the 1048576 that the packs of a start may list.", true},
+      {"an extra field more than the packs of a start may list", replace({9, 0, kMaxPackExtraBytes + 4}),
+       "Pack '<pack>' lists more bytes of extra fields than the 524288 that the packs of a start may list.", true},
+      {"two records of one local header", replace({2, 0, 0, true}), "Pack '<pack>' lists entries whose data overlap.",
+       true},
+      {"a local header inside another entry's data",
+       [](std::string& pack) {
+         const std::size_t second = pack.find(std::string("PK\x03\x04", 4), 4);
+         setCentralField(pack, kCentralHeaderOffset, static_cast<std::uint32_t>(second - 1));
+       },
+       "Pack '<pack>' lists entries whose data overlap.", true},
   };
   for (const auto& item : cases) {
     for (const bool writable : {true, false}) {
@@ -177,7 +210,9 @@ TEST_F(PackTest, DamagedPacksAreSkippedInTheWritableFolderAndStopTheStartInTheDa
       m_folders = FilesTest::makeFolders("packtest");
       const std::string folder = writable ? m_folders.writable : m_folders.data;
       const std::string pack = folder + "b.pack";
-      const std::string text = item.names_pack ? pack + item.text : item.text;
+      std::string text = item.text;
+      const std::size_t named = text.find("<pack>");
+      if (named != std::string::npos) text.replace(named, 6, pack);
       writePack(m_folders.data + "a.pack", {{"good.txt", "good"}});
       writePack(pack, {{"one.txt", sample()}, {"two.txt", "2"}});
       std::string bytes = TestSupport::readFile(pack);
@@ -196,7 +231,7 @@ TEST_F(PackTest, DamagedPacksAreSkippedInTheWritableFolderAndStopTheStartInTheDa
         EXPECT_FALSE(m_files->fileExists("two.txt"));
         m_files.reset();
       } else {
-        const std::string told = item.names_pack ? text : text + "\n" + pack;
+        const std::string told = named != std::string::npos ? text : text + "\n" + pack;
         try {
           start();
           ADD_FAILURE() << "no exception";
@@ -211,6 +246,79 @@ TEST_F(PackTest, DamagedPacksAreSkippedInTheWritableFolderAndStopTheStartInTheDa
         EXPECT_EQ(boxes.boxes()[0].text, told);
       }
       EXPECT_EQ(openDescriptors(), descriptors);
+    }
+  }
+}
+
+// The bounds above are what the packs of a start list in all: packs up to
+// them are indexed whole.
+TEST_F(PackTest, PacksUpToWhatAStartMayListAreIndexed) {
+  ASSERT_TRUE(kLogToStderr);
+  const std::size_t good_txt = 8;
+  const struct {
+    const char* what;
+    EmptyEntries shape;
+  } cases[] = {
+      {"entries", {kMaxPackEntries - 1}},
+      {"bytes of names", {5000, kMaxPackNameBytes - good_txt}},
+      {"bytes of extra fields", {9, 0, kMaxPackExtraBytes}},
+  };
+  for (const auto& item : cases) {
+    SCOPED_TRACE(item.what);
+    m_folders = FilesTest::makeFolders("packtest");
+    writePack(m_folders.data + "a.pack", {{"good.txt", "good"}});
+    TestSupport::writeFile(m_folders.writable + "b.pack", emptyEntriesPack(item.shape));
+    ::testing::internal::CaptureStderr();
+    start();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr().find("(WW) Pack"), std::string::npos);
+    FileList all;
+    m_files->listFiles("", all, true);
+    EXPECT_EQ(all.size(), item.shape.count + 2);  // and good.txt, sys/constants.xml
+    EXPECT_EQ(readWhole(m_files->openFile("one.txt")), "");
+    m_files.reset();
+  }
+}
+
+// Every pack costs its opening, however little it lists: a start reads so
+// many packs, and refuses the rest unread with one text, as damaged packs
+// (the data folder's a.pack is one of them).
+TEST_F(PackTest, PacksPastTheNumberAStartMayReadAreRefusedUnread) {
+  ASSERT_TRUE(kLogToStderr);
+  for (const bool writable : {true, false}) {
+    SCOPED_TRACE(writable ? "writable" : "data");
+    m_folders = FilesTest::makeFolders("packtest");
+    writePack(m_folders.data + "a.pack", {{"good.txt", "good"}});
+    const std::string folder = (writable ? m_folders.writable : m_folders.data) + "many/";
+    const std::string one_pack = emptyEntriesPack({1});
+    // With a.pack, two packs more than a start may read.
+    const auto packName = [&folder](std::size_t number) {
+      const std::string digits = std::to_string(number);
+      return folder + std::string(5 - digits.size(), '0') + digits + ".pack";
+    };
+    for (std::size_t i = 0; i <= kMaxPacks; ++i) TestSupport::writeFile(packName(i), one_pack);
+    const std::string first_refused = packName(kMaxPacks - 1);
+    const std::string text = "Pack '" + first_refused + "' comes after the " + std::to_string(kMaxPacks) +
+                             " packs that a start may read; it is not read, nor are the packs after it (2 in all).";
+    TestSupport::cBoxCapture boxes;
+    ::testing::internal::CaptureStderr();
+    if (writable) {
+      start();
+      const std::vector<std::string> lines = linesOf(::testing::internal::GetCapturedStderr());
+      EXPECT_TRUE(holdsInTurn(lines, {text, "(WW) Pack '" + first_refused + "' is skipped."}));
+      EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                              [](const std::string& line) { return line.find("Pack") != std::string::npos; }),
+                2);
+      EXPECT_TRUE(boxes.boxes().empty());
+      EXPECT_EQ(readWhole(m_files->openFile("good.txt")), "good");
+      EXPECT_TRUE(m_files->fileExists("one.txt"));
+      m_files.reset();
+    } else {
+      EXPECT_THROW(start(), cString<WString>);
+      EXPECT_TRUE(
+          holdsInTurn(linesOf(::testing::internal::GetCapturedStderr()),
+                      {text, "(EE) Pack '" + first_refused + "' of the data folder is damaged; the game cannot start."}));
+      ASSERT_EQ(boxes.boxes().size(), 1u);
+      EXPECT_EQ(boxes.boxes()[0].text, text);
     }
   }
 }
