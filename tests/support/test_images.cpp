@@ -137,6 +137,9 @@ std::string jpegOf(const JpegShape& shape) {
   cinfo.arith_code = shape.arithmetic ? TRUE : FALSE;
   cinfo.restart_interval = shape.restartInterval;
   jpeg_start_compress(&cinfo, TRUE);
+  for (const auto& marker : shape.markers)
+    jpeg_write_marker(&cinfo, marker.first, reinterpret_cast<const JOCTET*>(marker.second.data()),
+                      static_cast<unsigned>(marker.second.size()));
   std::vector<JSAMPLE> row(std::size_t{shape.width} * components);
   std::uint32_t random = 12345;
   while (cinfo.next_scanline < cinfo.image_height) {

@@ -51,6 +51,10 @@ struct JpegShape {
   int repeatedScan = -1;
   unsigned scanCount = 0;
   bool emptyCopies = false;
+  // Marker segments written after the file's start (and JFIF's), as an
+  // encoder writes comments and EXIF blocks: each its code (0xFE for a
+  // comment, 0xE1 for EXIF) and data (at most 65,533 bytes).
+  std::vector<std::pair<int, std::string>> markers;
 };
 std::string jpegOf(const JpegShape& shape);
 
