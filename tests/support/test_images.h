@@ -57,6 +57,12 @@ struct JpegShape {
   std::vector<std::pair<int, std::string>> markers;
 };
 std::string jpegOf(const JpegShape& shape);
+// An EXIF block (an APP1 marker segment's data) of the largest size a
+// marker segment holds, 65,533 bytes, as a camera writes one: the TIFF
+// header and one entry, the picture's description.
+std::string fullExifBlock();
+// A JNG of a JPEG of the shape (grey or colour, no alpha), in one JDAT chunk.
+std::string jngInOneChunk(const JpegShape& shape);
 
 // The JPEG file of an image of one colour, at quality 100: `colour` holds
 // one byte for a grey image, three (R, G, B) for a colour one. Progressive

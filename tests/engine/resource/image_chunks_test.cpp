@@ -169,15 +169,9 @@ TestSupport::JpegShape withMarkers(TestSupport::JpegShape shape, int code, std::
   for (unsigned i = 0; i < count; ++i) shape.markers.emplace_back(code, std::string(size, static_cast<char>('a' + i)));
   return shape;
 }
-// An EXIF block of the largest size a marker segment holds, as a camera
-// writes it: the TIFF header and one entry, the picture's description.
+// The largest EXIF block.
 TestSupport::JpegShape withFullExifBlock(TestSupport::JpegShape shape) {
-  constexpr std::size_t kSize = 65533;
-  std::string exif("Exif\0\0II*\0\x08\0\0\0\x01\0\x0E\x01\x02\0", 20);
-  const std::size_t text = kSize - exif.size() - 12;
-  exif += {static_cast<char>(text & 0xFF), static_cast<char>(text >> 8), 0, 0, 26, 0, 0, 0, 0, 0, 0, 0};
-  exif += std::string(text - 1, 'x') + '\0';
-  shape.markers.emplace_back(0xE1, exif);
+  shape.markers.emplace_back(0xE1, TestSupport::fullExifBlock());
   return shape;
 }
 // A segment of Huffman tables of `count` times the same DC table (29 bytes
