@@ -17,6 +17,10 @@ targets=(xml_text xml_compact pack_index mesh animation net_frame wave convert i
 # a profile folder loads in well under a second (a new player's ID search
 # that probed to 2^32 is a find).
 declare -A timeouts=([image]=10 [pyro]=10 [profiles]=10)
+# Bytes an input may hold: 64 KiB, but pictures of 128 KiB, so that a JNG
+# whose JPEG holds more than one 64 KiB marker segment (a comment, an EXIF
+# block) and its pictures fit.
+declare -A max_lens=([image]=131072)
 bash scripts/sanitize.sh --build-only
 
 fuzz_one() {
@@ -26,7 +30,7 @@ fuzz_one() {
   if [ -n "${timeouts[$target]:-}" ]; then timeout=(-timeout="${timeouts[$target]}"); fi
   echo "fuzz.sh: fuzz_$target for ${seconds}s"
   LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
-    "$out/fuzz/fuzz_$target" -max_total_time="$seconds" -rss_limit_mb=2048 -max_len=65536 \
+    "$out/fuzz/fuzz_$target" -max_total_time="$seconds" -rss_limit_mb=2048 -max_len="${max_lens[$target]:-65536}" \
     ${dict[@]+"${dict[@]}"} ${timeout[@]+"${timeout[@]}"} -print_final_stats=0 "$corpus" "fuzz/corpus/$target" 2>"$out/fuzz_$target.log" || {
     tail -n 40 "$out/fuzz_$target.log" >&2
     echo "fuzz.sh: fuzz_$target found a failure (log: $out/fuzz_$target.log)" >&2
