@@ -20,10 +20,11 @@ targets=(xml_text xml_compact pack_index mesh animation net_frame wave convert i
 # entry deflated to 1/1,032 of its 255 MiB).
 declare -A timeouts=([image]=10 [pyro]=10 [profiles]=10 [wave]=2 [pack_index]=10)
 # Bytes one input may hold, where 64 KiB cannot hold the shapes a target
-# guards: a wave is sent in pieces of 256 KiB and refused past its bound of
-# 512 KiB; a pack's end record lies within its last 64 KiB, after records
-# whose extra fields and comments may hold 64 KiB each.
-declare -A max_lens=([wave]=600000 [pack_index]=262144)
+# guards: a JNG whose JPEG holds more than one 64 KiB marker segment (a
+# comment, an EXIF block) and its picture; a wave sent in pieces of 256 KiB
+# and refused past its bound of 512 KiB; a pack's end record within its last
+# 64 KiB, after records whose extra fields and comments may hold 64 KiB each.
+declare -A max_lens=([image]=131072 [wave]=600000 [pack_index]=262144)
 bash scripts/sanitize.sh --build-only
 
 fuzz_one() {

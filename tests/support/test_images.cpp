@@ -137,6 +137,9 @@ std::string jpegOf(const JpegShape& shape) {
   cinfo.arith_code = shape.arithmetic ? TRUE : FALSE;
   cinfo.restart_interval = shape.restartInterval;
   jpeg_start_compress(&cinfo, TRUE);
+  for (const auto& marker : shape.markers)
+    jpeg_write_marker(&cinfo, marker.first, reinterpret_cast<const JOCTET*>(marker.second.data()),
+                      static_cast<unsigned>(marker.second.size()));
   std::vector<JSAMPLE> row(std::size_t{shape.width} * components);
   std::uint32_t random = 12345;
   while (cinfo.next_scanline < cinfo.image_height) {
@@ -160,6 +163,23 @@ std::string jpegOf(const JpegShape& shape) {
   std::string copies;
   for (unsigned i = written; i < shape.scanCount; ++i) copies += scan;
   return jpeg.insert(end, copies);
+}
+
+std::string fullExifBlock() {
+  constexpr std::size_t kSize = 65533;
+  // "Exif", the TIFF header (little-endian, its directory at 8), the
+  // directory's one entry (0x010E, text) and the text's length and place.
+  std::string exif("Exif\0\0II*\0\x08\0\0\0\x01\0\x0E\x01\x02\0", 20);
+  const std::size_t text = kSize - exif.size() - 12;
+  exif += {static_cast<char>(text & 0xFF), static_cast<char>(text >> 8), 0, 0, 26, 0, 0, 0, 0, 0, 0, 0};
+  return exif + std::string(text - 1, 'x') + '\0';
+}
+
+std::string jngInOneChunk(const JpegShape& shape) {
+  const char colourType = shape.bands.front().size() == 1 ? 8 : 10;
+  const std::string header =
+      be32(shape.width) + be32(shape.height) + std::string{colourType, 8, 8, 0, 0, 0, 0, 0};
+  return std::string("\x8BJNG\r\n\x1A\n", 8) + chunk("JHDR", header) + chunk("JDAT", jpegOf(shape)) + chunk("IEND");
 }
 
 std::string jpegOf(unsigned width, unsigned height, const std::vector<std::uint8_t>& colour, unsigned scans) {

@@ -51,8 +51,18 @@ struct JpegShape {
   int repeatedScan = -1;
   unsigned scanCount = 0;
   bool emptyCopies = false;
+  // Marker segments written after the file's start (and JFIF's), as an
+  // encoder writes comments and EXIF blocks: each its code (0xFE for a
+  // comment, 0xE1 for EXIF) and data (at most 65,533 bytes).
+  std::vector<std::pair<int, std::string>> markers;
 };
 std::string jpegOf(const JpegShape& shape);
+// An EXIF block (an APP1 marker segment's data) of the largest size a
+// marker segment holds, 65,533 bytes, as a camera writes one: the TIFF
+// header and one entry, the picture's description.
+std::string fullExifBlock();
+// A JNG of a JPEG of the shape (grey or colour, no alpha), in one JDAT chunk.
+std::string jngInOneChunk(const JpegShape& shape);
 
 // The JPEG file of an image of one colour, at quality 100: `colour` holds
 // one byte for a grey image, three (R, G, B) for a colour one. Progressive

@@ -1,6 +1,5 @@
 #include "image_chunks.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -128,33 +127,6 @@ ImageSides checkImageSides(const void* data, UInt size) {
     alpha.end();
   }
   return picture;
-}
-
-cMngBytes firstPassOfMng(const void* data, UInt size) {
-  const auto* bytes = static_cast<const std::uint8_t*>(data);
-  cMngBytes played(data, size);
-  if (!isChunkedImage(data, size) || std::memcmp(bytes, "\x8AMNG", 4) != 0) return played;
-  // Calls `each` with every chunk's place, its length cut at the end of the
-  // file, and whether it is left out; then the bytes after the last one.
-  const auto walk = [&](const auto& each) {
-    std::size_t pos = 8;
-    while (size - pos >= 12) {
-      const std::size_t length = std::min<std::size_t>(12 + std::size_t{readBe32(bytes + pos)}, size - pos);
-      each(pos, length, isOneOf(bytes + pos + 4, {"LOOP", "ENDL"}));
-      pos += length;
-    }
-    each(pos, size - pos, false);
-  };
-  // The file is copied only when a chunk is left out.
-  Bool leftOut = false;
-  walk([&](std::size_t, std::size_t, Bool out) { leftOut = leftOut || out; });
-  if (!leftOut) return played;
-  played.m_copied = true;
-  played.m_copy.assign(static_cast<const char*>(data), 8);
-  walk([&](std::size_t pos, std::size_t length, Bool out) {
-    if (!out) played.m_copy.append(static_cast<const char*>(data) + pos, length);
-  });
-  return played;
 }
 
 }  // namespace Engine

@@ -3,7 +3,6 @@
 // them, and the PNG decoder that keeps the stored values.
 #include <cstdint>
 #include <memory>
-#include <string>
 
 #include "core/types.h"
 
@@ -47,27 +46,6 @@ constexpr UInt kMaxImageObjects = 256;
 //   pastes, saves or changes image objects.
 // A file cut inside a chunk header ends the walk; the decoder refuses it.
 ImageSides checkImageSides(const void* data, UInt size);
-
-// The bytes of a JNG or MNG as libmng is to read them: an MNG's LOOP and
-// ENDL chunks left out. libmng reads a LOOP only while it keeps chunks to
-// play again, which frees some of its buffers twice; a first frame is the
-// same without them. The file's own bytes when it holds neither (nothing
-// is copied), a copy without them otherwise.
-class cMngBytes {
- public:
-  cMngBytes(const void* data, UInt size) : m_file(static_cast<const std::uint8_t*>(data)), m_size(size) {}
-  const std::uint8_t* data() const { return m_copied ? reinterpret_cast<const std::uint8_t*>(m_copy.data()) : m_file; }
-  UInt size() const { return m_copied ? static_cast<UInt>(m_copy.size()) : m_size; }
-
- private:
-  friend cMngBytes firstPassOfMng(const void* data, UInt size);
-  const std::uint8_t* m_file;
-  UInt m_size;
-  Bool m_copied = false;
-  std::string m_copy;
-};
-// To be called after checkImageSides.
-cMngBytes firstPassOfMng(const void* data, UInt size);
 
 Bool isPngImage(const void* data, UInt size);
 // Decodes a PNG into rows of B, G, R, A bytes, the stored values unchanged

@@ -11,6 +11,7 @@
 
 #include "core/platform.h"
 #include "image_chunks.h"
+#include "image_stream.h"
 #include "image_work.h"
 #include "log/log.h"
 #include "resource/image.h"
@@ -21,9 +22,7 @@ namespace {
 
 // The one reader record libmng's callbacks reach through the handle.
 struct MngReader {
-  const std::uint8_t* data = nullptr;
-  UInt size = 0;
-  UInt position = 0;
+  cMngStream stream;
   UInt width = 0;
   UInt height = 0;
   std::uint8_t* canvas = nullptr;
@@ -90,11 +89,7 @@ mng_bool MNG_DECL mngReadData(mng_handle handle, mng_ptr buffer, mng_uint32 want
   // What it reads is bounded by the file's size: it counts nothing.
   if (!countDecodeWork(0)) return MNG_FALSE;
   auto* reader = static_cast<MngReader*>(mng_get_userdata(handle));
-  const UInt left = reader->size - reader->position;
-  const UInt count = wanted < left ? wanted : left;
-  if (count > 0) std::memcpy(buffer, reader->data + reader->position, count);
-  reader->position += count;
-  *read = count;
+  *read = reader->stream.read(static_cast<std::uint8_t*>(buffer), wanted);
   return MNG_TRUE;
 }
 
@@ -153,10 +148,8 @@ void decodeMngImage(const void* data, UInt size, UInt& width, UInt& height, std:
   // Zeroed: libmng composites onto what the canvas holds.
   std::unique_ptr<std::uint8_t[]> canvas(
       new std::uint8_t[static_cast<std::size_t>(picture.width) * picture.height * 4]());
-  const cMngBytes played = firstPassOfMng(data, size);
   g_reader = MngReader();
-  g_reader.data = played.data();
-  g_reader.size = played.size();
+  g_reader.stream = cMngStream(data, size);
   g_reader.width = picture.width;
   g_reader.height = picture.height;
   g_reader.canvas = canvas.get();

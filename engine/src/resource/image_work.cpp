@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
+#include <cstring>
 #include <new>
 
 // jpeglib.h needs FILE, and jerror.h what jpeglib.h declares.
@@ -59,6 +61,18 @@ constexpr std::uint64_t kJpegSlack = 256 * kScanWork;
 // noise a third more than chunks of 64 KiB, and stay within.)
 constexpr std::uint64_t kReadInVainTimes = 2;
 constexpr std::uint64_t kReadInVainSlack = 64u << 10;
+// libmng copies each chunk of JPEG data into a buffer of 65,500 bytes of its
+// own, from which libjpeg reads, and two of its ways with that buffer fail
+// on legal data. Asked to pass over more bytes than the buffer holds (a
+// comment or an EXIF block running past it), its skip leaves the buffer
+// null and the rest of a longer chunk was copied to address 0; and it
+// cannot hold a stretch that libjpeg must see whole (a marker segment of up
+// to 64 KiB) beside the rest of a chunk. So each decompressor of a bounded
+// decode reads from a buffer of its own instead: before each call it takes
+// all that libmng's holds, which is empty again after every call, and it
+// has room for a whole marker segment beside all of libmng's; its skip
+// passes over what it holds and the rest as it comes.
+constexpr std::size_t kHeldBytes = 128u << 10;
 
 // One JPEG decompressor's monitor and the part of the bound its scans have.
 struct JpegWork {
@@ -70,9 +84,15 @@ struct JpegWork {
   std::uint64_t used;
   std::uint64_t limit;
   JDIMENSION outputRows;
-  // Bytes given to libjpeg, left unread after the last call, read in vain.
+  // The decompressor's own buffer (kHeldBytes): the bytes taken from
+  // libmng's and not yet read, from `heldAt`; and the bytes still to pass
+  // over as they come.
+  JOCTET* held;
+  std::size_t heldAt;
+  std::size_t heldCount;
+  std::uint64_t toSkip;
+  // Bytes given to libjpeg, and read in vain.
   std::uint64_t given;
-  std::uint64_t left;
   std::uint64_t readInVain;
   // libjpeg read the JPEG to its end.
   Bool finished;
@@ -173,32 +193,77 @@ JpegWork* jpegWorkOf(j_decompress_ptr jpeg) {
   return reinterpret_cast<JpegWork*>(jpeg->progress);
 }
 
-// Before each call libmng makes into libjpeg: the bytes it added since the
-// last one.
-void countJpegBytesGiven(j_decompress_ptr jpeg) {
-  JpegWork* work = jpegWorkOf(jpeg);
-  if (work && jpeg->src->bytes_in_buffer > work->left) work->given += jpeg->src->bytes_in_buffer - work->left;
+// libjpeg's skip, in the decompressor's own buffer.
+void skipJpegBytes(j_decompress_ptr jpeg, long count) {
+  if (count <= 0) return;
+  jpeg_source_mgr& source = *jpeg->src;
+  const auto wanted = static_cast<std::size_t>(count);
+  const std::size_t now = std::min(wanted, source.bytes_in_buffer);
+  source.next_input_byte += now;
+  source.bytes_in_buffer -= now;
+  reinterpret_cast<JpegWork*>(jpeg->progress)->toSkip += wanted - now;
 }
 
-// After it: a call that stopped for want of data read the bytes it left in
-// vain.
-void countJpegBytesLeft(j_decompress_ptr jpeg, Bool stopped) {
-  JpegWork* work = jpegWorkOf(jpeg);
-  if (!work) return;
-  work->left = jpeg->src->bytes_in_buffer;
-  if (!stopped) return;
-  work->readInVain += work->left;
-  if (work->readInVain > kReadInVainTimes * work->given + kReadInVainSlack) g_work.over = true;
+// What libmng's buffer held at a call, and how much of it was taken.
+struct LibmngBytes {
+  const JOCTET* bytes;
+  std::size_t count;
+  std::size_t taken;
+};
+
+// Before each call libmng makes into libjpeg: the bytes its buffer holds,
+// none of which were taken before, go to the decompressor's own (less those
+// to pass over), from which libjpeg then reads.
+LibmngBytes takeJpegBytes(j_decompress_ptr jpeg, JpegWork& work) {
+  jpeg_source_mgr& source = *jpeg->src;
+  source.skip_input_data = skipJpegBytes;
+  const LibmngBytes theirs{source.next_input_byte, source.bytes_in_buffer, 0};
+  const std::size_t passed = static_cast<std::size_t>(std::min<std::uint64_t>(work.toSkip, theirs.count));
+  work.toSkip -= passed;
+  if (work.heldAt + work.heldCount + (theirs.count - passed) > kHeldBytes) {
+    std::memmove(work.held, work.held + work.heldAt, work.heldCount);
+    work.heldAt = 0;
+  }
+  const std::size_t moved = std::min(theirs.count - passed, kHeldBytes - work.heldAt - work.heldCount);
+  if (moved > 0) std::memcpy(work.held + work.heldAt + work.heldCount, theirs.bytes + passed, moved);
+  work.heldCount += moved;
+  work.given += moved;
+  source.next_input_byte = work.held + work.heldAt;
+  source.bytes_in_buffer = work.heldCount;
+  return {theirs.bytes, theirs.count, passed + moved};
 }
 
-// A call of libjpeg's that answers false when it stopped for want of data,
-// with the bytes it was given and those it read in vain counted.
+// After it: what libjpeg left stays held, read in vain when the call
+// stopped for want of data, and libmng's buffer keeps what was not taken.
+void giveBackJpegBytes(j_decompress_ptr jpeg, JpegWork& work, const LibmngBytes& theirs, Bool stopped) {
+  jpeg_source_mgr& source = *jpeg->src;
+  work.heldAt = static_cast<std::size_t>(source.next_input_byte - work.held);
+  work.heldCount = source.bytes_in_buffer;
+  if (stopped) {
+    work.readInVain += work.heldCount;
+    if (work.readInVain > kReadInVainTimes * work.given + kReadInVainSlack) g_work.over = true;
+  }
+  source.next_input_byte = theirs.bytes + theirs.taken;
+  source.bytes_in_buffer = theirs.count - theirs.taken;
+}
+
+// A call of libjpeg's made on the decompressor's own buffer, when a bounded
+// decode made the decompressor; `stopped` tells from the call's answer
+// whether it stopped for want of data.
+template <class Call, class Stopped>
+auto readHeldBytes(j_decompress_ptr jpeg, Call call, Stopped stopped) {
+  JpegWork* work = jpegWorkOf(jpeg);
+  if (!work) return call();
+  const LibmngBytes theirs = takeJpegBytes(jpeg, *work);
+  const auto result = call();
+  giveBackJpegBytes(jpeg, *work, theirs, stopped(result));
+  return result;
+}
+
 using JpegStep = boolean (*)(j_decompress_ptr);
-boolean countedJpegStep(JpegStep step, j_decompress_ptr jpeg) {
-  countJpegBytesGiven(jpeg);
-  const boolean done = step(jpeg);
-  countJpegBytesLeft(jpeg, !done);
-  return done;
+boolean heldJpegStep(JpegStep step, j_decompress_ptr jpeg) {
+  return readHeldBytes(
+      jpeg, [&] { return step(jpeg); }, [](boolean done) { return !done; });
 }
 
 // libjpeg asks for a backing store only when its memory would pass what it
@@ -254,14 +319,16 @@ void jpeg_CreateDecompress(j_decompress_ptr cinfo, int version, std::size_t stru
       (*cinfo->mem->alloc_small)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_PERMANENT, sizeof(Engine::JpegWork));
   auto* work = new (block) Engine::JpegWork{};
   work->progress.progress_monitor = Engine::countJpegProgress;
+  work->held = static_cast<JOCTET*>(
+      (*cinfo->mem->alloc_large)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_PERMANENT, Engine::kHeldBytes));
   cinfo->progress = &work->progress;
   // Above it libjpeg would need a backing store, which it has not: it fails.
   cinfo->mem->max_memory_to_use = static_cast<long>(Engine::g_work.jpegBytes);
 }
 
-// The calls libmng makes with each chunk of JPEG data; each returns what
-// libjpeg says (a call that stopped for want of data says so as its own
-// answer).
+// The calls libmng makes with each chunk of JPEG data, made on the
+// decompressor's own buffer; each returns what libjpeg says (a call that
+// stopped for want of data says so as its own answer).
 int jpeg_read_header(j_decompress_ptr cinfo, boolean requireImage) {
   using ReadHeader = int (*)(j_decompress_ptr, boolean);
   static const auto readHeader = Engine::nextDefinition<ReadHeader>("jpeg_read_header");
@@ -273,30 +340,33 @@ int jpeg_read_header(j_decompress_ptr cinfo, boolean requireImage) {
     Engine::g_work.pastTheEnd = true;
     (*cinfo->err->error_exit)(reinterpret_cast<j_common_ptr>(cinfo));
   }
-  Engine::countJpegBytesGiven(cinfo);
-  const int result = readHeader(cinfo, requireImage);
-  Engine::countJpegBytesLeft(cinfo, result == JPEG_SUSPENDED);
-  return result;
+  return Engine::readHeldBytes(
+      cinfo, [&] { return readHeader(cinfo, requireImage); }, [](int result) { return result == JPEG_SUSPENDED; });
 }
 
 boolean jpeg_start_decompress(j_decompress_ptr cinfo) {
   static const auto start = Engine::nextDefinition<Engine::JpegStep>("jpeg_start_decompress");
-  return Engine::countedJpegStep(start, cinfo);
+  return Engine::heldJpegStep(start, cinfo);
 }
 
 JDIMENSION jpeg_read_scanlines(j_decompress_ptr cinfo, JSAMPARRAY rows, JDIMENSION count) {
   using Read = JDIMENSION (*)(j_decompress_ptr, JSAMPARRAY, JDIMENSION);
   static const auto read = Engine::nextDefinition<Read>("jpeg_read_scanlines");
-  Engine::countJpegBytesGiven(cinfo);
-  const JDIMENSION done = read(cinfo, rows, count);
-  Engine::countJpegBytesLeft(cinfo, done == 0 && cinfo->output_scanline < cinfo->output_height);
-  return done;
+  return Engine::readHeldBytes(
+      cinfo, [&] { return read(cinfo, rows, count); },
+      [&](JDIMENSION done) { return done == 0 && cinfo->output_scanline < cinfo->output_height; });
 }
 
 boolean jpeg_finish_decompress(j_decompress_ptr cinfo) {
   static const auto finish = Engine::nextDefinition<Engine::JpegStep>("jpeg_finish_decompress");
-  const boolean finished = Engine::countedJpegStep(finish, cinfo);
-  if (Engine::JpegWork* work = Engine::jpegWorkOf(cinfo)) work->finished = finished;
+  const boolean finished = Engine::heldJpegStep(finish, cinfo);
+  Engine::JpegWork* work = Engine::jpegWorkOf(cinfo);
+  if (!work) return finished;
+  work->finished = finished;
+  // Bytes after the JPEG's end in the chunks read so far: a JNG image
+  // holds one JPEG (libmng refused them when they were still in its own
+  // buffer).
+  if (finished && work->heldCount > 0) Engine::g_work.pastTheEnd = true;
   return finished;
 }
 

@@ -190,6 +190,32 @@ TEST_F(ResourceTest, APictureLargerThanTheSlackLoadsWhenItsHeaderNeedsIt) {
   EXPECT_EQ(texture->getImageSize()[1], side);
 }
 
+// A JNG whose JPEG keeps a full EXIF block in its one JDAT chunk, as an
+// image tool writes a JNG of a camera's picture, loads as any picture does,
+// loose in the writable folder and from a writable pack, and nothing is
+// logged: libmng crashed the game on it at every start.
+TEST_F(ResourceTest, AJngHoldingAFullExifBlockLoads) {
+  TestSupport::JpegShape photo;
+  photo.width = 48;
+  photo.height = 32;
+  photo.bands = {{0x20, 0x80, 0xE0}};
+  photo.markers = {{0xE1, TestSupport::fullExifBlock()}};
+  const std::string jng = TestSupport::jngInOneChunk(photo);
+  TestSupport::writeFile(m_folders.writable + "gfx/photo.png", jng);
+  FilesTest::writePack(m_folders.writable + "photos.pack", {{"gfx/packed_photo.png", jng}});
+  open();
+  ASSERT_TRUE(kLogToStderr);
+  ::testing::internal::CaptureStderr();
+  for (const char* name : {"gfx/photo.png", "gfx/packed_photo.png"}) {
+    SCOPED_TRACE(name);
+    Engine::cTexture* texture = m_resources->getTexture(name);
+    ASSERT_NE(texture->getTexture(), nullptr);
+    EXPECT_EQ(texture->getImageSize()[0], photo.width);
+    EXPECT_EQ(texture->getImageSize()[1], photo.height);
+  }
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+}
+
 // A pack entry whose compressed data is damaged reads short: the loaders
 // refuse it instead of taking what was read.
 TEST_F(ResourceTest, ADamagedPackEntryIsReportedAndRefused) {

@@ -3,6 +3,7 @@
 // decoder's budgets for memory and work refuse, and the animations whose
 // first frame passes.
 #include "image_chunks.h"
+#include "image_stream.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -88,6 +89,7 @@ std::string greyJng(UInt width, UInt height, const std::string& jpeg) {
   return jngOf(jngHeader(width, height) + chunk("JDAT", jpeg));
 }
 // A JNG of the JPEG's shape, its data in JDAT chunks of `piece` bytes.
+constexpr std::size_t kOneChunk = ~std::size_t{0};
 std::string jngOf(const TestSupport::JpegShape& shape, std::size_t piece = 1u << 16) {
   const std::string jpeg = TestSupport::jpegOf(shape);
   std::string data;
@@ -99,6 +101,12 @@ std::string jngOf(const TestSupport::JpegShape& shape, std::size_t piece = 1u <<
 TestSupport::JpegShape greyJpeg(UInt side) {
   TestSupport::JpegShape shape;
   shape.width = shape.height = side;
+  return shape;
+}
+// An alpha channel of full opacity.
+TestSupport::JpegShape opaque(UInt side) {
+  TestSupport::JpegShape shape = greyJpeg(side);
+  shape.bands = {{0xFF}};
   return shape;
 }
 // A progressive grey JPEG of one scan: the DC coefficients, the others 0.
@@ -155,6 +163,26 @@ TestSupport::JpegShape codedArithmetically(TestSupport::JpegShape shape) {
 }
 // Its scans of the one grey component made scans of the three of a colour
 // JPEG.
+// `count` marker segments of `size` bytes each (a comment for 0xFE) after
+// those the shape has.
+TestSupport::JpegShape withMarkers(TestSupport::JpegShape shape, int code, std::size_t size, unsigned count = 1) {
+  for (unsigned i = 0; i < count; ++i) shape.markers.emplace_back(code, std::string(size, static_cast<char>('a' + i)));
+  return shape;
+}
+// The largest EXIF block.
+TestSupport::JpegShape withFullExifBlock(TestSupport::JpegShape shape) {
+  shape.markers.emplace_back(0xE1, TestSupport::fullExifBlock());
+  return shape;
+}
+// A segment of Huffman tables of `count` times the same DC table (29 bytes
+// each), which libjpeg reads whole; the JPEG's own tables come after it.
+TestSupport::JpegShape withTables(TestSupport::JpegShape shape, unsigned count) {
+  const std::string table = bytes({0x00, 0, 1, 5, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11});
+  std::string tables;
+  for (unsigned i = 0; i < count; ++i) tables += table;
+  shape.markers.emplace_back(0xC4, tables);
+  return shape;
+}
 TestSupport::JpegShape inColour(TestSupport::JpegShape shape) {
   const TestSupport::JpegShape colour = twoBandsInColour(shape.width, shape.height);
   shape.bands = colour.bands;
@@ -368,6 +396,31 @@ std::vector<DamagedMng> damagedMngs() {
       // the first of them to show the rows it had, and the picture ended
       // there.
       {"JngOf256InChunksOf64Bytes", jngOf(twoGreyBands(256), 64), "", twoBands(256, 256)},
+      // Marker segments libjpeg passes over (comments, EXIF blocks) that run
+      // past the 65,500 bytes libmng's buffer of JPEG data holds, in one
+      // chunk: libmng made its buffer null and copied the rest of the chunk
+      // to address 0. An image tool keeps a JPEG's EXIF block in one JDAT
+      // chunk when it makes a JNG of it.
+      {"JngWithACommentOf65500BytesInOneChunk", jngOf(withMarkers(twoGreyBands(64), 0xFE, 65500), kOneChunk), "",
+       twoBands(64, 64)},
+      {"JngWithTenCommentsOf7000BytesInOneChunk", jngOf(withMarkers(twoGreyBands(64), 0xFE, 7000, 10), kOneChunk),
+       "", twoBands(64, 64)},
+      {"ColourJngWithAFullExifBlockInOneChunk", jngOf(withFullExifBlock(twoBandsInColour(64, 64)), kOneChunk), "",
+       twoBands(64, 64)},
+      {"JngWhoseAlphaHasACommentOf65500BytesInOneChunk",
+       jngOf(jngHeader(64, 64, 12) + chunk("JDAT", TestSupport::jpegOf(twoGreyBands(64))) +
+             chunk("JDAA", TestSupport::jpegOf(withMarkers(opaque(64), 0xFE, 65500)))),
+       "", twoBands(64, 64)},
+      // libmng held a segment that libjpeg reads whole (up to 64 KiB) beside
+      // the rest of a chunk, so a comment after it ran past its buffer in
+      // chunks of any size; a segment longer than its buffer it refused.
+      {"JngWithTablesOf60000BytesThenACommentInChunksOf32KiB",
+       jngOf(withMarkers(withTables(twoGreyBands(64), 2068), 0xFE, 10000), 32768), "", twoBands(64, 64)},
+      {"JngWithTablesOf65511BytesInChunksOf32KiB", jngOf(withTables(twoGreyBands(64), 2259), 32768), "",
+       twoBands(64, 64)},
+      // libmng refuses a chunk over 16 MiB; a JPEG's data may be longer.
+      {"JngWhoseJpegIsOneChunkOver16MiB", jngOf(withMarkers(twoGreyBands(64), 0xFE, 65533, 260), kOneChunk), "",
+       twoBands(64, 64)},
       // JPEG data cut short are decoded to grey or black without a word;
       // bytes after the end marker say nothing of the picture.
       {"JngWhole", greyJng(8, 8, jpeg), "", Frame(64, 0xFF808080u)},
@@ -518,15 +571,71 @@ TEST(ImageChunks, WhatAPictureFileCanNeedFollowsItsHeaders) {
             contentOf(mngOf(mngHeader(4, 4) + imagesOf(Engine::kMaxImageObjects - 1))));
 }
 
-// libmng reads an MNG without its LOOP and ENDL chunks; a file without
-// them is handed over as it is, never copied.
-TEST(ImageChunks, AnMngIsCopiedOnlyToLeaveChunksOut) {
-  const std::string plain = mngOf(mngHeader(4, 4) + embeddedImage(4, 4));
-  const Engine::cMngBytes as_is = Engine::firstPassOfMng(plain.data(), static_cast<UInt>(plain.size()));
-  EXPECT_EQ(static_cast<const void*>(as_is.data()), static_cast<const void*>(plain.data()));
-  EXPECT_EQ(as_is.size(), plain.size());
-  const std::string looped =
-      mngOf(mngHeader(4, 4) + chunk("LOOP", std::string(5, '\0')) + embeddedImage(4, 4) + chunk("ENDL", "\0"));
-  const Engine::cMngBytes played = Engine::firstPassOfMng(looped.data(), static_cast<UInt>(looped.size()));
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(played.data()), played.size()), plain);
+namespace {
+
+// All that libmng reads of a file, `step` bytes at a time.
+std::string readByLibmng(const std::string& file, UInt step) {
+  Engine::cMngStream stream(file.data(), static_cast<UInt>(file.size()));
+  std::string read, piece(step, '\0');
+  while (const UInt count = stream.read(reinterpret_cast<std::uint8_t*>(&piece[0]), step)) read.append(piece, 0, count);
+  return read;
+}
+
+std::string numbered(std::size_t size) {
+  std::string data(size, '\0');
+  for (std::size_t i = 0; i < size; ++i) data[i] = static_cast<char>(i * 7 + i / 251);
+  return data;
+}
+
+}  // namespace
+
+// libmng reads an MNG without its LOOP and ENDL chunks, a data chunk longer
+// than it is to hold in chunks of the same type, each with its check sum,
+// and no long ancillary chunk but a colour profile; every other byte as it
+// is, the file's own bytes read as they are asked for.
+TEST(ImageChunks, LibmngReadsLongDataInPiecesAndNoLoops) {
+  const UInt piece = Engine::kMngPieceBytes;
+  const std::string data = numbered(2 * std::size_t{piece} + 5);
+  auto inPieces = [&](const char* type) {
+    return chunk(type, data.substr(0, piece)) + chunk(type, data.substr(piece, piece)) +
+           chunk(type, data.substr(2 * std::size_t{piece}));
+  };
+  const std::string plainMng = mngOf(mngHeader(4, 4) + embeddedImage(4, 4));
+  const std::string header = jngHeader(8, 8, 12);
+  const std::string text = chunk("tEXt", std::string(piece + 1, 't'));
+  const std::string profile = chunk("iCCP", std::string(piece + 1, 'p'));
+  const std::string jdat = chunk("JDAT", "j");
+  const struct {
+    const char* what;
+    std::string file;
+    std::string read;
+  } cases[] = {
+      {"an MNG", plainMng, plainMng},
+      {"an MNG's loop", mngOf(mngHeader(4, 4) + chunk("LOOP", std::string(5, '\0')) + embeddedImage(4, 4) +
+                               chunk("ENDL", std::string(1, '\0'))),
+       plainMng},
+      {"long JPEG data", jngOf(header + chunk("JDAT", data)), jngOf(header + inPieces("JDAT"))},
+      {"long JPEG alpha", jngOf(header + jdat + chunk("JDAA", data)), jngOf(header + jdat + inPieces("JDAA"))},
+      {"long JPEG alpha as libmng names it", jngOf(header + jdat + chunk("JdAA", data)),
+       jngOf(header + jdat + inPieces("JdAA"))},
+      {"long image data", mngOf(mngHeader(4, 4) + chunk("IDAT", data)), mngOf(mngHeader(4, 4) + inPieces("IDAT"))},
+      {"data of a piece's length", jngOf(header + chunk("JDAT", data.substr(0, piece))),
+       jngOf(header + chunk("JDAT", data.substr(0, piece)))},
+      {"a long text and a long profile", jngOf(header + text + profile + jdat), jngOf(header + profile + jdat)},
+      {"bytes after the end", jngOf(header + jdat) + "after", jngOf(header + jdat) + "after"},
+      {"a chunk longer than the file", jngOf(header) + be32(9) + "JDAT", jngOf(header) + be32(9) + "JDAT"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(readByLibmng(c.file, 1u << 16), c.read);
+    EXPECT_EQ(readByLibmng(c.file, 7), c.read);
+  }
+  // A wrong check sum stays wrong, in the last piece.
+  std::string damaged = jngOf(header + chunk("JDAT", data));
+  const std::size_t storedCrc = 8 + header.size() + 8 + data.size();
+  damaged[storedCrc] = static_cast<char>(damaged[storedCrc] ^ 1);
+  std::string expected = jngOf(header + inPieces("JDAT"));
+  const std::size_t lastCrc = expected.size() - 12 - 4;
+  for (std::size_t i = lastCrc; i < lastCrc + 4; ++i) expected[i] = static_cast<char>(~expected[i]);
+  EXPECT_EQ(readByLibmng(damaged, 1u << 16), expected);
 }

@@ -115,6 +115,17 @@ TEST(EmbeddedFrame, APngFrameKeepsRedRed) {
 
 std::vector<std::uint8_t> bytesOf(const std::string& file) { return {file.begin(), file.end()}; }
 
+// A JNG frame whose JPEG keeps a full EXIF block in its one JDAT chunk, as
+// an image tool writes one, gives its picture: libmng crashed on it.
+TEST(EmbeddedFrame, AJngFrameHoldingAFullExifBlockGivesItsPicture) {
+  Kit kit(kLibraryUntransformedVertices, engineDecoder);
+  TestSupport::JpegShape grey;
+  grey.markers = {{0xE1, TestSupport::fullExifBlock()}};
+  std::vector<std::uint8_t> pixels;
+  for (int i = 0; i < 8 * 8; ++i) pixels.insert(pixels.end(), {0x80, 0x80, 0x80, 0xFF});
+  EXPECT_EQ(texturePixels(kit, bytesOf(TestSupport::jngInOneChunk(grey))), pixels);
+}
+
 // The signature and header of a PNG of the given sides, no pixel data.
 std::vector<std::uint8_t> pngHeader(std::uint32_t width, std::uint32_t height) {
   std::string png("\x89PNG\r\n\x1A\n", 8);
