@@ -80,13 +80,18 @@ class cBoxEndsWithTheGame {
   cBoxEndsWithTheGame& operator=(const cBoxEndsWithTheGame&) = delete;
 };
 
+// "<title>: <text>", or the text alone where its first line is the title
+// (a box titled with its own first line).
+String stderrLine(const String& title, const String& text) {
+  const Bool titled_by_text = text.compare(0, title.size(), title) == 0 &&
+                              (text.size() == title.size() || text[title.size()] == '\n');
+  return titled_by_text ? text : title + ": " + text;
+}
+
 }  // namespace
 
 void showWarningBox(const String& title, const String& text) {
-  if (title == text)
-    std::fprintf(stderr, "%s\n", text.c_str());
-  else
-    std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+  std::fprintf(stderr, "%s\n", stderrLine(title, text).c_str());
   if (g_sink) {
     g_sink(title, text, boxParent());
     return;

@@ -11,7 +11,7 @@ namespace Platform {
 // it belongs to the game's window while that is on the screen (shown and
 // not minimised), so a window manager keeps it above the window;
 // the text always goes to stderr as well ("<title>: <text>", or the text
-// alone when both are the same). No box on SDL's offscreen and dummy drivers,
+// alone when its first line is the title). No box on SDL's offscreen and dummy drivers,
 // nor once a termination signal has come; while the box waits, SIGTERM,
 // SIGINT and SIGHUP end the program at once, and the box ends with the
 // program.
