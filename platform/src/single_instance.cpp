@@ -18,9 +18,6 @@ namespace Platform {
 namespace {
 
 constexpr char kActivateRequest = 'A';
-// Something laid at the lock's name between our look and our open is looked
-// at again, a few times.
-constexpr Int kLockNameTries = 3;
 
 Bool fillAddress(sockaddr_un& address, const String& path) {
   std::memset(&address, 0, sizeof address);
@@ -42,7 +39,6 @@ Bool worthAnotherTry(int error) {
 
 cSingleInstance::cSingleInstance(const String& folder, const String& name)
     : m_folder(!folder.empty() && folder.back() == '/' ? folder.substr(0, folder.size() - 1) : folder),
-      m_lock_name(name + ".lock"),
       m_socket_name(name + ".sock") {}
 
 cSingleInstance::~cSingleInstance() {
@@ -51,7 +47,6 @@ cSingleInstance::~cSingleInstance() {
     close(m_listen_fd);
     unlinkat(m_folder_fd, m_socket_name.c_str(), 0);
   }
-  if (m_lock_fd >= 0) close(m_lock_fd);
   if (m_folder_fd >= 0) close(m_folder_fd);
 }
 
@@ -62,55 +57,25 @@ cSingleInstance::eResult cSingleInstance::acquire() {
          "): the game runs without its check for a running copy.");
     return eResult::First;
   }
+  step(eStep::FolderOpened);
   if (!takeLock()) {
     askFirst();
     return eResult::OtherRunning;
   }
+  step(eStep::Locked);
   listen();
   return eResult::First;
 }
 
-// False when another instance holds the lock.
+// False when another instance holds the lock. The lock is the folder
+// itself, through the descriptor already open: it is there whatever lies at
+// any name inside, and no start ever removes or makes a file to have it.
 Bool cSingleInstance::takeLock() {
-  m_lock_fd = openLockFile();
-  if (m_lock_fd >= 0) {
-    if (flock(m_lock_fd, LOCK_EX | LOCK_NB) == 0) return true;
-    const int error = errno;
-    close(m_lock_fd);
-    m_lock_fd = -1;
-    if (error == EWOULDBLOCK) return false;
-    errno = error;
-  }
-  // Every start meets the same thing at the name, so every one of them
-  // locks the folder instead: the guard stays.
-  note("The lock file '" + m_folder + "/" + m_lock_name + "' cannot be used (" + errorText(errno) +
-       "): the folder itself is locked instead.");
   if (flock(m_folder_fd, LOCK_EX | LOCK_NB) == 0) return true;
   if (errno == EWOULDBLOCK) return false;
   note("The folder '" + m_folder + "' cannot be locked (" + errorText(errno) +
        "): the game runs without its check for a running copy.");
   return true;
-}
-
-// The lock file, a file of our own, opened for reading only: whatever else
-// holds the name is removed first (a link itself, never its target; a
-// folder only when empty), and nothing is ever written. -1 with errno set
-// when no such file can be had.
-Int cSingleInstance::openLockFile() {
-  for (Int tries = 0; tries < kLockNameTries; ++tries) {
-    struct stat info {};
-    if (fstatat(m_folder_fd, m_lock_name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(info.st_mode)) {
-      if (!clearName(m_lock_name)) return -1;
-      note("'" + m_folder + "/" + m_lock_name + "' was not a lock file: it was removed.");
-    }
-    const int fd =
-        openat(m_folder_fd, m_lock_name.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
-    if (fd < 0) continue;
-    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) return fd;
-    close(fd);
-    errno = EEXIST;
-  }
-  return -1;
 }
 
 // Removes what lies at `name` in the folder: a link itself, a folder only
@@ -184,6 +149,10 @@ String cSingleInstance::socketAddress() const {
 }
 
 void cSingleInstance::note(const String& text) { m_notes.push_back(text); }
+
+void cSingleInstance::step(eStep reached) {
+  if (m_step_hook) m_step_hook(reached);
+}
 
 // Called from the frame loop: nothing here may wait. A connection whose
 // byte has not arrived yet is kept and read on later polls, for a while.

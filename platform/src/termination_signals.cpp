@@ -15,6 +15,7 @@
 #include <system_error>
 #include <thread>
 
+#include "box_process.h"
 #include "platform/messages.h"
 
 namespace Platform {
@@ -55,6 +56,8 @@ void update(const std::function<void(Watch&)>& change) {
 void onTerminationSignal(int signal) {
   const int saved_errno = errno;
   g_signal = signal;
+  // A box waiting for a click would hold the orderly end.
+  endBoxProcess();
   // A child forked without exec shares the pipe: only the watched process
   // wakes its watchdog.
   if (g_watching_process == getpid()) (void)!write(g_wake_write, "", 1);

@@ -1,11 +1,17 @@
 // However the program ends (the quit message, an error thrown out of a
-// frame, a fatal error, a termination signal the frame loop answers), the
-// screens go while the engine's services they use still exist, and the
-// program ends with an exit code, never by a signal, its settings written.
-// Each run is a child process: its static objects are destroyed at its exit,
-// as the real program's are.
+// frame, a fatal error, a termination signal the frame loop answers, or one
+// that comes while a box waits at the start), the screens go while the
+// engine's services they use still exist, and the program ends with an exit
+// code, never by a signal, its settings written and no socket of its check
+// for a running copy left. Each run is a child process: its static objects
+// are destroyed at its exit, as the real program's are.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -24,7 +30,8 @@
 
 namespace {
 
-enum class End { Quit, Throw, FatalError, Terminate, Interrupt, HangUp };
+// Never: the program must end before the splash's first update.
+enum class End { Quit, Throw, FatalError, Terminate, Interrupt, HangUp, Never };
 
 int signalOf(End end) {
   if (end == End::Terminate) return SIGTERM;
@@ -49,7 +56,7 @@ class cEndingSplash : public iModeScreen, public cResourceLoader {
   Bool load() override { return true; }
   void draw() override {}
   Int update(Float) override {
-    if (m_ended) {
+    if (m_ended || kEnd == End::Never) {
       std::fputs("the game went on\n", stderr);
       std::_Exit(3);
     }
@@ -70,14 +77,41 @@ std::unique_ptr<iModeScreen> makeEndingSplash() {
   return std::make_unique<cEndingSplash<kEnd>>();
 }
 
-int runProgramWith(ScreenFactory splash) {
+std::string writableFolder() { return std::string(std::getenv("XDG_DATA_HOME")) + "/orvanta/"; }
+
+// A folder where the player list lies, beside a player's file: the start
+// shows a box that the list cannot be read.
+const std::string kListBlocker = "profiles/profiles.xml";
+const std::string kPlayerFile = "profiles/00000001.xml";
+
+// A box shown as SDL shows one under X: from a process of its own, which the
+// game waits for. `signal` comes while it is up; nobody clicks.
+void showBoxInAProcess(int signal) {
+  const pid_t box = fork();
+  if (box == 0) {
+    for (;;) pause();
+  }
+  std::raise(signal);
+  int status = 0;
+  while (waitpid(box, &status, 0) < 0 && errno == EINTR) continue;
+}
+
+// `box_signal`: 0 for boxes kept and none shown; else the player list
+// cannot be read, and that signal comes while the start's box is up.
+int runProgramWith(ScreenFactory splash, int box_signal) {
   const TestSupport::cBoxCapture boxes;
+  if (box_signal != 0) {
+    TestSupport::writeFile(writableFolder() + kListBlocker + "/inside", "");
+    TestSupport::writeFile(writableFolder() + kPlayerFile, "");
+    Platform::setWarningBoxSink([box_signal](const String&, const String&, SDL_Window*) {
+      showBoxInAProcess(box_signal);
+    });
+  }
   // As the program's entry does.
   Platform::quitOnTerminationSignals();
   setScreenFactory(kModeSplash, splash);
   Engine::EngineDesc desc;
   desc.m_data_folder = "../bin/";  // the data set beside the program
-  desc.m_single_instance = false;
   return runProgram(desc);
 }
 
@@ -86,22 +120,29 @@ TEST(ProgramEnd, WhateverEndsTheProgramTheScreensGoFirstAndNoSignalEndsIt) {
   const struct {
     const char* what;
     ScreenFactory splash;
+    int box_signal;
     int code;
     const char* logged;
   } cases[] = {
-      {"the quit message", &makeEndingSplash<End::Quit>, 0, ""},
-      {"an error thrown out of a frame", &makeEndingSplash<End::Throw>, 1, "Error: The splash broke\\."},
-      {"a fatal error", &makeEndingSplash<End::FatalError>, 0, ""},
-      {"SIGTERM", &makeEndingSplash<End::Terminate>, 0, ""},
-      {"SIGINT", &makeEndingSplash<End::Interrupt>, 0, ""},
-      {"SIGHUP: the terminal closed", &makeEndingSplash<End::HangUp>, 0, ""},
+      {"the quit message", &makeEndingSplash<End::Quit>, 0, 0, ""},
+      {"an error thrown out of a frame", &makeEndingSplash<End::Throw>, 0, 1, "Error: The splash broke\\."},
+      {"a fatal error", &makeEndingSplash<End::FatalError>, 0, 0, ""},
+      {"SIGTERM", &makeEndingSplash<End::Terminate>, 0, 0, ""},
+      {"SIGINT", &makeEndingSplash<End::Interrupt>, 0, 0, ""},
+      {"SIGHUP: the terminal closed", &makeEndingSplash<End::HangUp>, 0, 0, ""},
+      {"SIGTERM while the start's box is up", &makeEndingSplash<End::Never>, SIGTERM, 0, "Player list not loaded"},
+      {"SIGHUP while the start's box is up", &makeEndingSplash<End::Never>, SIGHUP, 0, "Player list not loaded"},
   };
-  const std::string settings = std::string(std::getenv("XDG_DATA_HOME")) + "/orvanta/sys/settings.xml";
+  const std::string settings = writableFolder() + "sys/settings.xml";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     std::remove(settings.c_str());
-    EXPECT_EXIT(std::exit(runProgramWith(c.splash)), ::testing::ExitedWithCode(c.code), c.logged);
+    EXPECT_EXIT(std::exit(runProgramWith(c.splash, c.box_signal)), ::testing::ExitedWithCode(c.code), c.logged);
     EXPECT_TRUE(TestSupport::fileExists(settings)) << "the settings are written";
+    EXPECT_FALSE(TestSupport::fileExists(writableFolder() + ".orvanta.sock")) << "the socket is left";
+    std::remove((writableFolder() + kListBlocker + "/inside").c_str());
+    rmdir((writableFolder() + kListBlocker).c_str());
+    std::remove((writableFolder() + kPlayerFile).c_str());
   }
 }
 

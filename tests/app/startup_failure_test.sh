@@ -4,7 +4,10 @@
 # code 1. On a display
 # but without its data folder, a message box named "Error" names the missing
 # folder; once it is closed the program ends with code 1. A SIGTERM (a logout,
-# a shutdown) ends the program while the box waits, and the box with it.
+# a shutdown) while the box waits ends the box and the program as closing it
+# does. A start whose player list cannot be read shows a box too, and a
+# SIGTERM or a SIGHUP (the terminal closed) while it waits ends the box and
+# then the game in order: code 0, the settings written, no socket left.
 set -uo pipefail
 program=$1
 source "$(dirname "$0")/program_test_lib.sh"
@@ -24,15 +27,43 @@ env -u XDG_RUNTIME_DIR "$work/orvanta" 2>"$work/bare.txt"; rc=$?
   { echo "FAIL: without a runtime folder stderr says: $(cat "$work/bare.txt")"; exit 1; }
 
 xvfb-run -a -n $((200 + RANDOM % 20000)) -s "-screen 0 800x600x24 -noreset" \
-  bash -s "$work" "$(dirname "$0")/program_test_lib.sh" <<'SCRIPT'
+  bash -s "$work" "$(dirname "$0")/program_test_lib.sh" "$program" <<'SCRIPT'
 set -u
 work=$1
 source "$2"
-# Starts the program; sets pid, and box to the box's window once it is mapped.
+program=$3
+# Starts the program $1 (the copy without data by default); sets pid, and box
+# to the window titled $2 (default "Error") once it is mapped.
 start_and_find_box() {
-  "$work/orvanta" 2>"$work/no-data.txt" & pid=$!
-  box=$(window_of Error "$pid")
+  "${1:-$work/orvanta}" 2>"$work/no-data.txt" & pid=$!
+  box=$(window_of "${2:-Error}" "$pid")
   [ -n "$box" ] || { echo "FAIL: no message box; stderr says: $(cat "$work/no-data.txt")"; kill "$pid" 2>/dev/null; exit 1; }
+}
+
+# Sends $1 to the program while its box, titled $3, waits; the program ends
+# with code $2, and the box's process and window go with it.
+signal_the_box() {
+  # SDL may show the box from a child process of the game's.
+  local children
+  children=$(pgrep -P "$pid" || true)
+  kill -"$1" "$pid"
+  # Ten seconds to end; a box that outlives them is killed and reported.
+  ( sleep 10; kill -KILL "$pid" 2>/dev/null ) & watchdog=$!
+  rc=0; wait "$pid" || rc=$?
+  kill "$watchdog" 2>/dev/null
+  [ "$rc" -eq "$2" ] || { echo "FAIL: exit code $rc after SIG$1 (137: the box outlived it; 128 + n: signal n)"; exit 1; }
+  local left=""
+  for _ in $(seq 50); do
+    left=""
+    for child in $children; do kill -0 "$child" 2>/dev/null && left="$left $child"; done
+    xwininfo -root -tree 2>/dev/null | grep -qF "\"$3\"" && left="$left window"
+    [ -z "$left" ] && break
+    sleep 0.1
+  done
+  if [ -n "$left" ]; then
+    for child in $children; do kill -KILL "$child" 2>/dev/null; done
+    echo "FAIL: the box outlived the game (left:$left)"; exit 1
+  fi
 }
 
 start_and_find_box
@@ -43,26 +74,19 @@ rc=0; wait "$pid" || rc=$?
 [ "$rc" -eq 1 ] || { echo "FAIL: exit code $rc after the box"; exit 1; }
 
 start_and_find_box
-# SDL may show the box from a child process of the game's.
-children=$(pgrep -P "$pid" || true)
-kill -TERM "$pid"
-# Ten seconds to end; a box that outlives them is killed and reported.
-( sleep 10; kill -KILL "$pid" 2>/dev/null ) & watchdog=$!
-rc=0; wait "$pid" || rc=$?
-kill "$watchdog" 2>/dev/null
-[ "$rc" -eq 143 ] || { echo "FAIL: exit code $rc after SIGTERM (137: the box outlived it)"; exit 1; }
-# The box ends with the game: neither its process nor its window stays.
-left=""
-for _ in $(seq 50); do
-  left=""
-  for child in $children; do kill -0 "$child" 2>/dev/null && left="$left $child"; done
-  xwininfo -root -tree 2>/dev/null | grep -q '"Error"' && left="$left window"
-  [ -z "$left" ] && break
-  sleep 0.1
+signal_the_box TERM 1 Error
+
+# The player list cannot be read (a folder lies at its name, beside a
+# player's file): a box at the start of a game with its data.
+writable=$XDG_DATA_HOME/orvanta
+mkdir -p "$writable/profiles/profiles.xml"
+: >"$writable/profiles/00000001.xml"
+for signal in HUP TERM; do
+  rm -f "$writable/sys/settings.xml"
+  start_and_find_box "$program" "Player list not loaded"
+  signal_the_box "$signal" 0 "Player list not loaded"
+  [ -f "$writable/sys/settings.xml" ] || { echo "FAIL: SIG$signal: settings not written"; exit 1; }
+  [ ! -e "$writable/.orvanta.sock" ] || { echo "FAIL: SIG$signal: .orvanta.sock left"; exit 1; }
 done
-if [ -n "$left" ]; then
-  for child in $children; do kill -KILL "$child" 2>/dev/null; done
-  echo "FAIL: the box outlived the game (left:$left)"; exit 1
-fi
 echo "start-up failure test: ok"
 SCRIPT

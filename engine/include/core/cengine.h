@@ -22,9 +22,9 @@ class cEngine : public iEngine {
 
   // How long a suspended engine sleeps between two looks at its queue.
   static constexpr UInt kSuspendedFrameMs = 16;
-  // The running copy's lock and socket in the writable folder
-  // (".orvanta.lock", ".orvanta.sock"): the same for every program name, so
-  // a renamed copy finds the first. A dot name is never indexed.
+  // The running copy locks the writable folder itself and listens there on
+  // ".orvanta.sock": the same name for every program name, so a renamed
+  // copy finds the first. A dot name is never indexed.
   static constexpr const char* kRunningCopyName = ".orvanta";
 
   static std::intptr_t windowProc(Platform::WindowHandle window, UInt message, std::uintptr_t wparam,

@@ -11,15 +11,17 @@ namespace Platform {
 // it belongs to the game's window while that is on the screen (shown and
 // not minimised), so a window manager keeps it above the window;
 // the text always goes to stderr as well ("<title>: <text>", or the text
-// alone when both are the same). No box on SDL's offscreen and dummy drivers,
-// nor once a termination signal has come; while the box waits, SIGTERM,
-// SIGINT and SIGHUP end the program at once, and the box ends with the
-// program.
+// alone when its first line is the title). No box on SDL's offscreen and
+// dummy drivers, nor once a termination signal has come. While the box
+// waits, SIGTERM, SIGINT and SIGHUP end it (under X, SDL shows it from a
+// process of its own, which the signal ends) and the game goes on to its
+// orderly end; the box also ends with the program.
 void showWarningBox(const String& title, const String& text);
 
 // While set, boxes go to the sink instead of the screen (the stderr line
 // stays): tests count them and see the window they belong to (null for
-// none), and no box waits for a click. Empty: the screen.
+// none), and no box waits for a click. A process the sink forks is taken
+// for the box's, as SDL's is. Empty: the screen.
 using WarningBoxSink = std::function<void(const String& title, const String& text, SDL_Window* parent)>;
 void setWarningBoxSink(WarningBoxSink sink);
 

@@ -1,19 +1,17 @@
 #pragma once
 // One running instance per folder.
 //
-// The first instance holds a lock file and listens on a Unix socket, both in
-// the folder given: the game gives its writable folder, so the lock guards
+// The first instance locks the folder given itself and listens on a Unix
+// socket inside it: the game gives its writable folder, so the lock guards
 // the data it is about whatever session or program name a start comes
-// from. A second start connects, asks the first to show its window and
-// exits. The listener accepts only peers of the same user id and only the
-// one request byte.
+// from, and whatever lies at any name in the folder. A second start
+// connects, asks the first to show its window and exits. The listener
+// accepts only peers of the same user id and only the one request byte.
 //
-// Whatever else lies at the lock's name is never followed or written
-// through: a link, a FIFO or any other non-file is removed and the lock
-// made again; a folder that cannot be removed leaves the lock on the folder
-// given itself. Names are reached through the folder's descriptor, so the
-// folder's path may be longer than a Unix socket's address holds.
+// Names are reached through the folder's descriptor, so the folder's path
+// may be longer than a Unix socket's address holds.
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "core/types.h"
@@ -24,8 +22,7 @@ class cSingleInstance {
  public:
   enum class eResult { First, OtherRunning };
 
-  // `name` followed by ".lock" and ".sock" names the lock and the socket in
-  // `folder`.
+  // `name` followed by ".sock" names the socket in `folder`.
   cSingleInstance(const String& folder, const String& name);
   ~cSingleInstance();
   cSingleInstance(const cSingleInstance&) = delete;
@@ -42,12 +39,18 @@ class cSingleInstance {
   void poll(const std::function<void()>& on_activate);
 
   // What acquire met and the log should tell, one sentence each: something
-  // removed from the lock's or the socket's name, a lock or a listener that
+  // removed from the socket's name, a lock or a listener that
   // could not be had, a first instance that could not be asked.
   const std::vector<String>& notes() const { return m_notes; }
 
   static constexpr Int kAskTries = 50;
   static constexpr UInt kAskPauseMs = 20;
+
+  // The points inside acquire where another start may come in: the folder
+  // open but not locked yet, and locked but not listened on yet. Tests run
+  // another start there through the hook.
+  enum class eStep { FolderOpened, Locked };
+  void setStepHook(std::function<void(eStep)> hook) { m_step_hook = std::move(hook); }
 
  private:
   // An accepted connection of the same user whose byte has not come yet.
@@ -60,7 +63,6 @@ class cSingleInstance {
   static constexpr Int kPendingPolls = 300;
   static constexpr std::size_t kMaxPending = 8;
 
-  Int openLockFile();
   Bool clearName(const String& name);
   Bool takeLock();
   void askFirst();
@@ -69,15 +71,15 @@ class cSingleInstance {
   // the path is too long.
   String socketAddress() const;
   void note(const String& text);
+  void step(eStep reached);
 
   String m_folder;
-  String m_lock_name;
   String m_socket_name;
   Int m_folder_fd = -1;
-  Int m_lock_fd = -1;
   Int m_listen_fd = -1;
   std::vector<Pending> m_pending;
   std::vector<String> m_notes;
+  std::function<void(eStep)> m_step_hook;
 };
 
 }  // namespace Platform

@@ -122,10 +122,11 @@ TEST(EngineObject, WithoutADisplayStopsBeforeTakingTheLock) {
   EXPECT_EQ(probe.acquire(), Platform::cSingleInstance::eResult::First);
 }
 
-// The check for a running copy guards the player's data: its lock is in the
-// writable folder under one name whatever the program's file is called
-// (".orvanta.lock", not the window class's), whatever session (runtime
-// folder) the start comes from, and it goes with the engine.
+// The check for a running copy guards the player's data: its lock is the
+// writable folder itself and its socket has one name there whatever the
+// program's file is called (".orvanta.sock", not the window class's),
+// whatever session (runtime folder) the start comes from, and it goes with
+// the engine.
 TEST(EngineObject, HoldsTheRunningCopyLockInItsWritableFolder) {
   const std::string writable = std::string(std::getenv("XDG_DATA_HOME")) + "/orvanta";
   const std::string name = ".orvanta";

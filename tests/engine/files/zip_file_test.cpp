@@ -238,12 +238,16 @@ TEST_F(PackTest, DamagedPacksAreSkippedInTheWritableFolderAndStopTheStartInTheDa
         } catch (const cString<WString>& error) {
           EXPECT_EQ(error, utf8ToUtf16(told.data(), told.size()));
         }
+        const std::vector<std::string> lines = linesOf(::testing::internal::GetCapturedStderr());
         EXPECT_TRUE(
-            holdsInTurn(linesOf(::testing::internal::GetCapturedStderr()),
-                        {text, "(EE) Pack '" + pack + "' of the data folder is damaged; the game cannot start."}));
+            holdsInTurn(lines, {text, "(EE) Pack '" + pack + "' of the data folder is damaged; the game cannot start."}));
         ASSERT_EQ(boxes.boxes().size(), 1u);
         EXPECT_EQ(boxes.boxes()[0].title, text);
         EXPECT_EQ(boxes.boxes()[0].text, told);
+        // The box, titled with its text's first line, prints that line once:
+        // the log's line and the box's.
+        EXPECT_TRUE(holdsInTurn(lines, linesOf(told)));
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), text), 2);
       }
       EXPECT_EQ(openDescriptors(), descriptors);
     }

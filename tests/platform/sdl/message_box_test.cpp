@@ -46,4 +46,28 @@ TEST(WarningBox, BelongsToTheGameWindowWhileThePlayerSeesIt) {
   }
 }
 
+// The text goes to stderr as well, after its title; a title that is the
+// text's first line (a damaged data pack's box) is printed once.
+TEST(WarningBox, PrintsItsTitleOnceOnStderr) {
+  const struct {
+    const char* title;
+    const char* text;
+    const char* printed;
+  } cases[] = {
+      {"Progress not loaded", "A box.", "Progress not loaded: A box.\n"},
+      {"The pack is damaged.", "The pack is damaged.", "The pack is damaged.\n"},
+      {"The pack is damaged.", "The pack is damaged.\n/data/a.pack", "The pack is damaged.\n/data/a.pack\n"},
+      {"Error", "Errors in the pack.\nIt is damaged.", "Error: Errors in the pack.\nIt is damaged.\n"},
+      {"Error", "", "Error: \n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.printed);
+    const TestSupport::cBoxCapture boxes;
+    ::testing::internal::CaptureStderr();
+    Platform::showWarningBox(c.title, c.text);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.printed);
+    EXPECT_EQ(boxes.boxes().size(), 1u);
+  }
+}
+
 }  // namespace

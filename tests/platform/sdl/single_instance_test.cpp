@@ -127,10 +127,19 @@ TEST(SingleInstance, TheLockIsFreedWhenTheFirstEnds) {
   EXPECT_EQ(next.acquire(), cSingleInstance::eResult::First);
 }
 
-// Whatever lies at the lock's or the socket's name when the first starts,
-// a second start on the folder is refused and brings the first forward
-// when the name could be cleared, and says why when it could not; nothing
-// is followed or written outside the folder.
+// The file type of what lies at `path` (a link itself, not its target); 0
+// for nothing.
+mode_t typeAt(const std::string& path) {
+  struct stat st {};
+  return lstat(path.c_str(), &st) == 0 ? st.st_mode & S_IFMT : 0;
+}
+
+// Whatever lies at the socket's name, or at the name of the lock file that
+// earlier copies made, when the first starts (or goes from there while it
+// runs), a second start on the folder is refused and brings the first
+// forward when the socket's name could be cleared, and says why when it
+// could not. The lock is the folder itself: nothing at the lock file's name
+// is touched, and nothing is followed or written outside the folder.
 TEST(SingleInstance, WhateverLiesAtItsNamesTheGuardStaysAndNothingOutsideIsTouched) {
   // What the folder beside the guarded one holds afterwards.
   enum class Outside { Nothing, Kept };
@@ -139,6 +148,9 @@ TEST(SingleInstance, WhateverLiesAtItsNamesTheGuardStaysAndNothingOutsideIsTouch
     const char* name;  // "lock" or "sock"
     // Lays the thing at `at`; `outside` is a folder beside the guarded one.
     std::function<void(const std::string& at, const std::string& outside)> lay;
+    // What changes at `at` while the first runs, before the second starts;
+    // null for nothing.
+    std::function<void(const std::string& at)> meanwhile;
     bool brought_forward;
     const char* first_says;   // "" for nothing
     const char* second_says;  // "" for nothing
@@ -165,20 +177,28 @@ TEST(SingleInstance, WhateverLiesAtItsNamesTheGuardStaysAndNothingOutsideIsTouch
     ASSERT_GE(fd, 0);
     close(fd);
   };
+  const auto remove_folder = [](const std::string& at) {
+    ASSERT_EQ(system(("rm -r '" + at + "'").c_str()), 0);
+  };
   const Case cases[] = {
-      {"a link to a file outside", "lock", symlink_to_file, true, "was not a lock file", "", Outside::Kept},
-      {"a link to nothing", "lock", dangling_symlink, true, "was not a lock file", "", Outside::Nothing},
-      {"a hard link to a file outside", "lock", hard_link, true, "", "", Outside::Kept},
-      {"a FIFO", "lock", fifo, true, "was not a lock file", "", Outside::Nothing},
-      {"a socket", "lock", socket_file, true, "was not a lock file", "", Outside::Nothing},
-      {"an empty folder", "lock", empty_folder, true, "was not a lock file", "", Outside::Nothing},
-      {"a folder with a file", "lock", full_folder, true, "the folder itself is locked instead",
-       "the folder itself is locked instead", Outside::Nothing},
-      {"a link to a file outside", "sock", symlink_to_file, true, "was not a socket", "", Outside::Kept},
-      {"a link to nothing", "sock", dangling_symlink, true, "was not a socket", "", Outside::Nothing},
-      {"a FIFO", "sock", fifo, true, "was not a socket", "", Outside::Nothing},
-      {"an empty folder", "sock", empty_folder, true, "was not a socket", "", Outside::Nothing},
-      {"a folder with a file", "sock", full_folder, false, "cannot be made", "could not be asked", Outside::Nothing},
+      {"a lock file of an earlier copy", "lock", [](const std::string& at,
+                                                    const std::string&) { TestSupport::writeFile(at, ""); },
+       nullptr, true, "", "", Outside::Nothing},
+      {"a link to a file outside", "lock", symlink_to_file, nullptr, true, "", "", Outside::Kept},
+      {"a link to nothing", "lock", dangling_symlink, nullptr, true, "", "", Outside::Nothing},
+      {"a hard link to a file outside", "lock", hard_link, nullptr, true, "", "", Outside::Kept},
+      {"a FIFO", "lock", fifo, nullptr, true, "", "", Outside::Nothing},
+      {"a socket", "lock", socket_file, nullptr, true, "", "", Outside::Nothing},
+      {"an empty folder", "lock", empty_folder, nullptr, true, "", "", Outside::Nothing},
+      {"a folder with a file", "lock", full_folder, nullptr, true, "", "", Outside::Nothing},
+      {"a folder with a file, removed while the first runs", "lock", full_folder, remove_folder, true, "", "",
+       Outside::Nothing},
+      {"a link to a file outside", "sock", symlink_to_file, nullptr, true, "was not a socket", "", Outside::Kept},
+      {"a link to nothing", "sock", dangling_symlink, nullptr, true, "was not a socket", "", Outside::Nothing},
+      {"a FIFO", "sock", fifo, nullptr, true, "was not a socket", "", Outside::Nothing},
+      {"an empty folder", "sock", empty_folder, nullptr, true, "was not a socket", "", Outside::Nothing},
+      {"a folder with a file", "sock", full_folder, nullptr, false, "cannot be made", "could not be asked",
+       Outside::Nothing},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.what) + " at the " + c.name + "'s name");
@@ -188,6 +208,7 @@ TEST(SingleInstance, WhateverLiesAtItsNamesTheGuardStaysAndNothingOutsideIsTouch
     c.lay(at, outside);
     FakeClock clock;
     int activations = 0;
+    mode_t laid = 0;
     {
       cSingleInstance first(dir, "orvanta_test");
       ASSERT_EQ(first.acquire(), cSingleInstance::eResult::First);
@@ -195,6 +216,8 @@ TEST(SingleInstance, WhateverLiesAtItsNamesTheGuardStaysAndNothingOutsideIsTouch
       if (*c.first_says) {
         EXPECT_TRUE(said(first, c.first_says));
       }
+      if (c.meanwhile) c.meanwhile(at);
+      laid = typeAt(at);
       {
         cSingleInstance second(dir, "orvanta_test");
         EXPECT_EQ(second.acquire(), cSingleInstance::eResult::OtherRunning);
@@ -206,6 +229,10 @@ TEST(SingleInstance, WhateverLiesAtItsNamesTheGuardStaysAndNothingOutsideIsTouch
       first.poll([&] { ++activations; });
     }
     EXPECT_EQ(activations, c.brought_forward ? 1 : 0);
+    // What lies at the lock file's name is the player's: it stays.
+    if (std::string(c.name) == "lock") {
+      EXPECT_EQ(typeAt(at), laid);
+    }
     // Nothing outside was written, created or left locked through a link.
     if (c.outside == Outside::Nothing) {
       EXPECT_FALSE(TestSupport::fileExists(outside + "target"));
@@ -221,6 +248,70 @@ TEST(SingleInstance, WhateverLiesAtItsNamesTheGuardStaysAndNothingOutsideIsTouch
   }
 }
 
+// Two starts at once: whatever lies at the lock file's name, and wherever
+// in the first's steps the second comes in, one of them runs and the other
+// is refused. A refused start that found the other listening brought it
+// forward, and a later start brings forward the one that runs. What lay at
+// the name is still there.
+TEST(SingleInstance, TwoStartsAtOnceRunOneCopyWhereverTheyMeet) {
+  const struct {
+    const char* what;
+    const char* laid;  // "" for nothing, "link", "folder"
+  } laid_cases[] = {{"nothing", ""}, {"a link to nothing", "link"}, {"a folder with a file", "folder"}};
+  const struct {
+    const char* what;
+    cSingleInstance::eStep step;
+    bool first_runs;
+    bool refused_asked;  // the refused start found a listener
+  } step_cases[] = {
+      {"the folder opened, not locked", cSingleInstance::eStep::FolderOpened, false, true},
+      {"locked, not listening", cSingleInstance::eStep::Locked, true, false},
+  };
+  for (const auto& l : laid_cases) {
+    for (const auto& s : step_cases) {
+      SCOPED_TRACE(std::string(l.what) + " at the lock file's name, the second coming in " + s.what);
+      const std::string dir = TestSupport::freshDir("single-race");
+      const std::string at = dir + "orvanta_test.lock";
+      if (std::string(l.laid) == "link") {
+        ASSERT_EQ(symlink((dir + "nowhere").c_str(), at.c_str()), 0);
+      }
+      if (std::string(l.laid) == "folder") TestSupport::writeFile(at + "/inside", "keep");
+      const mode_t laid = typeAt(at);
+      FakeClock clock;
+      cSingleInstance first(dir, "orvanta_test");
+      cSingleInstance second(dir, "orvanta_test");
+      cSingleInstance::eResult second_result = cSingleInstance::eResult::First;
+      bool second_came = false;
+      first.setStepHook([&](cSingleInstance::eStep reached) {
+        if (reached != s.step || second_came) return;
+        second_came = true;
+        second_result = second.acquire();
+      });
+      const cSingleInstance::eResult first_result = first.acquire();
+      ASSERT_TRUE(second_came);
+      EXPECT_EQ(first_result,
+                s.first_runs ? cSingleInstance::eResult::First : cSingleInstance::eResult::OtherRunning);
+      EXPECT_EQ(second_result,
+                s.first_runs ? cSingleInstance::eResult::OtherRunning : cSingleInstance::eResult::First);
+      cSingleInstance& running = s.first_runs ? first : second;
+      const cSingleInstance& refused = s.first_runs ? second : first;
+      EXPECT_EQ(said(refused, "could not be asked"), !s.refused_asked);
+      {
+        cSingleInstance later(dir, "orvanta_test");
+        EXPECT_EQ(later.acquire(), cSingleInstance::eResult::OtherRunning);
+        EXPECT_TRUE(later.notes().empty());
+      }
+      int activations = 0;
+      running.poll([&] { ++activations; });
+      EXPECT_EQ(activations, s.refused_asked ? 2 : 1);
+      EXPECT_EQ(typeAt(at), laid);
+      if (laid == S_IFDIR) {
+        EXPECT_EQ(TestSupport::readFile(at + "/inside"), "keep");
+      }
+    }
+  }
+}
+
 // A first instance that holds the lock but takes no request (stuck, or no
 // game at all) holds no later start: each is refused after a bounded number
 // of tries and says the first could not be asked.
@@ -232,7 +323,7 @@ TEST(SingleInstance, AHolderThatNeverAnswersHoldsNoStart) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string dir = TestSupport::freshDir("single-holder");
-    const int lock = open((dir + "orvanta_test.lock").c_str(), O_RDONLY | O_CREAT, 0600);
+    const int lock = open(dir.c_str(), O_RDONLY | O_DIRECTORY);
     ASSERT_EQ(flock(lock, LOCK_EX | LOCK_NB), 0);
     const int listener = c.listens ? listenAt(dir + "orvanta_test.sock", 0) : -1;
     int queued = -1;
