@@ -15,8 +15,9 @@ targets=(xml_text xml_compact pack_index mesh animation net_frame wave convert i
 # Seconds one input may take: a JNG or MNG decode the work bound lets
 # through takes up to about 2.5 s under the sanitizers (a 4096 x 4096 frame);
 # a profile folder loads in well under a second (a new player's ID search
-# that probed to 2^32 is a find).
-declare -A timeouts=([image]=10 [pyro]=10 [profiles]=10)
+# that probed to 2^32 is a find); an XML document of the fuzzer's length
+# reads in milliseconds.
+declare -A timeouts=([image]=10 [pyro]=10 [profiles]=10 [xml_text]=2 [xml_compact]=2)
 bash scripts/sanitize.sh --build-only
 
 fuzz_one() {
