@@ -1,5 +1,6 @@
 // XML text from untrusted bytes: any input must give a tree or an error text,
-// in memory and read from a file in pieces alike.
+// in memory and read from a file in pieces alike; under bounds lowered from
+// the input, a document holds no more than they allow and nothing past one.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -8,6 +9,7 @@
 #include "log/log.h"
 #include "memory_files.h"
 #include "xml/xml.h"
+#include "xml_bounds.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const Engine::cXML document(data, static_cast<UInt>(size));
@@ -15,18 +17,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Engine::XMLList all;
   document.findDescendants("a", all);
   for (Engine::iXML* element : all) element->getString();
-  // The same bytes as a file read in small pieces, holding little markup.
+  FuzzSupport::checkXMLBounds(document, whole, lastErrorText(), Engine::XMLReadLimits());
+  // The same bytes as a file read in small pieces, under small bounds.
   if (size == 0 || data[0] == '>') return 0;
   FuzzSupport::cMemoryFile file(std::string(reinterpret_cast<const char*>(data), size));
-  Engine::XMLReadLimits limits;
-  limits.whole = 0;
-  limits.piece = 1 + data[size - 1] % 61;
-  limits.held = 512;
+  const Engine::XMLReadLimits limits = FuzzSupport::lowXMLLimits(data, size);
   Engine::cXML pieces;
   String error;
   const bool read = pieces.parse(&file, error, limits);
-  // The pieces change nothing but a refusal of markup held too long.
-  if (read != whole && error.rfind("markup longer than", 0) != 0) __builtin_trap();
+  FuzzSupport::checkXMLBounds(pieces, read, error, limits);
+  // The pieces change nothing but a refusal past a bound.
+  if (read != whole && !FuzzSupport::pastABound(error)) __builtin_trap();
   if (read && pieces.getChildrenCount() != document.getChildrenCount()) __builtin_trap();
   return 0;
 }

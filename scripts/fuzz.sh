@@ -15,10 +15,11 @@ targets=(xml_text xml_compact pack_index mesh animation net_frame wave convert i
 # Seconds one input may take: a JNG or MNG decode the work bound lets
 # through takes up to about 2.5 s under the sanitizers (a 4096 x 4096 frame);
 # a profile folder loads in well under a second (a new player's ID search
-# that probed to 2^32 is a find); a wave is read in well under a second; a
-# pack of 256 KiB is listed and its entries read through in under 2 s (one
-# entry deflated to 1/1,032 of its 255 MiB).
-declare -A timeouts=([image]=10 [pyro]=10 [profiles]=10 [wave]=2 [pack_index]=10)
+# that probed to 2^32 is a find); an XML document of the fuzzer's length
+# reads in milliseconds, a wave in well under a second; a pack of 256 KiB is
+# listed and its entries read through in under 2 s (one entry deflated to
+# 1/1,032 of its 255 MiB).
+declare -A timeouts=([image]=10 [pyro]=10 [profiles]=10 [xml_text]=2 [xml_compact]=2 [wave]=2 [pack_index]=10)
 # Bytes one input may hold, where 64 KiB cannot hold the shapes a target
 # guards: a JNG whose JPEG holds more than one 64 KiB marker segment (a
 # comment, an EXIF block) and its picture; a wave sent in pieces of 256 KiB

@@ -3,7 +3,9 @@
 // handlers and against expat building a minimal UTF-8 tree (tag, attribute
 // pairs, text, children). Also the heap each tree takes and the time to
 // delete it. Every peer uses the same expat (UTF-16 build) and malloc
-// settings.
+// settings. Then the documents that cost the engine the most within a
+// document's bounds and past them: the time to read each and the heap its
+// tree keeps.
 #include <benchmark/benchmark.h>
 #include <expat.h>
 #include <malloc.h>
@@ -15,7 +17,9 @@
 #include <vector>
 
 #include "../support/ratio_reporter.h"
+#include "bound_shapes.h"
 #include "game_document.h"
+#include "log/log.h"
 #include "platform/memory.h"
 #include "xml/xml.h"
 
@@ -174,11 +178,42 @@ void BM_DeleteEngine(benchmark::State& state) {
   }
 }
 
+const std::vector<Bench::BoundShape>& boundShapes() {
+  static const std::vector<Bench::BoundShape> shapes = Bench::makeBoundShapes();
+  return shapes;
+}
+
+// The shape read as a file is: text, or compact when its first byte is '>'.
+std::unique_ptr<Engine::cXML> parseShape(const std::string& bytes, String& error) {
+  if (bytes[0] != '>') {
+    auto tree = parseEngine(bytes);
+    error = lastErrorText();
+    return tree;
+  }
+  auto tree = std::make_unique<Engine::cXML>();
+  tree->readCompact(bytes.data(), bytes.size(), true, error);
+  return tree;
+}
+
+void BM_LoadShape(benchmark::State& state) {
+  const Bench::BoundShape& shape = boundShapes()[static_cast<std::size_t>(state.range(0))];
+  state.SetLabel(shape.name);
+  String error;
+  for (auto _ : state) {
+    auto tree = parseShape(shape.bytes, error);
+    benchmark::DoNotOptimize(tree.get());
+    state.PauseTiming();
+    tree.reset();
+    state.ResumeTiming();
+  }
+}
+
 BENCHMARK(BM_LoadBareExpat)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadMinimalTree)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadEngine)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeleteMinimalTree)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_DeleteEngine)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_LoadShape)->DenseRange(0, 10)->Unit(benchmark::kMillisecond);
 
 template <class Parse>
 std::size_t treeBytes(Parse parse) {
@@ -213,5 +248,13 @@ int main(int argc, char** argv) {
   const double minimal_erase = reporter.time("BM_DeleteMinimalTree/iterations:20"), minimal_load = reporter.time("BM_LoadMinimalTree");
   if (minimal_load > 0.0 && minimal_erase > 0.0)
     std::printf("%-58s %6.2f\n", "minimal tree deletion / its load", minimal_erase / minimal_load);
+  std::printf("\n%-40s %10s %12s  %s\n", "document", "load ms", "tree bytes", "error");
+  for (std::size_t i = 0; i < boundShapes().size(); ++i) {
+    const Bench::BoundShape& shape = boundShapes()[i];
+    String error;
+    const auto tree = parseShape(shape.bytes, error);
+    std::printf("%-40s %10.1f %12zu  %s\n", shape.name, reporter.time("BM_LoadShape/" + std::to_string(i)),
+                tree->heldBytes(), error.c_str());
+  }
   return 0;
 }

@@ -19,14 +19,29 @@ namespace Engine {
 class cFileReader;
 class iFile;
 
-// How a document file is read: whole up to `whole` bytes, else in pieces of
-// `piece` bytes, refusing a piece of markup (a comment, a tag) that the
-// parser must hold past `held` bytes before it has seen all of it. Tests
-// and fuzzers give small ones.
+// What one document may hold and what reading it may cost. The bounds lie
+// far above any document the game ships (the largest: 27 KB, 571
+// elements, 1,447 attributes, 78 distinct tags and names, 7,790 units of
+// text) or writes (a profile or settings file of at most 1 MiB: some
+// 44,000 elements and 131,000 attributes at the most); a document past one
+// is refused whole. Tests and fuzzers give small ones.
 struct XMLReadLimits {
-  std::uint64_t whole = kFileSlackBytes;
+  // The file as stored; a larger one is not read at all.
+  std::uint64_t bytes = kFileSlackBytes;
+  UInt elements = 1u << 18;
+  UInt attributes = 1u << 19;
+  // Distinct tags and attribute names.
+  UInt names = 1u << 12;
+  // UTF-16 units of the texts, the attribute values and the names.
+  UInt units = 1u << 22;
+  // What the text parser may hold at once (its buffer, which holds a piece
+  // of markup until it has seen all of it, a start tag's attributes, the
+  // declarations of a document type).
+  std::size_t parser_bytes = std::size_t{8} << 20;
+  // A file is read whole up to `whole` bytes, else in pieces of `piece`
+  // bytes; text reaches the parser in pieces of `piece` bytes.
+  std::uint64_t whole = 1u << 20;
   std::size_t piece = 1u << 20;
-  std::uint64_t held = kFileSlackBytes;
 };
 
 class cXML : public cXMLElement, public cResource {
@@ -40,7 +55,8 @@ class cXML : public cXMLElement, public cResource {
   cXML();
   // Loads the file through the file manager; never throws. A failure is
   // logged "(EE) XML error: <text>, filename: <name>." and left in
-  // lastErrorText(); the tree keeps what was read before the error.
+  // lastErrorText(); the tree keeps what was read before the error, or
+  // nothing when the document went past a bound of XMLReadLimits.
   explicit cXML(const String& file_name);
   // XML text in memory (no compact form); a failure only sets lastErrorText().
   cXML(const void* data, UInt size);
@@ -57,29 +73,33 @@ class cXML : public cXMLElement, public cResource {
 
   // Reads a whole file (text, or compact when the first byte is '>') into
   // this document, in place of what it held. False with `error` set on
-  // failure. A large file is read in pieces, so the document holds its
-  // tree and never the file's bytes (the bytes after the compact form's
-  // end are not read at all).
+  // failure; a document past a bound of `limits` is refused and the
+  // document left empty. A file of more than `limits.whole` bytes is read
+  // in pieces, so the document holds its tree and not the file's bytes
+  // (the bytes after the compact form's end are not read at all).
   Bool parse(iFile* file, String& error, const XMLReadLimits& limits = XMLReadLimits());
   // Reads the compact form from `size` bytes in place of what the document
   // held. Every count is checked against the bytes left; returns the bytes
   // consumed, 0 with `error` set when the data are broken (the document then
   // keeps what was read).
   std::size_t readCompact(const void* data, std::size_t size, Bool top_level, String& error);
+  // The bytes the document's storage holds: its tree, names and texts.
+  std::size_t heldBytes() const;
   // Writes the document in the compact form.
   Bool writeCompact(iFile* file, Bool top_level) const;
   // Writes the compact form into a file of the writable folder.
   Bool saveCompact(const String& file_name) const;
 
  private:
-  Bool parseText(const char* data, std::size_t size, String& error);
+  Bool parseText(const char* data, std::size_t size, String& error, const XMLReadLimits& limits);
   // Text handed to the parser a piece at a time: `next` gives the next
   // piece and whether it is the last, false when it cannot be read.
   Bool parseText(const std::function<Bool(const char*& data, std::size_t& size, Bool& last)>& next, String& error,
-                 std::uint64_t held);
+                 const XMLReadLimits& limits);
   Bool parseInPieces(iFile& file, String& error, const XMLReadLimits& limits);
   // The compact form from `file` when it is given, else from the bytes.
-  std::size_t readCompactFrom(cFileReader* file, const void* data, std::size_t size, Bool top_level, String& error);
+  std::size_t readCompactFrom(cFileReader* file, const void* data, std::size_t size, Bool top_level, String& error,
+                              const XMLReadLimits& limits);
   // Empties the document: fresh storage, no attributes, children or text.
   XMLStore& clearContent();
 

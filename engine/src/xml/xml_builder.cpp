@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string>
 
 #include "math/encoding.h"
 
@@ -28,8 +29,26 @@ void sortRun(Iterator first, Iterator last, Less less) {
 
 }  // namespace
 
-cXMLBuilder::cXMLBuilder(cXMLElement& root, XMLStore& store)
-    : m_root(root), m_store(store), m_names(store.names), m_tags(store.tags) {}
+cXMLBuilder::cXMLBuilder(cXMLElement& root, XMLStore& store, const XMLReadLimits& limits)
+    : m_root(root), m_store(store), m_limits(limits), m_names(store.names), m_tags(store.tags) {}
+
+Bool cXMLBuilder::exceed(UInt bound, const char* what) {
+  m_exceeded = "more than " + std::to_string(bound) + " " + what;
+  return false;
+}
+
+Bool cXMLBuilder::takeUnits(std::size_t count) {
+  if (count > m_limits.units - m_units) return exceed(m_limits.units, "units of text, values and names");
+  m_units += count;
+  return true;
+}
+
+Bool cXMLBuilder::takeName(std::size_t before, std::size_t after, std::size_t length) {
+  if (before == after) return true;
+  if (m_store.names.size() + m_store.tags.size() > m_limits.names)
+    return exceed(m_limits.names, "distinct tags and attribute names");
+  return takeUnits(length);
+}
 
 cXMLElement& cXMLBuilder::current() {
   return m_open == 1 ? m_root : m_store.elements[m_elements[m_open - 1]];
@@ -45,7 +64,8 @@ void cXMLBuilder::openRoot() {
   m_attributes_start = static_cast<UInt>(m_store.attributes.size());
 }
 
-void cXMLBuilder::openChild(UInt tag) {
+Bool cXMLBuilder::openChild(UInt tag) {
+  if (m_store.elements.size() >= m_limits.elements) return exceed(m_limits.elements, "elements");
   const UInt index = static_cast<UInt>(m_store.elements.size());
   m_store.elements.emplace_back(&m_store, tag);
   m_children[m_open - 1].push_back(index);
@@ -57,37 +77,49 @@ void cXMLBuilder::openChild(UInt tag) {
   m_elements[m_open] = index;
   ++m_open;
   m_attributes_start = static_cast<UInt>(m_store.attributes.size());
+  return true;
 }
 
-void cXMLBuilder::open(const char* tag, std::size_t length) {
-  openChild(m_tags.find(reinterpret_cast<const unsigned char*>(tag), length));
+Bool cXMLBuilder::open(const char* tag, std::size_t length) {
+  if (!m_exceeded.empty()) return false;
+  const std::size_t before = m_store.tags.size();
+  const UInt found = m_tags.find(reinterpret_cast<const unsigned char*>(tag), length);
+  return takeName(before, m_store.tags.size(), length) && openChild(found);
 }
 
-void cXMLBuilder::open(const UInt16* tag) {
+Bool cXMLBuilder::open(const UInt16* tag) {
   std::size_t length = 0;
   Bool ascii = true;
   for (; tag[length]; ++length) ascii = ascii && tag[length] < 0x80;
-  if (ascii) {
-    // ASCII units are the tag's bytes.
-    openChild(m_tags.find(tag, length));
-    return;
+  if (!ascii) {
+    const WString wide(tag, tag + length);
+    const String narrow = utf16ToUtf8(wide.data(), wide.size());
+    return open(narrow.data(), narrow.size());
   }
-  const WString wide(tag, tag + length);
-  const String narrow = utf16ToUtf8(wide.data(), wide.size());
-  open(narrow.data(), narrow.size());
+  if (!m_exceeded.empty()) return false;
+  // ASCII units are the tag's bytes.
+  const std::size_t before = m_store.tags.size();
+  const UInt found = m_tags.find(tag, length);
+  return takeName(before, m_store.tags.size(), length) && openChild(found);
 }
 
-void cXMLBuilder::attribute(const UInt16* name, std::size_t name_length, const UInt16* value,
+Bool cXMLBuilder::attribute(const UInt16* name, std::size_t name_length, const UInt16* value,
                             std::size_t value_length) {
+  if (!m_exceeded.empty()) return false;
+  if (m_store.attributes.size() >= m_limits.attributes) return exceed(m_limits.attributes, "attributes");
+  const std::size_t before = m_store.names.size();
+  const UInt found = m_names.find(name, name_length);
+  if (!takeName(before, m_store.names.size(), name_length) || !takeUnits(value_length)) return false;
   const UInt offset = static_cast<UInt>(m_store.units.size());
   m_store.units.insert(m_store.units.end(), value, value + value_length);
-  m_store.attributes.push_back({m_names.find(name, name_length), offset, static_cast<UInt>(value_length)});
+  m_store.attributes.push_back({found, offset, static_cast<UInt>(value_length)});
+  return true;
 }
 
 void cXMLBuilder::endAttributes() {
   const auto first = m_store.attributes.begin() + m_attributes_start;
   const auto by_name = [this](const XMLStore::Attribute& a, const XMLStore::Attribute& b) {
-    return a.name != b.name && m_store.names[a.name] < m_store.names[b.name];
+    return m_names.rank(a.name) < m_names.rank(b.name);
   };
   sortRun(first, m_store.attributes.end(), by_name);
   // After a stable sort the first of equal names is the document's first.
@@ -97,15 +129,16 @@ void cXMLBuilder::endAttributes() {
   current().setAttributes(m_attributes_start, static_cast<UInt>(m_store.attributes.size()) - m_attributes_start);
 }
 
-void cXMLBuilder::text(const UInt16* units, std::size_t count) {
+Bool cXMLBuilder::text(const UInt16* units, std::size_t count) {
+  if (!m_exceeded.empty() || !takeUnits(count)) return false;
   std::vector<UInt16>& pending = m_texts[m_open - 1];
   pending.insert(pending.end(), units, units + count);
+  return true;
 }
 
 void cXMLBuilder::sortChildren(std::vector<UInt>& children) const {
   const auto by_tag = [this](UInt a, UInt b) {
-    const UInt tag_a = m_store.elements[a].tag(), tag_b = m_store.elements[b].tag();
-    return tag_a != tag_b && m_store.tags[tag_a] < m_store.tags[tag_b];
+    return m_tags.rank(m_store.elements[a].tag()) < m_tags.rank(m_store.elements[b].tag());
   };
   sortRun(children.begin(), children.end(), by_tag);
 }

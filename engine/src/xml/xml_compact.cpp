@@ -110,13 +110,17 @@ Bool readElement(cCompactReader& reader, cXMLBuilder& builder, String& error) {
   UInt attributes = 0;
   if (!reader.readCount(attributes) || attributes > reader.left() / kMinAttributeBytes)
     return broken("attribute count past the end of the data");
+  const auto bounded = [&]() {
+    error = "compact XML: " + builder.exceeded();
+    return false;
+  };
   std::vector<UInt16> name, value;
   for (UInt i = 0; i < attributes; ++i) {
     if (!reader.readWide(name) || !reader.readWide(value)) {
       builder.endAttributes();
       return broken("attribute past the end of the data");
     }
-    builder.attribute(name.data(), name.size(), value.data(), value.size());
+    if (!builder.attribute(name.data(), name.size(), value.data(), value.size())) return bounded();
   }
   builder.endAttributes();
   UInt children = 0;
@@ -125,24 +129,23 @@ Bool readElement(cCompactReader& reader, cXMLBuilder& builder, String& error) {
   String tag;
   for (UInt i = 0; i < children; ++i) {
     if (!reader.readNarrow(tag)) return broken("tag past the end of the data");
-    builder.open(tag.data(), tag.size());
+    if (!builder.open(tag.data(), tag.size())) return bounded();
     if (!readElement(reader, builder, error)) return false;
     builder.close();
   }
   std::vector<UInt16>& text = value;
   if (!reader.readWide(text)) return broken("text past the end of the data");
-  builder.text(text.data(), text.size());
-  return true;
+  return builder.text(text.data(), text.size()) || bounded();
 }
 
 }  // namespace
 
 std::size_t cXML::readCompact(const void* data, std::size_t size, Bool top_level, String& error) {
-  return readCompactFrom(nullptr, data, size, top_level, error);
+  return readCompactFrom(nullptr, data, size, top_level, error, XMLReadLimits());
 }
 
-std::size_t cXML::readCompactFrom(cFileReader* file, const void* data, std::size_t size, Bool top_level,
-                                  String& error) {
+std::size_t cXML::readCompactFrom(cFileReader* file, const void* data, std::size_t size, Bool top_level, String& error,
+                                  const XMLReadLimits& limits) {
   cCompactReader reader = file ? cCompactReader(*file) : cCompactReader(static_cast<const unsigned char*>(data), size);
   if (top_level) {
     unsigned char first = 0;
@@ -151,11 +154,13 @@ std::size_t cXML::readCompactFrom(cFileReader* file, const void* data, std::size
       return 0;
     }
   }
-  cXMLBuilder builder(*this, clearContent());
+  cXMLBuilder builder(*this, clearContent(), limits);
   builder.openRoot();
   const Bool ok = readElement(reader, builder, error);
-  // A broken document keeps what was read before the break.
+  // A broken document keeps what was read before the break; one past a
+  // bound keeps nothing.
   builder.finish();
+  if (!builder.exceeded().empty()) clearContent();
   return ok ? reader.used() : 0;
 }
 

@@ -1,12 +1,6 @@
 #include <algorithm>
-// The system's expat is built with DTD support; this makes its header
-// declare the entity amplification settings.
-#ifndef XML_DTD
-#define XML_DTD
-#endif
-#include <expat.h>
-
 #include <memory>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -16,6 +10,7 @@
 #include "log/log.h"
 #include "xml/xml.h"
 #include "xml_builder.h"
+#include "xml_parser_memory.h"
 
 namespace Engine {
 
@@ -37,32 +32,43 @@ struct ParseState {
   String abort_reason;
 };
 
+void stop(ParseState& state, const String& reason) {
+  state.abort_reason = reason;
+  XML_StopParser(state.parser, XML_FALSE);
+}
+
 void XMLCALL onStart(void* data, const XML_Char* tag, const XML_Char** attributes) {
   ParseState& state = *static_cast<ParseState*>(data);
   cXMLBuilder& builder = *state.builder;
   if (builder.depth() >= cXML::kMaxDepth) {
-    state.abort_reason = "elements nested too deeply";
-    XML_StopParser(state.parser, XML_FALSE);
+    stop(state, "elements nested too deeply");
     return;
   }
   // The top element is the root itself; its tag is not kept.
+  Bool within = true;
   if (builder.depth() == 0)
     builder.openRoot();
   else
-    builder.open(tag);
-  for (const XML_Char** pair = attributes; pair[0]; pair += 2)
-    builder.attribute(pair[0], lengthOf(pair[0]), pair[1], lengthOf(pair[1]));
+    within = builder.open(tag);
+  for (const XML_Char** pair = attributes; within && pair[0]; pair += 2)
+    within = builder.attribute(pair[0], lengthOf(pair[0]), pair[1], lengthOf(pair[1]));
+  if (!within) {
+    stop(state, builder.exceeded());
+    return;
+  }
   builder.endAttributes();
 }
 
 void XMLCALL onEnd(void* data, const XML_Char*) { static_cast<ParseState*>(data)->builder->close(); }
 
 void XMLCALL onText(void* data, const XML_Char* text, int length) {
-  cXMLBuilder& builder = *static_cast<ParseState*>(data)->builder;
+  ParseState& state = *static_cast<ParseState*>(data);
+  cXMLBuilder& builder = *state.builder;
   if (builder.depth() == 0) return;
   // Each piece keeps its first units only; expat hands text over in pieces
-  // of a line or less, so a long text is kept whole.
-  builder.text(text, std::min<std::size_t>(cXML::kMaxTextUnits, static_cast<std::size_t>(length)));
+  // of a line or less, so a long text is kept up to the document's bound.
+  if (!builder.text(text, std::min<std::size_t>(cXML::kMaxTextUnits, static_cast<std::size_t>(length))))
+    stop(state, builder.exceeded());
 }
 
 }  // namespace
@@ -92,7 +98,7 @@ cXML::cXML(const void* data, UInt size) : cXMLElement(nullptr, 0), cResource(Str
   clearContent();
   lastErrorText().clear();
   String error;
-  if (!parseText(static_cast<const char*>(data), size, error)) lastErrorText() = error;
+  if (!parseText(static_cast<const char*>(data), size, error, XMLReadLimits())) lastErrorText() = error;
 }
 
 cXML::cXML(iFile* file, const String& name) : cXMLElement(nullptr, 0), cResource(name) {
@@ -115,6 +121,20 @@ XMLStore& cXML::clearContent() {
   return *m_store;
 }
 
+std::size_t cXML::heldBytes() const {
+  const XMLStore& store = *m_store;
+  std::size_t bytes = sizeof(XMLStore) + store.file.capacity();
+  for (const WString& name : store.names) bytes += sizeof name + name.capacity() * sizeof(wchar_t);
+  for (const String& tag : store.tags) bytes += sizeof tag + tag.capacity();
+  bytes += (store.names.capacity() - store.names.size()) * sizeof(WString);
+  bytes += (store.tags.capacity() - store.tags.size()) * sizeof(String);
+  bytes += store.attributes.capacity() * sizeof(XMLStore::Attribute);
+  bytes += store.units.capacity() * sizeof(UInt16);
+  bytes += store.elements.capacity() * sizeof(cXMLElement);
+  bytes += store.children.capacity() * sizeof(UInt);
+  return bytes;
+}
+
 Bool cXML::parse(iFile* file, String& error, const XMLReadLimits& limits) {
   lastErrorText().clear();
   if (!file) {
@@ -122,14 +142,21 @@ Bool cXML::parse(iFile* file, String& error, const XMLReadLimits& limits) {
     return false;
   }
   const Int size = file->getSize();
+  if (size > 0 && static_cast<std::uint64_t>(size) > limits.bytes) {
+    // Not read at all: its parse alone would cost time in step with it.
+    clearContent();
+    error = "document larger than " + std::to_string(limits.bytes) + " bytes";
+    return false;
+  }
   if (size > 0 && static_cast<std::uint64_t>(size) > limits.whole) return parseInPieces(*file, error, limits);
   std::vector<char> data(static_cast<std::size_t>(size > 0 ? size : 0));
   if (!data.empty() && file->read(data.data(), size) != size) {
     error = "the file could not be read whole";
     return false;
   }
-  if (!data.empty() && data[0] == '>') return readCompact(data.data(), data.size(), true, error) != 0;
-  return parseText(data.data(), data.size(), error);
+  if (!data.empty() && data[0] == '>')
+    return readCompactFrom(nullptr, data.data(), data.size(), true, error, limits) != 0;
+  return parseText(data.data(), data.size(), error, limits);
 }
 
 Bool cXML::parseInPieces(iFile& file, String& error, const XMLReadLimits& limits) {
@@ -159,7 +186,7 @@ Bool cXML::parseInPieces(iFile& file, String& error, const XMLReadLimits& limits
   }
   if (first[0] == '>') {
     cFileReader reader(file);
-    return readCompactFrom(&reader, nullptr, 0, true, error) != 0;
+    return readCompactFrom(&reader, nullptr, 0, true, error, limits) != 0;
   }
   // The first piece is handed over again, then the others.
   Bool given = false;
@@ -172,76 +199,79 @@ Bool cXML::parseInPieces(iFile& file, String& error, const XMLReadLimits& limits
         final = last;
         return true;
       },
-      error, limits.held);
+      error, limits);
 }
 
-Bool cXML::parseText(const char* data, std::size_t size, String& error) {
+Bool cXML::parseText(const char* data, std::size_t size, String& error, const XMLReadLimits& limits) {
   if (size == 0) {
     clearContent();
     return true;
   }
-  if (size > static_cast<std::size_t>(INT32_MAX)) {
-    error = "document too large";
+  if (size > limits.bytes) {
+    clearContent();
+    error = "document larger than " + std::to_string(limits.bytes) + " bytes";
     return false;
   }
+  // In pieces, so the parser's buffer holds a piece and not the document.
+  const std::size_t piece_bytes = std::max<std::size_t>(1, limits.piece);
+  std::size_t given = 0;
   return parseText(
-      [data, size](const char*& piece, std::size_t& length, Bool& last) {
-        piece = data;
-        length = size;
-        last = true;
+      [&](const char*& piece, std::size_t& length, Bool& last) {
+        piece = data + given;
+        length = std::min(piece_bytes, size - given);
+        given += length;
+        last = given == size;
         return true;
       },
-      error, XMLReadLimits().held);
+      error, limits);
 }
 
 Bool cXML::parseText(const std::function<Bool(const char*& data, std::size_t& size, Bool& last)>& next, String& error,
-                     std::uint64_t held_at_most) {
+                     const XMLReadLimits& limits) {
   // No namespace processing, and no handler for external entities: they are
   // never loaded.
-  XML_Parser parser = XML_ParserCreate(nullptr);
+  cXMLParserMemory memory(limits.parser_bytes);
+  const auto past_memory = [&memory]() {
+    return "more than " + std::to_string(memory.ceiling()) + " bytes of parser memory";
+  };
+  XML_Parser parser = memory.parser();
   if (!parser) {
-    error = "out of memory";
+    clearContent();
+    error = memory.refused() ? past_memory() : String("out of memory");
     return false;
   }
   // Entity expansion is watched from 32 KiB of output on instead of expat's
   // 8 MiB: now that text is capped by the piece, a bomb must stop early.
   XML_SetBillionLaughsAttackProtectionActivationThreshold(parser, 32 * 1024);
-  cXMLBuilder builder(*this, clearContent());
+  cXMLBuilder builder(*this, clearContent(), limits);
   ParseState state;
   state.parser = parser;
   state.builder = &builder;
   XML_SetUserData(parser, &state);
   XML_SetElementHandler(parser, onStart, onEnd);
   XML_SetCharacterDataHandler(parser, onText);
-  Bool ok = true, read = true, held = false;
-  std::uint64_t given = 0;
+  Bool ok = true, read = true;
   for (Bool last = false; ok && !last;) {
     const char* piece = nullptr;
     std::size_t length = 0;
     read = next(piece, length, last);
-    ok = read && XML_Parse(parser, piece, static_cast<int>(length), last) == XML_STATUS_OK;
-    given += length;
-    // The parser holds a piece of markup (a comment, a tag, spaces between
-    // tags) until it has seen all of it: one that outgrows what any file
-    // may hold beyond its content is not read further.
-    held = ok && !last && given - static_cast<std::uint64_t>(XML_GetCurrentByteIndex(parser)) > held_at_most;
-    ok = ok && !held;
+    ok = read && XML_Parse(parser, piece, static_cast<int>(length), last) == XML_STATUS_OK && !memory.refused();
   }
   // Elements left open by an error keep what was read so far.
   builder.finish();
   if (!read) {
     error = "the file could not be read whole";
-  } else if (held) {
-    error = "markup longer than " + std::to_string(held_at_most) + " bytes line " +
-            std::to_string(XML_GetCurrentLineNumber(parser)) + " char " +
-            std::to_string(XML_GetCurrentColumnNumber(parser));
   } else if (!ok) {
-    const String reason =
-        state.abort_reason.empty() ? String(XML_ErrorString(XML_GetErrorCode(parser))) : state.abort_reason;
+    String reason = state.abort_reason;
+    if (memory.refused())
+      reason = past_memory();
+    else if (reason.empty())
+      reason = XML_ErrorString(XML_GetErrorCode(parser));
     error = reason + " line " + std::to_string(XML_GetCurrentLineNumber(parser)) + " char " +
             std::to_string(XML_GetCurrentColumnNumber(parser));
   }
-  XML_ParserFree(parser);
+  // A document past a bound keeps nothing.
+  if (memory.refused() || !builder.exceeded().empty()) clearContent();
   return ok;
 }
 

@@ -104,6 +104,24 @@ TEST_F(ProfileRecoveryTest, BrokenFileNeverReplacesTheGoodBackup) {
   EXPECT_EQ(reloadCounter(), 3);
 }
 
+// A player's file no save wrote, within the size the store reads but past
+// what a document may hold (distinct names; one start tag that takes the
+// parser past its memory), is a damaged one: the backup is read.
+TEST_F(ProfileRecoveryTest, AFilePastADocumentsBoundLoadsTheBackup) {
+  saveTwoRuns();
+  std::string names, attributes = "<p";
+  for (Int i = 0; i <= 4096; ++i) names += "<t" + std::to_string(i) + "/>";
+  for (Int i = 0; i < 90000; ++i) attributes += " a" + std::to_string(i) + "=\"\"";
+  attributes += "/>";
+  for (const std::string& extra : {names, attributes}) {
+    std::string damaged = m_text2;
+    damaged.insert(damaged.rfind("</"), extra);
+    ASSERT_LE(damaged.size(), std::size_t{1} << 20);
+    putFiles(damaged, m_text1);
+    EXPECT_EQ(reloadCounter(), 1);
+  }
+}
+
 TEST_F(ProfileRecoveryTest, MissingFileAndBackupKeepTheMapsAsTheyAre) {
   saveTwoRuns();
   std::remove(profileFile("00000001.xml").c_str());

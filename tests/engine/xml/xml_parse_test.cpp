@@ -222,18 +222,21 @@ TEST_F(XmlFileTest, OpenFileConstructorThrowsTheError) {
   EXPECT_THROW(cXML(file.get(), "bad.xml"), cString<String>);
 }
 
-// A document larger than 16 MiB is read in pieces of at most 1 MiB: what
-// it holds is its tree, never the bytes after a compact document's end
-// (which are not read). The parser holds a piece of markup until it has
-// seen all of it: one of more than 16 MiB (a comment) is refused.
+// A document larger than 1 MiB is read in pieces of at most 1 MiB: what it
+// holds is its tree, never the bytes after a compact document's end (which
+// are not read). One larger than 16 MiB is not read at all. The parser
+// holds a piece of markup (a comment) until it has seen all of it: one
+// that takes it past its memory is refused, and the document keeps nothing.
 TEST(XmlLarge, ALargeDocumentIsReadInPiecesAndHoldsItsTree) {
-  const std::size_t large = (std::size_t{16} << 20) + 999;
-  std::string many_children = ">" + u32(0) + u32(1200000);
-  for (int i = 0; i < 1200000; ++i) many_children += u32(1) + "c" + u32(0) + u32(0) + u32(0);
+  const std::size_t large = std::size_t{12} << 20;
+  std::string many_children = ">" + u32(0) + u32(200000);
+  for (int i = 0; i < 200000; ++i) many_children += u32(1) + "c" + u32(0) + u32(0) + u32(0);
   many_children += u32(0);
   std::string many_elements = "<r>";
   UInt elements = 0;
-  for (; many_elements.size() < large; ++elements) many_elements += "<c>text</c>\n";
+  for (; many_elements.size() < large; ++elements)
+    many_elements += "<c/><!-- a comment, which is not kept, so the element costs no more -->\n";
+  const std::string beyond(std::size_t{16} << 20, 'x');
   const Int all = std::numeric_limits<Int>::max();
   const struct {
     const char* what;
@@ -242,16 +245,18 @@ TEST(XmlLarge, ALargeDocumentIsReadInPiecesAndHoldsItsTree) {
     Int total_at_most;
     const char* error;
   } cases[] = {
-      {"text of a long line", "<r a=\"b\"><c/>" + std::string(large, 't') + "<c/></r>", 2, all, nullptr},
+      {"text of a long line", "<r a=\"b\"><c/>" + std::string(3 << 20, 't') + "<c/></r>", 2, all, nullptr},
       {"text of many elements", many_elements + "</r>", elements, all, nullptr},
       {"compact with bytes after its end", compact42() + std::string(large, 'x'), 1, 2 << 20, nullptr},
-      {"compact of many children", many_children, 1200000, all, nullptr},
-      {"text with a long comment", "<r a=\"b\"><c/><!--" + std::string(large + (2 << 20), 'x') + "--><c/></r>", 1,
-       18 << 20, "markup longer than 16777216 bytes line 1 char 13"},
+      {"compact of many children", many_children, 200000, all, nullptr},
+      {"text with a long comment", "<r a=\"b\"><c/><!--" + std::string(large, 'x') + "--><c/></r>", 0, 12 << 20,
+       "more than 8388608 bytes of parser memory line 1 char 13"},
+      {"text larger than 16 MiB", "<r>" + beyond + "</r>", 0, 0, "document larger than 16777216 bytes"},
+      {"compact larger than 16 MiB", compact42() + beyond, 0, 0, "document larger than 16777216 bytes"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    ASSERT_GT(c.bytes.size(), std::size_t{16} << 20);
+    ASSERT_GT(c.bytes.size(), std::size_t{1} << 20);
     FilesTest::cCountedFile file(c.bytes);
     cXML xml;
     String error;
@@ -260,6 +265,112 @@ TEST(XmlLarge, ALargeDocumentIsReadInPiecesAndHoldsItsTree) {
     EXPECT_EQ(xml.getChildCount("c"), c.children);
     EXPECT_LE(file.largestRead(), 1 << 20);
     EXPECT_LE(file.bytesRead(), c.total_at_most);
+  }
+}
+
+// A name of letters for each number.
+std::string letters(UInt number) {
+  std::string name;
+  do {
+    name += static_cast<char>('a' + number % 26);
+    number /= 26;
+  } while (number > 0);
+  return name;
+}
+
+// Text whose start tags are given, in order, by `tag(i)`.
+template <class Tag>
+std::string elements(UInt count, Tag tag) {
+  std::string text = "<r>";
+  for (UInt i = 0; i < count; ++i) text += tag(i);
+  return text + "</r>";
+}
+
+// A compact root of `count` children, each given by `child(i)` (its tag
+// and its element).
+template <class Child>
+std::string compactChildren(UInt count, Child child) {
+  std::string bytes = ">" + u32(0) + u32(count);
+  for (UInt i = 0; i < count; ++i) bytes += child(i);
+  return bytes + u32(0);
+}
+
+std::string emptyChild(const std::string& tag) {
+  return u32(static_cast<UInt>(tag.size())) + tag + u32(0) + u32(0) + u32(0);
+}
+
+// What a document holds, at each bound and one past it, in both forms:
+// within the bounds the tree is read; past one the document is refused,
+// naming the bound, and keeps nothing. The shapes are the cheapest that
+// reach each bound, and the largest a layout of 16 MiB can take.
+TEST(XmlBounds, ADocumentPastABoundIsRefusedAndKeepsNothing) {
+  const XMLReadLimits limits;
+  const auto empty = [](UInt) { return std::string("<a/>"); };
+  const auto two_attributes = [](UInt) { return std::string("<a b=\"\" c=\"\"/>"); };
+  const auto named = [](UInt i) { return "<t" + std::to_string(i) + " n" + std::to_string(i) + "=\"\"/>"; };
+  std::string many_attributes = "<r";
+  for (UInt i = 0; i < 1600000; ++i) many_attributes += " " + letters(i) + "=\"\"";
+  many_attributes += "/>";
+  std::string repeated_attribute = ">" + u32(limits.attributes + 1);
+  for (UInt i = 0; i <= limits.attributes; ++i) repeated_attribute += u32(1) + std::string("a\0", 2) + u32(0);
+  repeated_attribute += u32(0) + u32(0);
+  const std::string long_text = u32(cXML::kMaxTextUnits) + std::string(2 * cXML::kMaxTextUnits, 'u');
+  const std::string with_defaults = "<!DOCTYPE r [<!ATTLIST a x CDATA \"1\" y CDATA \"2\" z CDATA \"3\">]>" +
+                                    elements(limits.attributes / 3 + 1, empty);
+  const std::size_t nothing = 1024;
+  const std::size_t tree = std::size_t{24} << 20;
+  const struct {
+    const char* what;
+    std::string bytes;
+    const char* error;
+    UInt children;
+    std::size_t held_at_most;
+  } cases[] = {
+      {"elements at the bound", elements(limits.elements, empty), nullptr, limits.elements, tree},
+      {"an element past the bound", elements(limits.elements + 1, empty),
+       "more than 262144 elements line 1 char 1048583", 0, nothing},
+      {"a layout of 16 MiB of empty elements", elements((16u << 20) / 4 - 2, empty),
+       "more than 262144 elements line 1 char 1048583", 0, nothing},
+      {"attributes at the bound", elements(limits.attributes / 2, two_attributes), nullptr, limits.attributes / 2,
+       tree},
+      {"an attribute past the bound", elements(limits.attributes / 2, two_attributes).insert(5, " d=\"\""),
+       "more than 524288 attributes line 1 char 3670024", 0, nothing},
+      {"attributes the document type adds past the bound", with_defaults,
+       "more than 524288 attributes line 1 char 699118", 0, nothing},
+      {"distinct names at the bound", elements(limits.names / 2, named), nullptr, limits.names / 2, tree},
+      {"a distinct name past the bound", elements(limits.names / 2, named).insert(3, "<x/>"),
+       "more than 4096 distinct tags and attribute names line 1 char 32603", 0, nothing},
+      {"text at the bound", "<r>" + std::string(limits.units, 'u') + "</r>", nullptr, 0, tree},
+      {"text past the bound", "<r>" + std::string(limits.units + 1, 'u') + "</r>",
+       "more than 4194304 units of text, values and names line 1 char 4194308", 0, nothing},
+      {"bytes at the bound", "<r/>" + std::string((16u << 20) - 4, ' '), nullptr, 0, nothing},
+      {"a byte past the bound", "<r/>" + std::string((16u << 20) - 3, ' '), "document larger than 16777216 bytes", 0,
+       nothing},
+      {"one start tag of 1.6 million attributes", many_attributes,
+       "more than 8388608 bytes of parser memory line 1 char 0", 0, nothing},
+      {"compact elements at the bound", compactChildren(limits.elements, [](UInt) { return emptyChild("a"); }), nullptr,
+       limits.elements, tree},
+      {"a compact element past the bound", compactChildren(limits.elements + 1, [](UInt) { return emptyChild("a"); }),
+       "compact XML: more than 262144 elements", 0, nothing},
+      {"a compact attribute past the bound", repeated_attribute, "compact XML: more than 524288 attributes", 0,
+       nothing},
+      {"a compact name past the bound",
+       compactChildren(limits.names + 1, [](UInt i) { return emptyChild("t" + std::to_string(i)); }),
+       "compact XML: more than 4096 distinct tags and attribute names", 0, nothing},
+      {"compact text past the bound",
+       compactChildren(limits.units / cXML::kMaxTextUnits + 1,
+                       [&](UInt) { return u32(1) + "a" + u32(0) + u32(0) + long_text; }),
+       "compact XML: more than 4194304 units of text, values and names", 0, nothing},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FilesTest::cCountedFile file(c.bytes);
+    cXML xml;
+    String error;
+    EXPECT_EQ(xml.parse(&file, error), c.error == nullptr);
+    EXPECT_EQ(error, c.error ? c.error : "");
+    EXPECT_EQ(xml.getChildCount(), c.children);
+    EXPECT_LE(xml.heldBytes(), c.held_at_most);
   }
 }
 
