@@ -10,6 +10,11 @@
 // A file that exists but cannot be read (its mode, another owner) or a
 // folder that cannot be listed is no damage: the player is told, and
 // nothing is written over it in the run (logic/profile/unread_files.h).
+// A file larger than the store writes, a list naming more players, or a
+// player's file whose values would be written larger, is one the game never
+// wrote: damaged, its backup is read (logic/profile/profile_bounds.h). No
+// file past those bounds is written, and players found only in files are
+// taken into the list up to a bound below them.
 //
 // One object at a time (a second construction throws "Object already
 // exist."). Creating it for a name loads that player's values (adding the

@@ -35,10 +35,6 @@ void markFile(const String& path, eWhy why, const String& cause) {
       what = "'" + path + "' cannot be read to its end.";
       once = "it reads whole";
       break;
-    case eWhy::TooLarge:
-      what = "'" + path + "' is larger than any file the game writes there.";
-      once = "a good copy replaces it";
-      break;
     case eWhy::Unopened:
       what = "'" + path + "' cannot be opened: check its owner and permissions.";
       once = "it opens";
