@@ -488,7 +488,8 @@ TEST_F(ProfileSaveFailureTest, AFileOrFolderThatCannotBeReadIsToldAndNothingIsWr
        "Progress not loaded", "'profiles/00000001.xml.backup' cannot be opened", -1, false},
       {"the list cannot be opened", "profiles/profiles.xml", "", "", "17", nullptr, "pp", "Player list not loaded",
        "'profiles/profiles.xml' cannot be opened: check its owner and permissions.\nThe players are read from other "
-       "files; the list is not written in this run,\nnor is any progress made in it.",
+       "files, and nothing is saved in this run:\nprogress made in it is lost when the game ends.\nStart the game "
+       "again once it opens, so that progress is kept.",
        17, true},
       {"a folder lies at the list", "", "", "", "17", nullptr, "pp", "Player list not loaded",
        "Something other than a file lies at 'profiles/profiles.xml'.", 17, true},

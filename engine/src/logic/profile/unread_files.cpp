@@ -44,9 +44,9 @@ void markFile(const String& path, eWhy why, const String& cause) {
   // no save is made (the store cannot tell whose ID is whose).
   if (getFileName(path) == kListFile) {
     SaveFailure::reportUnread(logged, "Player list not loaded",
-                              what +
-                                  "\nThe players are read from other files; the list is not written in this run,\n"
-                                  "nor is any progress made in it.");
+                              what + "\nThe players are read from other files, and nothing is saved in this run:\n" +
+                                  "progress made in it is lost when the game ends.\nStart the game again once " + once +
+                                  ", so that progress is kept.");
     return;
   }
   SaveFailure::reportUnread(
