@@ -55,6 +55,12 @@ class cProfile : public cSingleton<cProfile> {
   // for the run: choosing her again finds them, she stays listed, and the
   // next save that succeeds writes her file too.
   static Bool hasUnsavedProgress();
+  // While the progress is not all on disk, the player in use is saved again
+  // now, as ending the run would save her; then whether the progress is
+  // still not all on disk. A question about ending the run asks it, so that
+  // it tells what ending would lose now, not what an earlier save could not
+  // write.
+  static Bool unsavedAfterRetry();
   // A new run: forgets what the store held beside the files (players kept
   // and deletions not yet written while saves failed, a failure told). A
   // process starts so; test services call it as they start, so that no

@@ -380,6 +380,13 @@ Bool cProfile::writeAll(Bool with_properties) {
 
 Bool cProfile::hasUnsavedProgress() { return SaveFailure::failing() || PendingPlayers::any(); }
 
+Bool cProfile::unsavedAfterRetry() {
+  if (!hasUnsavedProgress()) return false;
+  cProfile* profile = instance();
+  if (profile && !profile->m_deleted) profile->save();
+  return hasUnsavedProgress();
+}
+
 void cProfile::resetRun() {
   PendingPlayers::clear();
   UnreadFiles::clear();
