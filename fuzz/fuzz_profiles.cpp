@@ -2,19 +2,27 @@
 // a file name on its first line and the file's bytes after it (the list, its
 // backup, players' files and backups under any ID). Creating a new player
 // there must leave every file already on disk as it was and give her an ID
-// nobody else is listed with; then every listed player loads and saves, and
-// each save's list names every player once with IDs of their own.
+// nobody else is listed with; then every listed player (of a list of more
+// than 16, 16 spread over it) loads and saves, and each save's list names
+// every player once with IDs of their own.
 // A name starting with '!' lays a file that cannot be opened (its mode,
-// another owner), one starting with '+' a file larger than any the store
-// writes (it must be refused before any byte of it is read), a part named
-// "!" alone makes the folder one that cannot be listed, and a part named
-// "?" alone one that cannot be searched (no look-up of a name in it can
-// tell): such a file, or then every file, never changes, and only then may
-// a save fail. A name starting with '#' (with or without a file) is one
-// whose save fails, as with a folder at its temporary name: it never
-// changes, and one such file keeps no other from being written: with only
-// the list's files failing every player's own file is saved, and with only
-// players' files failing the list is.
+// another owner), a part named "!" alone makes the folder one that cannot
+// be listed, and a part named "?" alone one that cannot be searched (no
+// look-up of a name in it can tell): such a file, or then every file, never
+// changes, and only then may a save fail. A name starting with '+' lays a
+// file larger than any the store writes: a damaged one, which must be
+// refused before any byte of it is read. A name starting with '*' lays a
+// file of about a mebibyte, on either side of the store's bound: its bytes
+// are a head, a middle and a tail split by the byte 1, and the middle is
+// repeated, each '#' in it replaced by the repeat's number (the whole text
+// is repeated when it holds no such split). A name starting with '#' (with
+// or without a file) is one whose save fails, as with a folder at its
+// temporary name: it never changes, and one such file keeps no other from
+// being written: with only the list's files failing every player's own
+// file is saved, and with only players' files failing the list is.
+// What the store writes it reads again: no file it saves passes a mebibyte,
+// no list it saves names more than 512 players, and where every save
+// succeeded, a new run finds each player's saved value.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -31,6 +39,9 @@
 #include "xml/xml.h"
 
 namespace {
+
+const UInt kLargestFile = 1u << 20;
+const std::size_t kMostPlayed = 16;
 
 // A file larger than any the store writes: reading it is a find.
 class cOversizedFile : public Engine::iFile {
@@ -59,6 +70,10 @@ class cUnreadableFiles : public FuzzSupport::cMemoryFileManager {
   Int saveFile(const String& name, const void* data, UInt size) override {
     if (blocked.count(Engine::toLowerAscii(name)))
       throw Engine::cSaveError("Can't write file \"" + name + "\".", Engine::eSaveFault::Blocked, "." + name + ".tmp");
+    // A file the store's own reader would refuse.
+    if (size > kLargestFile) std::abort();
+    // The damaged file is replaced.
+    oversized.erase(Engine::toLowerAscii(name));
     return cMemoryFileManager::saveFile(name, data, size);
   }
   Bool fileExists(const String& name) override { return !hidden() && cMemoryFileManager::fileExists(name); }
@@ -92,7 +107,29 @@ void checkList(const Engine::cProfile& profile, FuzzSupport::cMemoryFileManager&
     if (!ids.insert(entry->getAttribute(WString(L"ID"))).second) std::abort();
     names.insert(entry->getAttribute(WString(L"Name")));
   }
-  if (names.size() != profile.getProfileCount()) std::abort();
+  if (names.size() != profile.getProfileCount() || names.size() > 512) std::abort();
+}
+
+// About a mebibyte from a few bytes (see the top of the file).
+std::string amplified(const std::string& body) {
+  const std::size_t first = body.find('\x01');
+  const std::size_t second = first == std::string::npos ? first : body.find('\x01', first + 1);
+  const bool split = second != std::string::npos;
+  const std::string head = split ? body.substr(0, first) : std::string();
+  const std::string middle = split ? body.substr(first + 1, second - first - 1) : body;
+  const std::string tail = split ? body.substr(second + 1) : std::string();
+  if (middle.empty()) return head + tail;
+  const std::size_t target = kLargestFile - 256 + body.size() % 512;
+  std::string file = head;
+  for (unsigned repeat = 0; file.size() + tail.size() < target; ++repeat) {
+    for (const char c : middle) {
+      if (c == '#')
+        file += std::to_string(repeat);
+      else
+        file += c;
+    }
+  }
+  return file + tail;
 }
 
 }  // namespace
@@ -119,17 +156,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool unopenable = name.size() > 1 && name[0] == '!';
     const bool oversized = name.size() > 1 && name[0] == '+';
     const bool blocked = name.size() > 1 && name[0] == '#';
-    if (unopenable || oversized || blocked) name.erase(0, 1);
+    const bool large = name.size() > 1 && name[0] == '*';
+    if (unopenable || oversized || blocked || large) name.erase(0, 1);
     const bool valid = !name.empty() && name.find('/') == std::string::npos && name != "!" && name != "?";
     if (valid && blocked) files.blocked.insert(Engine::toLowerAscii(name));
     if (line != std::string::npos && valid) {
-      files.files[Engine::toLowerAscii(name)] = part.substr(line + 1);
+      const std::string body = part.substr(line + 1);
+      files.files[Engine::toLowerAscii(name)] = large ? amplified(body) : body;
       if (unopenable) files.unopenable.insert(Engine::toLowerAscii(name));
       if (oversized) files.oversized.insert(Engine::toLowerAscii(name));
     }
     start = end + 1;
   }
-  const bool unread = files.hidden() || !files.unopenable.empty() || !files.oversized.empty();
+  const bool unread = files.hidden() || !files.unopenable.empty();
   const bool list_blocked = files.blocked.count("profiles.xml") || files.blocked.count("profiles.xml.backup");
   const bool players_blocked =
       files.blocked.size() > (files.blocked.count("profiles.xml") + files.blocked.count("profiles.xml.backup"));
@@ -149,32 +188,55 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& [name, bytes] : before) {
       const bool list = name == "profiles.xml" || name == "profiles.xml.backup";
       const bool hers = bytes.find("Name=\"zz new\"") != std::string::npos;
-      const bool kept = files.hidden() || files.unopenable.count(name) || files.oversized.count(name) ||
-                        files.blocked.count(name) || (others && !list && !hers);
+      const bool kept =
+          files.hidden() || files.unopenable.count(name) || files.blocked.count(name) || (others && !list && !hers);
       const auto now = files.files.find(name);
       if (kept && (now == files.files.end() || now->second != bytes)) std::abort();
     }
     if (files.hidden() && files.files.size() != before.size()) std::abort();
   };
   unchanged(true);
-  std::list<String> players;
+  std::list<String> listed;
   {
     Engine::cProfile newcomer("zz new");
-    newcomer.getProfileNames(players);
+    newcomer.getProfileNames(listed);
   }
+  // Each player's load reads the whole folder: of a list of hundreds, an
+  // even spread of them is played, so that an input stays well within the
+  // timeout.
+  std::list<String> players;
+  const std::size_t stride = (listed.size() + kMostPlayed - 1) / kMostPlayed;
+  std::size_t at = 0;
+  for (const String& player : listed)
+    if (at++ % stride == 0) players.push_back(player);
+  // The players whose values, taken in just within the bound, passed it
+  // with the value this run adds: their own files are not written.
+  std::set<String> full;
   for (const String& player : players) {
     Engine::cProfile profile(player.c_str());
     Engine::setProperty<Engine::ePropertyType::Int>("played", 1);
-    if (!profile.save() && !unread && files.blocked.empty()) std::abort();
+    if (Engine::cProfile::buildPropertiesText(player).size() > kLargestFile) full.insert(player);
+    if (!profile.save() && !unread && files.blocked.empty() && !full.count(player)) std::abort();
     if (list_saved) checkList(profile, files);
     // One failing file keeps no other from being written. (A damaged list
     // may name a player by the empty name, which holds no profile.)
-    if (unread || players_blocked || player.empty()) continue;
+    if (unread || players_blocked || player.empty() || full.count(player)) continue;
     const auto own = files.files.find(profile.getProfileId() + ".xml");
     if (own == files.files.end() || own->second.find("<p n=\"played\" v=\"1\" t=\"Int\" />") == std::string::npos)
       std::abort();
   }
   if (unread || !files.blocked.empty()) unchanged(false);
+  // A new run reads what the saves wrote.
+  if (!unread && files.blocked.empty()) {
+    Engine::cProfile::resetRun();
+    for (const String& player : players) {
+      if (player.empty() || full.count(player)) continue;
+      Engine::clearAllProperties();
+      Engine::cProfile profile(player.c_str());
+      Int played = 0;
+      if (!Engine::findProperty<Engine::ePropertyType::Int>("played", played) || played != 1) std::abort();
+    }
+  }
   Engine::clearAllProperties();
   return 0;
 }

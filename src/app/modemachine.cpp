@@ -204,9 +204,10 @@ void openExitConfirmation() {
     Platform::postQuitMessage(0);
     return;
   }
-  // Quitting now would lose what the failed saves held: the question must
-  // not say that the progress is saved.
-  if (Engine::cProfile::hasUnsavedProgress()) g_modal->replaceText(L"exit.text", L"exit.text_unsaved");
+  // Quitting saves again: the question tells what quitting would lose now,
+  // trying the save that failed (the folder may be writable again), and
+  // never says that the progress is saved while it is not.
+  if (Engine::cProfile::unsavedAfterRetry()) g_modal->replaceText(L"exit.text", L"exit.text_unsaved");
 }
 
 iModalDialog* getModalDialog() { return g_modal.get(); }

@@ -4,6 +4,7 @@
 // they can be written, the next save stores what the failed ones held.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -245,20 +246,39 @@ TEST_F(SaveFailure, ANewPlayerMadeWhileAnothersFileCannotBeSavedIsThereAtTheNext
 
 // The last thing a player reads before quitting: while saves fail, never
 // that the progress is saved, but that quitting loses it and freeing space
-// keeps it; once a save succeeds, the question is as before.
+// keeps it; once a save succeeds, the question is as before. The question
+// tries the save that failed, as quitting would: asked once the folder is
+// writable again, with no save in between, it has saved the progress and
+// says so, so that nobody stays for nothing.
 TEST_F(SaveFailure, TheExitQuestionSaysTheProgressIsNotSavedUntilASaveSucceeds) {
-  EXPECT_NE(exitQuestion(m_game).find("Your progress is saved."), std::string::npos);
-  setDiskFull(true);
-  g_game_state->setStars(42);
-  visitShop();
-  m_game.frames(600);  // minutes later, on the same screen
-  expectUnsavedSaid(exitQuestion(m_game));
-  EXPECT_FALSE(m_game.ended());
+  const struct {
+    const char* what;
+    Bool saved_first;  // a save of the game's before the question
+  } cases[] = {{"a save in between", true}, {"the question first", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_NE(exitQuestion(m_game).find("Your progress is saved."), std::string::npos);
+    setDiskFull(true);
+    g_game_state->setStars(c.saved_first ? 42 : 43);
+    visitShop();
+    m_game.frames(600);  // minutes later, on the same screen
+    expectUnsavedSaid(exitQuestion(m_game));
+    expectUnsavedSaid(exitQuestion(m_game));
+    EXPECT_FALSE(m_game.ended());
+    EXPECT_EQ(m_boxes.boxes().size(), c.saved_first ? 1u : 2u) << "told once";
 
-  setDiskFull(false);
-  visitShop();
-  EXPECT_EQ(stored("shop_money"), "42");
-  EXPECT_NE(exitQuestion(m_game).find("Your progress is saved."), std::string::npos);
+    setDiskFull(false);
+    if (c.saved_first) visitShop();
+    const std::size_t lines = m_log.lines().size();
+    EXPECT_NE(exitQuestion(m_game).find("Your progress is saved."), std::string::npos);
+    EXPECT_EQ(stored("shop_money"), c.saved_first ? "42" : "43");
+    for (const std::string& file : kSavedFiles) EXPECT_TRUE(TestSupport::fileExists(profileFile(file))) << file;
+    if (!c.saved_first) {
+      const std::vector<std::string> all = m_log.lines();
+      EXPECT_EQ(std::count(all.begin() + static_cast<std::ptrdiff_t>(lines), all.end(), "(II) Profile: saved again."),
+                1);
+    }
+  }
 }
 
 // Players switched to and from while the disk is full: each finds her

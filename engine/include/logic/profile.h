@@ -10,6 +10,11 @@
 // A file that exists but cannot be read (its mode, another owner) or a
 // folder that cannot be listed is no damage: the player is told, and
 // nothing is written over it in the run (logic/profile/unread_files.h).
+// A file larger than the store writes, a list naming more players, or a
+// player's file whose values would be written larger, is one the game never
+// wrote: damaged, its backup is read (logic/profile/profile_bounds.h). No
+// file past those bounds is written, and players found only in files are
+// taken into the list up to a bound below them.
 //
 // One object at a time (a second construction throws "Object already
 // exist."). Creating it for a name loads that player's values (adding the
@@ -50,6 +55,12 @@ class cProfile : public cSingleton<cProfile> {
   // for the run: choosing her again finds them, she stays listed, and the
   // next save that succeeds writes her file too.
   static Bool hasUnsavedProgress();
+  // While the progress is not all on disk, the player in use is saved again
+  // now, as ending the run would save her; then whether the progress is
+  // still not all on disk. A question about ending the run asks it, so that
+  // it tells what ending would lose now, not what an earlier save could not
+  // write.
+  static Bool unsavedAfterRetry();
   // A new run: forgets what the store held beside the files (players kept
   // and deletions not yet written while saves failed, a failure told). A
   // process starts so; test services call it as they start, so that no

@@ -3,7 +3,10 @@
 // "sys/settings.xml" when the service is created and written back (into the
 // writable folder, atomically) when it is deleted. A copy in the writable
 // folder that the game cannot read (its mode, its owner, a folder or FIFO in
-// its place) is logged once, the defaults are used, and it is not written.
+// its place) is logged once and told, the defaults are used, and it is not
+// written. One that no exit of the game wrote (larger than 1 MiB, or whose
+// settings would be written larger) is a damaged one, as one that does not
+// parse: logged, the defaults are used, and the exit writes it anew.
 //
 // A getter returns whether the key was present before the call; callers put
 // their default into `out` first. A missing key, or one whose text is empty

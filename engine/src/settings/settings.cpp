@@ -1,12 +1,17 @@
 #include "settings/settings.h"
 
+#include <cstdint>
+#include <string>
+
 #include "core/cstring.h"
+#include "files/file_manager.h"
 #include "files/text_file.h"
 #include "log/log.h"
 #include "math/color.h"
 #include "math/convert.h"
 #include "math/encoding.h"
 #include "math/vector3.h"
+#include "platform/message_box.h"
 #include "settings/value_text.h"
 #include "value_file.h"
 
@@ -14,10 +19,14 @@ namespace Engine {
 namespace {
 
 // The settings the engine and the game keep are some dozens of keys, a few
-// kilobytes: a larger file holds what no exit of the game wrote, and is
-// refused before it is read, which would cost start time and memory in
+// kilobytes: a larger file holds what no exit of the game wrote. It is a
+// damaged one, and is not read, which would cost start time and memory in
 // step with its size.
-const Int kLargestFile = 1 << 20;
+const std::uint64_t kLargestFile = 1 << 20;
+
+// The bytes of the file the text is written as: the byte-order mark, then
+// two bytes a unit.
+std::uint64_t fileBytes(const WString& text) { return 2 + 2 * std::uint64_t{text.size()}; }
 
 // The text a value is stored as, the same as its setter's.
 WString valueText(const DXColor& value) { return formatColor(value); }
@@ -38,6 +47,11 @@ Bool holdsValue(const WString& text, const T*) {
   return !text.empty();
 }
 
+String describeFile(const String& file_name) {
+  iFileManager* files = iFileManager::instance();
+  return files ? files->describeFile(toLowerAscii(file_name)) : "'" + file_name + "'";
+}
+
 // Group and key names are narrow; each byte becomes one UTF-16 unit.
 WString byteWiseWide(const String& name) {
   WString wide;
@@ -49,18 +63,40 @@ WString byteWiseWide(const String& name) {
 }  // namespace
 
 cSettings::cSettings(const String& file_name) : m_file_name(file_name) {
-  // What a file the game cannot read holds is unknown: the defaults are used
-  // and the file is kept as it is, as the profile store keeps its files.
-  const UnreadableCopy unread = findUnreadableCopy(m_file_name, kLargestFile);
-  m_unread = unread.where;
-  if (m_unread.empty()) {
-    loadValueFile(m_file_name, m_groups);
+  const WritableCopy copy = checkWritableCopy(m_file_name, kLargestFile);
+  if (copy.state == WritableCopy::eState::Unreadable) {
+    // What a file the game cannot read holds is unknown: the defaults are
+    // used and the file is kept as it is, as the profile store keeps its
+    // files. The player is told, since the changes made in Options are then
+    // not kept.
+    m_unread = copy.where;
+    logMessage(
+        "(EE) Settings not loaded: %s cannot be read (%s); the defaults are used and it is not written over in "
+        "this run.",
+        m_unread.c_str(), copy.cause.c_str());
+    Platform::showWarningBox("Settings not loaded",
+                             "'" + m_file_name + "' cannot be read (" + copy.cause +
+                                 ").\nThe game uses its default settings, and changes made in Options are not kept "
+                                 "in this run.\nStart the game again once it can be read.");
     return;
   }
-  logMessage(
-      "(EE) Settings not loaded: %s cannot be read (%s); the defaults are used and it is not written over in "
-      "this run.",
-      m_unread.c_str(), unread.cause.c_str());
+  // A file no exit of the game wrote is a damaged one, as one that does not
+  // parse: the defaults are used, and the exit writes the file anew. So is
+  // one whose settings would be written larger than that: the game reads
+  // back what it writes.
+  String where = copy.where;
+  String damage = copy.cause;
+  if (copy.state == WritableCopy::eState::Readable) {
+    loadValueFile(m_file_name, m_groups);
+    const std::uint64_t written = fileBytes(buildText());
+    if (written <= kLargestFile) return;
+    m_groups = cValueStore();
+    where = describeFile(m_file_name);
+    damage = "its settings as the game writes them take " + std::to_string(written) + " bytes, more than the " +
+             std::to_string(kLargestFile) + " of any file it writes there";
+  }
+  logMessage("(EE) Settings file %s is damaged (%s); the defaults are used, and the file is written anew at exit.",
+             where.c_str(), damage.c_str());
 }
 
 cSettings::~cSettings() {

@@ -46,20 +46,22 @@ Bool loadValueFile(iFile& file, const String& name, cValueStore& store) {
   }
 }
 
-UnreadableCopy findUnreadableCopy(const String& file_name, Int largest) {
+WritableCopy checkWritableCopy(const String& file_name, std::uint64_t largest) {
+  using eState = WritableCopy::eState;
   iFileManager* files = iFileManager::instance();
   if (!files) return {};
   const String key = toLowerAscii(file_name);
   if (files->isWritableFile(key)) {
     const std::unique_ptr<iFile> file(files->openFile(key));
-    if (!file) return {files->describeFile(key), "it cannot be opened"};
-    const Int size = file->getSize();
-    if (size > largest)
-      return {files->describeFile(key),
-              "it is " + std::to_string(size) + " bytes, more than the " + std::to_string(largest) + " it can need"};
+    if (!file) return {eState::Unreadable, files->describeFile(key), "it cannot be opened"};
+    const auto size = file->getSize();
+    if (size > 0 && static_cast<std::uint64_t>(size) > largest)
+      return {eState::Oversized, files->describeFile(key),
+              "it is " + std::to_string(size) + " bytes, more than the " + std::to_string(largest) +
+                  " of any file the game writes there"};
     std::vector<char> bytes(static_cast<std::size_t>(size > 0 ? size : 0));
     if (!bytes.empty() && file->read(bytes.data(), size) != size)
-      return {files->describeFile(key), "it cannot be read whole"};
+      return {eState::Unreadable, files->describeFile(key), "it cannot be read whole"};
     return {};
   }
   // The index holds regular files only: a FIFO or a folder at the name is
@@ -76,7 +78,7 @@ UnreadableCopy findUnreadableCopy(const String& file_name, Int largest) {
   else if (!S_ISREG(info.st_mode))
     cause = "it is not a file";
   if (cause.empty()) return {};
-  return {"'" + path + "'", cause};
+  return {eState::Unreadable, "'" + path + "'", cause};
 }
 
 }  // namespace Engine

@@ -1,5 +1,7 @@
 #pragma once
 // Loading a group/key value file (constants, settings) into a store.
+#include <cstdint>
+
 #include "core/types.h"
 #include "settings/value_store.h"
 
@@ -14,13 +16,17 @@ class iFile;
 Bool loadValueFile(const String& file_name, cValueStore& store);
 // The same from an open file; `name` names it in the reader's error.
 Bool loadValueFile(iFile& file, const String& name, cValueStore& store);
-// What the writable folder holds under the name and the game cannot read: a
-// file it may not open or read whole, one larger than `largest` bytes
-// (refused before it is read), or something else in a file's place.
-struct UnreadableCopy {
-  String where;  // "'<path>'"; empty when it holds a readable file or nothing
+// What the writable folder holds under the name: nothing or a file the game
+// reads; one it cannot read (it may not open it or read it whole, or
+// something else lies in a file's place), whose contents are unknown; or one
+// larger than `largest` bytes, which no save of the game writes: a damaged
+// one, not read.
+struct WritableCopy {
+  enum class eState { Readable, Unreadable, Oversized };
+  eState state = eState::Readable;
+  String where;  // "'<path>'"; empty when Readable
   String cause;
 };
-UnreadableCopy findUnreadableCopy(const String& file_name, Int largest);
+WritableCopy checkWritableCopy(const String& file_name, std::uint64_t largest);
 
 }  // namespace Engine

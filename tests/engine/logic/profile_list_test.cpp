@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "box_capture.h"
 #include "profile_fixture.h"
 
 using namespace Engine;
@@ -653,4 +654,62 @@ TEST_F(ProfileListTest, ARebuiltListReadsTheFolderOnceForAllItsPlayers) {
   const Int few = opens(20);
   const Int many = opens(40);
   EXPECT_LT(many, 3 * few) << few << " opens for 20 players, " << many << " for 40";
+}
+
+// Players found only in their files (700 beside a list naming pp, or with
+// the list lost) are taken into the list up to a bound, so that the list
+// written names few enough players to be read again: each name is 250
+// double quotes and a number, which the list writes as "&quot;" (1.07 MB
+// for them all). The files left out are logged once and stay as they are;
+// the next run reads the list, saves, and tells nothing.
+TEST_F(ProfileListTest, PlayersFoundOnlyInFilesAreTakenInSoThatTheListWrittenReadsBack) {
+  const struct {
+    const char* what;
+    Bool listed;  // a list names pp
+  } cases[] = {{"beside a list", true}, {"the list lost", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    startWith(constantsXml("<game profiles=\"profiles\"/>"));
+    if (c.listed) {
+      TestSupport::writeFile(profileFile("profiles.xml"),
+                             "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Profiles NextID=\"2\" CurrentUser=\"pp\" "
+                             "NowPlaying=\"0\" >\n<Profile Name=\"pp\" ID=\"1\" />\n</Profiles>");
+    }
+    TestSupport::writeFile(profileFile("00000001.xml"), propsFile("pp", "<p n=\"stars\" v=\"17\" t=\"Int\" />\n"));
+    std::string quotes;
+    for (int i = 0; i < 250; ++i) quotes += "&quot;";
+    for (ULong id = 2; id <= 701; ++id)
+      TestSupport::writeFile(profileFile(cProfile::formatProfileId(id) + ".xml"),
+                             propsFile((quotes + std::to_string(id)).c_str(), ""));
+    rerun();
+    std::list<String> players;
+    ::testing::internal::CaptureStderr();
+    {
+      cProfile pp("pp");
+      players = namesOf(pp);
+      EXPECT_LE(players.size(), 512u);
+      EXPECT_EQ(intValue("stars"), 17);
+      setProperty<K::Int>("stars", 18);
+      EXPECT_TRUE(pp.save());
+    }
+    const std::string logged = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(countLines(logged,
+                         "(WW) Profile list 'profiles/profiles.xml' takes in at most 496 players found only "
+                         "in files: 205 more files are left as they are."),
+              1)
+        << logged.substr(0, 2000);
+    EXPECT_TRUE(hasProfileFile("00000701.xml"));
+    EXPECT_LT(readProfileFile("profiles.xml").size(), 1u << 20);
+
+    rerun();
+    clearAllProperties();
+    TestSupport::cBoxCapture boxes;
+    {
+      cProfile pp("pp");
+      EXPECT_EQ(namesOf(pp), players);
+      EXPECT_EQ(intValue("stars"), 18);
+      EXPECT_TRUE(pp.save());
+    }
+    EXPECT_TRUE(boxes.boxes().empty());
+  }
 }

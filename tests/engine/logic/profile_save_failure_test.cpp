@@ -488,7 +488,8 @@ TEST_F(ProfileSaveFailureTest, AFileOrFolderThatCannotBeReadIsToldAndNothingIsWr
        "Progress not loaded", "'profiles/00000001.xml.backup' cannot be opened", -1, false},
       {"the list cannot be opened", "profiles/profiles.xml", "", "", "17", nullptr, "pp", "Player list not loaded",
        "'profiles/profiles.xml' cannot be opened: check its owner and permissions.\nThe players are read from other "
-       "files; the list is not written in this run,\nnor is any progress made in it.",
+       "files, and nothing is saved in this run:\nprogress made in it is lost when the game ends.\nStart the game "
+       "again once it opens, so that progress is kept.",
        17, true},
       {"a folder lies at the list", "", "", "", "17", nullptr, "pp", "Player list not loaded",
        "Something other than a file lies at 'profiles/profiles.xml'.", 17, true},
@@ -556,24 +557,41 @@ TEST_F(ProfileSaveFailureTest, AFileOrFolderThatCannotBeReadIsToldAndNothingIsWr
   }
 }
 
-// A file larger than any the store writes (a player's file, her backup, the
-// list, padded past a mebibyte) is refused before it is read: no more of
-// it is read than of the others, it is told once as a file that cannot be
-// read, and nothing is written over it. A backup refused so beside a file
-// that reads stays as it is, untold, and the file is saved as ever.
-TEST_F(ProfileSaveFailureTest, AFileLargerThanAnyTheStoreWritesIsRefusedUnreadAndNeverWrittenOver) {
+// A file the game never wrote is a damaged one: larger than any the store
+// writes (a player's file, her backup, the list, padded past a mebibyte),
+// or below that but holding more than the store writes there (a player's
+// file whose values, written again, pass a mebibyte: 700 texts of 255
+// apostrophes, each written as "&apos;"; a list naming more players than a
+// list may). Loading logs "(WW) Profile file has been corrupted, try to
+// load backup" and reads the backup, told to nobody; no more of a file past
+// a mebibyte is read than of the others. The next save writes a file the
+// next run reads, and a damaged file never replaces a good backup.
+TEST_F(ProfileSaveFailureTest, AFileTheGameNeverWroteIsDamagedAndItsBackupIsRead) {
+  enum class Lay { padded, grows, crowded };
   const struct {
     const char* what;
-    const char* padded;
-    const char* title;  // null: not told
-    Int loaded;         // her stars as she is chosen (-1: none)
-    Bool saved;
+    const char* file;
+    Lay lay;
+    Int loaded;      // her stars as she is chosen
+    Int backup;      // the stars her backup holds after a save
+    Bool corrupted;  // the store's warning on her file is logged
   } cases[] = {
-      {"her file", "00000001.xml", "Progress not loaded", -1, false},
-      {"her backup, her file reads", "00000001.xml.backup", nullptr, 17, true},
-      {"the list", "profiles.xml", "Player list not loaded", 17, false},
+      {"her file padded", "00000001.xml", Lay::padded, 16, 16, true},
+      {"her file whose values grow when written", "00000001.xml", Lay::grows, 16, 16, true},
+      {"her backup padded, her file reads", "00000001.xml.backup", Lay::padded, 17, 17, false},
+      {"the list padded", "profiles.xml", Lay::padded, 17, 17, false},
+      {"the list naming 513 players", "profiles.xml", Lay::crowded, 17, 17, false},
   };
+  std::string grown;
+  for (int i = 0; i < 700; ++i)
+    grown += "<p n=\"text" + std::to_string(i) + "\" v=\"" + std::string(255, '\'') + "\" t=\"String\" />\n";
+  std::string crowded = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Profiles NextID=\"600\" CurrentUser=\"pp\" >\n";
+  for (int id = 1; id <= 513; ++id)
+    crowded += "<Profile Name=\"" + (id == 1 ? std::string("pp") : "p" + std::to_string(id)) + "\" ID=\"" +
+               std::to_string(id) + "\" />\n";
+  crowded += "</Profiles>";
   const std::string padding = "<!--" + std::string(1 << 20, ' ') + "-->";
+  ASSERT_TRUE(kLogToStderr);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     startWith(constantsXml("<game profiles=\"profiles\"/>"));
@@ -582,27 +600,47 @@ TEST_F(ProfileSaveFailureTest, AFileLargerThanAnyTheStoreWritesIsRefusedUnreadAn
       cProfile pp("pp");
       setProperty<K::Int>("stars", stars);
     }
-    const std::string large = readProfileFile(c.padded) + padding;
-    TestSupport::writeFile(profileFile(c.padded), large);
+    std::string damaged;
+    switch (c.lay) {
+      case Lay::padded: damaged = readProfileFile(c.file) + padding; break;
+      case Lay::grows:
+        damaged = propsFile("pp", ("<p n=\"stars\" v=\"17\" t=\"Int\" />\n" + grown).c_str());
+        ASSERT_LT(damaged.size(), 1u << 20);
+        break;
+      case Lay::crowded: damaged = crowded; break;
+    }
+    TestSupport::writeFile(profileFile(c.file), damaged);
     const std::size_t told = m_boxes.boxes().size();
     cFailingFileManager& files = rerunFailingAt(-1);
+    ::testing::internal::CaptureStderr();
     {
       cProfile pp("pp");
       EXPECT_EQ(intValue("stars"), c.loaded);
       setProperty<K::Int>("stars", 18);
-      EXPECT_EQ(pp.save(), c.saved);
+      EXPECT_TRUE(pp.save());
+      EXPECT_NE(readProfileFile("00000001.xml.backup").find("<p n=\"stars\" v=\"" + std::to_string(c.backup) + "\""),
+                std::string::npos);
     }
-    EXPECT_LT(files.m_bytes_read, 1 << 20) << "read before it was refused";
-    EXPECT_EQ(readProfileFile(c.padded), large);
-    ASSERT_EQ(m_boxes.boxes().size(), told + (c.title ? 1 : 0));
-    if (!c.title) continue;
-    EXPECT_EQ(m_boxes.boxes()[told].title, c.title);
-    const std::string text = m_boxes.boxes()[told].text;
-    EXPECT_NE(text.find("'profiles/" + std::string(c.padded) + "' is larger than any file the game writes there."),
-              std::string::npos)
-        << text;
-    EXPECT_LE(widestLine(text), kBoxLineBytes) << text;
-    EXPECT_TRUE(cProfile::hasUnsavedProgress());
+    const std::string logged = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(count(logged, "(WW) Profile file has been corrupted, try to load backup"), c.corrupted ? 1 : 0) << logged;
+    if (c.lay == Lay::padded) {
+      EXPECT_LT(files.m_bytes_read, 1 << 20) << "read before it was refused";
+    }
+    EXPECT_EQ(m_boxes.boxes().size(), told) << "nothing told";
+    EXPECT_FALSE(cProfile::hasUnsavedProgress());
+    EXPECT_LT(TestSupport::readFile(profileFile(c.file)).size(), 1u << 20);
+
+    rerun();
+    clearAllProperties();
+    ::testing::internal::CaptureStderr();
+    {
+      cProfile pp("pp");
+      EXPECT_EQ(intValue("stars"), 18) << "the next run reads what the save wrote";
+      EXPECT_EQ(namesOf(pp), (std::list<String>{"pp"}));
+    }
+    const std::string reread = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(reread.find("damaged"), std::string::npos) << reread;
+    EXPECT_EQ(m_boxes.boxes().size(), told);
   }
 }
 

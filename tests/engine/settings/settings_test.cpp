@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "../logic/failing_file_manager.h"
+#include "box_capture.h"
 #include "core/cstring.h"
 #include "math/color.h"
 #include "math/vector3.h"
@@ -68,22 +69,61 @@ TEST_F(SettingsTest, FirstRunWritesTheValuesInEffectOfTheKeysReadAtExit) {
 }
 
 // A damaged file (or an older one with empty values) is written back whole:
-// the keys read hold the values the game used, not empty texts.
+// the keys read hold the values the game used, not empty texts. A file no
+// exit of the game wrote is a damaged one too: one larger than a mebibyte
+// (not read), or one whose settings the game would write larger (600 KB of
+// UTF-8 written back as UTF-16). The change made in Options is kept.
 TEST_F(SettingsTest, ADamagedFileIsRewrittenWithTheValuesInEffect) {
+  std::string grows = "<main><graphics width=\"1280\" />";
+  for (int key = 0; key < 10; ++key) grows += "<g k" + std::to_string(key) + "=\"" + std::string(60000, 'x') + "\" />";
+  grows += "</main>";
+  const std::string padded =
+      utf16File("<?xml version=\"1.0\" encoding=\"UTF-16\"?><main><graphics width=\"1280\" /></main><!--" +
+                std::string((1 << 20) / 2, ' ') + "-->");
   const struct {
-    const char* file;
-  } cases[] = {{"<main><graphics width=\"1"}, {"\x01\x02"}, {"<main><graphics width=\"\" height=\"\" /></main>"}};
+    const char* what;
+    std::string file;
+  } cases[] = {
+      {"cut", "<main><graphics width=\"1"},
+      {"garbage", "\x01\x02"},
+      {"empty values", "<main><graphics width=\"\" height=\"\" /></main>"},
+      {"larger than a mebibyte", padded},
+      {"written back larger than a mebibyte", grows},
+  };
+  ASSERT_TRUE(kLogToStderr);
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.file);
+    SCOPED_TRACE(c.what);
     TestSupport::writeFile(writablePath("sys/settings.xml"), c.file);
-    restart();
+    stopServices();
+    auto* counting = new cFailingFileManager(std::wstring(m_root.begin(), m_root.end()), "pack", nullptr);
+    m_files.reset(counting);
+    m_resources = std::make_unique<Engine::cResourceManager>();
+    ::testing::internal::CaptureStderr();
     auto settings = open();
     Int width = 800, height = 600;
     settings->getInt("graphics", "width", width);
     settings->getInt("graphics", "height", height);
+    EXPECT_EQ(width, 800);
+    settings->setFloat("Sound", "music", 0.25f);
     settings.reset();
-    EXPECT_EQ(savedFile(), utf16File("<?xml version=\"1.0\" encoding=\"UTF-16\"?><main>"
+    const std::string logged = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(savedFile(), utf16File("<?xml version=\"1.0\" encoding=\"UTF-16\"?><main><Sound music=\"0.25\" />"
                                      "<graphics height=\"600\" width=\"800\" /></main>"));
+    if (c.file.size() > (1 << 20)) {
+      EXPECT_LT(counting->m_bytes_read, 1 << 20) << "read before it was refused";
+      EXPECT_NE(logged.find("(EE) Settings file '" + writablePath("sys/settings.xml") + "' is damaged (it is " +
+                            std::to_string(c.file.size()) +
+                            " bytes, more than the 1048576 of any file the game writes there); the defaults are "
+                            "used, and the file is written anew at exit.\n"),
+                std::string::npos)
+          << logged;
+    }
+    restart();
+    settings = open();
+    Float music = 1.0f;
+    EXPECT_TRUE(settings->getFloat("Sound", "music", music));
+    EXPECT_EQ(music, 0.25f) << "the change made in Options is kept";
+    settings.reset();
   }
 }
 
@@ -182,14 +222,12 @@ TEST_F(SettingsTest, FailedSaveAtExitIsLoggedNotThrown) {
 }
 
 // A settings file the game cannot read is no damaged file: what it holds is
-// unknown, so it is kept as it is for the run, told in one line naming it.
-// Root, who runs the tests, opens any file: a file of mode 000 (or of
-// another owner) is one the failing file manager will not open.
-// So is a file larger than the settings can need: refused before it is read.
+// unknown, so it is kept as it is for the run, told in one line naming it
+// and in a box, since the changes made in Options are not kept. Root, who
+// runs the tests, opens any file: a file of mode 000 (or of another owner)
+// is one the failing file manager will not open.
 TEST_F(SettingsTest, AFileThatCannotBeReadIsNotWrittenOver) {
-  enum class Lay { unopenable, fifo, folder, oversized };
-  // Past a mebibyte by a padding comment after the root.
-  const std::string padding = "<!--" + std::string((1 << 20) / 2, ' ') + "-->";
+  enum class Lay { unopenable, fifo, folder };
   const struct {
     const char* what;
     Lay lay;
@@ -198,9 +236,9 @@ TEST_F(SettingsTest, AFileThatCannotBeReadIsNotWrittenOver) {
       {"a file the game may not open", Lay::unopenable, "it cannot be opened"},
       {"a FIFO", Lay::fifo, "it is not a file"},
       {"a folder", Lay::folder, "a folder lies in its place"},
-      {"a file larger than the settings can need", Lay::oversized, nullptr},
   };
   ASSERT_TRUE(kLogToStderr);
+  TestSupport::cBoxCapture boxes;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string path = writablePath("sys/settings.xml");
@@ -208,19 +246,16 @@ TEST_F(SettingsTest, AFileThatCannotBeReadIsNotWrittenOver) {
     std::filesystem::create_directories(writablePath("sys"));
     const std::string kept =
         utf16File("<?xml version=\"1.0\" encoding=\"UTF-16\"?><main><graphics width=\"1280\" /></main>");
-    const std::string oversized = kept + utf16File(padding).substr(2);
-    const std::string cause = c.cause ? c.cause
-                                      : "it is " + std::to_string(oversized.size()) + " bytes, more than the " +
-                                            std::to_string(1 << 20) + " it can need";
+    const std::string cause = c.cause;
     switch (c.lay) {
       case Lay::unopenable: TestSupport::writeFile(path, kept); break;
       case Lay::fifo: ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); break;
       case Lay::folder: ASSERT_EQ(::mkdir(path.c_str(), 0700), 0); break;
-      case Lay::oversized: TestSupport::writeFile(path, oversized); break;
     }
     stopServices();
     auto* failing = new cFailingFileManager(std::wstring(m_root.begin(), m_root.end()), "pack", nullptr);
-    if (c.lay != Lay::oversized) failing->m_unopenable.insert("sys/settings.xml");
+    failing->m_unopenable.insert("sys/settings.xml");
+    const std::size_t told = boxes.boxes().size();
     m_files.reset(failing);
     m_resources = std::make_unique<Engine::cResourceManager>();
     ::testing::internal::CaptureStderr();
@@ -236,9 +271,14 @@ TEST_F(SettingsTest, AFileThatCannotBeReadIsNotWrittenOver) {
       EXPECT_EQ(error, "'" + path + "' could not be read, so it is not written over");
     }
     settings.reset();
-    EXPECT_LT(failing->m_bytes_read, 1 << 20) << "read before it was refused";
     const std::string logged = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(countOf(logged, "Settings"), 1u) << logged;
+    ASSERT_EQ(boxes.boxes().size(), told + 1) << "told once";
+    EXPECT_EQ(boxes.boxes()[told].title, "Settings not loaded");
+    EXPECT_EQ(boxes.boxes()[told].text,
+              "'sys/settings.xml' cannot be read (" + cause +
+                  ").\nThe game uses its default settings, and changes made in Options are not kept in this run.\n"
+                  "Start the game again once it can be read.");
+    EXPECT_EQ(countOf(logged, "(EE) Settings"), 1u) << logged;
     EXPECT_NE(logged.find("(EE) Settings not loaded: '" + path + "' cannot be read (" + cause +
                           "); the defaults are used and it is not written over in this run.\n"),
               std::string::npos)
@@ -249,7 +289,6 @@ TEST_F(SettingsTest, AFileThatCannotBeReadIsNotWrittenOver) {
       case Lay::unopenable: EXPECT_EQ(TestSupport::readFile(path), kept); break;
       case Lay::fifo: EXPECT_TRUE(S_ISFIFO(info.st_mode)); break;
       case Lay::folder: EXPECT_TRUE(S_ISDIR(info.st_mode)); break;
-      case Lay::oversized: EXPECT_EQ(TestSupport::readFile(path), oversized); break;
     }
   }
 }

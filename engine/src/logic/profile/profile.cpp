@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "core/assert.h"
@@ -14,6 +15,7 @@
 #include "math/convert.h"
 #include "math/encoding.h"
 #include "pending_players.h"
+#include "profile_bounds.h"
 #include "profile_files.h"
 #include "profile_list.h"
 #include "property_text.h"
@@ -34,6 +36,16 @@ const Int kMostLookUps = 4096;
 
 String listPath() { return cProfile::getProfileFolder() + kListFile; }
 
+// A list the store writes must be one it reads again: players found only in
+// files are not taken in past a bound (profile_bounds.h).
+void logLeftOut(std::size_t files) {
+  if (files == 0) return;
+  logMessage(
+      "(WW) Profile list '%s' takes in at most %u players found only in files: %u more files are left "
+      "as they are.",
+      listPath().c_str(), static_cast<unsigned>(ProfileBounds::kMostTakenIn), static_cast<unsigned>(files));
+}
+
 String propertyPath(ULong id) { return cProfile::getProfileFolder() + cProfile::formatProfileId(id) + ".xml"; }
 
 // A file of the ID that could not be read in this run (or lies in a folder
@@ -53,9 +65,6 @@ String wholeAttributeUtf8(const iXML& element, const wchar_t* name) {
   utf16ToUtf8String(element.getAttribute(WString(name)), text);
   return text;
 }
-
-// What a name looks like after the trip through the wide form.
-String boundedName(const String& name) { return wideToUtf8(utf8ToWide(name)); }
 
 void storeValues(const iXML& doc) {
   const UInt count = doc.getChildrenCount();
@@ -183,11 +192,29 @@ Bool cProfile::readPlayers() {
       addUnlistedPlayers();
     } else {
       // The list and its backup are lost: the players' own files name them
-      // (a player named only by another's backup takes a new ID).
-      m_headers = ProfileList::rebuild(folder);
-      for (const auto& entry : m_headers) m_next_id = std::max<ULong>(m_next_id, entry.second + 1);
-      for (const String& name : ProfileList::namedPlayers(folder))
-        if (!m_headers.count(name)) m_headers.emplace(name, ownOrFreshId(name));
+      // (a player named only by another's backup takes a new ID). The
+      // players of the lowest IDs come first.
+      const std::map<String, ULong> found = ProfileList::rebuild(folder);
+      std::vector<std::pair<ULong, String>> by_id;
+      for (const auto& [name, id] : found) by_id.emplace_back(id, name);
+      std::sort(by_id.begin(), by_id.end());
+      std::size_t left_out = 0;
+      for (const auto& [id, name] : by_id) {
+        if (m_headers.size() >= ProfileBounds::kMostTakenIn) {
+          ++left_out;
+          continue;
+        }
+        m_headers.emplace(name, id);
+        m_next_id = std::max<ULong>(m_next_id, id + 1);
+      }
+      for (const String& name : ProfileList::namedPlayers(folder)) {
+        if (m_headers.count(name) || found.count(name)) continue;
+        if (m_headers.size() >= ProfileBounds::kMostTakenIn)
+          ++left_out;
+        else
+          m_headers.emplace(name, ownOrFreshId(name));
+      }
+      logLeftOut(left_out);
     }
   }
   dropDeleted(m_headers);
@@ -202,9 +229,15 @@ void cProfile::addUnlistedPlayers() {
   const String folder = getProfileFolder();
   std::set<ULong> known;
   for (const auto& entry : m_headers) known.insert(entry.second);
+  // Past the bound their files are not even read.
+  std::size_t left_out = 0;
   for (const String& file : ProfileList::fileNames(folder)) {
     const ULong id = ProfileList::idOfFileName(file);
     if (id == 0 || !known.insert(id).second) continue;
+    if (m_headers.size() >= ProfileBounds::kMostTakenIn) {
+      ++left_out;
+      continue;
+    }
     String owner_file;
     const String name = ProfileList::ownerOf(folder, id, &owner_file);
     if (name.empty() || m_headers.count(name)) continue;
@@ -218,6 +251,7 @@ void cProfile::addUnlistedPlayers() {
     m_headers.emplace(name, id);
     m_next_id = std::max<ULong>(m_next_id, id + 1);
   }
+  logLeftOut(left_out);
 }
 
 // Her values kept from a save that failed earlier in this run come first:
@@ -345,6 +379,13 @@ Bool cProfile::writeAll(Bool with_properties) {
 }
 
 Bool cProfile::hasUnsavedProgress() { return SaveFailure::failing() || PendingPlayers::any(); }
+
+Bool cProfile::unsavedAfterRetry() {
+  if (!hasUnsavedProgress()) return false;
+  cProfile* profile = instance();
+  if (profile && !profile->m_deleted) profile->save();
+  return hasUnsavedProgress();
+}
 
 void cProfile::resetRun() {
   PendingPlayers::clear();
@@ -539,6 +580,9 @@ void cProfile::writeProfileList() {
   if (m_headers.empty()) {
     if (ProfileFiles::exists(path)) ProfileFiles::remove(path);
   } else {
+    // What the store writes, it reads again.
+    const String excess = ProfileBounds::playersExcess(m_headers.size());
+    if (!excess.empty()) throw cString<String>("'" + path + "' is not written: it would name " + excess);
     ProfileFiles::writeKeepingBackup(path, buildProfileListText(), &ProfileList::isSound);
   }
   finishDeletions();
@@ -622,23 +666,15 @@ void cProfile::clearProperties() { clearAllProperties(); }
 String cProfile::buildProfileListText() const {
   String text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
   text += "<Profiles NextID=\"" + std::to_string(m_next_id) + "\" CurrentUser=\"" +
-          xmlEscapeAttribute(boundedName(m_user_name)) + "\" NowPlaying=\"" + (m_now_playing ? "1" : "0") +
-          "\" >\n";
+          ProfileList::storedName(m_user_name) + "\" NowPlaying=\"" + (m_now_playing ? "1" : "0") + "\" >\n";
   for (const auto& [name, id] : m_headers) {
-    text += "<Profile Name=\"" + xmlEscapeAttribute(boundedName(name)) + "\" ID=\"" + std::to_string(id) +
-            "\" />\n";
+    text += "<Profile Name=\"" + ProfileList::storedName(name) + "\" ID=\"" + std::to_string(id) + "\" />\n";
   }
   text += "</Profiles>";
   return text;
 }
 
-String cProfile::buildPropertiesText(const String& user) {
-  String text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<props Name=\"" + xmlEscapeAttribute(boundedName(user)) +
-                "\">\n";
-  appendPropertyLines(text);
-  text += "</props>";
-  return text;
-}
+String cProfile::buildPropertiesText(const String& user) { return propertiesText(user); }
 
 Bool cProfile::profilesFileExists() { return ProfileList::anyOnDisk(getProfileFolder()); }
 

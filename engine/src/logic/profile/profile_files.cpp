@@ -11,6 +11,7 @@
 #include "files/file_manager.h"
 #include "files/text_file.h"
 #include "log/log.h"
+#include "profile_bounds.h"
 #include "resource/resourcemanager.h"
 #include "unread_files.h"
 #include "xml/xml.h"
@@ -18,12 +19,6 @@
 namespace Engine {
 namespace ProfileFiles {
 namespace {
-
-// A player's file holding every value the game keeps is some tens of
-// kilobytes, and the list of every player a few: a larger file holds what
-// no save of the game wrote. It is refused before it is read, since reading
-// it would cost the start time and memory in step with its size.
-const Int kLargestFile = 1 << 20;
 
 iFileManager& fileManager() {
   iFileManager* files = iFileManager::instance();
@@ -53,6 +48,9 @@ void checkListable(const String& folder) {
 void save(const String& path, const String& bytes) {
   const String refused = UnreadFiles::refusal(path);
   if (!refused.empty()) throw cString<String>(refused);
+  // What the store writes, it reads again.
+  const String excess = ProfileBounds::sizeExcess(bytes.size());
+  if (!excess.empty()) throw cString<String>("'" + path + "' is not written: it would be " + excess);
   try {
     writeTextFile(path, bytes);
   } catch (const cString<String>&) {
@@ -62,22 +60,29 @@ void save(const String& path, const String& bytes) {
   }
 }
 
+// How far the file passes the bound of the store's files, as its size
+// tells without a byte read; empty when it does not, or cannot be opened.
+String sizeExcess(const String& path) {
+  std::unique_ptr<iFile> file(exists(path) ? fileManager().openFile(path) : nullptr);
+  const auto size = file ? file->getSize() : 0;
+  return size < 0 ? String() : ProfileBounds::sizeExcess(static_cast<std::uint64_t>(size));
+}
+
 enum class eRead { Whole, Unopened, TooLarge, Partial };
 
 // The whole file as the file manager gives it, unless it cannot be opened,
-// is larger than any file of the store (`size` tells how large), or cannot
-// be read to its end. Nothing is marked.
-eRead readWhole(const String& path, String& bytes, Int& size) {
+// is larger than any file the store writes (damaged, and not read), or
+// cannot be read to its end. Nothing is marked.
+eRead readWhole(const String& path, String& bytes) {
   bytes.clear();
   lastErrorText().clear();
   std::unique_ptr<iFile> file(exists(path) ? fileManager().openFile(path) : nullptr);
   if (!file) return eRead::Unopened;
-  size = file->getSize();
-  if (size > kLargestFile) return eRead::TooLarge;
-  if (size >= 0) {
-    bytes.resize(static_cast<std::size_t>(size));
-    if (size == 0 || file->read(&bytes[0], size) == size) return eRead::Whole;
-  }
+  const auto size = file->getSize();
+  if (size < 0) return eRead::Partial;
+  if (!ProfileBounds::sizeExcess(static_cast<std::uint64_t>(size)).empty()) return eRead::TooLarge;
+  bytes.resize(static_cast<std::size_t>(size));
+  if (size == 0 || file->read(&bytes[0], size) == size) return eRead::Whole;
   bytes.clear();
   return eRead::Partial;
 }
@@ -97,8 +102,7 @@ Bool onDisk(const String& path) { return exists(path) || onDiskAs(path) != eDisk
 Bool read(const String& path, String& bytes) {
   bytes.clear();
   if (!onDisk(path)) return false;
-  Int size = 0;
-  const eRead got = readWhole(path, bytes, size);
+  const eRead got = readWhole(path, bytes);
   if (got == eRead::Whole) return true;
   // Gone since the file manager listed it: missing, not unread.
   const eDiskEntry entry = onDiskAs(path);
@@ -108,9 +112,8 @@ Bool read(const String& path, String& bytes) {
   } else if (entry == eDiskEntry::Other) {
     UnreadFiles::markFile(path, UnreadFiles::eWhy::NotAFile, "it is no regular file");
   } else if (got == eRead::TooLarge) {
-    UnreadFiles::markFile(path, UnreadFiles::eWhy::TooLarge,
-                          "it is " + std::to_string(size) + " bytes, more than the " + std::to_string(kLargestFile) +
-                              " a profile file can need");
+    // Damaged: what it holds is no file of the game.
+    return false;
   } else if (got == eRead::Partial) {
     UnreadFiles::markFile(path, UnreadFiles::eWhy::Partial, "it cannot be read whole");
   } else {
@@ -123,7 +126,7 @@ Bool read(const String& path, String& bytes) {
 
 Bool readable(const String& path) {
   String bytes;
-  return read(path, bytes) || !onDisk(path);
+  return read(path, bytes) || UnreadFiles::refusal(path).empty();
 }
 
 Bool isEmpty(const String& path) {
@@ -143,16 +146,21 @@ void writeKeepingBackup(const String& path, const String& bytes, SoundCheck soun
   // A current file that cannot be read is marked here, and its save below
   // is refused.
   String current;
-  if (read(path, current)) {
+  const Bool oversized = isOversized(path);
+  if (oversized || read(path, current)) {
     // A backup that cannot be read (its mode, another owner, a folder in its
     // place) holds what the store does not know: it stays as it is, and the
-    // file alone is replaced, atomically as ever.
+    // file alone is replaced, atomically as ever. One larger than any file
+    // the store writes is damaged, and is replaced.
     const String backup = path + ".backup";
     String kept;
-    Int size = 0;
-    if (!parses(current, sound))
+    const auto backupKnown = [&] {
+      const eRead got = readWhole(backup, kept);
+      return got == eRead::Whole || got == eRead::TooLarge;
+    };
+    if (oversized || !parses(path, current, sound))
       logMessage("(WW) Profile file '%s' is damaged; its backup '%s' is kept.", path.c_str(), backup.c_str());
-    else if (onDisk(backup) && readWhole(backup, kept, size) != eRead::Whole)
+    else if (onDisk(backup) && !backupKnown())
       logMessage("(WW) Profile file '%s' cannot be read; it is kept as it is.", backup.c_str());
     else
       save(backup, current);
@@ -160,10 +168,10 @@ void writeKeepingBackup(const String& path, const String& bytes, SoundCheck soun
   save(path, bytes);
 }
 
-Bool parses(const String& text, SoundCheck sound) {
+Bool parses(const String& path, const String& text, SoundCheck sound) {
   if (text.empty()) return false;
   const cXML doc(text.data(), static_cast<UInt>(text.size()));
-  return lastErrorText().empty() && (!sound || sound(doc));
+  return lastErrorText().empty() && ProfileBounds::documentExcess(path, doc).empty() && (!sound || sound(doc));
 }
 
 void forget(const String& path) {
@@ -196,7 +204,15 @@ std::vector<String> list(const String& folder) {
   return names;
 }
 
+Bool isOversized(const String& path) { return !sizeExcess(path).empty(); }
+
 iXML* loadDocument(const String& path, String& error) {
+  // Refused before any byte of it is read.
+  const String excess = sizeExcess(path);
+  if (!excess.empty()) {
+    error = "it is " + excess;
+    return nullptr;
+  }
   lastErrorText().clear();
   iXML* doc = nullptr;
   if (iResourceManager* resources = iResourceManager::instance()) {
@@ -205,6 +221,7 @@ iXML* loadDocument(const String& path, String& error) {
     doc = new cXML(path);
   }
   error = lastErrorText();
+  if (error.empty() && doc) error = ProfileBounds::documentExcess(path, *doc);
   return doc;
 }
 

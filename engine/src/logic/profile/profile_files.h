@@ -21,13 +21,18 @@ Bool onDisk(const String& path);
 // What lies on disk under the name, as the file manager's look-up says.
 eDiskEntry onDiskAs(const String& path);
 // A file that exists but cannot be read whole (its mode, another owner, an
-// I/O error, or a size no file of the store can need, refused before it is
-// read) is no damage: it is marked unread (logged, told once) and never
-// written in this run. False then; true when it reads or is missing.
+// I/O error) is no damage: it is marked unread (logged, told once) and never
+// written in this run. False then; true when it reads, is missing, or is
+// larger than any file the store writes (profile_bounds.h): a damaged file,
+// which is never read.
 Bool readable(const String& path);
-// The whole file, or false when it is missing or cannot be read whole (then
-// marked unread, as by readable).
+// The whole file, or false when it is missing, larger than any file the
+// store writes (not read), or cannot be read whole (then marked unread, as
+// by readable).
 Bool read(const String& path, String& bytes);
+// Whether the file is larger than any file the store writes, as its size
+// tells without a byte read.
+Bool isOversized(const String& path);
 // True when the file is known and holds no byte.
 Bool isEmpty(const String& path);
 // Whether a parsed file holds nothing damaged (null: every parsed file).
@@ -35,17 +40,20 @@ using SoundCheck = Bool (*)(const iXML& root);
 
 // Replaces the whole file atomically; on failure throws cString<String>
 // naming the file (the file manager's "Can't write file ..." as it is). A
-// file or folder marked unread in this run is refused the same way.
+// file or folder marked unread in this run is refused the same way, and so
+// are bytes past the bound of the store's files.
 void write(const String& path, const String& bytes);
 // As write, but first keeps the current file as path + ".backup" when it
-// parses and is sound, so that at every moment the file or its backup is
-// complete and the backup was read back whole. A current file that cannot
-// be read is neither kept nor replaced: the write is refused. A backup that
-// cannot be read stays as it is, and the file alone is written.
+// parses, holds no more than the store writes and is sound, so that at
+// every moment the file or its backup is complete and the backup was read
+// back whole. A current file that cannot be read is neither kept nor
+// replaced: the write is refused. A backup that cannot be read stays as it
+// is, and the file alone is written.
 void writeKeepingBackup(const String& path, const String& bytes, SoundCheck sound = nullptr);
-// Whether the bytes are an XML text that parses (an empty text does not)
-// and is sound.
-Bool parses(const String& text, SoundCheck sound = nullptr);
+// Whether the bytes, as the file at `path`, are an XML text that parses (an
+// empty text does not), holds no more than the store writes there, and is
+// sound.
+Bool parses(const String& path, const String& text, SoundCheck sound = nullptr);
 // Drops the name from the resource cache and deletes the file: only a
 // player deleted on purpose, whom a file that cannot be read does not keep.
 void remove(const String& path);
@@ -57,7 +65,9 @@ void forget(const String& path);
 // name is given.
 std::vector<String> list(const String& folder);
 
-// The parsed document and whether the parser reported an error.
+// The parsed document, and in `error` what the parser reported or why the
+// file holds more than the store writes there (profile_bounds.h). A file
+// larger than any the store writes is not read: null, with its size told.
 iXML* loadDocument(const String& path, String& error);
 // Takes the document out of the resource cache and deletes it.
 void dropDocument(const String& path, iXML* doc);

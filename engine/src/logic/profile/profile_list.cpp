@@ -20,15 +20,17 @@ namespace {
 const char* const kListFile = "profiles.xml";
 const char* const kBackupSuffix = ".backup";
 
-// The document when the file parses; a missing, empty or broken file gives
-// null and leaves the cache as it was.
-// A file that cannot be read is marked unread (told, never written).
-iXML* loadIfGood(const String& path) {
+// The document when the file parses and holds no more than the store
+// writes there; a missing, empty or broken file gives null (`error`, when
+// given, tells what the parser or the bound found) and leaves the cache as
+// it was. A file that cannot be read is marked unread (told, never written).
+iXML* loadIfGood(const String& path, String* error = nullptr) {
   if (!ProfileFiles::readable(path) || !ProfileFiles::exists(path) || ProfileFiles::isEmpty(path)) return nullptr;
-  String error;
-  iXML* doc = ProfileFiles::loadDocument(path, error);
-  if (error.empty()) return doc;
+  String found;
+  iXML* doc = ProfileFiles::loadDocument(path, found);
+  if (found.empty()) return doc;
   ProfileFiles::dropDocument(path, doc);
+  if (error) *error = found;
   return nullptr;
 }
 
@@ -126,7 +128,9 @@ iXML* load(const String& folder, String& path) {
   const String list = folder + kListFile;
   const String backup = list + kBackupSuffix;
   path = list;
-  if (iXML* doc = loadIfGood(list)) return doc;
+  String error;
+  if (iXML* doc = loadIfGood(list, &error)) return doc;
+  if (!error.empty()) logMessage("(EE) Profile list '%s': %s", list.c_str(), error.c_str());
   // One that cannot be read was logged and told as such.
   const Bool unread = !UnreadFiles::refusal(list).empty();
   const Bool damaged = ProfileFiles::exists(list) && !unread;
@@ -137,7 +141,9 @@ iXML* load(const String& folder, String& path) {
   const char* state = unread ? "unreadable" : damaged ? "damaged" : "missing";
   logMessage("(WW) Profile list '%s' is %s: loading '%s'.", list.c_str(), state, backup.c_str());
   path = backup;
-  if (iXML* doc = loadIfGood(backup)) return doc;
+  error.clear();
+  if (iXML* doc = loadIfGood(backup, &error)) return doc;
+  if (!error.empty()) logMessage("(EE) Profile list '%s': %s", backup.c_str(), error.c_str());
   logMessage("(EE) Profile list backup '%s' is damaged too.", backup.c_str());
   return nullptr;
 }

@@ -1,16 +1,20 @@
 #include "property_text.h"
 
-#include <cstring>
+#include <utility>
 
 #include "log/log.h"
 #include "math/color.h"
 #include "math/convert.h"
 #include "math/encoding.h"
 #include "math/vector2.h"
+#include "profile_list.h"
 #include "settings/value_text.h"
+#include "xml/xml.h"
 
 namespace Engine {
 namespace {
+
+const char* const kPropertiesTail = "</props>";
 
 // Number texts are ASCII: one unit, one byte.
 String narrow(const WString& text) { return String(text.begin(), text.end()); }
@@ -30,17 +34,62 @@ String valueText(const String& value) { return xmlEscapeAttribute(value); }
 String valueText(const WString& value) { return xmlEscapeAttribute(wideToUtf8(xmlCharacters(value))); }
 
 template <ePropertyType K>
-void appendMap(String& out) {
-  const char* type = propertyTypeName(K);
-  for (const auto& [name, value] : properties<K>()) {
-    out += "<p n=\"";
-    out += xmlEscapeAttribute(name);
-    out += "\" v=\"";
-    out += valueText(value);
-    out += "\" t=\"";
-    out += type;
-    out += "\" />\n";
+using Kind = std::integral_constant<ePropertyType, K>;
+
+// Visits the thirteen types in the order of ePropertyType.
+template <class Visit, int... I>
+void forEachType(Visit& visit, std::integer_sequence<int, I...>) {
+  (visit(Kind<static_cast<ePropertyType>(I)>{}), ...);
+}
+template <class Visit>
+void forEachType(Visit visit) {
+  forEachType(visit, std::make_integer_sequence<int, kPropertyTypeCount>{});
+}
+
+// Visits the type of that name; false when none has it.
+template <class Visit>
+Bool withType(const String& type, Visit visit) {
+  Bool found = false;
+  forEachType([&](auto kind) {
+    if (found || type != propertyTypeName(decltype(kind)::value)) return;
+    found = true;
+    visit(kind);
+  });
+  return found;
+}
+
+// A value as a file's text gives it: read over the zero of its type, so an
+// empty or unreadable text gives that zero.
+template <ePropertyType K>
+typename PropertyValue<K>::Type readValue(const String& text) {
+  using T = typename PropertyValue<K>::Type;
+  if constexpr (std::is_same_v<T, String>) {
+    return text;
+  } else if constexpr (std::is_same_v<T, WString>) {
+    return utf8ToWide(text);
+  } else {
+    T value{};
+    // Decimal only: the shared unsigned reader would also take "0x".
+    if constexpr (K == ePropertyType::UInt)
+      readStreamValue(utf8ToWide(text), value);
+    else
+      fromString(value, utf8ToWide(text));
+    return value;
   }
+}
+
+void appendLine(String& out, const String& name, const String& value, const char* type) {
+  out += "<p n=\"";
+  out += xmlEscapeAttribute(name);
+  out += "\" v=\"";
+  out += value;
+  out += "\" t=\"";
+  out += type;
+  out += "\" />\n";
+}
+
+String propertiesHead(const String& user) {
+  return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<props Name=\"" + ProfileList::storedName(user) + "\">\n";
 }
 
 // A number read only in part ("5abc", "1e40" for an Int, "0x10") keeps
@@ -52,69 +101,45 @@ void logPartRead(const String& name, const String& text) {
              propertyTypeName(K), valueText(properties<K>()[name]).c_str());
 }
 
-// Reads a value over the zero of its type, so an empty or unreadable text
-// stores that zero.
-template <ePropertyType K>
-void storeRead(const String& name, const String& text) {
-  typename PropertyValue<K>::Type value{};
-  fromString(value, utf8ToWide(text));
-  properties<K>()[name] = value;
-  logPartRead<K>(name, text);
-}
-
 }  // namespace
 
-void appendPropertyLines(String& out) {
-  appendMap<ePropertyType::Float>(out);
-  appendMap<ePropertyType::Double>(out);
-  appendMap<ePropertyType::Int>(out);
-  appendMap<ePropertyType::UInt>(out);
-  appendMap<ePropertyType::Long>(out);
-  appendMap<ePropertyType::ULong>(out);
-  appendMap<ePropertyType::LongLong>(out);
-  appendMap<ePropertyType::DXColor>(out);
-  appendMap<ePropertyType::Bool>(out);
-  appendMap<ePropertyType::UInt16>(out);
-  appendMap<ePropertyType::Vector2>(out);
-  appendMap<ePropertyType::String>(out);
-  appendMap<ePropertyType::WString>(out);
+String propertiesText(const String& user) {
+  String text = propertiesHead(user);
+  forEachType([&text](auto kind) {
+    constexpr ePropertyType K = decltype(kind)::value;
+    for (const auto& [name, value] : properties<K>()) appendLine(text, name, valueText(value), propertyTypeName(K));
+  });
+  return text + kPropertiesTail;
+}
+
+std::size_t writtenPropertiesSize(const iXML& doc) {
+  String user;
+  utf16ToUtf8String(doc.getAttribute(WString(L"Name")), user);
+  std::size_t size = propertiesHead(user).size() + String(kPropertiesTail).size();
+  const UInt count = doc.getChildrenCount();
+  String line;
+  for (UInt i = 0; i < count; ++i) {
+    iXML* child = nullptr;
+    if (!doc.getChildAt(i, child, nullptr)) break;
+    // As the store reads them.
+    const String name = wideToUtf8(child->getAttribute(WString(L"n")));
+    const String text = wideToUtf8(child->getAttribute(WString(L"v")));
+    withType(wideToUtf8(child->getAttribute(WString(L"t"))), [&](auto kind) {
+      constexpr ePropertyType K = decltype(kind)::value;
+      line.clear();
+      appendLine(line, name, valueText(readValue<K>(text)), propertyTypeName(K));
+      size += line.size();
+    });
+  }
+  return size;
 }
 
 Bool storePropertyText(const String& type, const String& name, const String& text) {
-  if (type == "Float") {
-    storeRead<ePropertyType::Float>(name, text);
-  } else if (type == "Double") {
-    storeRead<ePropertyType::Double>(name, text);
-  } else if (type == "Int") {
-    storeRead<ePropertyType::Int>(name, text);
-  } else if (type == "UInt") {
-    // Decimal only: the shared unsigned reader would also take "0x".
-    UInt value = 0;
-    readStreamValue(utf8ToWide(text), value);
-    properties<ePropertyType::UInt>()[name] = value;
-    logPartRead<ePropertyType::UInt>(name, text);
-  } else if (type == "Long") {
-    storeRead<ePropertyType::Long>(name, text);
-  } else if (type == "ULong") {
-    storeRead<ePropertyType::ULong>(name, text);
-  } else if (type == "LongLong") {
-    storeRead<ePropertyType::LongLong>(name, text);
-  } else if (type == "DXColor") {
-    storeRead<ePropertyType::DXColor>(name, text);
-  } else if (type == "Bool") {
-    storeRead<ePropertyType::Bool>(name, text);
-  } else if (type == "UInt16") {
-    storeRead<ePropertyType::UInt16>(name, text);
-  } else if (type == "Vector2") {
-    storeRead<ePropertyType::Vector2>(name, text);
-  } else if (type == "String") {
-    properties<ePropertyType::String>()[name] = text;
-  } else if (type == "WString") {
-    properties<ePropertyType::WString>()[name] = utf8ToWide(text);
-  } else {
-    return false;
-  }
-  return true;
+  return withType(type, [&](auto kind) {
+    constexpr ePropertyType K = decltype(kind)::value;
+    properties<K>()[name] = readValue<K>(text);
+    logPartRead<K>(name, text);
+  });
 }
 
 }  // namespace Engine

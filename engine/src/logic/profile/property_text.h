@@ -1,6 +1,7 @@
 #pragma once
 // The text forms of the typed values in a property file.
 #include <charconv>
+#include <cstddef>
 #include <type_traits>
 
 #include "core/types.h"
@@ -8,9 +9,19 @@
 
 namespace Engine {
 
-// Appends every entry of the thirteen maps, in the order of ePropertyType and
-// by name within a map, as `<p n="name" v="value" t="type" />` lines.
-void appendPropertyLines(String& out);
+class iXML;
+
+// The whole text of a player's property file as a save writes it: her name
+// in the root, then a line for every entry of the thirteen maps, in the
+// order of ePropertyType and by name within a map, as
+// `<p n="name" v="value" t="type" />`.
+String propertiesText(const String& user);
+
+// The bytes propertiesText would take for the player a property file names
+// and the values it holds, each written again as a save writes it (a value
+// given twice counted twice, an unknown type not at all). A file a save
+// wrote takes no more than it did.
+std::size_t writtenPropertiesSize(const iXML& doc);
 
 // Whether the whole text is one number of the type, as a save writes it
 // (ULong also in "0x" hexadecimal). Other types are not checked.

@@ -35,10 +35,6 @@ void markFile(const String& path, eWhy why, const String& cause) {
       what = "'" + path + "' cannot be read to its end.";
       once = "it reads whole";
       break;
-    case eWhy::TooLarge:
-      what = "'" + path + "' is larger than any file the game writes there.";
-      once = "a good copy replaces it";
-      break;
     case eWhy::Unopened:
       what = "'" + path + "' cannot be opened: check its owner and permissions.";
       once = "it opens";
@@ -48,9 +44,9 @@ void markFile(const String& path, eWhy why, const String& cause) {
   // no save is made (the store cannot tell whose ID is whose).
   if (getFileName(path) == kListFile) {
     SaveFailure::reportUnread(logged, "Player list not loaded",
-                              what +
-                                  "\nThe players are read from other files; the list is not written in this run,\n"
-                                  "nor is any progress made in it.");
+                              what + "\nThe players are read from other files, and nothing is saved in this run:\n" +
+                                  "progress made in it is lost when the game ends.\nStart the game again once " + once +
+                                  ", so that progress is kept.");
     return;
   }
   SaveFailure::reportUnread(

@@ -15,7 +15,6 @@ enum class eWhy {
   Unopened,  // its mode, another owner
   Partial,   // an I/O error, a file cut short while read
   NotAFile,  // a folder, a FIFO in its place
-  TooLarge,  // larger than any file of the store can need: refused unread
 };
 
 // The file could not be read: logged "(EE)" naming it and the cause, and
