@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <memory>
 
 #include "files/file.h"
@@ -84,8 +85,9 @@ Bool cPcmWave::read(iFile& file, const String& name) {
   // holds, in whole sample frames (a file cut at an odd byte of 16-bit
   // samples must still play).
   const Int position = kRiffHeaderSize + kChunkHeaderSize + Int(fmt_size) + kChunkHeaderSize;
-  const Int left = std::max(0, file.getSize() - position);
-  Int size = Int(std::min<UInt>(data_size, UInt(left)));
+  const LongLong left = std::max<LongLong>(0, file.getSize() - position);
+  // No more than one read takes.
+  Int size = Int(std::min<LongLong>({data_size, left, std::numeric_limits<Int>::max()}));
   const Int frame_bytes = std::max(1, m_channels) * std::max(1, (m_bits + 7) / 8);
   size -= size % frame_bytes;
   if (size > 0) {

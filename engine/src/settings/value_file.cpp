@@ -53,12 +53,12 @@ UnreadableCopy findUnreadableCopy(const String& file_name, Int largest) {
   if (files->isWritableFile(key)) {
     const std::unique_ptr<iFile> file(files->openFile(key));
     if (!file) return {files->describeFile(key), "it cannot be opened"};
-    const Int size = file->getSize();
+    const LongLong size = file->getSize();
     if (size > largest)
       return {files->describeFile(key),
               "it is " + std::to_string(size) + " bytes, more than the " + std::to_string(largest) + " it can need"};
     std::vector<char> bytes(static_cast<std::size_t>(size > 0 ? size : 0));
-    if (!bytes.empty() && file->read(bytes.data(), size) != size)
+    if (!bytes.empty() && file->read(bytes.data(), static_cast<Int>(size)) != size)
       return {files->describeFile(key), "it cannot be read whole"};
     return {};
   }

@@ -6,6 +6,7 @@
 #endif
 #include <expat.h>
 
+#include <limits>
 #include <memory>
 #include <type_traits>
 #include <vector>
@@ -121,10 +122,12 @@ Bool cXML::parse(iFile* file, String& error, const XMLReadLimits& limits) {
     error = "file object is null";
     return false;
   }
-  const Int size = file->getSize();
-  if (size > 0 && static_cast<std::uint64_t>(size) > limits.whole) return parseInPieces(*file, error, limits);
+  const LongLong size = file->getSize();
+  // A file read whole comes in one read.
+  if (size > 0 && (static_cast<std::uint64_t>(size) > limits.whole || size > std::numeric_limits<Int>::max()))
+    return parseInPieces(*file, error, limits);
   std::vector<char> data(static_cast<std::size_t>(size > 0 ? size : 0));
-  if (!data.empty() && file->read(data.data(), size) != size) {
+  if (!data.empty() && file->read(data.data(), static_cast<Int>(size)) != size) {
     error = "the file could not be read whole";
     return false;
   }

@@ -35,9 +35,9 @@ std::string toneWave(unsigned frames) {
   return wave(1, 22050, 16, samples);
 }
 
-Int cMemoryFile::seek(Int offset, Int origin) {
-  const Int base = origin == 0 ? 0 : origin == 1 ? m_position : Int(m_bytes.size());
-  m_position = std::clamp(base + offset, 0, Int(m_bytes.size()));
+LongLong cMemoryFile::seek(LongLong offset, Int origin) {
+  const LongLong base = origin == 0 ? 0 : origin == 1 ? m_position : getSize();
+  m_position = Int(std::clamp<LongLong>(base + offset, 0, getSize()));
   return m_position;
 }
 

@@ -28,8 +28,8 @@ std::string toneWave(unsigned frames);
 class cMemoryFile : public Engine::iFile {
  public:
   explicit cMemoryFile(std::string bytes) : m_bytes(std::move(bytes)) {}
-  Int getSize() override { return Int(m_bytes.size()); }
-  Int seek(Int offset, Int origin) override;
+  LongLong getSize() override { return LongLong(m_bytes.size()); }
+  LongLong seek(LongLong offset, Int origin) override;
   Int read(void* buffer, Int size) override;
   Int write(const void*, Int) override { return 0; }
   void close() override {}

@@ -67,7 +67,7 @@ enum class eRead { Whole, Unopened, TooLarge, Partial };
 // The whole file as the file manager gives it, unless it cannot be opened,
 // is larger than any file of the store (`size` tells how large), or cannot
 // be read to its end. Nothing is marked.
-eRead readWhole(const String& path, String& bytes, Int& size) {
+eRead readWhole(const String& path, String& bytes, LongLong& size) {
   bytes.clear();
   lastErrorText().clear();
   std::unique_ptr<iFile> file(exists(path) ? fileManager().openFile(path) : nullptr);
@@ -76,7 +76,7 @@ eRead readWhole(const String& path, String& bytes, Int& size) {
   if (size > kLargestFile) return eRead::TooLarge;
   if (size >= 0) {
     bytes.resize(static_cast<std::size_t>(size));
-    if (size == 0 || file->read(&bytes[0], size) == size) return eRead::Whole;
+    if (size == 0 || file->read(&bytes[0], static_cast<Int>(size)) == size) return eRead::Whole;
   }
   bytes.clear();
   return eRead::Partial;
@@ -97,7 +97,7 @@ Bool onDisk(const String& path) { return exists(path) || onDiskAs(path) != eDisk
 Bool read(const String& path, String& bytes) {
   bytes.clear();
   if (!onDisk(path)) return false;
-  Int size = 0;
+  LongLong size = 0;
   const eRead got = readWhole(path, bytes, size);
   if (got == eRead::Whole) return true;
   // Gone since the file manager listed it: missing, not unread.
@@ -149,7 +149,7 @@ void writeKeepingBackup(const String& path, const String& bytes, SoundCheck soun
     // file alone is replaced, atomically as ever.
     const String backup = path + ".backup";
     String kept;
-    Int size = 0;
+    LongLong size = 0;
     if (!parses(current, sound))
       logMessage("(WW) Profile file '%s' is damaged; its backup '%s' is kept.", path.c_str(), backup.c_str());
     else if (onDisk(backup) && readWhole(backup, kept, size) != eRead::Whole)
