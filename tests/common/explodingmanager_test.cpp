@@ -183,7 +183,7 @@ TEST_F(cExplodingManager, MissingAndBrokenFilesLeaveTheirEffectsWithoutEmittersO
       // A picture inside the file that the decoder refuses, one the file
       // holds only part of, and more frames than a library holds textures.
       {"laboured", "Unable to load bitmap"},
-      {"cut", "Error to read pyro image file"},
+      {"cut", "Archive serialization error: Cannot read 100 bytes, 40 readed"},
       {"crowded", "The embedded pictures are more than 4096 frames"},
   };
   for (const auto& r : refused) {
