@@ -47,8 +47,8 @@ const std::size_t kMostPlayed = 16;
 class cOversizedFile : public Engine::iFile {
  public:
   explicit cOversizedFile(Int size) : m_size(size) {}
-  Int getSize() override { return m_size; }
-  Int seek(Int, Int) override { return 0; }
+  LongLong getSize() override { return m_size; }
+  LongLong seek(LongLong, Int) override { return 0; }
   Int read(void*, Int) override { std::abort(); }
   Int write(const void*, Int) override { return 0; }
   void close() override {}

@@ -21,10 +21,10 @@ constexpr Int kBound = 2 * Engine::cPcmWave::kPieceBytes;
 class cBytesFile : public Engine::iFile {
  public:
   cBytesFile(const std::uint8_t* data, std::size_t size) : m_data(data), m_size(static_cast<Int>(size)) {}
-  Int getSize() override { return m_size; }
-  Int seek(Int offset, Int origin) override {
-    const Int base = origin == 0 ? 0 : origin == 1 ? m_position : m_size;
-    m_position = std::clamp(base + offset, 0, m_size);
+  LongLong getSize() override { return m_size; }
+  LongLong seek(LongLong offset, Int origin) override {
+    const LongLong base = origin == 0 ? 0 : origin == 1 ? m_position : m_size;
+    m_position = static_cast<Int>(std::clamp<LongLong>(base + offset, 0, m_size));
     return m_position;
   }
   Int read(void* buffer, Int size) override {

@@ -14,14 +14,14 @@ namespace FuzzSupport {
 class cMemoryFile : public Engine::iFile {
  public:
   explicit cMemoryFile(std::string bytes) : m_bytes(std::move(bytes)) {}
-  Int getSize() override { return static_cast<Int>(m_bytes.size()); }
-  Int seek(Int offset, Int origin) override {
-    const Int base = origin == 0 ? 0 : origin == 1 ? m_position : getSize();
-    m_position = std::clamp(base + offset, 0, getSize());
+  LongLong getSize() override { return static_cast<LongLong>(m_bytes.size()); }
+  LongLong seek(LongLong offset, Int origin) override {
+    const LongLong base = origin == 0 ? 0 : origin == 1 ? m_position : getSize();
+    m_position = static_cast<Int>(std::clamp<LongLong>(base + offset, 0, getSize()));
     return m_position;
   }
   Int read(void* buffer, Int size) override {
-    const Int count = std::clamp(size, 0, getSize() - m_position);
+    const Int count = std::clamp(size, 0, static_cast<Int>(getSize()) - m_position);
     std::memcpy(buffer, m_bytes.data() + m_position, static_cast<std::size_t>(count));
     m_position += count;
     return count;

@@ -62,7 +62,6 @@ std::string ByteReader::str() {
 }
 
 std::vector<std::uint8_t> ByteReader::picture(std::size_t count) {
-  if (count > remaining()) throw CPyroException("Error to read pyro image file");
   const std::uint8_t* start = take(count);
   hold(count);
   return std::vector<std::uint8_t>(start, start + count);
@@ -78,10 +77,7 @@ std::size_t ByteReader::count(std::size_t minBytes, const char* what, std::size_
   const std::int32_t value = i32();
   if (value < 0) throwCorrupted(std::string("negative ") + what + " count " + std::to_string(value));
   const std::size_t n = static_cast<std::size_t>(value);
-  if (minBytes > 0 && n > remaining() / minBytes) {
-    throwCorrupted(std::to_string(n) + " " + what + " cannot fit the " + std::to_string(remaining()) + " bytes left");
-  }
-  hold(n * recordBytes);
+  hold(room(n, minBytes) * recordBytes);
   return n;
 }
 

@@ -11,7 +11,7 @@
 namespace PyroParticles {
 namespace {
 
-// Smallest encodings, for checking counts against the bytes left.
+// Smallest encodings, for the room made for a count's records.
 constexpr std::size_t kMinKey = 28;
 constexpr std::size_t kMinCurve = 8;
 constexpr std::size_t kMinEmitter = kEmitterCurveCount * kMinCurve;
@@ -22,15 +22,7 @@ constexpr std::size_t kMinBitmap = 9;
 constexpr std::size_t kMinMaterial = 64;
 constexpr std::size_t kMinObject = 73;
 constexpr std::size_t kMinMesh = 20;
-
-// Fills the list one record at a time; the count read held the memory the
-// records take, so they are allocated at once.
-template <typename T, typename ReadOne>
-void readList(std::vector<T>& list, std::size_t count, ReadOne readOne) {
-  list.clear();
-  list.reserve(count);
-  for (std::size_t i = 0; i < count; ++i) readOne(list.emplace_back());
-}
+constexpr std::size_t kMinChannel = 8;
 
 class EffectReader {
  public:
@@ -50,10 +42,8 @@ class EffectReader {
     }
     content.version = m_version;
     readMeshLibrary(content.meshLibrary);
-    readList(content.shapes, m_in.count(kMinShape, "shapes", sizeof(ShapeRecord)),
-             [this](ShapeRecord& shape) { readShape(shape); });
-    readList(content.emitters, m_in.count(kMinEmitter, "emitters", sizeof(EmitterRecord)),
-             [this](EmitterRecord& emitter) { readEmitter(emitter, 0); });
+    readCounted(content.shapes, kMinShape, "shapes", [this](ShapeRecord& shape) { readShape(shape); });
+    readCounted(content.emitters, kMinEmitter, "emitters", [this](EmitterRecord& emitter) { readEmitter(emitter, 0); });
     for (std::uint32_t& word : content.trailer) word = m_in.u32();
     checkMeshReferences(content);
     return content;
@@ -63,20 +53,35 @@ class EffectReader {
   std::size_t memory() const { return m_in.held(); }
 
  private:
+  // Fills the list one record of at least minBytes at a time, in the room
+  // the count held the memory of: a file that ends before its records do
+  // fails at the read that finds its end.
+  template <typename T, typename ReadOne>
+  void readList(std::vector<T>& list, std::size_t count, std::size_t minBytes, ReadOne readOne) {
+    list.clear();
+    list.reserve(m_in.room(count, minBytes));
+    for (std::size_t i = 0; i < count; ++i) readOne(list.emplace_back());
+  }
+
+  // The same for a count read first.
+  template <typename T, typename ReadOne>
+  void readCounted(std::vector<T>& list, std::size_t minBytes, const char* what, ReadOne readOne) {
+    readList(list, m_in.count(minBytes, what, sizeof(T)), minBytes, readOne);
+  }
+
   void readMeshLibrary(MeshLibrary& library) {
-    readList(library.bitmaps, m_in.count(kMinBitmap, "bitmaps", sizeof(MeshBitmap)), [this](MeshBitmap& bitmap) {
+    readCounted(library.bitmaps, kMinBitmap, "bitmaps", [this](MeshBitmap& bitmap) {
       bitmap.id = m_in.i32();
       bitmap.name = m_in.str();
       bitmap.image = m_in.picture(m_in.count(0, "bitmap bytes"));
     });
-    readList(library.materials, m_in.count(kMinMaterial, "materials", sizeof(Material)), [this](Material& material) {
+    readCounted(library.materials, kMinMaterial, "materials", [this](Material& material) {
       for (std::uint32_t& word : material.values) word = m_in.u32();
       if (m_in.b32()) material.map1 = readMap();
       if (m_in.b32()) material.map2 = readMap();
     });
-    readList(library.objects, m_in.count(kMinObject, "objects", sizeof(GeometryObject)),
-             [this](GeometryObject& object) { readObject(object); });
-    readList(library.meshes, m_in.count(kMinMesh, "meshes", sizeof(Mesh)), [this](Mesh& mesh) {
+    readCounted(library.objects, kMinObject, "objects", [this](GeometryObject& object) { readObject(object); });
+    readCounted(library.meshes, kMinMesh, "meshes", [this](Mesh& mesh) {
       mesh.id = m_in.i32();
       mesh.objectId = m_in.i32();
       for (std::uint32_t& word : mesh.values) word = m_in.u32();
@@ -96,25 +101,23 @@ class EffectReader {
     object.id = m_in.i32();
     object.name = m_in.str();
     for (float& value : object.transform) value = m_in.f32();
-    object.vertices.resize(m_in.count(12, "vertices", sizeof(object.vertices[0])));
-    for (auto& vertex : object.vertices) {
+    readCounted(object.vertices, 12, "vertices", [this](auto& vertex) {
       for (float& value : vertex) value = m_in.f32();
-    }
-    object.faces.resize(m_in.count(12, "faces", sizeof(object.faces[0])));
-    for (auto& face : object.faces) readIndices(face, object.vertices.size(), "vertex");
-    const std::size_t channels = m_in.count(8, "map channels");
+    });
+    readCounted(object.faces, 12, "faces",
+                [&](auto& face) { readIndices(face, object.vertices.size(), "vertex"); });
+    const std::size_t channels = m_in.count(kMinChannel, "map channels");
     if (channels > static_cast<std::size_t>(kMaxMapChannels)) {
       throwCorrupted("object " + std::to_string(object.id) + " has " + std::to_string(channels) +
                      " map channels, more than " + std::to_string(kMaxMapChannels));
     }
     m_in.hold(channels * sizeof(MapChannel));
-    readList(object.channels, channels, [this](MapChannel& channel) {
-      channel.textureVertices.resize(m_in.count(8, "texture vertices", sizeof(channel.textureVertices[0])));
-      for (auto& vertex : channel.textureVertices) {
+    readList(object.channels, channels, kMinChannel, [this](MapChannel& channel) {
+      readCounted(channel.textureVertices, 8, "texture vertices", [this](auto& vertex) {
         for (float& value : vertex) value = m_in.f32();
-      }
-      channel.textureFaces.resize(m_in.count(12, "texture faces", sizeof(channel.textureFaces[0])));
-      for (auto& face : channel.textureFaces) readIndices(face, channel.textureVertices.size(), "texture vertex");
+      });
+      readCounted(channel.textureFaces, 12, "texture faces",
+                  [&](auto& face) { readIndices(face, channel.textureVertices.size(), "texture vertex"); });
     });
     object.materialId = m_in.i32();
   }
@@ -142,7 +145,7 @@ class EffectReader {
         frames = frameCount();
       }
     }
-    readList(shape.frames, frames, [this](EmbeddedFrame& frame) {
+    readList(shape.frames, frames, kMinFrame, [this](EmbeddedFrame& frame) {
       frame.image = m_in.picture(m_in.count(0, "image bytes"));
       frame.width = m_in.f32();
       frame.height = m_in.f32();
@@ -171,12 +174,11 @@ class EffectReader {
 
   Curve readCurve() {
     Curve curve;
-    curve.keys.resize(m_in.count(kMinKey, "curve keys", sizeof(CurveKey)));
-    for (CurveKey& key : curve.keys) {
+    readCounted(curve.keys, kMinKey, "curve keys", [this](CurveKey& key) {
       key.time = m_in.f32();
       key.value = m_in.f32();
       for (std::uint32_t& word : key.extra) word = m_in.u32();
-    }
+    });
     curve.smooth = m_in.b32();
     return curve;
   }
@@ -204,8 +206,7 @@ class EffectReader {
     emitter.values[kEmitterValueA] = m_in.u32();
     emitter.values[kEmitterValueB] = m_in.u32();
     readCurves(emitter.curves, 17, 17);
-    readList(emitter.layers, m_in.count(kMinLayer, "layers", sizeof(LayerRecord)),
-             [&](LayerRecord& layer) { readLayer(layer, depth); });
+    readCounted(emitter.layers, kMinLayer, "layers", [&](LayerRecord& layer) { readLayer(layer, depth); });
     emitter.name = m_in.str();
     for (int value = kEmitterValueC; value <= kEmitterValueF; ++value) emitter.values[value] = m_in.u32();
     emitter.flagG = m_in.b32();
@@ -230,10 +231,9 @@ class EffectReader {
     layer.flagC = m_in.b32();
     layer.flagD = m_in.b32();
     layer.flags = m_in.i32();
-    layer.block.resize(m_in.count(20, "block entries", sizeof(layer.block[0])));
-    for (auto& entry : layer.block) {
+    readCounted(layer.block, 20, "block entries", [this](auto& entry) {
       for (std::uint32_t& word : entry) word = m_in.u32();
-    }
+    });
     layer.blockValue = m_in.u32();
     layer.blockFlag = m_in.b32();
     readCurves(layer.curves, 1, 16);
@@ -253,17 +253,16 @@ class EffectReader {
     layer.values[kLayerValueE] = m_in.u32();
     layer.flagF = m_in.b32();
     readCurves(layer.curves, 28, 30);
-    readList(layer.nested, m_in.count(kMinEmitter, "nested emitters", sizeof(EmitterRecord)),
-             [&](EmitterRecord& nested) { readEmitter(nested, depth + 1); });
+    readCounted(layer.nested, kMinEmitter, "nested emitters",
+                [&](EmitterRecord& nested) { readEmitter(nested, depth + 1); });
     for (int value = kLayerValueG; value <= kLayerValueJ; ++value) layer.values[value] = m_in.u32();
     readCurves(layer.curves, 31, 39);
-    layer.meshes.resize(m_in.count(16, "mesh references", sizeof(MeshReference)));
-    for (MeshReference& mesh : layer.meshes) {
+    readCounted(layer.meshes, 16, "mesh references", [this](MeshReference& mesh) {
       mesh.meshId = m_in.i32();
       mesh.weight = m_in.i32();
       mesh.value = m_in.u32();
       mesh.flag = m_in.b32();
-    }
+    });
     layer.sourceAlpha = m_in.b32();
     layer.values[kLayerValueK] = m_in.u32();
     readCurves(layer.curves, 40, 42);

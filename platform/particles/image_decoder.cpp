@@ -11,6 +11,9 @@ constexpr int kUnableToLoad = -1;
 
 [[noreturn]] void unableToLoad() { throw PyroGraphics::CPyroGraphicsException("Unable to load bitmap", kUnableToLoad); }
 
+// A picture whose own bytes end before what its header says they hold.
+[[noreturn]] void cutShort() { throw CPyroException("Error to read pyro image file"); }
+
 std::uint32_t u16At(const std::uint8_t* p) { return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8; }
 
 std::uint32_t u32BigAt(const std::uint8_t* p) {
@@ -48,7 +51,7 @@ class TgaReader {
     m_hasAlpha = (descriptor & 0x0F) != 0;
     m_position = 18 + idLength;
     if (mapType != 0) m_position += mapLength * ((mapEntryBits + 7) / 8);
-    if (m_position > m_size) unableToLoad();
+    if (m_position > m_size) cutShort();
 
     DecodedImage image;
     image.width = width;
@@ -108,7 +111,7 @@ class TgaReader {
   }
 
   const std::uint8_t* take(std::size_t count) {
-    if (count > m_size - m_position) unableToLoad();
+    if (count > m_size - m_position) cutShort();
     const std::uint8_t* start = m_data + m_position;
     m_position += count;
     return start;

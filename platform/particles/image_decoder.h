@@ -27,7 +27,10 @@ bool isTgaHeader(const std::uint8_t* data, std::size_t size);
 
 // Throws CPyroGraphicsException "Unable to load bitmap" when neither reader
 // makes a whole picture of the bytes, of the sides its header gives, before
-// decoding anything when the header gives none.
+// decoding anything when the header gives none; CPyroException "Error to
+// read pyro image file" when a TGA's bytes end before its header's fields,
+// colour map or pixels do (the program's decoder does not tell why it
+// refuses a picture, so a cut PNG, JNG or MNG is "Unable to load bitmap").
 DecodedImage decodePicture(const std::uint8_t* data, std::size_t size, const ImageDecoder& decoder);
 
 }  // namespace PyroParticles

@@ -19,12 +19,12 @@ class CLocalFileIO : public IPyroFileIO {
     return static_cast<int>(m_in.gcount());
   }
   int Write(const void*, int) override { return 0; }
-  int Seek(int offset, int origin) override {
+  std::int64_t Seek(std::int64_t offset, int origin) override {
     m_in.clear();
     m_in.seekg(offset, origin == kSeekCurrent ? std::ios::cur : origin == kSeekEnd ? std::ios::end : std::ios::beg);
     return Tell();
   }
-  int Tell() override { return m_in ? static_cast<int>(m_in.tellg()) : -1; }
+  std::int64_t Tell() override { return m_in ? static_cast<std::int64_t>(m_in.tellg()) : -1; }
 
  private:
   std::ifstream m_in;
@@ -88,24 +88,26 @@ class CPyroParticleLibrary : public IPyroParticleLibrary {
   }
 
   // The whole file, within what is left of kMaxEffectFileBytes; a file whose
-  // size says it is larger is refused before it is read.
+  // size says it is larger is refused before it is read. The bytes read
+  // count for good, up to the limit and never past it: the byte that finds
+  // a file longer than what was left only shows that it is.
   std::vector<std::uint8_t> readAll(IPyroFileIO* file) {
     std::vector<std::uint8_t> bytes;
     if (!file) return bytes;
     std::size_t& read = m_core->effectFileBytes;
     const std::size_t limit = kMaxEffectFileBytes - read;
     bool withOthers = read > 0;
-    const int start = file->Tell();
-    const int end = file->Seek(0, kSeekEnd);
+    const std::int64_t start = file->Tell();
+    const std::int64_t end = file->Seek(0, kSeekEnd);
     if (start >= 0 && end >= start) {
       file->Seek(start, kSeekStart);
-      const std::size_t size = static_cast<std::size_t>(end - start);
+      const std::uint64_t size = static_cast<std::uint64_t>(end - start);
       withOthers = size <= kMaxEffectFileBytes;
       if (size > limit) refuseEffectFileBytes(withOthers);
       // And the byte that finds the end: the buffer is never moved, and the
       // file is asked for all of it at once (a pack's entry then inflates
       // straight into it).
-      bytes.reserve(size + 1);
+      bytes.reserve(static_cast<std::size_t>(size) + 1);
     }
     constexpr std::size_t kChunk = 1 << 16;
     for (;;) {
@@ -117,7 +119,10 @@ class CPyroParticleLibrary : public IPyroParticleLibrary {
       const std::size_t kept = got > 0 ? std::min(static_cast<std::size_t>(got), chunk) : 0;
       bytes.resize(at + kept);
       read += kept;
-      if (bytes.size() > limit) refuseEffectFileBytes(withOthers);
+      if (bytes.size() > limit) {
+        read = kMaxEffectFileBytes;
+        refuseEffectFileBytes(withOthers);
+      }
       if (got <= 0) break;
     }
     return bytes;

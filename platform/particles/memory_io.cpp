@@ -6,21 +6,20 @@
 namespace PyroParticles {
 
 int CMemoryFileIO::Read(void* buffer, int size) {
-  const int left = static_cast<int>(m_bytes.size()) - m_position;
-  const int count = std::clamp(size, 0, left);
-  if (count > 0) std::memcpy(buffer, m_bytes.data() + m_position, static_cast<std::size_t>(count));
+  const std::size_t count = std::min(static_cast<std::size_t>(std::max(size, 0)), m_bytes.size() - m_position);
+  if (count > 0) std::memcpy(buffer, m_bytes.data() + m_position, count);
   m_position += count;
-  return count;
+  return static_cast<int>(count);
 }
 
 int CMemoryFileIO::Write(const void*, int) { return 0; }
 
-int CMemoryFileIO::Seek(int offset, int origin) {
-  const long long base = origin == kSeekCurrent ? m_position
-                         : origin == kSeekEnd   ? static_cast<long long>(m_bytes.size())
-                                                : 0;
-  m_position = static_cast<int>(std::clamp<long long>(base + offset, 0, static_cast<long long>(m_bytes.size())));
-  return m_position;
+std::int64_t CMemoryFileIO::Seek(std::int64_t offset, int origin) {
+  const auto size = static_cast<std::int64_t>(m_bytes.size());
+  const std::int64_t base = origin == kSeekCurrent ? Tell() : origin == kSeekEnd ? size : 0;
+  // Clamped before it is added, so the sum cannot overflow.
+  m_position = static_cast<std::size_t>(base + std::clamp(offset, -base, size - base));
+  return Tell();
 }
 
 }  // namespace PyroParticles

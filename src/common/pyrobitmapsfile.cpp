@@ -14,22 +14,24 @@ PyroBitmapsFile::~PyroBitmapsFile() = default;
 Bool PyroBitmapsFile::read(Engine::iFile* file, Int& bytesLeft) {
   m_atlas = PyroParticles::BitmapsAtlas();
   m_texture.reset();
-  const Int size = file ? file->getSize() : -1;
+  const LongLong size = file ? file->getSize() : -1;
   if (size < 0 || size > kMaxAtlasBytes) {
-    Engine::logMessage("(EE) Bitmaps atlas '%s' can't be read (%d bytes).", m_name.c_str(), size);
+    Engine::logMessage("(EE) Bitmaps atlas '%s' can't be read (%lld bytes).", m_name.c_str(),
+                       static_cast<long long>(size));
     return false;
   }
   if (size > bytesLeft) {
-    Engine::logMessage("(EE) Bitmaps atlas '%s' can't be read (%d bytes): with the atlases read before, more than %d MiB.",
-                       m_name.c_str(), size, kMaxAtlasBytes >> 20);
+    Engine::logMessage("(EE) Bitmaps atlas '%s' can't be read (%lld bytes): with the atlases read before, more than %d MiB.",
+                       m_name.c_str(), static_cast<long long>(size), kMaxAtlasBytes >> 20);
     return false;
   }
-  bytesLeft -= size;
+  // Within kMaxAtlasBytes from here on.
+  bytesLeft -= static_cast<Int>(size);
   PyroParticles::BitmapsAtlas atlas;
   {
     // Held only until the atlas is read from them, not beside its texture.
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    if (size > 0 && file->read(bytes.data(), size) != size) {
+    if (size > 0 && file->read(bytes.data(), static_cast<Int>(size)) != size) {
       Engine::logMessage("(EE) Bitmaps atlas '%s' can't be read whole.", m_name.c_str());
       return false;
     }

@@ -32,10 +32,10 @@ int cPyroFile::Write(const void* buffer, int size) {
   return written > 0 ? written : 0;
 }
 
-int cPyroFile::Seek(int offset, int origin) {
+std::int64_t cPyroFile::Seek(std::int64_t offset, int origin) {
   if (!m_file) return -1;
   const Int from = origin == kSeekCurrent ? 1 : origin == kSeekEnd ? 2 : 0;
-  const Int position = m_file->seek(offset, from);
+  const LongLong position = m_file->seek(offset, from);
   if (position >= 0) m_position = position;
   return position;
 }

@@ -25,8 +25,8 @@ class cPyroFile : public IPyroFileIO {
   int Write(const void* buffer, int size) override;
   // -1 without a file; otherwise the engine's new position, which Tell then
   // reports too (origin 1 current, 2 end, anything else the start).
-  int Seek(int offset, int origin) override;
-  int Tell() override { return m_position; }
+  std::int64_t Seek(std::int64_t offset, int origin) override;
+  std::int64_t Tell() override { return m_position; }
 
   // Closes the current file and opens path (null: none); true when a file
   // is open.
@@ -35,7 +35,7 @@ class cPyroFile : public IPyroFileIO {
 
  private:
   std::unique_ptr<Engine::iFile> m_file;
-  Int m_position = 0;
+  LongLong m_position = 0;
 };
 
 }  // namespace PyroParticles

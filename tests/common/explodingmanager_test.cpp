@@ -162,7 +162,11 @@ TEST_F(cExplodingManager, MissingAndBrokenFilesLeaveTheirEffectsWithoutEmittersO
   const std::string whole(bytes.begin(), bytes.end());
   write("particles/cut.pyro", whole.substr(0, whole.find(std::string(100, 'x')) + 40));
   const std::string onePixel = TestSupport::solidPng(1, 1);
-  startWith({{"missing", "", "particles/nowhere.pyro", {}},
+  // First, so that every effect after it shows that it took nothing of the
+  // bytes the effects may read together.
+  TestSupport::writeSparseFile(m_folders.data + "particles/huge.pyro", (std::uint64_t{1} << 32) + 1);
+  startWith({{"huge", "", "particles/huge.pyro", {}},
+             {"missing", "", "particles/nowhere.pyro", {}},
              {"broken", "", "particles/broken.pyro", {}},
              {"laboured", "", "", pictured(TestSupport::mngOfEmptyFrames(1024, 100))},
              {"cut", "", "particles/cut.pyro", {}},
@@ -174,11 +178,12 @@ TEST_F(cExplodingManager, MissingAndBrokenFilesLeaveTheirEffectsWithoutEmittersO
     const char* name;
     const char* error;
   } refused[] = {
+      {"huge", "The effect file is larger than 64 MiB"},
       {"broken", "Invalid .pyro file ID"},
       // A picture inside the file that the decoder refuses, one the file
       // holds only part of, and more frames than a library holds textures.
       {"laboured", "Unable to load bitmap"},
-      {"cut", "Error to read pyro image file"},
+      {"cut", "Archive serialization error: Cannot read 100 bytes, 40 readed"},
       {"crowded", "The embedded pictures are more than 4096 frames"},
   };
   for (const auto& r : refused) {
@@ -191,10 +196,11 @@ TEST_F(cExplodingManager, MissingAndBrokenFilesLeaveTheirEffectsWithoutEmittersO
   EXPECT_FALSE(logged("** Particle 'missing'"));
   EXPECT_TRUE(logged("** Particle 'fine' already exist"));
   forgetLog();
-  for (const char* name : {"missing", "broken", "laboured", "cut", "crowded", "empty"}) {
+  for (const char* name : {"huge", "missing", "broken", "laboured", "cut", "crowded", "empty"}) {
     EXPECT_NE(manager()->findEffect(name), nullptr) << name;
     EXPECT_EQ(manager()->spawnEffect(name), nullptr) << name;
   }
+  EXPECT_NE(manager()->spawnEffect("fine"), nullptr);
   EXPECT_FALSE(logged("not found"));
   EXPECT_EQ(manager()->spawnEffect("nope"), nullptr);
   EXPECT_TRUE(logged("** Particle 'nope' not found"));

@@ -92,11 +92,16 @@ TEST_F(PyroBitmapsFileLoader, MissingAndDamagedFilesGiveAtlasesWithoutPictures) 
 // Every effect may name atlases of its own: the files a loader reads hold at
 // most 64 MiB together (here, a seam makes that two atlases' worth), so that
 // what the writable folder holds costs a start no more. A file read counts
-// for good; one past the rest is not read and has no pictures.
+// for good; one past the rest is not read and has no pictures, and one past
+// the whole budget (4 GiB and a byte here) takes nothing of it.
 TEST_F(PyroBitmapsFileLoader, TheAtlasFilesALoaderReadsShareOneBudget) {
   const std::string atlas = atlasBytes(4, 4, {{0, 0, 1, 1}}, {{hashName("dot"), 0, 1}});
   const Int size = static_cast<Int>(atlas.size());
+  TestSupport::writeSparseFile(m_folders.data + "particles/huge.pba", (std::uint64_t{1} << 32) + 1);
   startWith({{"particles/a.pba", atlas}, {"particles/b.pba", atlas}, {"particles/c.pba", atlas}}, 2 * size);
+  IPyroBitmapsFile* huge = m_loader->Load("particles/huge.pba", "dot");
+  EXPECT_EQ(huge->GetFrameCount("dot"), 0);
+  EXPECT_TRUE(m_log->saw("(EE) Bitmaps atlas 'particles/huge.pba' can't be read (4294967297 bytes)."));
   IPyroBitmapsFile* a = m_loader->Load("particles/a.pba", "dot");
   IPyroBitmapsFile* b = m_loader->Load("particles/b.pba", "dot");
   m_loader->Release(a);
@@ -108,6 +113,7 @@ TEST_F(PyroBitmapsFileLoader, TheAtlasFilesALoaderReadsShareOneBudget) {
   EXPECT_EQ(m_recorder->callsNamed("createTexture").size(), 2u);
   m_loader->Release(b);
   m_loader->Release(c);
+  m_loader->Release(huge);
 }
 
 }  // namespace

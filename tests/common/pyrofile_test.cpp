@@ -5,12 +5,16 @@
 namespace SystemTest {
 namespace {
 
+// 4 GiB and a byte, none of it on the disk.
+constexpr std::uint64_t kHugeSize = (std::uint64_t{1} << 32) + 1;
+
 class cPyroFile : public SystemFixture {
  protected:
   void SetUp() override {
     SystemFixture::SetUp();
     write("particles/six.bin", "abcdef");
     write("particles/four.bin", "WXYZ");
+    TestSupport::writeSparseFile(m_folders.data + "particles/huge.bin", kHugeSize);
     start();
   }
 };
@@ -51,6 +55,19 @@ TEST_F(cPyroFile, SeekKeepsTheFilesRealPosition) {
   EXPECT_EQ(file.Read(buffer, 4), 2);
   EXPECT_EQ(file.Tell(), 6);
   EXPECT_EQ(file.Seek(1, 7), 1) << "any other origin counts from the start";
+}
+
+// The kit learns an effect file's size from the end's position: a file of
+// 4 GiB and a byte must not pass for one of a byte.
+TEST_F(cPyroFile, PositionsPastFourGiBAreWhole) {
+  const auto size = static_cast<std::int64_t>(kHugeSize);
+  PyroParticles::cPyroFile file("particles/huge.bin");
+  EXPECT_EQ(file.Seek(0, PyroParticles::kSeekEnd), size);
+  EXPECT_EQ(file.Tell(), size);
+  EXPECT_EQ(file.Seek(-1, PyroParticles::kSeekCurrent), size - 1);
+  char byte = 'x';
+  EXPECT_EQ(file.Read(&byte, 4), 1);
+  EXPECT_EQ(file.Tell(), size);
 }
 
 }  // namespace

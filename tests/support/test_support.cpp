@@ -32,6 +32,11 @@ void writeFile(const std::string& path, const std::string& bytes) {
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+void writeSparseFile(const std::string& path, std::uint64_t size) {
+  writeFile(path, std::string());
+  fs::resize_file(path, size);
+}
+
 std::string readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw std::runtime_error("cannot read " + path);

@@ -1,5 +1,6 @@
 #pragma once
 // Small helpers shared by the tests.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,9 @@ std::string binDir();      // where the program and bin/data live
 
 void writeFile(const std::string& path, const std::string& bytes);
 std::string readFile(const std::string& path);
+// A file of `size` zero bytes that takes no room on the disk: a hole, for
+// sizes no test could write.
+void writeSparseFile(const std::string& path, std::uint64_t size);
 bool fileExists(const std::string& path);
 
 // Makes every save of the file fail, as a full disk or a folder made

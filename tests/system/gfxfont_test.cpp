@@ -233,7 +233,7 @@ TEST_F(gfxFont, BrokenFontFilesAreRefusedAndDrawNothing) {
   for (const BrokenFont& broken : brokenFiles()) {
     SCOPED_TRACE(broken.name);
     forgetLog();
-    const UInt read_before = Engine::LoadProfiler::m_read_bytes;
+    const auto read_before = Engine::LoadProfiler::m_read_bytes;
     auto f = std::make_unique<::gfxFont>(xml(R"(<f texture="font.png" localized="0" font=")" + broken.name + "\"/>"));
     EXPECT_TRUE(logged(broken.line));
     EXPECT_LT(Engine::LoadProfiler::m_read_bytes - read_before, 1u << 20);

@@ -21,13 +21,15 @@ constexpr Int CREATE_NEW = 1;     // a new regular file: fails when anything hol
 constexpr Int CREATE_ALWAYS = 2;  // create, or empty an existing file
 constexpr Int OPEN_EXISTING = 3;  // any other value: the file must exist
 
+// Sizes and positions have the file system's width (64 bits): no size or
+// offset is ever cut to 32 bits. One read or write moves at most an Int.
 class iFile {
  public:
   virtual ~iFile() = default;
-  virtual Int getSize() = 0;
+  virtual LongLong getSize() = 0;
   // origin 0 = from the start, 1 = from the current position, 2 = from the
   // end; returns the new position from the start.
-  virtual Int seek(Int offset, Int origin) = 0;
+  virtual LongLong seek(LongLong offset, Int origin) = 0;
   // Returns the bytes actually read or written.
   virtual Int read(void* buffer, Int size) = 0;
   virtual Int write(const void* buffer, Int size) = 0;
@@ -46,8 +48,8 @@ class cRealFile : public iFile {
   cRealFile(const cRealFile&) = delete;
   cRealFile& operator=(const cRealFile&) = delete;
 
-  Int getSize() override;
-  Int seek(Int offset, Int origin) override;
+  LongLong getSize() override;
+  LongLong seek(LongLong offset, Int origin) override;
   Int read(void* buffer, Int size) override;
   Int write(const void* buffer, Int size) override;
   void close() override;
@@ -62,7 +64,7 @@ class cRealFile : public iFile {
 // without a name search.
 struct PackEntryPosition {
   std::uint64_t m_directory_offset = 0;
-  ULong m_file_number = 0;
+  std::uint64_t m_file_number = 0;
 };
 
 // Where and how an entry's data lie in its pack, by its local header.
@@ -93,9 +95,9 @@ class cZipFile : public iFile {
 
   // What reads will deliver: the entry's uncompressed size, also after
   // close; 0 once its data were found damaged.
-  Int getSize() override;
+  LongLong getSize() override;
   // Origin 2 counts like a disk file: size + offset.
-  Int seek(Int offset, Int origin) override;
+  LongLong seek(LongLong offset, Int origin) override;
   // The entry is checked before any byte is handed out: an entry whose
   // data are damaged or whose checksum does not match reads as empty
   // (logged, and left in lastErrorText()). The whole entry asked at once is
@@ -122,7 +124,7 @@ class cZipFile : public iFile {
   PackEntryLayout m_layout;
   std::vector<std::uint8_t> m_bytes;
   std::unique_ptr<cEntryStream> m_stream;
-  Int m_position = 0;
+  LongLong m_position = 0;
   Bool m_open = false;
   Bool m_loaded = false;  // m_bytes holds the entry
   Bool m_damaged = false;

@@ -1,5 +1,8 @@
 #pragma once
-// Process-wide loading counters (times in milliseconds and counts).
+// Process-wide loading counters (times in milliseconds and counts). The
+// bytes read in a run pass 4 GiB without wrapping.
+#include <cstdint>
+
 #include "core/types.h"
 
 namespace Engine {
@@ -10,7 +13,7 @@ struct LoadProfiler {
   static inline UInt m_open_count = 0;
   static inline UInt m_read_ms = 0;
   static inline UInt m_read_count = 0;
-  static inline UInt m_read_bytes = 0;
+  static inline std::uint64_t m_read_bytes = 0;
   static inline UInt m_xml_ms = 0;
   static inline UInt m_xml_count = 0;
   static inline UInt m_texture_ms = 0;

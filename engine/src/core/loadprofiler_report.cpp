@@ -8,6 +8,8 @@ namespace Engine {
 namespace {
 
 unsigned long asLong(UInt value) { return value; }
+static_assert(sizeof(unsigned long) == sizeof(std::uint64_t), "the bytes read print whole");
+unsigned long asLong(std::uint64_t value) { return value; }
 int asInt(std::size_t value) { return static_cast<int>(value); }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "files/file_bytes.h"
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 
 #include "files/file.h"
@@ -10,11 +12,14 @@ namespace Engine {
 
 namespace {
 
+// A whole file comes in one read: one larger than a read can take is not
+// allocated for.
 Bool readWhole(iFile& file, std::vector<std::uint8_t>& bytes) {
-  const Int size = file.getSize();
-  bytes.assign(size > 0 ? static_cast<std::size_t>(size) : 0, 0);
-  const Int read = size > 0 ? file.read(bytes.data(), size) : 0;
-  if (read != (size > 0 ? size : 0)) {
+  const LongLong size = std::max<LongLong>(file.getSize(), 0);
+  bytes.clear();
+  if (size > std::numeric_limits<Int>::max()) return false;
+  bytes.resize(static_cast<std::size_t>(size));
+  if (size > 0 && file.read(bytes.data(), static_cast<Int>(size)) != size) {
     bytes.clear();
     return false;
   }
@@ -42,7 +47,7 @@ FileBytes readFileBytesWithin(const String& name, std::vector<std::uint8_t>& byt
 FileBytes readFileBytesWithin(iFile& file, std::vector<std::uint8_t>& bytes, const ContentBytes& content,
                               std::uint64_t slack) {
   bytes.clear();
-  const Int size = file.getSize();
+  const LongLong size = file.getSize();
   if (size > 0 && static_cast<std::uint64_t>(size) > slack) {
     cFileReader reader(file);
     const std::uint64_t needed = content(reader);

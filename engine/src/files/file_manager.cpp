@@ -456,8 +456,8 @@ void cFileManager::moveFile(const String& source, const String& target) {
       cRealFile from(source, GENERIC_READ, OPEN_EXISTING);
       cRealFile to(copy, GENERIC_WRITE, CREATE_ALWAYS);
       std::vector<char> block(131072);
-      for (Int left = from.getSize(); left > 0;) {
-        const Int step = std::min<Int>(left, static_cast<Int>(block.size()));
+      for (LongLong left = from.getSize(); left > 0;) {
+        const Int step = static_cast<Int>(std::min<LongLong>(left, static_cast<LongLong>(block.size())));
         const Int got = from.read(block.data(), step);
         if (got <= 0 || to.write(block.data(), got) != got)
           throw cString<String>("File \"" + source + "\" can't be moved into \"" + target + "\".\n" +

@@ -16,12 +16,14 @@ constexpr std::size_t kBufferBytes = 64 * 1024;
 }  // namespace
 
 cFileReader::cFileReader(iFile& file) : m_file(file), m_buffer(kBufferBytes) {
-  const Int size = file.getSize();
+  const LongLong size = file.getSize();
   m_size = size > 0 ? static_cast<std::uint64_t>(size) : 0;
 }
 
 Bool cFileReader::fill() {
-  if (m_file.seek(static_cast<Int>(m_position), 0) != static_cast<Int>(m_position)) return false;
+  // m_position is within m_size, which came from a LongLong.
+  const LongLong position = static_cast<LongLong>(m_position);
+  if (m_file.seek(position, 0) != position) return false;
   const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(m_buffer.size(), left()));
   const Int got = m_file.read(m_buffer.data(), static_cast<Int>(wanted));
   m_buffer_start = m_position;

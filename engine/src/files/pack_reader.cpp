@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <type_traits>
@@ -97,6 +98,9 @@ String checkPackEntry(const char* raw_name, std::size_t raw_size, const unz_file
   return name;
 }
 
+// A position in a pack keeps the zip reader's width: none is cut.
+static_assert(sizeof(uLong) == sizeof(std::uint64_t), "pack positions are 64-bit");
+
 namespace {
 
 // Describes the current entry; false when its record cannot be read.
@@ -112,7 +116,7 @@ Bool describeEntry(unzFile zip, PackEntry& entry, unz_file_info& info, unz_file_
     logMessage("(WW) Pack entry skipped (%s): '%s'.", reason.c_str(), String(name, stored).c_str());
   if (unzGetFilePos(zip, &position) != UNZ_OK) return false;
   entry.position.m_directory_offset = position.pos_in_zip_directory;
-  entry.position.m_file_number = static_cast<ULong>(position.num_of_file);
+  entry.position.m_file_number = position.num_of_file;
   return true;
 }
 

@@ -10,6 +10,8 @@
 
 namespace Engine {
 
+static_assert(sizeof(off_t) == sizeof(LongLong), "sizes and positions are the file system's own");
+
 namespace {
 
 Int openMode(UInt access, Int creation) {
@@ -46,18 +48,18 @@ cRealFile::cRealFile(const WString& path, UInt access, Int creation) {
 
 cRealFile::~cRealFile() { close(); }
 
-Int cRealFile::getSize() {
+LongLong cRealFile::getSize() {
   if (m_handle < 0) return 0;
   const off_t here = ::lseek(m_handle, 0, SEEK_CUR);
   const off_t size = ::lseek(m_handle, 0, SEEK_END);
   ::lseek(m_handle, here, SEEK_SET);
-  return static_cast<Int>(size);
+  return size;
 }
 
-Int cRealFile::seek(Int offset, Int origin) {
+LongLong cRealFile::seek(LongLong offset, Int origin) {
   if (m_handle < 0) return 0;
   const Int whence = origin == 1 ? SEEK_CUR : origin == 2 ? SEEK_END : SEEK_SET;
-  return static_cast<Int>(::lseek(m_handle, offset, whence));
+  return ::lseek(m_handle, offset, whence);
 }
 
 Int cRealFile::read(void* buffer, Int size) {
@@ -72,7 +74,7 @@ Int cRealFile::read(void* buffer, Int size) {
   }
   ++LoadProfiler::m_read_count;
   LoadProfiler::m_read_ms += getTimeMs() - start;
-  LoadProfiler::m_read_bytes += static_cast<UInt>(done);
+  LoadProfiler::m_read_bytes += static_cast<std::uint64_t>(done);
   return done;
 }
 

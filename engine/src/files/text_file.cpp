@@ -1,5 +1,6 @@
 #include "files/text_file.h"
 
+#include <limits>
 #include <vector>
 
 #include "files/file_manager.h"
@@ -32,10 +33,11 @@ UInt readCount(iFile* file, Int& delivered) {
          static_cast<UInt>(bytes[3]) << 24;
 }
 
-// Whether the file still holds `bytes` bytes after its position.
+// Whether the file still holds `bytes` bytes after its position, as many as
+// one read takes.
 Bool holds(iFile* file, UInt bytes) {
-  const Int here = file->seek(0, 1);
-  return static_cast<LongLong>(file->getSize()) - here >= static_cast<LongLong>(bytes);
+  const LongLong here = file->seek(0, 1);
+  return bytes <= static_cast<UInt>(std::numeric_limits<Int>::max()) && file->getSize() - here >= bytes;
 }
 
 }  // namespace

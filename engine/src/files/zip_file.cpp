@@ -87,7 +87,7 @@ void cZipFile::open(const String& pack_path, const String& entry_name, const Pac
 
 cZipFile::~cZipFile() { close(); }
 
-Int cZipFile::getSize() { return m_damaged ? 0 : static_cast<Int>(m_layout.size); }
+LongLong cZipFile::getSize() { return m_damaged ? 0 : static_cast<LongLong>(m_layout.size); }
 
 Bool cZipFile::load(std::uint8_t* out) {
   if (!out) m_bytes.resize(static_cast<std::size_t>(m_layout.size));
@@ -118,42 +118,46 @@ Bool cZipFile::damaged(EntryData result) {
   return false;
 }
 
-Int cZipFile::seek(Int offset, Int origin) {
+LongLong cZipFile::seek(LongLong offset, Int origin) {
   if (!m_open) return 0;
   const LongLong size = getSize();
   LongLong target = m_position;
+  // From a position within the entry; past its end it is the end, without
+  // overflowing.
+  const auto moved = [size](LongLong from, LongLong by) { return by > size - from ? size : from + by; };
   if (origin == 0)
     target = offset;
   else if (origin == 1)
-    target = static_cast<LongLong>(m_position) + offset;
+    target = moved(m_position, offset);
   else if (origin == 2)
-    target = size + offset;
-  m_position = static_cast<Int>(std::clamp<LongLong>(target, 0, size));
+    target = moved(size, offset);
+  m_position = std::clamp<LongLong>(target, 0, size);
   return m_position;
 }
 
 Int cZipFile::read(void* buffer, Int size) {
   if (!m_open) return 0;
   const UInt start = getTimeMs();
-  const Int entry_size = static_cast<Int>(m_layout.size);
+  const LongLong entry_size = static_cast<LongLong>(m_layout.size);
+  // What is left of the entry, as much of it as one read takes.
+  const Int left = static_cast<Int>(std::min<LongLong>(size, entry_size - m_position));
   Int got = 0;
-  if (size > 0 && m_position < entry_size && !m_damaged) {
-    if (!m_loaded && m_position == 0 && size >= entry_size) {
+  if (size > 0 && left > 0 && !m_damaged) {
+    if (!m_loaded && m_position == 0 && left == entry_size) {
       // The whole entry asked at once, as most callers do: straight into
       // the caller's buffer, without a copy kept here.
-      if (load(static_cast<std::uint8_t*>(buffer))) got = entry_size;
+      if (load(static_cast<std::uint8_t*>(buffer))) got = left;
     } else if (m_layout.size > kHeldEntryBytes) {
-      const Int count = std::min(size, entry_size - m_position);
-      if (readPiece(static_cast<std::uint8_t*>(buffer), count)) got = count;
+      if (readPiece(static_cast<std::uint8_t*>(buffer), left)) got = left;
     } else if (m_loaded || load(nullptr)) {
-      got = std::min(size, entry_size - m_position);
+      got = left;
       std::memcpy(buffer, m_bytes.data() + m_position, static_cast<std::size_t>(got));
     }
     m_position += got;
   }
   ++LoadProfiler::m_read_count;
   LoadProfiler::m_read_ms += getTimeMs() - start;
-  LoadProfiler::m_read_bytes += static_cast<UInt>(size > 0 ? size : 0);
+  LoadProfiler::m_read_bytes += static_cast<std::uint64_t>(size > 0 ? size : 0);
   return got;
 }
 

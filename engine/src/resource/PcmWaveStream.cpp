@@ -12,7 +12,7 @@ std::size_t waveStreamRead(void* destination, std::size_t size, std::size_t, voi
 
 int waveStreamSeek(void* file, std::int64_t offset, int origin) {
   if (origin < 0 || origin > 2) return -1;
-  return static_cast<iFile*>(file)->seek(Int(std::uint32_t(offset)), origin);
+  return static_cast<int>(static_cast<iFile*>(file)->seek(Int(std::uint32_t(offset)), origin));
 }
 
 int waveStreamClose(void*) { return 0; }

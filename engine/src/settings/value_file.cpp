@@ -60,7 +60,7 @@ WritableCopy checkWritableCopy(const String& file_name, std::uint64_t largest) {
               "it is " + std::to_string(size) + " bytes, more than the " + std::to_string(largest) +
                   " of any file the game writes there"};
     std::vector<char> bytes(static_cast<std::size_t>(size > 0 ? size : 0));
-    if (!bytes.empty() && file->read(bytes.data(), size) != size)
+    if (!bytes.empty() && file->read(bytes.data(), static_cast<Int>(size)) != size)
       return {eState::Unreadable, files->describeFile(key), "it cannot be read whole"};
     return {};
   }

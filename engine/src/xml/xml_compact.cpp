@@ -80,8 +80,8 @@ class cCompactReader {
 // An in-memory file, so a whole document is saved in one atomic write.
 class cMemoryFile : public iFile {
  public:
-  Int getSize() override { return static_cast<Int>(m_bytes.size()); }
-  Int seek(Int, Int) override { return static_cast<Int>(m_bytes.size()); }
+  LongLong getSize() override { return static_cast<LongLong>(m_bytes.size()); }
+  LongLong seek(LongLong, Int) override { return getSize(); }
   Int read(void*, Int) override { return 0; }
   Int write(const void* buffer, Int size) override {
     if (size <= 0) return 0;

@@ -141,7 +141,7 @@ Bool cXML::parse(iFile* file, String& error, const XMLReadLimits& limits) {
     error = "file object is null";
     return false;
   }
-  const Int size = file->getSize();
+  const LongLong size = file->getSize();
   if (size > 0 && static_cast<std::uint64_t>(size) > limits.bytes) {
     // Not read at all: its parse alone would cost time in step with it.
     clearContent();
@@ -150,7 +150,7 @@ Bool cXML::parse(iFile* file, String& error, const XMLReadLimits& limits) {
   }
   if (size > 0 && static_cast<std::uint64_t>(size) > limits.whole) return parseInPieces(*file, error, limits);
   std::vector<char> data(static_cast<std::size_t>(size > 0 ? size : 0));
-  if (!data.empty() && file->read(data.data(), size) != size) {
+  if (!data.empty() && file->read(data.data(), static_cast<Int>(size)) != size) {
     error = "the file could not be read whole";
     return false;
   }

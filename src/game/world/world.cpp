@@ -233,9 +233,10 @@ void cWorld::readMask(const String& name) {
   std::unique_ptr<Engine::iFile> file(files->openFile(name));
   if (!file) return;
   const std::size_t expected = m_buildable.size();
-  if (file->getSize() < 0 || static_cast<std::size_t>(file->getSize()) != expected) {
-    Engine::logMessage("(WW) Mask '%s' has %d bytes, not %d; every cell stays buildable.", name.c_str(),
-                       file->getSize(), static_cast<Int>(expected));
+  const LongLong size = file->getSize();
+  if (size < 0 || static_cast<std::uint64_t>(size) != expected) {
+    Engine::logMessage("(WW) Mask '%s' has %lld bytes, not %d; every cell stays buildable.", name.c_str(),
+                       static_cast<long long>(size), static_cast<Int>(expected));
     return;
   }
   std::vector<unsigned char> bytes(expected);

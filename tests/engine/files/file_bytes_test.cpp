@@ -12,6 +12,7 @@
 #include "files/file.h"
 #include "files/file_reader.h"
 #include "files_fixture.h"
+#include "test_support.h"
 
 using namespace Engine;
 
@@ -90,6 +91,22 @@ TEST(FileBytesTest, AFileLargerThanItsContentCanNeedIsNotRead) {
       EXPECT_LE(file.bytesRead(), static_cast<Int>(std::min<std::size_t>(c.size, 65536)));
     }
   }
+}
+
+// A size has the file system's width: a file of 4 GiB and a byte is not
+// taken for one of a byte, and no reader allocates for it. A whole file
+// must come in one read.
+TEST(FileBytesTest, AFileOfFourGiBAndAByteIsNotRead) {
+  const FilesTest::Folders folders = FilesTest::makeFolders("filebytes_huge");
+  TestSupport::writeSparseFile(folders.data + "huge.bin", (std::uint64_t{1} << 32) + 1);
+  const auto files = FilesTest::makeFileManager(folders);
+  std::vector<std::uint8_t> bytes{1, 2, 3};
+  EXPECT_FALSE(readFileBytes("huge.bin", bytes));
+  EXPECT_TRUE(bytes.empty());
+  bytes = {1, 2, 3};
+  const auto nothing = [](cFileReader&) { return std::uint64_t{0}; };
+  EXPECT_EQ(readFileBytesWithin("huge.bin", bytes, nothing), FileBytes::larger);
+  EXPECT_TRUE(bytes.empty());
 }
 
 }  // namespace

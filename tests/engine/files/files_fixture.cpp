@@ -3,6 +3,7 @@
 #include <minizip/zip.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -13,14 +14,14 @@
 
 namespace FilesTest {
 
-Int cCountedFile::seek(Int offset, Int origin) {
-  const Int base = origin == 1 ? m_position : origin == 2 ? getSize() : 0;
-  m_position = std::clamp(base + offset, 0, getSize());
+LongLong cCountedFile::seek(LongLong offset, Int origin) {
+  const LongLong base = origin == 1 ? m_position : origin == 2 ? getSize() : 0;
+  m_position = static_cast<Int>(std::clamp<LongLong>(base + offset, 0, getSize()));
   return m_position;
 }
 
 Int cCountedFile::read(void* buffer, Int size) {
-  const Int got = std::clamp(size, 0, getSize() - m_position);
+  const Int got = std::clamp(size, 0, static_cast<Int>(getSize()) - m_position);
   std::memcpy(buffer, m_bytes.data() + m_position, static_cast<std::size_t>(got));
   m_position += got;
   m_read += got;
@@ -28,9 +29,24 @@ Int cCountedFile::read(void* buffer, Int size) {
   return got;
 }
 
-void writePack(const std::string& path, const std::vector<PackItem>& items) {
+namespace {
+
+// The stream of the pack being written, so that a hole can be left in it.
+std::FILE* g_pack_stream = nullptr;
+
+voidpf openPackStream(voidpf, const void* name, int) {
+  g_pack_stream = std::fopen(static_cast<const char*>(name), "wb");
+  return g_pack_stream;
+}
+
+}  // namespace
+
+void writePack(const std::string& path, const std::vector<PackItem>& items, std::uint64_t hole) {
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  zipFile zip = zipOpen(path.c_str(), APPEND_STATUS_CREATE);
+  zlib_filefunc64_def functions;
+  fill_fopen64_filefunc(&functions);
+  functions.zopen64_file = openPackStream;
+  zipFile zip = zipOpen2_64(path.c_str(), APPEND_STATUS_CREATE, nullptr, &functions);
   if (!zip) throw std::runtime_error("cannot create " + path);
   for (const PackItem& item : items) {
     zip_fileinfo info = {};
@@ -40,7 +56,11 @@ void writePack(const std::string& path, const std::vector<PackItem>& items) {
         zipCloseFileInZip(zip) != ZIP_OK)
       throw std::runtime_error("cannot write " + item.name + " into " + path);
   }
+  // The writer asks the stream where it is when it writes the directory.
+  if (hole > 0 && ::fseeko(g_pack_stream, static_cast<off_t>(hole), SEEK_CUR) != 0)
+    throw std::runtime_error("cannot leave a hole in " + path);
   zipClose(zip, nullptr);
+  g_pack_stream = nullptr;
 }
 
 namespace {

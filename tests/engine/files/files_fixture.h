@@ -19,7 +19,9 @@ struct PackItem {
   bool stored = false;  // no compression, so the bytes can be found in the file
 };
 
-void writePack(const std::string& path, const std::vector<PackItem>& items);
+// `hole`: bytes of nothing between the last entry and the directory, which
+// take no disk: a directory past 4 GiB.
+void writePack(const std::string& path, const std::vector<PackItem>& items, std::uint64_t hole = 0);
 
 // A pack of empty stored entries made byte by byte, fast for thousands of
 // entries: "one.txt" first, then names of at least 6 bytes that hold
@@ -53,8 +55,8 @@ void setEntryCount(std::string& pack, std::uint16_t count);
 class cCountedFile : public Engine::iFile {
  public:
   explicit cCountedFile(std::string bytes) : m_bytes(std::move(bytes)) {}
-  Int getSize() override { return static_cast<Int>(m_bytes.size()); }
-  Int seek(Int offset, Int origin) override;
+  LongLong getSize() override { return static_cast<LongLong>(m_bytes.size()); }
+  LongLong seek(LongLong offset, Int origin) override;
   Int read(void* buffer, Int size) override;
   Int write(const void*, Int) override { return 0; }
   void close() override {}

@@ -4,6 +4,7 @@
 
 #include "core/cstring.h"
 #include "files/file.h"
+#include "log/loadprofiler.h"
 #include "test_support.h"
 
 using namespace Engine;
@@ -25,6 +26,35 @@ TEST(RealFile, SizeLeavesThePositionWhereItWas) {
   EXPECT_EQ(file.seek(-2, 2), 4);
   EXPECT_EQ(file.seek(1, 1), 5);
   EXPECT_EQ(file.seek(1, 0), 1);
+}
+
+// Sizes and positions have the file system's width: a file of 4 GiB and a
+// byte is neither one byte long nor negative.
+TEST(RealFile, SizesAndPositionsPastFourGiBAreWhole) {
+  const std::string path = folder() + "huge.bin";
+  const LongLong size = (LongLong{1} << 32) + 1;
+  TestSupport::writeSparseFile(path, static_cast<std::uint64_t>(size));
+  cRealFile file(path, GENERIC_READ, OPEN_EXISTING);
+  EXPECT_EQ(file.getSize(), size);
+  EXPECT_EQ(file.seek(0, 2), size);
+  EXPECT_EQ(file.seek(-2, 1), size - 2);
+  char two[3] = {'x', 'x', 'x'};
+  EXPECT_EQ(file.read(two, 3), 2);
+  EXPECT_EQ(file.seek(0, 1), size);
+  EXPECT_EQ(file.seek(1, 0), 1);
+  EXPECT_EQ(file.getSize(), size);
+}
+
+// The bytes read in a run are counted past 4 GiB.
+TEST(RealFile, TheBytesReadAreCountedPastFourGiB) {
+  const std::string path = folder() + "a.bin";
+  TestSupport::writeFile(path, "abcdef");
+  cRealFile file(path, GENERIC_READ, OPEN_EXISTING);
+  LoadProfiler::m_read_bytes = 0xFFFFFFFFu;
+  char two[2];
+  ASSERT_EQ(file.read(two, 2), 2);
+  EXPECT_EQ(LoadProfiler::m_read_bytes, std::uint64_t{0x100000001});
+  LoadProfiler::reset();
 }
 
 TEST(RealFile, ClosedFileGivesNothing) {

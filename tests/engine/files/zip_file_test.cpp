@@ -53,6 +53,21 @@ TEST_F(PackTest, PiecesReadLikeTheWhole) {
   EXPECT_EQ(file->seek(0, 0), 0);
 }
 
+// Positions in a pack have the file system's width: entries whose
+// directory records lie past 4 GiB are found and read. (Entries whose own
+// data lie past 4 GiB are not: the system's minizip misreads their 64-bit
+// offsets on a 64-bit system.)
+TEST_F(PackTest, EntriesWhoseRecordsLiePastFourGiBAreFoundAndRead) {
+  writePack(m_folders.data + "a.pack", {{"stored.txt", "one", true}, {"deflated.txt", sample()}},
+            std::uint64_t{1} << 32);
+  start();
+  for (const auto& [name, bytes] : {std::pair<std::string, std::string>{"stored.txt", "one"}, {"deflated.txt", sample()}}) {
+    iFile* file = m_files->openFile(name);
+    ASSERT_NE(file, nullptr) << name;
+    EXPECT_EQ(readWhole(file), bytes) << name;
+  }
+}
+
 TEST_F(PackTest, SeekMovesBothWays) {
   writePack(m_folders.data + "a.pack", {{"big.txt", sample()}});
   start();

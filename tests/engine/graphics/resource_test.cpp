@@ -126,7 +126,7 @@ TEST_F(ResourceTest, ABrokenPictureIsLoggedOnceAndStaysEmptyForTheRun) {
   ASSERT_TRUE(kLogToStderr);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const UInt read_before = Engine::LoadProfiler::m_read_bytes;
+    const auto read_before = Engine::LoadProfiler::m_read_bytes;
     ::testing::internal::CaptureStderr();
     Engine::cTexture* texture = nullptr;
     for (Int use = 0; use < 3; ++use) {
@@ -291,7 +291,7 @@ TEST_F(ResourceTest, FontLooksUpGlyphsByRange) {
   // not read; the log says why.
   ::testing::internal::CaptureStderr();
   for (const char* name : {"fonts/bad.fnt", "fonts/short.fnt", "fonts/missing.fnt", "fonts/padded.fnt"}) {
-    const UInt read_before = Engine::LoadProfiler::m_read_bytes;
+    const auto read_before = Engine::LoadProfiler::m_read_bytes;
     try {
       m_resources->getFont(name);
       ADD_FAILURE() << name;

@@ -20,8 +20,8 @@
 class cCountedFile : public Engine::iFile {
  public:
   cCountedFile(Engine::iFile* file, Int& count) : m_file(file), m_count(count) {}
-  Int getSize() override { return m_file->getSize(); }
-  Int seek(Int offset, Int origin) override { return m_file->seek(offset, origin); }
+  LongLong getSize() override { return m_file->getSize(); }
+  LongLong seek(LongLong offset, Int origin) override { return m_file->seek(offset, origin); }
   Int read(void* buffer, Int size) override {
     const Int got = m_file->read(buffer, size);
     m_count += got;

@@ -236,7 +236,7 @@ TEST_F(MeshResourceTest, FilesLargerThanTheirCountsCanNeedAreRefusedUnread) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const UInt read_before = Engine::LoadProfiler::m_read_bytes;
+    const auto read_before = Engine::LoadProfiler::m_read_bytes;
     ::testing::internal::CaptureStderr();
     EXPECT_THROW(c.load(), const char*);
     const std::string logged = ::testing::internal::GetCapturedStderr();

@@ -241,13 +241,15 @@ TEST(EffectFile, DamagedFilesAreRefusedWithATextSayingWhy) {
          return bytes;
        },
        "Corrupted .pyro file: negative shapes count -1"},
+      // Room is made for one shape, whose first read finds the end.
       {"count beyond the bytes",
        [] {
          auto bytes = writeEffectFile(effectOf(plainLayer()));
          putI32(bytes, kShapesAt, 0x7FFFFFFF);
+         bytes.resize(kShapesAt + 4);
          return bytes;
        },
-       "Corrupted .pyro file: 2147483647 shapes cannot fit the"},
+       "Archive serialization error: Cannot read 1 bytes, 0 readed"},
       {"nesting too deep", [] { return writeEffectFile(nestedDeep(kMaxEmitterNesting + 1)); },
        "Corrupted .pyro file: emitters nested deeper than 8 levels"},
       {"object type",
@@ -316,14 +318,17 @@ TEST(EffectFile, DamagedFilesAreRefusedWithATextSayingWhy) {
   }
 }
 
-// A picture whose bytes the file does not hold all of cannot be read; a cut
-// anywhere else names the bytes the archive wanted and got.
-TEST(EffectFile, AFileCutInsideAPictureOrAFrameIsRefusedWithTheFormatsText) {
+// A file cut anywhere, inside an embedded picture too, names the bytes the
+// archive wanted and the bytes it got.
+TEST(EffectFile, AFileCutInsideAPictureOrAFrameIsRefusedWithTheArchivesText) {
   const std::vector<std::uint8_t> frame = writeEffectFile(withEmbeddedShape(100));
   const std::size_t frameImageAt = find(frame, std::string(100, '\xAB'));
+  const std::vector<std::uint8_t> small = writeEffectFile(withEmbeddedShape(16));
+  const std::size_t smallImageAt = find(small, std::string(16, '\xAB'));
   const std::vector<std::uint8_t> meshes = writeEffectFile(withMeshes());
   const std::size_t bitmapImageAt = find(meshes, "\x01\x02\x03");
   ASSERT_NE(frameImageAt, std::string::npos);
+  ASSERT_NE(smallImageAt, std::string::npos);
   ASSERT_NE(bitmapImageAt, std::string::npos);
   const struct {
     const char* name;
@@ -331,8 +336,14 @@ TEST(EffectFile, AFileCutInsideAPictureOrAFrameIsRefusedWithTheFormatsText) {
     std::size_t cutAt;
     const char* error;
   } cases[] = {
-      {"inside a frame's picture", frame, frameImageAt + 40, "Error to read pyro image file"},
-      {"inside a mesh bitmap's picture", meshes, bitmapImageAt + 1, "Error to read pyro image file"},
+      {"inside a frame's picture", frame, frameImageAt + 40,
+       "Archive serialization error: Cannot read 100 bytes, 40 readed"},
+      {"after 9 bytes of a picture of 16", small, smallImageAt + 9,
+       "Archive serialization error: Cannot read 16 bytes, 9 readed"},
+      {"before a picture's first byte", small, smallImageAt,
+       "Archive serialization error: Cannot read 16 bytes, 0 readed"},
+      {"inside a mesh bitmap's picture", meshes, bitmapImageAt + 1,
+       "Archive serialization error: Cannot read 3 bytes, 1 readed"},
       {"inside a frame's sides", frame, frameImageAt + 100 + 6,
        "Archive serialization error: Cannot read 4 bytes, 2 readed"},
   };

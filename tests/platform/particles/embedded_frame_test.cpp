@@ -161,13 +161,20 @@ TEST(EmbeddedFrame, PicturesThatCannotBeReadOrTogetherPassTheBudgetFailTheirEffe
   std::vector<std::uint8_t> largeTga = tga(2, 32, 0x28, 0, 0, {});
   largeTga[13] = largeTga[15] = 0x20;
   const char* const unable = "Unable to load bitmap";
+  // The kit's own TGA reader tells a picture whose bytes end before its
+  // pixels do; the program's decoder does not tell why it refuses one.
+  const char* const cut = "Error to read pyro image file";
+  std::vector<std::uint8_t> longId = tga(2, 32, 0x28, 1, 1, {1, 2, 3, 4});
+  longId[0] = 5;
   const struct {
     const char* name;
     std::vector<std::vector<std::uint8_t>> frames;
     const char* error;
   } cases[] = {
       {"empty", {{}}, unable},
-      {"cut TGA", {tga(2, 32, 0x28, 2, 2, {1, 2, 3})}, unable},
+      {"cut TGA", {tga(2, 32, 0x28, 2, 2, {1, 2, 3})}, cut},
+      {"run-length TGA cut inside a run", {tga(11, 8, 0x20, 2, 2, {0x83})}, cut},
+      {"TGA whose id field passes its end", {longId}, cut},
       {"colour-mapped TGA", {tga(1, 8, 0x20, 2, 2, {0, 0, 0, 0})}, unable},
       {"cut PNG", {cutPng}, unable},
       {"not a picture", {{'h', 'e', 'l', 'l', 'o'}}, unable},

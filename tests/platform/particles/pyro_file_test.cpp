@@ -78,13 +78,13 @@ class ZeroFile : public IPyroFileIO {
     return static_cast<int>(count);
   }
   int Write(const void*, int) override { return 0; }
-  int Seek(int offset, int origin) override {
+  std::int64_t Seek(std::int64_t offset, int origin) override {
     if (!m_seeks) return -1;
     const std::size_t base = origin == kSeekEnd ? m_size : origin == kSeekCurrent ? m_position : 0;
     m_position = std::min(m_size, base + static_cast<std::size_t>(offset));
-    return static_cast<int>(m_position);
+    return Tell();
   }
-  int Tell() override { return static_cast<int>(m_position); }
+  std::int64_t Tell() override { return static_cast<std::int64_t>(m_position); }
 
   std::size_t read = 0;
 
@@ -96,9 +96,13 @@ class ZeroFile : public IPyroFileIO {
 
 // Effects are read once at the start, whatever the writable folder holds: the
 // files a library reads hold at most 64 MiB together, and a file whose size
-// says it passes that is refused before it is read.
+// says it passes that is refused before it is read. What a refused file read
+// counts for good, up to the 64 MiB and never past them: the next file is
+// then read, or refused for the files read, as the count says.
 TEST(PyroLibrary, TheEffectFilesALibraryReadsHoldAtMost64MiB) {
   constexpr std::size_t kMiB = std::size_t{1} << 20;
+  constexpr std::size_t kGiB = kMiB << 10;
+  const char* const together = "With the effects read, the effect files are larger than 64 MiB together";
   const std::vector<std::uint8_t> first = writeEffectFile(effectOf(plainLayer()));
   const struct {
     const char* name;
@@ -107,13 +111,16 @@ TEST(PyroLibrary, TheEffectFilesALibraryReadsHoldAtMost64MiB) {
     bool seeks;
     const char* error;
     std::size_t mostRead;
+    const char* next;  // what the first file gives when it is read next
   } cases[] = {
-      {"a file of 65 MiB", false, 65 * kMiB, true, "The effect file is larger than 64 MiB", 0},
+      {"a file of 65 MiB", false, 65 * kMiB, true, "The effect file is larger than 64 MiB", 0, ""},
+      {"a file of 4 GiB and a byte", false, 4 * kGiB + 1, true, "The effect file is larger than 64 MiB", 0, ""},
+      {"a file of 4 GiB and 64 MiB", false, 4 * kGiB + 64 * kMiB, true, "The effect file is larger than 64 MiB", 0,
+       ""},
       {"a file without end that cannot seek", false, SIZE_MAX / 2, false, "The effect file is larger than 64 MiB",
-       64 * kMiB + 1},
-      {"a byte more than the other left", true, 64 * kMiB - first.size() + 1, true,
-       "With the effects read, the effect files are larger than 64 MiB together", 0},
-      {"what the other left", true, 64 * kMiB - first.size(), true, "Invalid .pyro file ID", 64 * kMiB},
+       64 * kMiB + 1, together},
+      {"a byte more than the other left", true, 64 * kMiB - first.size() + 1, true, together, 0, ""},
+      {"what the other left", true, 64 * kMiB - first.size(), true, "Invalid .pyro file ID", 64 * kMiB, together},
   };
   for (const auto& c : cases) {
     Kit kit;
@@ -124,6 +131,8 @@ TEST(PyroLibrary, TheEffectFilesALibraryReadsHoldAtMost64MiB) {
     ZeroFile file(c.size, c.seeks);
     EXPECT_EQ(errorOf([&] { kit.library->LoadEffectFile(&file); }), c.error) << c.name;
     EXPECT_LE(file.read, c.mostRead) << c.name;
+    CMemoryFileIO next(first);
+    EXPECT_EQ(errorOf([&] { kit.library->LoadEffectFile(&next); }), c.next) << c.name;
   }
 }
 

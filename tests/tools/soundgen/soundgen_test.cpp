@@ -32,8 +32,8 @@ namespace {
 class cBytesFile : public Engine::iFile {
  public:
   explicit cBytesFile(const std::string& bytes) : m_bytes(bytes) {}
-  Int getSize() override { return Int(m_bytes.size()); }
-  Int seek(Int, Int) override { return 0; }
+  LongLong getSize() override { return LongLong(m_bytes.size()); }
+  LongLong seek(LongLong, Int) override { return 0; }
   Int read(void* buffer, Int size) override {
     const Int count = std::min(size, Int(m_bytes.size()) - m_position);
     std::copy_n(m_bytes.data() + m_position, count, static_cast<char*>(buffer));

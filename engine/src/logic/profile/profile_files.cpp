@@ -82,7 +82,7 @@ eRead readWhole(const String& path, String& bytes) {
   if (size < 0) return eRead::Partial;
   if (!ProfileBounds::sizeExcess(static_cast<std::uint64_t>(size)).empty()) return eRead::TooLarge;
   bytes.resize(static_cast<std::size_t>(size));
-  if (size == 0 || file->read(&bytes[0], size) == size) return eRead::Whole;
+  if (size == 0 || file->read(&bytes[0], static_cast<Int>(size)) == size) return eRead::Whole;
   bytes.clear();
   return eRead::Partial;
 }

@@ -219,15 +219,16 @@ struct EffectReading {
 
 // Reads a whole effect file from memory. Throws CPyroException with the
 // format's own texts ("Invalid .pyro file ID", the two editor-version texts,
-// "Archive serialization error: Cannot read %d bytes, %d readed", "Error to
-// read pyro image file" when the file ends inside an embedded picture) or, for
-// damage the format cannot express, a text starting "Corrupted .pyro file:"
-// (negative counts, counts beyond the bytes left, emitters nested deeper than
-// kMaxEmitterNesting, an object that is not a geometry object, too many map
-// channels, faces naming missing vertices, ids that name nothing). A file of
-// more than kMaxEmbeddedFrames embedded frames, or whose content would take
-// more than kMaxEffectMemory with memoryElsewhere, is refused as soon as its
-// counts say so, before the records are allocated.
+// "Archive serialization error: Cannot read %d bytes, %d readed" wherever the
+// file ends, after a count of more records than it holds too) or, for damage
+// the format cannot express, a text starting "Corrupted .pyro file:"
+// (negative counts, emitters nested deeper than kMaxEmitterNesting, an object
+// that is not a geometry object, too many map channels, faces naming missing
+// vertices, ids that name nothing). A file of more than kMaxEmbeddedFrames
+// embedded frames, or whose content would take more than kMaxEffectMemory
+// with memoryElsewhere, is refused as soon as its counts say so, before the
+// records are allocated; a count makes room only for the records the bytes
+// left can hold.
 EffectFileContent readEffectFile(const std::uint8_t* data, std::size_t size, EffectReading* reading = nullptr);
 // The bytes of a file of content.version, laid out as that version lays them
 // out. Throws CPyroException for content that version cannot hold (a version

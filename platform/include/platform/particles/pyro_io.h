@@ -9,6 +9,8 @@ namespace PyroParticles {
 // Seek origins.
 enum SeekOrigin : int { kSeekStart = 0, kSeekCurrent = 1, kSeekEnd = 2 };
 
+// Positions are 64-bit, as wide as the file system's: a file's size is
+// never cut. One read or write moves at most an int.
 class IPyroFileIO {
  public:
   virtual ~IPyroFileIO() = default;
@@ -16,8 +18,8 @@ class IPyroFileIO {
   virtual int Read(void* buffer, int size) = 0;
   virtual int Write(const void* buffer, int size) = 0;
   // The new position, or -1 when the file cannot seek.
-  virtual int Seek(int offset, int origin) = 0;
-  virtual int Tell() = 0;
+  virtual std::int64_t Seek(std::int64_t offset, int origin) = 0;
+  virtual std::int64_t Tell() = 0;
 };
 
 class CMemoryFileIO : public IPyroFileIO {
@@ -28,12 +30,12 @@ class CMemoryFileIO : public IPyroFileIO {
   // Writes nothing: the bytes are read only.
   int Write(const void* buffer, int size) override;
   // Clamps the new position to the bytes.
-  int Seek(int offset, int origin) override;
-  int Tell() override { return m_position; }
+  std::int64_t Seek(std::int64_t offset, int origin) override;
+  std::int64_t Tell() override { return static_cast<std::int64_t>(m_position); }
 
  private:
   std::vector<std::uint8_t> m_bytes;
-  int m_position = 0;
+  std::size_t m_position = 0;
 };
 
 }  // namespace PyroParticles

@@ -67,9 +67,9 @@ void cInfoString::readMask(const String& file) {
   std::unique_ptr<Engine::iFile> input(files && !file.empty() ? files->openFile(file) : nullptr);
   if (!input) return;
   const Int size = static_cast<Int>(m_mask.size());
-  const Int available = input->getSize();
+  const LongLong available = input->getSize();
   if (available != size) Engine::logMessage("Font mask '%s' size should be %d", file.c_str(), size);
-  const Int wanted = std::min(size, std::max(available, 0));
+  const Int wanted = static_cast<Int>(std::clamp<LongLong>(available, 0, size));
   if (wanted > 0) input->read(m_mask.data(), wanted);
 }
 
