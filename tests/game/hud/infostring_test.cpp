@@ -117,5 +117,19 @@ TEST_F(InfoString, AMaskOfTheWrongSizeIsReadAsFarAsItGoes) {
   EXPECT_FALSE(info.isLit(12));
 }
 
+// The mask's size comes from the layout: one past 1 MiB of dots gives no
+// mask, and its file is never read, however large.
+TEST_F(InfoString, AFontOfMoreDotsThanAMaskMayHoldHasNone) {
+  write("game/infostring.xml", R"(<i><dot rect="0 0 2 2" dots_delta="4" amplitude="3"/>
+    <font width="1024" height="512" symbols="07A" file="game/font.mask"/></i>)");
+  write("game/font.mask", std::string(1024 * 512 * 3, '\1'));
+  startHud();
+  cInfoString info;
+  EXPECT_TRUE(logged("(EE) 'game/infostring.xml': a font of 1024 x 512 dots and 3 symbols has no mask."));
+  EXPECT_FALSE(logged("Font mask"));
+  info.show("07");
+  EXPECT_TRUE(info.getCharacters().empty());
+}
+
 }  // namespace
 }  // namespace HudTest
