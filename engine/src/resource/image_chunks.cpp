@@ -2,23 +2,12 @@
 
 #include <cstdio>
 #include <cstring>
-#include <initializer_list>
 
 #include "resource/image.h"
 
 namespace Engine {
 
 namespace {
-
-UInt readBe32(const std::uint8_t* p) {
-  return (UInt(p[0]) << 24) | (UInt(p[1]) << 16) | (UInt(p[2]) << 8) | UInt(p[3]);
-}
-
-Bool isOneOf(const std::uint8_t* type, std::initializer_list<const char*> types) {
-  for (const char* each : types)
-    if (std::memcmp(type, each, 4) == 0) return true;
-  return false;
-}
 
 // The headers that give a picture's or an image object's sides.
 Bool claimsASide(const std::uint8_t* type) { return isOneOf(type, {"IHDR", "JHDR", "MHDR", "BASI"}); }

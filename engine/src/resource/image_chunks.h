@@ -2,11 +2,25 @@
 // Reading an image file's claimed sizes before any decoder allocates for
 // them, and the PNG decoder that keeps the stored values.
 #include <cstdint>
+#include <cstring>
+#include <initializer_list>
 #include <memory>
 
 #include "core/types.h"
 
 namespace Engine {
+
+// A chunk's big-endian 32-bit field.
+inline UInt readBe32(const std::uint8_t* p) {
+  return (UInt(p[0]) << 24) | (UInt(p[1]) << 16) | (UInt(p[2]) << 8) | UInt(p[3]);
+}
+
+// Whether the chunk's four-letter type is one of `types`.
+inline Bool isOneOf(const std::uint8_t* type, std::initializer_list<const char*> types) {
+  for (const char* each : types)
+    if (std::memcmp(type, each, 4) == 0) return true;
+  return false;
+}
 
 // True when the bytes start with the signature of a PNG, JNG or MNG file.
 Bool isChunkedImage(const void* data, UInt size);

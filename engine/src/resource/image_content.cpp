@@ -14,10 +14,6 @@ namespace Engine {
 
 namespace {
 
-UInt readBe32(const std::uint8_t* p) {
-  return (UInt(p[0]) << 24) | (UInt(p[1]) << 16) | (UInt(p[2]) << 8) | UInt(p[3]);
-}
-
 // A JPEG's data for one component of a pixel: a baseline encode of noise
 // at quality 100 takes about one byte; four leave room for any coding a
 // JNG may hold.

@@ -4,24 +4,15 @@
 
 #include <algorithm>
 #include <cstring>
-#include <initializer_list>
+
+#include "image_chunks.h"
 
 namespace Engine {
 
 namespace {
 
-UInt readBe32(const std::uint8_t* p) {
-  return (UInt(p[0]) << 24) | (UInt(p[1]) << 16) | (UInt(p[2]) << 8) | UInt(p[3]);
-}
-
 void writeBe32(std::uint8_t* p, std::uint32_t value) {
   for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(value >> (24 - 8 * i));
-}
-
-Bool isOneOf(const std::uint8_t* type, std::initializer_list<const char*> types) {
-  for (const char* each : types)
-    if (std::memcmp(type, each, 4) == 0) return true;
-  return false;
 }
 
 }  // namespace
