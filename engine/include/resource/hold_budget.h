@@ -1,0 +1,61 @@
+#pragma once
+// What the game holds from its files at once: textures, the samples in the
+// audio buffers, fonts' glyph tables, cached documents, effects and their
+// frames. Each file is bounded on its own; this sum bounds what one document
+// can make the game hold by naming many files. One budget for every kind,
+// so no mix of kinds holds more than a single kind could.
+#include <atomic>
+#include <cstdint>
+
+#include "core/types.h"
+
+namespace Engine {
+
+class cHoldBudget {
+ public:
+  using Bytes = std::uint64_t;
+
+  // Far above what the shipped game holds at its busiest, with room beside
+  // that for the heaviest legal picture and the music at its bound.
+  static constexpr Bytes kLimit = Bytes(384) << 20;
+
+  static cHoldBudget& instance();
+
+  // Takes `bytes` when they fit beside what is held. Otherwise takes
+  // nothing, logs one line naming `file` and the budget, and says false:
+  // the caller leaves its resource empty or silent, as a missing file's.
+  Bool charge(Bytes bytes, const String& file);
+  void release(Bytes bytes);
+
+  Bytes held() const { return m_held.load(); }
+  Bytes limit() const { return m_limit.load(); }
+  // Tests size the budget to their fixtures; the game keeps kLimit.
+  void setLimit(Bytes limit) { m_limit.store(limit); }
+
+ private:
+  std::atomic<Bytes> m_held{0};
+  std::atomic<Bytes> m_limit{kLimit};
+};
+
+// One holder's share of the budget, given back when the holder lets go of
+// what it holds or is destroyed.
+class cHoldCharge {
+ public:
+  cHoldCharge() = default;
+  ~cHoldCharge() { drop(); }
+  cHoldCharge(cHoldCharge&& other) noexcept : m_bytes(other.m_bytes) { other.m_bytes = 0; }
+  cHoldCharge& operator=(cHoldCharge&& other) noexcept;
+  cHoldCharge(const cHoldCharge&) = delete;
+  cHoldCharge& operator=(const cHoldCharge&) = delete;
+
+  // Replaces this share with `bytes`; false, holding nothing, when they do
+  // not fit (the line is logged).
+  Bool take(cHoldBudget::Bytes bytes, const String& file);
+  void drop();
+  cHoldBudget::Bytes bytes() const { return m_bytes; }
+
+ private:
+  cHoldBudget::Bytes m_bytes = 0;
+};
+
+}  // namespace Engine
