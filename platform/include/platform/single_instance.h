@@ -22,8 +22,11 @@ class cSingleInstance {
  public:
   enum class eResult { First, OtherRunning };
 
-  // `name` followed by ".sock" names the socket in `folder`.
-  cSingleInstance(const String& folder, const String& name);
+  // `name` followed by ".sock" names the socket in `folder`. With
+  // `folder_handle` (a descriptor of that folder, O_PATH will do, kept open
+  // by the caller until acquire returns) the folder locked is the one the
+  // handle holds, wherever the path points by then.
+  cSingleInstance(const String& folder, const String& name, Int folder_handle = -1);
   ~cSingleInstance();
   cSingleInstance(const cSingleInstance&) = delete;
   cSingleInstance& operator=(const cSingleInstance&) = delete;
@@ -75,6 +78,7 @@ class cSingleInstance {
 
   String m_folder;
   String m_socket_name;
+  Int m_folder_handle;
   Int m_folder_fd = -1;
   Int m_listen_fd = -1;
   std::vector<Pending> m_pending;
