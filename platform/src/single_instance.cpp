@@ -146,8 +146,17 @@ void cSingleInstance::listen() {
 
 String cSingleInstance::socketAddress() const {
   const String path = m_folder + "/" + m_socket_name;
-  if (path.size() < sizeof(sockaddr_un::sun_path)) return path;
+  if (path.size() < sizeof(sockaddr_un::sun_path) && pathNamesFolder()) return path;
   return "/proc/self/fd/" + std::to_string(m_folder_fd) + "/" + m_socket_name;
+}
+
+// The folder may have been moved since it was opened, and another put in
+// its place: that one is not ours to make a socket in.
+Bool cSingleInstance::pathNamesFolder() const {
+  struct stat at_path {};
+  struct stat held {};
+  return stat(m_folder.c_str(), &at_path) == 0 && fstat(m_folder_fd, &held) == 0 && at_path.st_dev == held.st_dev &&
+         at_path.st_ino == held.st_ino;
 }
 
 void cSingleInstance::note(const String& text) { m_notes.push_back(text); }

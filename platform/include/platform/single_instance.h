@@ -9,7 +9,8 @@
 // accepts only peers of the same user id and only the one request byte.
 //
 // Names are reached through the folder's descriptor, so the folder's path
-// may be longer than a Unix socket's address holds.
+// may be longer than a Unix socket's address holds, and a folder moved
+// while the game runs keeps its lock and its socket.
 #include <functional>
 #include <utility>
 #include <vector>
@@ -71,8 +72,9 @@ class cSingleInstance {
   void askFirst();
   void listen();
   // The socket's address: its path, or through the folder's descriptor when
-  // the path is too long.
+  // the path is too long or no longer names the folder.
   String socketAddress() const;
+  Bool pathNamesFolder() const;
   void note(const String& text);
   void step(eStep reached);
 
