@@ -40,15 +40,15 @@ String withSlash(String folder) {
 // Folders already listed, by device and node.
 using ListedFolders = std::set<std::pair<dev_t, ino_t>>;
 
-// Paths stay the bytes the system gave: a folder name that is not UTF-8
-// must name the same folder on every use.
 // A name below a folder handle is never absolute: it stays below the handle.
 String belowFolder(const String& name) { return name.substr(std::min(name.find_first_not_of('/'), name.size())); }
 
 // The *at calls take "." for the folder itself.
 const char* orDot(const String& name) { return name.empty() ? "." : name.c_str(); }
 
-// `folder` lies below `base`, a folder handle or AT_FDCWD.
+// Paths stay the bytes the system gave: a folder name that is not UTF-8
+// must name the same folder on every use. `folder` lies below `base`, a
+// folder handle or AT_FDCWD.
 void findFilesIn(Int base, const String& folder, FileList& out, Bool recursive, Int depth, ListedFolders& listed) {
   const Int handle = ::openat(base, orDot(folder), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (handle < 0) return;
@@ -282,8 +282,8 @@ iFile* cFileManager::openEntry(const FileIndexEntry& entry) {
   try {
     if (entry.m_pack.empty()) return new cRealFile(m_data_path + entry.m_path, GENERIC_READ, OPEN_EXISTING);
     if (entry.m_pack == kWritableTag)
-      return new cRealFile(m_writable_handle, orDot(belowFolder(entry.m_path)), m_writable_path + entry.m_path, GENERIC_READ,
-                           OPEN_EXISTING);
+      return new cRealFile(m_writable_handle, orDot(belowFolder(entry.m_path)), m_writable_path + entry.m_path,
+                           GENERIC_READ, OPEN_EXISTING);
     const String& folder = entry.m_from_data_folder ? m_data_path : m_writable_path;
     return new cZipFile(m_pack_handles, folder + entry.m_pack, entry.m_path, entry.m_position);
   } catch (const cString<String>& error) {
@@ -324,8 +324,8 @@ iFile* cFileManager::createFile(const String& name, Bool truncate) {
   const String relative = writableRelativePath(key);
   const String below = belowFolder(relative);
   createFoldersAt(m_writable_handle, below);
-  iFile* file = new cRealFile(m_writable_handle, orDot(below), m_writable_path + relative,
-                              GENERIC_READ | GENERIC_WRITE, truncate ? CREATE_ALWAYS : OPEN_EXISTING);
+  iFile* file = new cRealFile(m_writable_handle, orDot(below), m_writable_path + relative, GENERIC_READ | GENERIC_WRITE,
+                              truncate ? CREATE_ALWAYS : OPEN_EXISTING);
   setWritable(key, relative);
   return file;
 }
@@ -361,8 +361,7 @@ Int cFileManager::saveFile(const String& name, const void* data, UInt size) {
     } catch (const cString<String>&) {
       const Int error = errno;
       struct stat info;
-      throw fail(::fstatat(base, temporary.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 ? EEXIST : error,
-                 shown_temporary);
+      throw fail(::fstatat(base, temporary.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 ? EEXIST : error, shown_temporary);
     }
     errno = 0;
     const Int written = file->write(data, static_cast<Int>(size));

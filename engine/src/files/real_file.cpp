@@ -36,7 +36,8 @@ Int openRetrying(Int folder, const String& path, Int mode) {
 
 }  // namespace
 
-cRealFile::cRealFile(const String& path, UInt access, Int creation) : cRealFile(AT_FDCWD, path, path, access, creation) {}
+cRealFile::cRealFile(const String& path, UInt access, Int creation)
+    : cRealFile(AT_FDCWD, path, path, access, creation) {}
 
 cRealFile::cRealFile(const WString& path, UInt access, Int creation) {
   m_handle = openRetrying(AT_FDCWD, pathToUtf8(path), openMode(access, creation));

@@ -419,9 +419,9 @@ TEST_F(FileManagerTest, OnlyTheWritableFolderOpenedAtTheStartIsWritten) {
     EXPECT_TRUE(deleted);
     EXPECT_EQ(read("profiles/00000001.xml"), "second");
     const std::map<std::string, std::string> kept = {
-        {"profiles", "/"},           {"profiles/00000001.xml", "second"}, {"profiles/created.xml", ""},
-        {"sys", "/"},                {"sys/settings.xml", "settings"},    {"shots", "/"},
-        {"shots/new", "/"},          {"shots/new/a.txt", "shot"},
+        {"profiles", "/"},  {"profiles/00000001.xml", "second"}, {"profiles/created.xml", ""},
+        {"sys", "/"},       {"sys/settings.xml", "settings"},    {"shots", "/"},
+        {"shots/new", "/"}, {"shots/new/a.txt", "shot"},
     };
     EXPECT_EQ(treeOf(moved), kept);
   }
