@@ -37,9 +37,10 @@ Bool worthAnotherTry(int error) {
 
 }  // namespace
 
-cSingleInstance::cSingleInstance(const String& folder, const String& name)
+cSingleInstance::cSingleInstance(const String& folder, const String& name, Int folder_handle)
     : m_folder(!folder.empty() && folder.back() == '/' ? folder.substr(0, folder.size() - 1) : folder),
-      m_socket_name(name + ".sock") {}
+      m_socket_name(name + ".sock"),
+      m_folder_handle(folder_handle) {}
 
 cSingleInstance::~cSingleInstance() {
   for (const Pending& pending : m_pending) close(pending.fd);
@@ -51,7 +52,8 @@ cSingleInstance::~cSingleInstance() {
 }
 
 cSingleInstance::eResult cSingleInstance::acquire() {
-  m_folder_fd = open(m_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  m_folder_fd = m_folder_handle >= 0 ? openat(m_folder_handle, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+                                     : open(m_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (m_folder_fd < 0) {
     note("The folder '" + m_folder + "' cannot be opened (" + errorText(errno) +
          "): the game runs without its check for a running copy.");
@@ -144,8 +146,17 @@ void cSingleInstance::listen() {
 
 String cSingleInstance::socketAddress() const {
   const String path = m_folder + "/" + m_socket_name;
-  if (path.size() < sizeof(sockaddr_un::sun_path)) return path;
+  if (path.size() < sizeof(sockaddr_un::sun_path) && pathNamesFolder()) return path;
   return "/proc/self/fd/" + std::to_string(m_folder_fd) + "/" + m_socket_name;
+}
+
+// The folder may have been moved since it was opened, and another put in
+// its place: that one is not ours to make a socket in.
+Bool cSingleInstance::pathNamesFolder() const {
+  struct stat at_path {};
+  struct stat held {};
+  return stat(m_folder.c_str(), &at_path) == 0 && fstat(m_folder_fd, &held) == 0 && at_path.st_dev == held.st_dev &&
+         at_path.st_ino == held.st_ino;
 }
 
 void cSingleInstance::note(const String& text) { m_notes.push_back(text); }

@@ -8,6 +8,11 @@
 // between packs, the pack whose relative name sorts last (byte order).
 // Names are matched without regard to case; each entry keeps its real
 // on-disk name. Folders are created 0700, files 0600.
+//
+// The writable folder is opened once, at construction, and every file of it
+// is reached through that handle: a folder moved while the game runs keeps
+// its saves, a removed one fails them, and nothing is written into what
+// later lies at its path.
 #include <cstddef>
 #include <map>
 #include <memory>
@@ -134,6 +139,9 @@ class cFileManager : public iFileManager {
   // The two folders as the system's bytes, each ending with '/'.
   const String& getDataPath() const { return m_data_path; }
   const String& getWritablePath() const { return m_writable_path; }
+  // The writable folder as opened at construction (O_PATH; -1 when it could
+  // not be opened): names below it are reached with the *at calls.
+  Int getWritableHandle() const { return m_writable_handle; }
 
   const WString& getDataFolder() const override { return m_data_folder; }
   const WString& getWritableFolder() const override { return m_writable_folder; }
@@ -159,7 +167,8 @@ class cFileManager : public iFileManager {
  private:
   using Index = std::map<String, FileIndexEntry>;
 
-  void listFolder(const String& folder, FileList& out, Bool recursive);
+  // `folder` below `base` (AT_FDCWD: a path).
+  void listFolder(Int base, const String& folder, FileList& out, Bool recursive);
   void indexListing(const FileList& names, const String& tag);
   void indexPacks(const String& folder, Int from_data_folder, Index& target, PackFilter filter, PackUse& use);
   void indexPack(const String& folder, const String& pack_name, Int from_data_folder, Index& target, PackUse& use);
@@ -173,6 +182,7 @@ class cFileManager : public iFileManager {
 
   String m_data_path;
   String m_writable_path;
+  Int m_writable_handle = -1;
   // The same in the wide form the interface hands out.
   WString m_data_folder;
   WString m_writable_folder;
@@ -206,6 +216,8 @@ String toLowerAscii(const String& text);
 // ignored (the following open reports them).
 void createFolders(const WString& path);
 void createFolders(const String& path);
+// The same for a path below the open folder `folder` (mkdirat).
+void createFoldersAt(Int folder, const String& path);
 // A folder of this user that others may reach (made earlier, by hand or by
 // another program) becomes 0700: the game's files are no one else's.
 void makeOwnFolderPrivate(const String& path);

@@ -55,9 +55,11 @@ void cEngine::createServices(EngineDesc& desc, const String& data_root) {
   const cFileManager* files = new cFileManager(data_root, "pack", desc.m_pack_filter);
   // The lock lives with the data it guards: two copies on one writable
   // folder, whatever their sessions or program names, would each save over
-  // the other's players. Nothing has been written there yet.
+  // the other's players. Nothing has been written there yet. The folder
+  // locked is the one the file manager writes into.
   if (desc.m_single_instance && !m_class_name.empty()) {
-    m_single_instance = std::make_unique<Platform::cSingleInstance>(files->getWritablePath(), kRunningCopyName);
+    m_single_instance = std::make_unique<Platform::cSingleInstance>(files->getWritablePath(), kRunningCopyName,
+                                                                    files->getWritableHandle());
     const Platform::cSingleInstance::eResult result = m_single_instance->acquire();
     for (const String& note : m_single_instance->notes()) logMessage("(WW) %s", note.c_str());
     if (result == Platform::cSingleInstance::eResult::OtherRunning) std::exit(0);

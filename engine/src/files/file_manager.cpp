@@ -40,11 +40,23 @@ String withSlash(String folder) {
 // Folders already listed, by device and node.
 using ListedFolders = std::set<std::pair<dev_t, ino_t>>;
 
+// A name below a folder handle is never absolute: it stays below the handle.
+String belowFolder(const String& name) { return name.substr(std::min(name.find_first_not_of('/'), name.size())); }
+
+// The *at calls take "." for the folder itself.
+const char* orDot(const String& name) { return name.empty() ? "." : name.c_str(); }
+
 // Paths stay the bytes the system gave: a folder name that is not UTF-8
-// must name the same folder on every use.
-void findFilesIn(const String& folder, FileList& out, Bool recursive, Int depth, ListedFolders& listed) {
-  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-  if (!dir) return;
+// must name the same folder on every use. `folder` lies below `base`, a
+// folder handle or AT_FDCWD.
+void findFilesIn(Int base, const String& folder, FileList& out, Bool recursive, Int depth, ListedFolders& listed) {
+  const Int handle = ::openat(base, orDot(folder), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (handle < 0) return;
+  DIR* dir = ::fdopendir(handle);
+  if (!dir) {
+    ::close(handle);
+    return;
+  }
   std::vector<String> names;
   while (const dirent* entry = ::readdir(dir))
     if (entry->d_name[0] != '.') names.emplace_back(entry->d_name);
@@ -54,23 +66,23 @@ void findFilesIn(const String& folder, FileList& out, Bool recursive, Int depth,
   for (const String& name : names) {
     const String path = folder + name;
     struct stat info;
-    if (::stat(path.c_str(), &info) != 0) continue;
+    if (::fstatat(base, orDot(path), &info, 0) != 0) continue;
     if (S_ISDIR(info.st_mode)) {
       // A folder reached again through a link is listed once: two links to
       // their own folder would otherwise list it 2^32 times.
       if (recursive && depth < kMaxFolderDepth && listed.insert({info.st_dev, info.st_ino}).second)
-        findFilesIn(path + '/', out, recursive, depth + 1, listed);
+        findFilesIn(base, path + '/', out, recursive, depth + 1, listed);
     } else if (S_ISREG(info.st_mode)) {
       out.push_back(path);
     }
   }
 }
 
-void findFilesIn(const String& folder, FileList& out, Bool recursive) {
+void findFilesIn(Int base, const String& folder, FileList& out, Bool recursive) {
   ListedFolders listed;
   struct stat info;
-  if (::stat(folder.empty() ? "." : folder.c_str(), &info) == 0) listed.insert({info.st_dev, info.st_ino});
-  findFilesIn(folder, out, recursive, 0, listed);
+  if (::fstatat(base, orDot(folder), &info, 0) == 0) listed.insert({info.st_dev, info.st_ino});
+  findFilesIn(base, folder, out, recursive, 0, listed);
 }
 
 // A damaged pack of the data folder: the shipped data are incomplete, so the
@@ -93,8 +105,8 @@ void refusePack(const String& text, const String& pack, Bool text_names_pack, Bo
   logMessage("(WW) Pack '%s' is skipped.", pack.c_str());
 }
 
-Bool syncFolder(const String& folder) {
-  const Int handle = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+Bool syncFolder(Int base, const String& folder) {
+  const Int handle = ::openat(base, orDot(folder), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (handle < 0) return false;
   const Bool synced = ::fsync(handle) == 0;
   ::close(handle);
@@ -119,7 +131,7 @@ cFileManager::cFileManager(const String& root, const String& pack_extension, Pac
     throw cString<String>(m_data_path + ": the data folder is missing.");
 
   FileList names;
-  listFolder(m_data_path, names, true);
+  listFolder(AT_FDCWD, m_data_path, names, true);
   indexListing(names, String());
   PackUse pack_use;
   indexPacks(m_data_path, 1, m_index, filter, pack_use);
@@ -130,11 +142,13 @@ cFileManager::cFileManager(const String& root, const String& pack_extension, Pac
   m_writable_folder = pathFromUtf8(m_writable_path);
   createFolders(m_writable_path);
   makeOwnFolderPrivate(m_writable_path);
+  // O_PATH: a folder that may be written but not listed is still ours.
+  m_writable_handle = ::open(m_writable_path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
 
   m_packs.clear();
   m_index.swap(m_base_index);
   names.clear();
-  listFolder(m_writable_path, names, true);
+  listFolder(m_writable_handle, String(), names, true);
   indexListing(names, kWritableTag);
   indexPacks(m_writable_path, 0, m_base_index, filter, pack_use);
   for (const auto& entry : m_base_index) m_index.insert(entry);
@@ -145,7 +159,9 @@ cFileManager::cFileManager(const String& root, const String& pack_extension, Pac
   LoadProfiler::m_file_manager_ms = getTimeMs() - start;
 }
 
-cFileManager::~cFileManager() = default;
+cFileManager::~cFileManager() {
+  if (m_writable_handle >= 0) ::close(m_writable_handle);
+}
 
 String cFileManager::readAppDirectory() {
   String app_directory;
@@ -164,11 +180,11 @@ String cFileManager::readAppDirectory() {
   return app_directory;
 }
 
-void cFileManager::listFolder(const String& folder, FileList& out, Bool recursive) {
-  const String base = withSlash(folder);
+void cFileManager::listFolder(Int base, const String& folder, FileList& out, Bool recursive) {
+  const String below = withSlash(folder);
   FileList paths;
-  findFilesIn(base, paths, recursive);
-  for (const String& path : paths) out.push_back(path.substr(base.size()));
+  findFilesIn(base, below, paths, recursive);
+  for (const String& path : paths) out.push_back(path.substr(below.size()));
 }
 
 void cFileManager::indexListing(const FileList& names, const String& tag) {
@@ -265,7 +281,9 @@ iFile* cFileManager::openEntry(const FileIndexEntry& entry) {
   // the one error line is written here.
   try {
     if (entry.m_pack.empty()) return new cRealFile(m_data_path + entry.m_path, GENERIC_READ, OPEN_EXISTING);
-    if (entry.m_pack == kWritableTag) return new cRealFile(m_writable_path + entry.m_path, GENERIC_READ, OPEN_EXISTING);
+    if (entry.m_pack == kWritableTag)
+      return new cRealFile(m_writable_handle, orDot(belowFolder(entry.m_path)), m_writable_path + entry.m_path,
+                           GENERIC_READ, OPEN_EXISTING);
     const String& folder = entry.m_from_data_folder ? m_data_path : m_writable_path;
     return new cZipFile(m_pack_handles, folder + entry.m_pack, entry.m_path, entry.m_position);
   } catch (const cString<String>& error) {
@@ -304,9 +322,10 @@ iFile* cFileManager::createFile(const String& name, Bool truncate) {
   String key = toLowerAscii(name);
   replaceChar(key, '\\', '/');
   const String relative = writableRelativePath(key);
-  const String path = m_writable_path + relative;
-  createFolders(path);
-  iFile* file = new cRealFile(path, GENERIC_READ | GENERIC_WRITE, truncate ? CREATE_ALWAYS : OPEN_EXISTING);
+  const String below = belowFolder(relative);
+  createFoldersAt(m_writable_handle, below);
+  iFile* file = new cRealFile(m_writable_handle, orDot(below), m_writable_path + relative, GENERIC_READ | GENERIC_WRITE,
+                              truncate ? CREATE_ALWAYS : OPEN_EXISTING);
   setWritable(key, relative);
   return file;
 }
@@ -315,12 +334,15 @@ Int cFileManager::saveFile(const String& name, const void* data, UInt size) {
   String key = toLowerAscii(name);
   replaceChar(key, '\\', '/');
   const String relative = writableRelativePath(key);
+  const String below = belowFolder(relative);
   const String path = m_writable_path + relative;
-  createFolders(path);
-  const std::size_t slash = path.rfind('/');
-  const String folder = slash == String::npos ? String() : path.substr(0, slash + 1);
+  const Int base = m_writable_handle;
+  createFoldersAt(base, below);
+  const std::size_t slash = below.rfind('/');
+  const String folder = slash == String::npos ? String() : below.substr(0, slash + 1);
   // A dot name is never indexed, so a temporary left by a crash stays unseen.
-  const String temporary = folder + "." + path.substr(folder.size()) + ".tmp";
+  const String temporary = folder + "." + below.substr(folder.size()) + ".tmp";
+  const String shown_temporary = m_writable_path + temporary;
   const String failure = "Can't write file \"" + path + "\".";
   // The failure carries its cause, so that the player can be told the remedy
   // that fits; what lies in the way is named.
@@ -332,30 +354,30 @@ Int cFileManager::saveFile(const String& name, const void* data, UInt size) {
     // What lies at the name (a crash's leftover, or anything laid there) is
     // removed, links themselves and not their targets; a folder stays and
     // the save fails. The temporary is then always a new file of our own.
-    ::unlink(temporary.c_str());
+    ::unlinkat(base, temporary.c_str(), 0);
     std::unique_ptr<cRealFile> file;
     try {
-      file.reset(new cRealFile(temporary, GENERIC_WRITE, CREATE_NEW));
+      file.reset(new cRealFile(base, temporary, shown_temporary, GENERIC_WRITE, CREATE_NEW));
     } catch (const cString<String>&) {
       const Int error = errno;
       struct stat info;
-      throw fail(::lstat(temporary.c_str(), &info) == 0 ? EEXIST : error, temporary);
+      throw fail(::fstatat(base, temporary.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 ? EEXIST : error, shown_temporary);
     }
     errno = 0;
     const Int written = file->write(data, static_cast<Int>(size));
     if (written != static_cast<Int>(size) || !file->sync()) {
       const Int error = errno;
       file.reset();
-      ::unlink(temporary.c_str());
-      throw fail(error, temporary);
+      ::unlinkat(base, temporary.c_str(), 0);
+      throw fail(error, shown_temporary);
     }
   }
-  if (::rename(temporary.c_str(), path.c_str()) != 0) {
+  if (::renameat(base, temporary.c_str(), base, orDot(below)) != 0) {
     const Int error = errno;
-    ::unlink(temporary.c_str());
+    ::unlinkat(base, temporary.c_str(), 0);
     throw fail(error, path);
   }
-  syncFolder(folder);
+  syncFolder(base, folder);
   setWritable(key, relative);
   return static_cast<Int>(size);
 }
@@ -365,7 +387,7 @@ Bool cFileManager::deleteFile(const String& name) {
   const auto found = m_index.find(key);
   const Bool writable = found != m_index.end() && found->second.m_pack == kWritableTag;
   const String relative = writable ? found->second.m_path : name;
-  if (::unlink((m_writable_path + relative).c_str()) != 0) return false;
+  if (::unlinkat(m_writable_handle, orDot(belowFolder(relative)), 0) != 0) return false;
   if (writable) {
     const auto hidden = m_base_index.find(key);
     if (hidden != m_base_index.end()) {
@@ -384,7 +406,7 @@ Bool cFileManager::fileExists(const String& name) { return find(toLowerAscii(nam
 // lies there.
 eDiskEntry cFileManager::writableEntry(const String& name) {
   struct stat info;
-  if (::lstat((m_writable_path + name).c_str(), &info) == 0)
+  if (::fstatat(m_writable_handle, orDot(belowFolder(name)), &info, AT_SYMLINK_NOFOLLOW) == 0)
     return S_ISREG(info.st_mode) ? eDiskEntry::File : eDiskEntry::Other;
   return errno == ENOENT || errno == ENOTDIR ? eDiskEntry::None : eDiskEntry::Unknown;
 }
@@ -408,7 +430,7 @@ Bool cFileManager::realFileExists(const WString& path) { return realFileExists(p
 
 void cFileManager::findFiles(const WString& folder, WFileList& out, Bool recursive) {
   FileList paths;
-  findFilesIn(withSlash(pathToUtf8(folder)), paths, recursive);
+  findFilesIn(AT_FDCWD, withSlash(pathToUtf8(folder)), paths, recursive);
   for (const String& path : paths) out.push_back(pathFromUtf8(path));
 }
 
@@ -434,13 +456,13 @@ void cFileManager::listFiles(const String& prefix, FileList& out, Bool recursive
 }
 
 void cFileManager::listWritableFiles(const String& folder, FileList& out) {
-  const String path = m_writable_path + folder;
   // The folder is searched as a folder whatever its last character; each
   // name keeps what follows the given text, so without a final '/' it
   // begins with one.
   FileList found;
-  findFilesIn(path.back() == '/' ? path : path + '/', found, false);
-  for (const String& file : found) out.push_back(file.substr(path.size()));
+  const String below = belowFolder(folder);
+  findFilesIn(m_writable_handle, below.empty() || below.back() == '/' ? below : below + '/', found, false);
+  for (const String& file : found) out.push_back(file.substr(below.size()));
   out.erase(std::remove_if(out.begin(), out.end(),
                            [this](const String& name) { return getExtension(name) == m_pack_extension; }),
             out.end());
@@ -449,12 +471,16 @@ void cFileManager::listWritableFiles(const String& folder, FileList& out) {
 void cFileManager::moveFile(const String& source, const String& target) {
   String copy = target;
   replaceChar(copy, '\\', '/');
-  if (realFileExists(copy)) ::unlink(copy.c_str());
-  createFolders(target);
-  if (::rename(source.c_str(), copy.c_str()) != 0) {
+  // A target in the writable folder lands where that folder lies now.
+  const Bool writable = copy.compare(0, m_writable_path.size(), m_writable_path) == 0;
+  const Int base = writable ? m_writable_handle : AT_FDCWD;
+  const String name = writable ? belowFolder(copy.substr(m_writable_path.size())) : copy;
+  ::unlinkat(base, orDot(name), 0);
+  createFoldersAt(base, name);
+  if (::renameat(AT_FDCWD, source.c_str(), base, orDot(name)) != 0) {
     {
       cRealFile from(source, GENERIC_READ, OPEN_EXISTING);
-      cRealFile to(copy, GENERIC_WRITE, CREATE_ALWAYS);
+      cRealFile to(base, name, copy, GENERIC_WRITE, CREATE_ALWAYS);
       std::vector<char> block(131072);
       for (LongLong left = from.getSize(); left > 0;) {
         const Int step = static_cast<Int>(std::min<LongLong>(left, static_cast<LongLong>(block.size())));
@@ -468,10 +494,9 @@ void cFileManager::moveFile(const String& source, const String& target) {
     ::unlink(source.c_str());
   }
   // Only a file that landed in the writable folder can be served by name.
-  if (copy.compare(0, m_writable_path.size(), m_writable_path) != 0) return;
-  const String relative = copy.substr(m_writable_path.size());
-  const String key = toLowerAscii(relative);
-  setWritable(key, relative);
+  if (!writable) return;
+  const String key = toLowerAscii(name);
+  setWritable(key, name);
   if (iResourceManager* resources = iResourceManager::instance()) resources->removeResource(key);
 }
 

@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,11 +42,13 @@ String toLowerAscii(const String& text) {
   return result;
 }
 
-void createFolders(const String& path) {
+void createFolders(const String& path) { createFoldersAt(AT_FDCWD, path); }
+
+void createFoldersAt(Int folder, const String& path) {
   for (std::size_t at = path.find('/'); at != String::npos; at = path.find('/', at + 1)) {
     if (at == 0) continue;
     // Only this user may read or plant files in the game's folders.
-    ::mkdir(path.substr(0, at).c_str(), 0700);
+    ::mkdirat(folder, path.substr(0, at).c_str(), 0700);
   }
 }
 

@@ -27,23 +27,26 @@ Int openMode(UInt access, Int creation) {
   return mode | O_CLOEXEC;
 }
 
-Int openRetrying(const String& path, Int mode) {
+Int openRetrying(Int folder, const String& path, Int mode) {
   for (;;) {
-    const Int handle = ::open(path.c_str(), mode, 0600);
+    const Int handle = ::openat(folder, path.c_str(), mode, 0600);
     if (handle >= 0 || (errno != EAGAIN && errno != EINTR)) return handle;
   }
 }
 
 }  // namespace
 
-cRealFile::cRealFile(const String& path, UInt access, Int creation) {
-  m_handle = openRetrying(path, openMode(access, creation));
-  if (m_handle < 0) throw cString<String>("Can't open file \"" + path + "\".");
-}
+cRealFile::cRealFile(const String& path, UInt access, Int creation)
+    : cRealFile(AT_FDCWD, path, path, access, creation) {}
 
 cRealFile::cRealFile(const WString& path, UInt access, Int creation) {
-  m_handle = openRetrying(pathToUtf8(path), openMode(access, creation));
+  m_handle = openRetrying(AT_FDCWD, pathToUtf8(path), openMode(access, creation));
   if (m_handle < 0) throw cString<WString>(L"Can't open file \"" + path + L"\".");
+}
+
+cRealFile::cRealFile(Int folder, const String& name, const String& shown, UInt access, Int creation) {
+  m_handle = openRetrying(folder, name, openMode(access, creation));
+  if (m_handle < 0) throw cString<String>("Can't open file \"" + shown + "\".");
 }
 
 cRealFile::~cRealFile() { close(); }

@@ -1,5 +1,6 @@
 #include "value_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -71,7 +72,7 @@ WritableCopy checkWritableCopy(const String& file_name, std::uint64_t largest) {
   const String path = disk->getWritablePath() + key;
   struct stat info;
   String cause;
-  if (::lstat(path.c_str(), &info) != 0)
+  if (::fstatat(disk->getWritableHandle(), key.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
     cause = errno == ENOENT || errno == ENOTDIR ? String() : String(std::strerror(errno));
   else if (S_ISDIR(info.st_mode))
     cause = "a folder lies in its place";

@@ -9,7 +9,8 @@
 // accepts only peers of the same user id and only the one request byte.
 //
 // Names are reached through the folder's descriptor, so the folder's path
-// may be longer than a Unix socket's address holds.
+// may be longer than a Unix socket's address holds, and a folder moved
+// while the game runs keeps its lock and its socket.
 #include <functional>
 #include <utility>
 #include <vector>
@@ -22,8 +23,11 @@ class cSingleInstance {
  public:
   enum class eResult { First, OtherRunning };
 
-  // `name` followed by ".sock" names the socket in `folder`.
-  cSingleInstance(const String& folder, const String& name);
+  // `name` followed by ".sock" names the socket in `folder`. With
+  // `folder_handle` (a descriptor of that folder, O_PATH will do, kept open
+  // by the caller until acquire returns) the folder locked is the one the
+  // handle holds, wherever the path points by then.
+  cSingleInstance(const String& folder, const String& name, Int folder_handle = -1);
   ~cSingleInstance();
   cSingleInstance(const cSingleInstance&) = delete;
   cSingleInstance& operator=(const cSingleInstance&) = delete;
@@ -68,13 +72,15 @@ class cSingleInstance {
   void askFirst();
   void listen();
   // The socket's address: its path, or through the folder's descriptor when
-  // the path is too long.
+  // the path is too long or no longer names the folder.
   String socketAddress() const;
+  Bool pathNamesFolder() const;
   void note(const String& text);
   void step(eStep reached);
 
   String m_folder;
   String m_socket_name;
+  Int m_folder_handle;
   Int m_folder_fd = -1;
   Int m_listen_fd = -1;
   std::vector<Pending> m_pending;

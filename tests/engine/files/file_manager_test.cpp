@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <set>
 
 #include "core/cstring.h"
@@ -349,6 +350,81 @@ TEST_F(FileManagerTest, AFailedSaveTellsWhyAndWhatLiesInTheWay) {
       {0, eSaveFault::Other},
   };
   for (const auto& e : errors) EXPECT_EQ(saveFaultOf(e.error), e.fault) << std::strerror(e.error);
+}
+
+// Every name below a folder with what it holds ("/" for a folder).
+std::map<std::string, std::string> treeOf(const std::string& folder) {
+  std::map<std::string, std::string> tree;
+  if (!std::filesystem::exists(folder)) return tree;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    const std::string name = entry.path().string().substr(folder.size());
+    tree[name] = entry.is_directory() ? "/" : TestSupport::readFile(entry.path().string());
+  }
+  return tree;
+}
+
+// The writable folder moved, removed or replaced by a copy while the game
+// runs: the game writes only into the folder it opened. A moved folder
+// keeps the saves, a removed one fails them as a save that cannot be made,
+// and whatever lies at the path then is neither written, nor added to, nor
+// taken from.
+TEST_F(FileManagerTest, OnlyTheWritableFolderOpenedAtTheStartIsWritten) {
+  enum class Change { moved, removed, replaced_by_a_copy, replaced_by_another_start };
+  const struct {
+    const char* what;
+    Change change;
+  } cases[] = {
+      {"moved", Change::moved},
+      {"removed", Change::removed},
+      {"replaced by a copy", Change::replaced_by_a_copy},
+      {"replaced by the folder of another start", Change::replaced_by_another_start},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    m_files.reset();
+    m_folders = FilesTest::makeFolders("fmtest");
+    writeFile(m_folders.writable + "profiles/gone.xml", "to delete");
+    start();
+    m_files->saveFile("profiles/00000001.xml", "first", 5);
+    const std::string moved = TestSupport::freshDir("moved") + "fmtest/";
+    const std::string at_path = m_folders.writable;
+    if (c.change == Change::removed) {
+      std::filesystem::remove_all(at_path);
+    } else {
+      std::filesystem::rename(at_path, moved);
+      if (c.change == Change::replaced_by_a_copy)
+        std::filesystem::copy(moved, at_path, std::filesystem::copy_options::recursive);
+      if (c.change == Change::replaced_by_another_start) writeFile(at_path + "profiles/00000001.xml", "zz");
+    }
+    const auto occupant = treeOf(at_path);
+
+    std::string error;
+    try {
+      m_files->saveFile("profiles/00000001.xml", "second", 6);
+      m_files->saveFile("sys/settings.xml", "settings", 8);
+      m_files->saveFile("shots/new/a.txt", "shot", 4);
+      delete m_files->createFile("profiles/created.xml", true);
+    } catch (const cString<String>& thrown) {
+      error = thrown;
+    }
+    const Bool deleted = m_files->deleteFile("profiles/gone.xml");
+
+    EXPECT_EQ(treeOf(at_path), occupant);
+    if (c.change == Change::removed) {
+      EXPECT_EQ(error, "Can't write file \"" + at_path + "profiles/00000001.xml\".");
+      EXPECT_FALSE(deleted);
+      continue;
+    }
+    EXPECT_EQ(error, "");
+    EXPECT_TRUE(deleted);
+    EXPECT_EQ(read("profiles/00000001.xml"), "second");
+    const std::map<std::string, std::string> kept = {
+        {"profiles", "/"},  {"profiles/00000001.xml", "second"}, {"profiles/created.xml", ""},
+        {"sys", "/"},       {"sys/settings.xml", "settings"},    {"shots", "/"},
+        {"shots/new", "/"}, {"shots/new/a.txt", "shot"},
+    };
+    EXPECT_EQ(treeOf(moved), kept);
+  }
 }
 
 TEST_F(FileManagerTest, OpensAreCountedOnlyWhenAFileComesBack) {

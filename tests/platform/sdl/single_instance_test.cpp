@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "../../engine/core/fake_clock.h"
@@ -344,6 +345,40 @@ TEST(SingleInstance, AHolderThatNeverAnswersHoldsNoStart) {
     if (listener >= 0) close(listener);
     close(lock);
   }
+}
+
+// The game hands over the writable folder it opened. When that folder was
+// moved and another laid at its path meanwhile, the lock and the socket go
+// to the folder handed over; the one at the path is neither locked, nor
+// added to, nor taken from, and a start there runs beside the first.
+TEST(SingleInstance, TheFolderHandedOverIsGuardedWhereverItLies) {
+  const std::string dir = TestSupport::freshDir("single-handed");
+  const std::string moved = TestSupport::freshDir("single-handed-moved") + "folder/";
+  const int handle = open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(handle, 0);
+  ASSERT_EQ(rename(dir.c_str(), moved.c_str()), 0);
+  ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
+  const mode_t socket_type = S_IFSOCK;
+  auto first = std::make_unique<cSingleInstance>(dir, "orvanta_test", handle);
+  ASSERT_EQ(first->acquire(), cSingleInstance::eResult::First);
+  EXPECT_TRUE(first->notes().empty());
+  EXPECT_TRUE(isLocked(moved));
+  EXPECT_FALSE(isLocked(dir));
+  EXPECT_EQ(typeAt(moved + "orvanta_test.sock"), socket_type);
+  EXPECT_EQ(typeAt(dir + "orvanta_test.sock"), 0u);
+  {
+    cSingleInstance second(moved, "orvanta_test");
+    EXPECT_EQ(second.acquire(), cSingleInstance::eResult::OtherRunning);
+  }
+  int activations = 0;
+  first->poll([&] { ++activations; });
+  EXPECT_EQ(activations, 1);
+  cSingleInstance beside(dir, "orvanta_test");
+  EXPECT_EQ(beside.acquire(), cSingleInstance::eResult::First);
+  first.reset();
+  EXPECT_EQ(typeAt(moved + "orvanta_test.sock"), 0u);
+  EXPECT_EQ(typeAt(dir + "orvanta_test.sock"), socket_type);
+  close(handle);
 }
 
 // A folder whose path is longer than a Unix socket's address holds.

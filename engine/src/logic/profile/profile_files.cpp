@@ -1,6 +1,7 @@
 #include "profile_files.h"
 
-#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -34,10 +35,10 @@ const cFileManager* disk() { return dynamic_cast<const cFileManager*>(iFileManag
 void checkListable(const String& folder) {
   const cFileManager* files = disk();
   if (!files) return;
-  const String path = files->getWritablePath() + folder;
-  DIR* dir = ::opendir(path.c_str());
-  if (dir) {
-    ::closedir(dir);
+  const Int handle =
+      ::openat(files->getWritableHandle(), folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (handle >= 0) {
+    ::close(handle);
     return;
   }
   if (errno != ENOENT) throw cString<String>(String(std::strerror(errno)));
