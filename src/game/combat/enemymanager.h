@@ -43,9 +43,9 @@ class cEnemyManager {
   static constexpr UInt kMaxAnimations = 8;
   static constexpr UInt kMaxSmokes = 4;
   // Units alive at once: a spawn past it is dropped (logged once a
-  // mission). A wave holds at most 2,000 enemies (missionbounds.h); the
+  // mission). A wave holds at most 1,000 enemies (missionbounds.h); the
   // rest of the room is for the troops carriers release.
-  static constexpr std::size_t kMaxUnits = 4096;
+  static constexpr std::size_t kMaxUnits = 2048;
 
   cEnemyManager(cWorld* world, const iCamera* camera);
   // Writes the count of killed soldiers back to the progress.

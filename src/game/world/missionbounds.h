@@ -25,6 +25,6 @@ constexpr std::size_t kWaveEntries = 100;
 // The count of one entry (a larger one is logged and keeps 0) and the
 // enemies of all a wave's entries together.
 constexpr UInt kEntryCount = 10000;
-constexpr std::size_t kWaveEnemies = 2000;
+constexpr std::size_t kWaveEnemies = 1000;
 
 }  // namespace MissionBounds

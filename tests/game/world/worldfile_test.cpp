@@ -173,9 +173,9 @@ INSTANTIATE_TEST_SUITE_P(
             "101 entries in a wave, above the bound of 100"},
         Row{"EnemiesOfAWave", with([](Mission& m) {
               m.entries = 2;
-              m.count = 1001;
+              m.count = 501;
             }),
-            "2002 enemies in a wave, above the bound of 2000"}),
+            "1002 enemies in a wave, above the bound of 1000"}),
     [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
 
 }  // namespace
