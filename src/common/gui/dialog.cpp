@@ -27,7 +27,8 @@ guiObject* makeStatic(Int id, Engine::iXML* element) {
 // is damaged, and refused whole as an empty one.
 Bool staticsWithinBound(const Engine::iXML& element) {
   Engine::iXML* statics = nullptr;
-  if (!element.getChild("static", statics) || !statics || statics->getChildCount() <= static_cast<UInt>(kDialogMaxStatics))
+  if (!element.getChild("static", statics) || !statics ||
+      statics->getChildCount() <= static_cast<UInt>(kDialogMaxStatics))
     return true;
   Engine::logMessage("(EE) Layout '%s' is refused as damaged: it has %u statics, above the bound of %d.",
                      element.getFileName().c_str(), statics->getChildCount(), static_cast<Int>(kDialogMaxStatics));

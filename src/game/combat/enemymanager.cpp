@@ -84,12 +84,13 @@ Engine::iXML* cEnemyManager::readType(UInt type) const {
     const char* tag;
     UInt bound;
   };
-  for (const Parts& parts : {Parts{"cannons", kMaxCannons}, Parts{"animations", kMaxAnimations},
-                             Parts{"smokes", kMaxSmokes}}) {
+  for (const Parts& parts :
+       {Parts{"cannons", kMaxCannons}, Parts{"animations", kMaxAnimations}, Parts{"smokes", kMaxSmokes}}) {
     Engine::iXML* list = nullptr;
     if (!element->getChild(parts.tag, list) || !list || list->getChildCount() <= parts.bound) continue;
-    Engine::logMessage("(EE) File 'game/enemies.xml': unit '%s' is refused as damaged: it has %u %s, above the bound of %u.",
-                       kTypeTags[type], list->getChildCount(), parts.tag, parts.bound);
+    Engine::logMessage(
+        "(EE) File 'game/enemies.xml': unit '%s' is refused as damaged: it has %u %s, above the bound of %u.",
+        kTypeTags[type], list->getChildCount(), parts.tag, parts.bound);
     return nullptr;
   }
   return element;

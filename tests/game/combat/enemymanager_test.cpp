@@ -226,8 +226,9 @@ void PrintTo(const PartsBound& row, std::ostream* out) { *out << row.list; }
 std::string unitWithParts(const char* tag, const PartsBound& row, UInt count) {
   std::string parts;
   for (UInt i = 0; i < count; ++i) parts += std::string("<") + row.part + "/>";
-  return std::string("<") + tag + " kind=\"1\" health=\"100\" speed=\"60\" path_deviation=\"0\"><base rect=\"0 0 20 20\"/><" +
-         row.list + ">" + parts + "</" + row.list + "></" + tag + ">";
+  return std::string("<") + tag +
+         " kind=\"1\" health=\"100\" speed=\"60\" path_deviation=\"0\"><base rect=\"0 0 20 20\"/><" + row.list + ">" +
+         parts + "</" + row.list + "></" + tag + ">";
 }
 
 class EnemyTypeParts : public cCombatFixture, public ::testing::WithParamInterface<PartsBound> {};

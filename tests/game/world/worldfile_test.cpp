@@ -49,8 +49,8 @@ std::string missionText(const Mission& m) {
                std::to_string(j % 2 == 0 ? 0.0f : m.stride) + "\"/>";
     paths += "</path>";
   }
-  const std::string entry = "<e enemy_id=\"0\" count=\"" + std::to_string(m.count) +
-                            "\" path_id=\"0\" start_time=\"0\" delta_time=\"1\"/>";
+  const std::string entry =
+      "<e enemy_id=\"0\" count=\"" + std::to_string(m.count) + "\" path_id=\"0\" start_time=\"0\" delta_time=\"1\"/>";
   return "<mission money_start=\"10\" lives=\"3\"><background><background rect=\"0 0 1024 768\"/>"
          "<extra_tower_places>" +
          repeat(m.places, "<place position=\"300 400\"/>") + "</extra_tower_places><pathes>" + paths +
