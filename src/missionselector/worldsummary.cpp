@@ -5,7 +5,6 @@
 
 #include "game/world/world.h"
 #include "game/world/worldfile.h"
-#include "log/log.h"
 #include "math/convert.h"
 #include "resource/resourcemanager.h"
 #include "xml/xml.h"
