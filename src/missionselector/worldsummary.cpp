@@ -4,7 +4,7 @@
 #include <climits>
 
 #include "game/world/world.h"
-#include "log/log.h"
+#include "game/world/worldfile.h"
 #include "math/convert.h"
 #include "resource/resourcemanager.h"
 #include "xml/xml.h"
@@ -28,13 +28,9 @@ String cWorldSummary::pathOf(const Engine::iXML& world) {
 
 cWorldSummary cWorldSummary::readFile(const String& path) {
   cWorldSummary summary;
-  Engine::cXML* document = loadDocument(path);
-  const UInt count = document ? document->getChildCount() : 0;
-  // The path comes from the world list: a world without missions (a path
-  // damaged there, or a world file cut short) is named with both files.
-  if (count == 0)
-    Engine::logMessage("(EE) File '%s': the world file '%s' holds no missions.", kWorldsFile, path.c_str());
+  Engine::cXML* document = loadWorldFile(path);
   if (!document) return summary;
+  const UInt count = document->getChildCount();
   summary.m_mission_count = static_cast<Int>(count);
   // Summed wide and clamped: the rewards are the data's numbers.
   LongLong total = 0;

@@ -211,6 +211,33 @@ std::string strayElement(const std::string& text) {
   return std::regex_replace(text, std::regex("(<towers [^>]*>)"), "$1<extra/>");
 }
 
+// Each list of a tag's children copied `times` over, the list kept once.
+std::string childrenTimes(const std::string& text, const std::string& tag, int times) {
+  std::string out;
+  std::size_t from = 0;
+  for (std::size_t open = text.find("<" + tag + ">"); open != std::string::npos;
+       open = text.find("<" + tag + ">", from)) {
+    const std::size_t inner = open + tag.size() + 2;
+    const std::size_t close = text.find("</" + tag + ">", inner);
+    out += text.substr(from, inner - from);
+    for (int i = 0; i < times; ++i) out += text.substr(inner, close - inner);
+    from = close;
+  }
+  return out + text.substr(from);
+}
+// The first road of the first mission holding as many base points again as
+// a path may hold: its first point repeated in front.
+std::string roadPastItsPoints(const std::string& text) {
+  const std::size_t road = text.find("<path ");
+  const std::size_t first = text.find("<p ", road);
+  const std::size_t end = text.find("/>", first) + 2;
+  std::string points;
+  for (int i = 0; i < 256; ++i) points += text.substr(first, end - first);
+  return text.substr(0, first) + points + text.substr(first);
+}
+// Every unit type carrying nine times its cannons.
+std::string cannonsNineTimes(const std::string& text) { return childrenTimes(text, "cannons", 9); }
+
 INSTANTIATE_TEST_SUITE_P(
     Readers, DamagedData,
     ::testing::Values(
@@ -311,6 +338,14 @@ INSTANTIATE_TEST_SUITE_P(
                "(WW) File 'game/towers.xml': tower 'repeater' under 'tower_a', gun 2: 'rotation_speed' = '0' never "
                "turns the gun: it never fires.",
                true},
+        Damage{"WorldRoadPastItsPoints", "game/world_0.xml", roadPastItsPoints,
+               "(EE) File 'game/world_0.xml' is refused as damaged: mission 0 has 265 base points in a path, above "
+               "the bound of 256.",
+               false},
+        Damage{"EnemiesCannonsNineTimes", "game/enemies.xml", cannonsNineTimes,
+               "(EE) File 'game/enemies.xml': unit 'tank_light' is refused as damaged: it has 9 cannons, above the "
+               "bound of 8.",
+               true, true, true},
         Damage{"SelectionIconsPerPageLargest", "missionselector/selectionmanager.xml", iconsPerPageLargest,
                "(WW) File 'missionselector/selectionmanager.xml': 'icons_per_page' = '2147483647' is out of range "
                "[1, 8].",

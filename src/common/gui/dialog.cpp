@@ -1,5 +1,6 @@
 #include "common/gui/dialog.h"
 
+#include "log/log.h"
 #include "math/convert.h"
 #include "resource/resourcemanager.h"
 #include "system/gfxrenderer.h"
@@ -22,6 +23,18 @@ guiObject* makeStatic(Int id, Engine::iXML* element) {
   return new guiImage(id, element);
 }
 
+// The statics' ids run below the derived dialogs' own: a layout with more
+// is damaged, and refused whole as an empty one.
+Bool staticsWithinBound(const Engine::iXML& element) {
+  Engine::iXML* statics = nullptr;
+  if (!element.getChild("static", statics) || !statics ||
+      statics->getChildCount() <= static_cast<UInt>(kDialogMaxStatics))
+    return true;
+  Engine::logMessage("(EE) Layout '%s' is refused as damaged: it has %u statics, above the bound of %d.",
+                     element.getFileName().c_str(), statics->getChildCount(), static_cast<Int>(kDialogMaxStatics));
+  return false;
+}
+
 }  // namespace
 
 cDialog::cDialog(Engine::iXML* element) { loadLayout(element); }
@@ -42,6 +55,7 @@ void cDialog::loadLayout(Engine::iXML* element) {
   m_manager = std::make_unique<guiManager>();
   m_offset = Vector2();
   m_autocenter = false;
+  if (element && !staticsWithinBound(*element)) element = nullptr;
   if (element) {
     fromString(m_offset, element->getAttribute(L"offset"));
     fromString(m_autocenter, element->getAttribute(L"autocenter"));

@@ -28,6 +28,9 @@ enum DialogWidgetId : Int {
   kDialogRightButton = 2,
   kDialogFirstStatic = 3,
   kDialogFirstDerived = 100,
+  // The statics a layout may hold (the data set's largest has 23); a
+  // layout with more is refused as damaged, logged, and loads empty.
+  kDialogMaxStatics = kDialogFirstDerived - kDialogFirstStatic,
 };
 
 class cDialog {

@@ -57,8 +57,10 @@ cEnemyManager::cEnemyManager(cWorld* world, const iCamera* camera)
     m_types = nullptr;
     Engine::logMessage("(EE) Units section not defined!");
   }
-  for (UInt type = 0; type < kTypeCount; ++type)
+  for (UInt type = 0; type < kTypeCount; ++type) {
+    m_type_elements[type] = readType(type);
     if (auto unit = createEnemy(type)) m_kinds[type] = static_cast<Int>(unit->getKind());
+  }
   // The profile's whole count: only a negative one is damage.
   if (g_game_state)
     m_soldiers_killed = g_game_state->getClampedInt("enemy_soldiers_died", 0, 0, std::numeric_limits<Int>::max());
@@ -75,13 +77,38 @@ cEnemyManager* cEnemyManager::instance() { return g_enemy_manager; }
 
 Int& cEnemyManager::shotCounter(UInt type) { return g_shot_counters[type % kTypeCount]; }
 
-std::unique_ptr<cEnemyBase> cEnemyManager::createEnemy(UInt type) const {
+Engine::iXML* cEnemyManager::readType(UInt type) const {
   Engine::iXML* element = nullptr;
-  if (!m_types || type >= kTypeCount || !m_types->getChild(kTypeTags[type], element) || !element) return nullptr;
-  return std::make_unique<cEnemyBase>(element, static_cast<Int>(type));
+  if (!m_types || !m_types->getChild(kTypeTags[type], element) || !element) return nullptr;
+  struct Parts {
+    const char* tag;
+    UInt bound;
+  };
+  for (const Parts& parts :
+       {Parts{"cannons", kMaxCannons}, Parts{"animations", kMaxAnimations}, Parts{"smokes", kMaxSmokes}}) {
+    Engine::iXML* list = nullptr;
+    if (!element->getChild(parts.tag, list) || !list || list->getChildCount() <= parts.bound) continue;
+    Engine::logMessage(
+        "(EE) File 'game/enemies.xml': unit '%s' is refused as damaged: it has %u %s, above the bound of %u.",
+        kTypeTags[type], list->getChildCount(), parts.tag, parts.bound);
+    return nullptr;
+  }
+  return element;
+}
+
+std::unique_ptr<cEnemyBase> cEnemyManager::createEnemy(UInt type) const {
+  if (type >= kTypeCount || !m_type_elements[type]) return nullptr;
+  return std::make_unique<cEnemyBase>(m_type_elements[type], static_cast<Int>(type));
 }
 
 cEnemyBase* cEnemyManager::spawn(UInt type, UInt colour, Int path_id, Float distance) {
+  if (m_units.size() >= kMaxUnits) {
+    if (!m_full_logged)
+      Engine::logMessage("(WW) %zu units are alive, the most a mission may hold; further spawns are dropped.",
+                         kMaxUnits);
+    m_full_logged = true;
+    return nullptr;
+  }
   std::unique_ptr<cEnemyBase> unit = createEnemy(type);
   if (!unit) return nullptr;
   unit->setId(m_next_id++);
@@ -272,5 +299,6 @@ void cEnemyManager::clear() {
   m_targets_stale = true;
   m_places.clear();
   m_places_stale = false;
+  m_full_logged = false;
   for (Int& counter : g_shot_counters) counter = 0;
 }

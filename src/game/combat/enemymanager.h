@@ -10,6 +10,7 @@
 // The battlefield makes one per mission load; the fighting pieces reach it
 // through instance() while it exists. The list keeps the spawn order, which
 // decides targeting ties.
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -35,6 +36,16 @@ class iCamera;
 class cEnemyManager {
  public:
   static constexpr UInt kTypeCount = 9;
+  // The parts a type may carry, far above the data set's one of each: a
+  // type with more is refused as damaged, logged when the manager is made,
+  // and spawns nothing.
+  static constexpr UInt kMaxCannons = 8;
+  static constexpr UInt kMaxAnimations = 8;
+  static constexpr UInt kMaxSmokes = 4;
+  // Units alive at once: a spawn past it is dropped (logged once a
+  // mission). A wave holds at most 1,000 enemies (missionbounds.h); the
+  // rest of the room is for the troops carriers release.
+  static constexpr std::size_t kMaxUnits = 2048;
 
   cEnemyManager(cWorld* world, const iCamera* camera);
   // Writes the count of killed soldiers back to the progress.
@@ -48,10 +59,12 @@ class cEnemyManager {
   // shoot_period-th may shoot.
   static Int& shotCounter(UInt type);
 
-  // A new unit of the type, not loaded; null when the type has no element.
+  // A new unit of the type, not loaded; null when the type has no element
+  // or was refused.
   std::unique_ptr<cEnemyBase> createEnemy(UInt type) const;
   // A unit loaded, placed at that distance along the path and appended;
-  // null when the type has no element. The manager keeps it.
+  // null when the type has no element or was refused, or kMaxUnits live.
+  // The manager keeps it.
   cEnemyBase* spawn(UInt type, UInt colour, Int path_id, Float distance);
   void update(Float dt);
   // A gun's unit of the step before: its id (0: none) and its index in the
@@ -100,6 +113,9 @@ class cEnemyManager {
   Engine::cSound* getEngineSound(UInt group) const { return group < kTypeCount ? m_engine_sounds[group] : nullptr; }
 
  private:
+  // The type's element, null when it has none or it carries more parts
+  // than a type may (logged).
+  Engine::iXML* readType(UInt type) const;
   void updateEngineSounds(const Bool present[kTypeCount]);
   // The units by remaining path (spawn order on ties), with what the guns
   // ask of them and their places, made again after every change of the
@@ -124,6 +140,9 @@ class cEnemyManager {
   UInt m_next_id = 1;
   std::vector<std::unique_ptr<cEnemyBase>> m_units;
   Int m_kinds[kTypeCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
+  // Each type's element as read once; null for none or refused.
+  Engine::iXML* m_type_elements[kTypeCount] = {};
+  Bool m_full_logged = false;
   Engine::cSound* m_engine_sounds[kTypeCount] = {};
   mutable std::vector<Target> m_targets;
   mutable std::vector<Target> m_sort_scratch;

@@ -1,5 +1,6 @@
 #include "game/world/path.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "log/log.h"
@@ -9,6 +10,36 @@ namespace {
 constexpr Float kStep = 0.001f;
 constexpr Float kMinSpacing = 0.5f;
 constexpr std::size_t kSamplesPerBasePoint = 50;
+
+// The parameter's steps of one segment, summed as prepare sums them.
+constexpr std::size_t stepsPerSegment() {
+  std::size_t steps = 0;
+  for (Float t = 0.0f; t <= 1.0f; t += kStep) ++steps;
+  return steps;
+}
+constexpr std::size_t kStepsPerSegment = stepsPerSegment();
+
+// Within this distance of the origin a sample's rounding error stays below
+// a tenth of the spacing, so two kept samples lie at least 0.4 apart on
+// the curve; a segment reaching farther may keep a sample at every step.
+constexpr Float kExactReach = 65536.0f;
+constexpr double kLeastTravel = 0.4;
+
+// How far a coordinate of the segment's curve can travel: the variation of
+// its Bezier form, whose points lie on the segment's polygon.
+double travel(Float p0, Float p1, Float p2, Float p3) {
+  return (std::fabs(static_cast<double>(p1) - p0) + 4.0 * std::fabs(static_cast<double>(p2) - p1) +
+          std::fabs(static_cast<double>(p3) - p2)) /
+         6.0;
+}
+
+std::size_t segmentSamplesAtMost(const Vector2& p0, const Vector2& p1, const Vector2& p2, const Vector2& p3) {
+  for (const Vector2* p : {&p0, &p1, &p2, &p3})
+    if (!(std::fabs(p->x) < kExactReach && std::fabs(p->y) < kExactReach)) return kStepsPerSegment;
+  const double moves = (travel(p0.x, p1.x, p2.x, p3.x) + travel(p0.y, p1.y, p2.y, p3.y)) / kLeastTravel;
+  if (!(moves < static_cast<double>(kStepsPerSegment))) return kStepsPerSegment;
+  return std::min(kStepsPerSegment, 1 + static_cast<std::size_t>(moves));
+}
 
 }  // namespace
 
@@ -42,6 +73,22 @@ Bool cPath::prepare() {
     }
   }
   return true;
+}
+
+std::size_t cPath::samplesAtMost(const std::vector<Vector2>& base) {
+  const std::size_t n = base.size();
+  if (n < 3) return 0;
+  // The points as prepare sees them: a phantom before the first and after
+  // the last.
+  const auto at = [&](std::size_t i) {
+    if (i == 0) return base[0].scaledBy(2.0f) - base[1];
+    if (i == n + 1) return base[n - 1].scaledBy(2.0f) - base[n - 2];
+    return base[i - 1];
+  };
+  std::size_t total = 0;
+  for (std::size_t segment = 0; segment + 4 <= n + 2; ++segment)
+    total += segmentSamplesAtMost(at(segment), at(segment + 1), at(segment + 2), at(segment + 3));
+  return total;
 }
 
 void cPath::splinePoint(UInt segment, Float t, Vector2& out) const {

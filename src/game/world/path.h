@@ -47,6 +47,16 @@ class cPath {
     return true;
   }
 
+  // At least the samples prepare keeps of these base points (phantom ends
+  // added as prepare adds them), found from the points alone: a file's paths
+  // are weighed before any is sampled. Each kept sample lies half a unit on
+  // from the one before in x or y (0.4 on the curve, allowing for rounding),
+  // and a segment's curve moves no farther in x (or y) than
+  // (|p1 - p0| + 4 |p2 - p1| + |p3 - p2|) / 6 of its points' x (or y), so
+  // it keeps at most 1 + the sum / 0.4, and never more than its 1,001
+  // steps.
+  static std::size_t samplesAtMost(const std::vector<Vector2>& base);
+
   Int getSampleCount() const { return static_cast<Int>(m_samples.size()); }
   const std::vector<Vector2>& getSamples() const { return m_samples; }
   const std::vector<Vector2>& getBasePoints() const { return m_base; }

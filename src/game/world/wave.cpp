@@ -8,6 +8,7 @@
 #include "common/gamestate.h"
 #include "game/world/battleevents.h"
 #include "game/world/enemykind.h"
+#include "game/world/missionbounds.h"
 #include "log/log.h"
 #include "math/convert.h"
 #include "system/datavalue.h"
@@ -18,10 +19,9 @@ namespace {
 // How long before an entry's next enemy its path's marker lights.
 constexpr Float kMarkerLead = 5.0f;
 
-// The largest count of one entry, the latest start and the longest pause
-// (seconds), and the bounds of a factor: a huge count or a factor that
-// stops the enemies would keep the wave from ever ending.
-constexpr UInt kMaxCount = 10000;
+// The latest start and the longest pause (seconds), and the bounds of a
+// factor: a huge time or a factor that stops the enemies would keep the wave
+// from ever ending.
 constexpr Float kMaxTime = 100000.0f;
 constexpr Float kMinFactor = 0.01f;
 constexpr Float kMaxFactor = 1000.0f;
@@ -45,7 +45,7 @@ SpawnEntry readEntry(const Engine::iXML& entry, const String& source) {
   SpawnEntry e;
   // An unknown enemy type or path spawns nothing, and is logged where it is used.
   readRequired(entry, "enemy_id", e.m_enemy_type, source, 0u, ~0u);
-  readRequired(entry, "count", e.m_count, source, 0u, kMaxCount);
+  readRequired(entry, "count", e.m_count, source, 0u, MissionBounds::kEntryCount);
   readRequired(entry, "path_id", e.m_path_id, source, 0u, ~0u);
   readRequired(entry, "start_time", e.m_next_time, source, 0.0f, kMaxTime);
   readRequired(entry, "delta_time", e.m_interval, source, 0.0f, kMaxTime);

@@ -12,6 +12,7 @@
 #include "game/world/missionmanager.h"
 #include "game/world/path.h"
 #include "game/world/wave.h"
+#include "game/world/worldfile.h"
 #include "game/world/worldlist.h"
 #include "log/log.h"
 #include "math/convert.h"
@@ -122,11 +123,7 @@ Bool cWorld::selectWorld(Int index) {
     return false;
   }
   fromString(m_world_file, world->getAttribute(L"path"));
-  m_world_document = loadDocument(m_world_file);
-  // The path comes from the world list: a world without missions (a path
-  // damaged there, or a world file cut short) is named with both files.
-  if (!m_world_document || m_world_document->getChildCount() == 0)
-    Engine::logMessage("(EE) File '%s': the world file '%s' holds no missions.", kWorldsFile, m_world_file.c_str());
+  m_world_document = loadWorldFile(m_world_file);
   if (m_world_document) {
     fromString(m_missions_to_open_next_world, m_world_document->getAttribute(L"missions_to_open_next_world"));
     fromString(m_world_sound, m_world_document->getAttribute(L"sound"));

@@ -3,6 +3,7 @@
 #include "common/gui/dialog.h"
 
 #include "common_fixture.h"
+#include "log_capture.h"
 #include "system/gfxrenderer.h"
 #include "system/gui/guibutton.h"
 #include "system/gui/guiimage.h"
@@ -160,6 +161,38 @@ TEST_F(cDialog, ACallbackMayDeleteItsDialog) {
   EXPECT_FALSE(dialog->update(0.0f));
   m_pointer->release();
   EXPECT_TRUE(dialog->update(0.0f));
+}
+
+// The statics' ids stop below the derived dialogs' own: a layout holding
+// more is refused as damaged with one line naming it, and loads empty.
+class cDialogStatics : public CommonFixture {};
+
+TEST_F(cDialogStatics, ALayoutWithMoreStaticsThanTheirIdsIsRefusedWithOneLine) {
+  struct Case {
+    const char* file;
+    Int statics;
+    std::size_t widgets;
+    const char* logged;
+  };
+  const Int most = kDialogMaxStatics;
+  const Case cases[] = {
+      {"dialogs/most.xml", most, static_cast<std::size_t>(most) + 1, nullptr},
+      {"dialogs/past.xml", most + 1, 0,
+       "(EE) Layout 'dialogs/past.xml' is refused as damaged: it has 98 statics, above the bound of 97."},
+  };
+  for (const Case& c : cases) {
+    std::string statics;
+    for (Int i = 0; i < c.statics; ++i) statics += R"(<p rect="0 0 10 10"/>)";
+    m_services.writeData(c.file, "<d><static>" + statics +
+                                     R"(</static><btnleft><button><out rect="0 0 10 10"/></button></btnleft></d>)");
+  }
+  start();
+  for (const Case& c : cases) {
+    Harness::cLogCapture log;
+    ::cDialog dialog(c.file);
+    EXPECT_EQ(dialog.getManager()->size(), c.widgets) << c.file;
+    EXPECT_EQ(log.faults(), c.logged ? std::vector<std::string>{c.logged} : std::vector<std::string>{}) << c.file;
+  }
 }
 
 class cDialogPixels : public SystemTest::SystemFixture {};

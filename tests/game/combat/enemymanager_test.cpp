@@ -212,6 +212,72 @@ TEST_F(EnemyManager, TheProfilesKilledSoldiersAreReadWholeAndNeverOverflow) {
   }
 }
 
+// A type carrying more parts of a kind than a type may is refused when the
+// manager reads the types: one line names the file, the unit and the bound,
+// and it spawns nothing; a type at the bound spawns with every part.
+struct PartsBound {
+  const char* list;
+  const char* part;
+  UInt bound;
+};
+
+void PrintTo(const PartsBound& row, std::ostream* out) { *out << row.list; }
+
+std::string unitWithParts(const char* tag, const PartsBound& row, UInt count) {
+  std::string parts;
+  for (UInt i = 0; i < count; ++i) parts += std::string("<") + row.part + "/>";
+  return std::string("<") + tag +
+         " kind=\"1\" health=\"100\" speed=\"60\" path_deviation=\"0\"><base rect=\"0 0 20 20\"/><" + row.list + ">" +
+         parts + "</" + row.list + "></" + tag + ">";
+}
+
+class EnemyTypeParts : public cCombatFixture, public ::testing::WithParamInterface<PartsBound> {};
+
+TEST_P(EnemyTypeParts, ATypePastItsBoundIsRefusedWithOneLineAndOneAtItSpawnsWhole) {
+  const PartsBound& row = GetParam();
+  m_services.writeData("game/enemies.xml", "<enemies><units><soldier kind=\"0\"><base rect=\"0 0 20 20\"/></soldier>" +
+                                               unitWithParts("tank_light", row, row.bound) +
+                                               unitWithParts("tank_heavy", row, row.bound + 1) + "</units></enemies>");
+  Harness::cLogCapture log;
+  start();
+  std::vector<std::string> faults;
+  for (const std::string& line : log.faults())
+    if (line.find("game/enemies.xml") != std::string::npos) faults.push_back(line);
+  ASSERT_EQ(faults.size(), 1u);
+  EXPECT_EQ(faults.front(), "(EE) File 'game/enemies.xml': unit 'tank_heavy' is refused as damaged: it has " +
+                                std::to_string(row.bound + 1) + " " + row.list + ", above the bound of " +
+                                std::to_string(row.bound) + ".");
+  EXPECT_EQ(m_enemies->getKind(4), -1);
+  EXPECT_EQ(spawn(4, 100.0f), nullptr);
+  EXPECT_EQ(m_enemies->getKind(3), 1);
+  cEnemyBase* unit = spawn(3, 100.0f);
+  ASSERT_NE(unit, nullptr);
+  const std::size_t parts = unit->getCannons().size() + unit->getAnimParts().size() + unit->getSmokes().size();
+  EXPECT_EQ(parts, row.bound);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, EnemyTypeParts,
+    ::testing::Values(PartsBound{"cannons", "cannon bullet_name=\"shell\"", cEnemyManager::kMaxCannons},
+                      PartsBound{"animations", "part rect=\"0 0 4 4\"", cEnemyManager::kMaxAnimations},
+                      PartsBound{"smokes", "smoke name=\"exhaust\"", cEnemyManager::kMaxSmokes}),
+    [](const ::testing::TestParamInfo<PartsBound>& info) { return std::string(info.param.list); });
+
+// Units alive at once stop at the bound: the spawn past it is dropped with
+// one line, whatever asks for it, and a unit gone makes room again.
+TEST_F(EnemyManager, SpawnsPastTheUnitsAliveAtOnceAreDroppedWithOneLine) {
+  for (std::size_t i = 0; i < cEnemyManager::kMaxUnits; ++i) ASSERT_NE(spawn(0, 100.0f), nullptr) << i;
+  Harness::cLogCapture log;
+  EXPECT_EQ(spawn(0, 100.0f), nullptr);
+  EXPECT_EQ(spawn(1, 100.0f), nullptr);
+  EXPECT_EQ(m_enemies->getEnemies().size(), cEnemyManager::kMaxUnits);
+  EXPECT_EQ(log.faults(), std::vector<std::string>{"(WW) 2048 units are alive, the most a mission may hold; further "
+                                                   "spawns are dropped."});
+  m_enemies->getEnemies().front()->hit(100.0f, cEnemyBase::kHitPlain);
+  m_enemies->update(1.0f / 60.0f);
+  EXPECT_NE(spawn(0, 100.0f), nullptr);
+}
+
 // Each group of units on the road has one looped engine sound, asked for in
 // a fixed order whatever the order of the units: soldiers, light tanks,
 // heavy tanks, cars, trucks, aircraft. The game's sound manager without a

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "log_capture.h"
 
@@ -78,6 +79,43 @@ TEST(Path, PointAtBlendsNeighboursAndStopsAtTheEnd) {
     if (!c.found) continue;
     EXPECT_NEAR(out.x, c.expected.x, 1e-4f) << c.index;
     EXPECT_NEAR(out.y, c.expected.y, 1e-4f) << c.index;
+  }
+}
+
+// What a file's base points are weighed at is never less than what prepare
+// keeps of them: the sampling's own counts, a segment's 1,001 steps where
+// its points lie far apart, coordinates where a Float's rounding could keep
+// a sample at every step, and damaged numbers.
+TEST(Path, TheSamplesWeighedFromThePointsAreAtLeastThoseKept) {
+  struct Case {
+    const char* name;
+    std::vector<Vector2> points;
+    // -1: only bounded by what is kept.
+    LongLong weighed;
+  };
+  std::vector<Vector2> zigzag;
+  for (Int i = 0; i < 40; ++i) zigzag.emplace_back(static_cast<Float>(i) * 10.0f, i % 2 == 0 ? 0.0f : 1000.0f);
+  std::vector<Vector2> far_out;
+  for (Int i = 0; i < 6; ++i) far_out.emplace_back(3.0e6f + static_cast<Float>(i), 3.0e6f);
+  const Case cases[] = {
+      {"none", {}, 0},
+      {"two", {{0, 0}, {100, 0}}, 0},
+      {"three", {{0, 0}, {100, 0}, {100, 100}}, -1},
+      {"road", {{-48, 416}, {150, 416}, {230, 200}, {450, 180}, {520, 380}, {560, 600}, {950, 400}}, -1},
+      {"one point thrice", {{5, 5}, {5, 5}, {5, 5}}, 2},
+      {"zigzag", zigzag, 39 * 1001},
+      {"far from the origin", far_out, 5 * 1001},
+      {"not a number", {{0, 0}, {NAN, 0}, {100, 100}, {200, 0}}, 3 * 1001},
+  };
+  for (const Case& c : cases) {
+    cPath path;
+    for (const Vector2& p : c.points) path.addPoint(p);
+    const std::size_t weighed = cPath::samplesAtMost(c.points);
+    path.prepare();
+    EXPECT_GE(weighed, static_cast<std::size_t>(path.getSampleCount())) << c.name;
+    if (c.weighed >= 0) {
+      EXPECT_EQ(weighed, static_cast<std::size_t>(c.weighed)) << c.name;
+    }
   }
 }
 
