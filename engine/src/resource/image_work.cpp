@@ -251,14 +251,15 @@ void giveBackJpegBytes(j_decompress_ptr jpeg, const LibmngBytes& theirs) {
 
 // A call of libjpeg's made on the decompressor's own buffer, when a bounded
 // decode made the decompressor; `stopped` tells from the call's answer
-// whether it stopped for want of data. A call that stopped while libmng's
-// buffer still held bytes the decompressor's had no room for is made again
-// with them as long as libjpeg reads on: libmng moves what its buffer keeps
-// when the next chunk comes to the buffer's start with memcpy, over itself
-// when that is more than what was taken before it. When libjpeg stopped
-// having read nothing of a full buffer, the JPEG needs more than it holds at
-// once (only a run of fill bytes does), which no later chunk changes, and the
-// picture is refused before libmng moves anything.
+// whether it stopped for want of data. libmng moves what its buffer still
+// holds when the next chunk comes to the buffer's start with memcpy, over
+// itself when that is more than what was taken before it, so its buffer is
+// left empty. A call that stopped while some of its bytes found no room is
+// made again with them as long as libjpeg reads on. When libjpeg stopped
+// having read nothing of a full buffer (only a run of fill bytes needs more
+// at once), or went past the bound, or did not stop though its bytes found
+// no room (it has its rows and reads nothing more before the end), no later
+// call takes them, and the picture is refused before libmng moves them.
 template <class Call, class Stopped>
 auto readHeldBytes(j_decompress_ptr jpeg, Call call, Stopped stopped) {
   JpegWork* work = jpegWorkOf(jpeg);
@@ -270,10 +271,10 @@ auto readHeldBytes(j_decompress_ptr jpeg, Call call, Stopped stopped) {
     const auto result = call();
     const Bool wanting = stopped(result);
     keepJpegBytes(jpeg, *work, wanting);
-    const Bool stuck = wanting && work->heldCount == kHeldBytes;
-    if (!wanting || stuck || theirs.taken == theirs.count) {
+    const Bool readsOn = wanting && work->heldCount < kHeldBytes && !g_work.over;
+    if (!readsOn || theirs.taken == theirs.count) {
       giveBackJpegBytes(jpeg, theirs);
-      if (stuck && theirs.taken < theirs.count) (*jpeg->err->error_exit)(reinterpret_cast<j_common_ptr>(jpeg));
+      if (theirs.taken < theirs.count) (*jpeg->err->error_exit)(reinterpret_cast<j_common_ptr>(jpeg));
       return result;
     }
   }

@@ -474,6 +474,14 @@ std::vector<DamagedMng> damagedMngs() {
       // libjpeg.
       {"JngOfFillBytesPastTheBuffersReadOn", fillBytesPastTheBuffers(), "", twoBands(64, 64)},
       {"JngOfOneRunOfFillBytesPastTheBuffers", oneRunOfFillBytesPastTheBuffers(), "Error mng_read."},
+      // A JPEG whose end ends its chunk, then more JDAT chunks than the
+      // buffers hold, the last ending as a JPEG does: libjpeg has its rows
+      // and reads none of them.
+      {"JngOfMoreChunksAfterItsJpegThanTheBuffersHold",
+       jngOf(jngHeader(8, 8) + chunk("JDAT", jpeg) +
+             repeated(3, [](UInt) { return chunk("JDAT", std::string(65500, 'z')); }) +
+             chunk("JDAT", std::string(65498, 'z') + "\xFF\xD9")),
+       "Error mng_read."},
       // libmng refuses a chunk over 16 MiB; a JPEG's data may be longer.
       {"JngWhoseJpegIsOneChunkOver16MiB", jngOf(withMarkers(twoGreyBands(64), 0xFE, 65533, 260), kOneChunk), "",
        twoBands(64, 64)},
