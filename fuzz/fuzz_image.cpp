@@ -2,8 +2,9 @@
 // anything the libmng and PNG decoders take. Each is refused with its text or
 // gives pixels of a size within the limits, every byte of them written.
 //
-// libmng checks every chunk's CRC, so byte mutations rarely reach its chunk
-// handling: the mutator below splits a PNG, JNG or MNG into its chunks,
+// Byte mutations seldom keep a file's chunk lengths whole, so they rarely
+// reach the chunk handling of libmng (which checks no chunk's CRC) or of the
+// PNG readers: the mutator below splits a PNG, JNG or MNG into its chunks,
 // changes, copies, drops, inserts or splits whole chunks or one field of a
 // chunk, and writes every CRC again.
 #include <zlib.h>
@@ -37,10 +38,6 @@ struct ChunkedFile {
   std::vector<Chunk> chunks;
 };
 
-std::uint32_t readBe32(const std::uint8_t* p) {
-  return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | std::uint32_t(p[3]);
-}
-
 void appendBe32(std::string& out, std::uint32_t value) {
   for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>((value >> shift) & 0xFF));
 }
@@ -52,7 +49,7 @@ bool split(const std::uint8_t* data, std::size_t size, ChunkedFile& file) {
   file.signature.assign(reinterpret_cast<const char*>(data), 8);
   std::size_t pos = 8;
   while (size - pos >= 12) {
-    const std::size_t length = readBe32(data + pos);
+    const std::size_t length = Engine::readBe32(data + pos);
     if (length > size - pos - 12) break;
     file.chunks.push_back({std::string(reinterpret_cast<const char*>(data) + pos + 4, 4),
                            std::string(reinterpret_cast<const char*>(data) + pos + 8, length)});

@@ -22,10 +22,12 @@ targets=(xml_text xml_compact pack_index mesh animation net_frame wave convert i
 declare -A timeouts=([image]=10 [pyro]=10 [profiles]=10 [xml_text]=2 [xml_compact]=2 [wave]=2 [pack_index]=10)
 # Bytes one input may hold, where 64 KiB cannot hold the shapes a target
 # guards: a JNG whose JPEG holds more than one 64 KiB marker segment (a
-# comment, an EXIF block) and its picture; a wave sent in pieces of 256 KiB
+# comment, an EXIF block) and its picture, or whose data pass through
+# several of libmng's buffers of 65,500 bytes and the decoder's of 128 KiB;
+# a wave sent in pieces of 256 KiB
 # and refused past its bound of 512 KiB; a pack's end record within its last
 # 64 KiB, after records whose extra fields and comments may hold 64 KiB each.
-declare -A max_lens=([image]=131072 [wave]=600000 [pack_index]=262144)
+declare -A max_lens=([image]=262144 [wave]=600000 [pack_index]=262144)
 bash scripts/sanitize.sh --build-only
 
 fuzz_one() {

@@ -90,11 +90,48 @@ std::uint64_t findZip64End(Int descriptor, const Tail& tail) {
   return signature.at(0, 4) == kZip64EndSignature ? end : 0;
 }
 
+constexpr std::uint64_t kInZip64 = 0xFFFFFFFF;
+constexpr std::uint16_t kZip64ExtraId = 1;
+
 }  // namespace
+
+Bool needsZip64(const PackSizes& fixed) {
+  return fixed.size == kInZip64 || fixed.packed == kInZip64 || fixed.local_header == kInZip64;
+}
+
+PackSizes zip64Sizes(const PackSizes& fixed, const std::uint8_t* extra, std::size_t bytes) {
+  PackSizes sizes = fixed;
+  // The extra field is blocks of an id, a length and that many bytes.
+  for (std::size_t at = 0; bytes - at >= 4;) {
+    const std::uint64_t id = little(extra + at, 2), length = little(extra + at + 2, 2);
+    if (length > bytes - at - 4) break;
+    if (id == kZip64ExtraId) {
+      // Each value the fixed part left to zip64, in this order.
+      const std::uint8_t* value = extra + at + 4;
+      const std::uint8_t* end = value + length;
+      for (std::uint64_t* field : {&sizes.size, &sizes.packed, &sizes.local_header}) {
+        if (*field != kInZip64) continue;
+        if (end - value < 8) break;
+        *field = little(value, 8);
+        value += 8;
+      }
+      break;
+    }
+    at += 4 + length;
+  }
+  return sizes;
+}
 
 std::uint64_t PackRecord::bytes() const { return kFixedRecordBytes + name + extra + comment; }
 
-std::uint64_t PackRecord::entryEnd() const { return std::uint64_t{local_header} + kLocalHeaderBytes + name + packed; }
+std::uint64_t PackRecord::entryEnd() const {
+  // zip64's values may be anything: the end stops at the largest offset
+  // instead of wrapping.
+  const std::uint64_t most = ~std::uint64_t{0};
+  const std::uint64_t header = kLocalHeaderBytes + name;
+  if (sizes.local_header > most - header || sizes.packed > most - header - sizes.local_header) return most;
+  return sizes.local_header + header + sizes.packed;
+}
 
 Bool findPackDirectory(Int descriptor, std::uint64_t file_size, PackDirectory& directory) {
   Tail tail;
@@ -133,6 +170,13 @@ Bool readPackRecord(Int descriptor, const PackDirectory& directory, std::uint64_
   record.extra = static_cast<std::uint16_t>(fields.at(30, 2));
   record.comment = static_cast<std::uint16_t>(fields.at(32, 2));
   record.local_header = static_cast<std::uint32_t>(fields.at(42, 4));
+  record.sizes = {record.packed, record.size, record.local_header};
+  if (needsZip64(record.sizes)) {
+    std::vector<std::uint8_t> extra(record.extra);
+    const std::size_t count = readUpTo(descriptor, offset + directory.bytes_before + kFixedRecordBytes + record.name,
+                                       extra.data(), extra.size());
+    record.sizes = zip64Sizes(record.sizes, extra.data(), count);
+  }
   return true;
 }
 

@@ -4,6 +4,7 @@
 // the fixed part of each record. The listing weighs every record this way
 // before the reader parses it, and learns where the record's entry lies,
 // which the reader does not tell.
+#include <cstddef>
 #include <cstdint>
 
 #include "core/types.h"
@@ -21,7 +22,24 @@ struct PackDirectory {
 // False when the zip reader would not open the pack.
 Bool findPackDirectory(Int descriptor, std::uint64_t file_size, PackDirectory& directory);
 
-// The fixed part of one central record, as its fields say.
+// An entry's sizes and where its local header lies (counted as the
+// directory's offsets are).
+struct PackSizes {
+  std::uint64_t packed = 0;  // compressed size
+  std::uint64_t size = 0;
+  std::uint64_t local_header = 0;
+};
+
+// A central record's field that holds 0xFFFFFFFF gives its value in the
+// record's zip64 extra field (`zip -fz` writes one for the size of every
+// entry): the sizes as the fixed part's fields give them, with each such
+// value read from the extra field's bytes. A value the extra field does not
+// hold stays 0xFFFFFFFF, as the zip reader reads it.
+Bool needsZip64(const PackSizes& fixed);
+PackSizes zip64Sizes(const PackSizes& fixed, const std::uint8_t* extra, std::size_t bytes);
+
+// One central record: its fixed part as its fields say, and the sizes with
+// zip64's values.
 struct PackRecord {
   std::uint32_t crc = 0;
   std::uint32_t packed = 0;  // compressed size
@@ -30,6 +48,7 @@ struct PackRecord {
   std::uint16_t name = 0;          // lengths of what follows the fixed part
   std::uint16_t extra = 0;
   std::uint16_t comment = 0;
+  PackSizes sizes;
 
   // The whole record, so the next one's offset.
   std::uint64_t bytes() const;

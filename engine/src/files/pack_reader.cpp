@@ -103,21 +103,37 @@ static_assert(sizeof(uLong) == sizeof(std::uint64_t), "pack positions are 64-bit
 
 namespace {
 
-// Describes the current entry; false when its record cannot be read.
-Bool describeEntry(unzFile zip, PackEntry& entry, unz_file_info& info, unz_file_pos& position) {
-  // One byte more than minizip's own limit, so a longer name shows as too
-  // long instead of being cut; the buffer is always terminated here.
+// The current entry's record as the zip reader parsed it, with its name
+// (one byte more than minizip's own limit, so a longer name shows as too
+// long instead of being cut; always terminated here), and its position;
+// false when they cannot be read.
+struct ParsedEntry {
+  unz_file_info info;
   char name[kMaxPackEntryName + 2] = {};
-  if (unzGetCurrentFileInfo(zip, &info, name, sizeof(name) - 1, nullptr, 0, nullptr, 0) != UNZ_OK) return false;
-  const std::size_t stored = info.size_filename < sizeof(name) - 1 ? info.size_filename : sizeof(name) - 1;
+  unz_file_pos position;
+};
+Bool parseEntry(unzFile zip, ParsedEntry& parsed) {
+  return unzGetCurrentFileInfo(zip, &parsed.info, parsed.name, sizeof(parsed.name) - 1, nullptr, 0, nullptr, 0) ==
+             UNZ_OK &&
+         unzGetFilePos(zip, &parsed.position) == UNZ_OK;
+}
+
+// The entry as the index keeps it, its sizes those of the record weighed;
+// its name is empty, and a line logged, when it is skipped.
+PackEntry describeEntry(ParsedEntry parsed, const PackRecord& record) {
+  unz_file_info& info = parsed.info;
+  info.compressed_size = record.sizes.packed;
+  info.uncompressed_size = record.sizes.size;
+  const std::size_t stored = info.size_filename < kMaxPackEntryName + 1 ? info.size_filename : kMaxPackEntryName + 1;
+  PackEntry entry;
   String reason;
-  entry.name = checkPackEntry(name, info.size_filename > kMaxPackEntryName ? info.size_filename : stored, info, reason);
+  entry.name =
+      checkPackEntry(parsed.name, info.size_filename > kMaxPackEntryName ? info.size_filename : stored, info, reason);
   if (entry.name.empty())
-    logMessage("(WW) Pack entry skipped (%s): '%s'.", reason.c_str(), String(name, stored).c_str());
-  if (unzGetFilePos(zip, &position) != UNZ_OK) return false;
-  entry.position.m_directory_offset = position.pos_in_zip_directory;
-  entry.position.m_file_number = position.num_of_file;
-  return true;
+    logMessage("(WW) Pack entry skipped (%s): '%s'.", reason.c_str(), String(parsed.name, stored).c_str());
+  entry.position.m_directory_offset = parsed.position.pos_in_zip_directory;
+  entry.position.m_file_number = parsed.position.num_of_file;
+  return entry;
 }
 
 struct ZipCloser {
@@ -165,11 +181,15 @@ void walked(const PackRecord& record, PackUse& use) {
   use.extra_bytes += record.extra;
 }
 
-// The record the zip reader parsed is the one weighed.
+// The record the zip reader parsed is the one weighed; its sizes are the
+// fixed part's (this platform's minizip never reads zip64's) or zip64's.
 Bool sameRecord(const PackRecord& record, const unz_file_info& info) {
-  return info.crc == record.crc && info.compressed_size == record.packed && info.uncompressed_size == record.size &&
-         info.size_filename == record.name && info.size_file_extra == record.extra &&
-         info.size_file_comment == record.comment;
+  const auto same = [](uLong parsed, std::uint32_t fixed, std::uint64_t sized) {
+    return parsed == fixed || parsed == sized;
+  };
+  return info.crc == record.crc && same(info.compressed_size, record.packed, record.sizes.packed) &&
+         same(info.uncompressed_size, record.size, record.sizes.size) && info.size_filename == record.name &&
+         info.size_file_extra == record.extra && info.size_file_comment == record.comment;
 }
 
 // A legal zip never lays two entries' local headers and data over each
@@ -231,20 +251,18 @@ PackState listPack(const String& path, std::vector<PackEntry>& entries, String& 
     }
     const int result = number == 0 ? unzGoToFirstFile(zip.get()) : unzGoToNextFile(zip.get());
     if (result == UNZ_END_OF_LIST_OF_FILE) break;
-    PackEntry entry;
-    unz_file_info info;
-    unz_file_pos position;
-    if (result != UNZ_OK || !describeEntry(zip.get(), entry, info, position)) {
+    ParsedEntry parsed;
+    if (result != UNZ_OK || !parseEntry(zip.get(), parsed)) {
       error = String("Pack finder raise error during ") + (number == 0 ? "begin of search" : "search") + "." +
               (result == UNZ_OK ? " (File name can't be obtained.)" : "");
       entries.clear();
       return number == 0 ? PackState::unlisted : PackState::broken;
     }
-    if (!weighed || !sameRecord(record, info) || position.pos_in_zip_directory != offset)
+    if (!weighed || !sameRecord(record, parsed.info) || parsed.position.pos_in_zip_directory != offset)
       return refuse("Pack '" + path + "' changed while its directory was read.");
     walked(record, use);
-    spans.emplace_back(record.local_header, record.entryEnd());
-    entries.push_back(std::move(entry));
+    spans.emplace_back(record.sizes.local_header, record.entryEnd());
+    entries.push_back(describeEntry(parsed, record));
   }
   if (overlap(spans)) return refuse("Pack '" + path + "' lists entries whose data overlap.");
   return PackState::whole;

@@ -8,6 +8,7 @@
 #include "files/file.h"
 #include "log/loadprofiler.h"
 #include "log/log.h"
+#include "pack_directory.h"
 #include "pack_entry_data.h"
 #include "pack_handles.h"
 #include "pack_reader.h"
@@ -30,6 +31,20 @@ constexpr std::uint64_t kHeldEntryBytes = std::uint64_t{16} << 20;
 String readError(EntryData result, const String& entry_name, const String& pack_path) {
   return result == EntryData::checksum ? "CRC error in file '" + entry_name + "' of the '" + pack_path + "' pack."
                                        : "Can't read file '" + entry_name + "' in the '" + pack_path + "' pack.";
+}
+
+// The current entry's record and its sizes, zip64's where its fixed part
+// leaves them to its extra field; false when the record cannot be read.
+Bool entrySizes(unzFile zip, unz_file_info& info, PackSizes& sizes) {
+  if (unzGetCurrentFileInfo(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return false;
+  sizes = {info.compressed_size, info.uncompressed_size, 0};
+  if (!needsZip64(sizes)) return true;
+  std::vector<std::uint8_t> extra(info.size_file_extra);
+  if (unzGetCurrentFileInfo(zip, &info, nullptr, 0, extra.data(), static_cast<uLong>(extra.size()), nullptr, 0) !=
+      UNZ_OK)
+    return false;
+  sizes = zip64Sizes(sizes, extra.data(), extra.size());
+  return true;
 }
 
 }  // namespace
@@ -59,9 +74,8 @@ void cZipFile::open(const String& pack_path, const String& entry_name, const Pac
   where.pos_in_zip_directory = position.m_directory_offset;
   where.num_of_file = position.m_file_number;
   unz_file_info info;
-  if (unzGoToFilePos(zip, &where) != UNZ_OK ||
-      unzGetCurrentFileInfo(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
-      info.uncompressed_size > kMaxPackEntrySize) {
+  PackSizes sizes;
+  if (unzGoToFilePos(zip, &where) != UNZ_OK || !entrySizes(zip, info, sizes) || sizes.size > kMaxPackEntrySize) {
     unzClose(zip);
     fail("Cant't find file '" + entry_name + "' in the '" + pack_path + "' pack.");
   }
@@ -73,8 +87,8 @@ void cZipFile::open(const String& pack_path, const String& entry_name, const Pac
     fail("Cant't open file '" + entry_name + "' in the '" + pack_path + "' pack.");
   }
   m_layout.offset = unzGetCurrentFileZStreamPos64(zip);
-  m_layout.packed = info.compressed_size;
-  m_layout.size = info.uncompressed_size;
+  m_layout.packed = sizes.packed;
+  m_layout.size = sizes.size;
   m_layout.crc = static_cast<std::uint32_t>(info.crc);
   m_layout.method = method;
   unzCloseCurrentFile(zip);

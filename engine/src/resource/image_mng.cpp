@@ -11,9 +11,9 @@
 
 #include "core/platform.h"
 #include "image_chunks.h"
-#include "image_stream.h"
 #include "image_work.h"
 #include "log/log.h"
+#include "mng_stream.h"
 #include "resource/image.h"
 
 namespace Engine {

@@ -68,10 +68,10 @@ constexpr std::uint64_t kReadInVainSlack = 64u << 10;
 // null and the rest of a longer chunk was copied to address 0; and it
 // cannot hold a stretch that libjpeg must see whole (a marker segment of up
 // to 64 KiB) beside the rest of a chunk. So each decompressor of a bounded
-// decode reads from a buffer of its own instead: before each call it takes
-// all that libmng's holds, which is empty again after every call, and it
-// has room for a whole marker segment beside all of libmng's; its skip
-// passes over what it holds and the rest as it comes.
+// decode reads from a buffer of its own instead: at each call it takes all
+// that libmng's holds (readHeldBytes), and it has room for a whole marker
+// segment beside all of libmng's; its skip passes over what it holds and
+// the rest as it comes.
 constexpr std::size_t kHeldBytes = 128u << 10;
 
 // One JPEG decompressor's monitor and the part of the bound its scans have.
@@ -211,53 +211,73 @@ struct LibmngBytes {
   std::size_t taken;
 };
 
-// Before each call libmng makes into libjpeg: the bytes its buffer holds,
-// none of which were taken before, go to the decompressor's own (less those
-// to pass over), from which libjpeg then reads.
-LibmngBytes takeJpegBytes(j_decompress_ptr jpeg, JpegWork& work) {
-  jpeg_source_mgr& source = *jpeg->src;
-  source.skip_input_data = skipJpegBytes;
-  const LibmngBytes theirs{source.next_input_byte, source.bytes_in_buffer, 0};
-  const std::size_t passed = static_cast<std::size_t>(std::min<std::uint64_t>(work.toSkip, theirs.count));
+// The bytes of libmng's buffer not yet taken go to the decompressor's own
+// (less those to pass over), as many as it has room for, and libjpeg then
+// reads from it.
+void takeJpegBytes(j_decompress_ptr jpeg, JpegWork& work, LibmngBytes& theirs) {
+  const std::size_t left = theirs.count - theirs.taken;
+  const std::size_t passed = static_cast<std::size_t>(std::min<std::uint64_t>(work.toSkip, left));
   work.toSkip -= passed;
-  if (work.heldAt + work.heldCount + (theirs.count - passed) > kHeldBytes) {
+  theirs.taken += passed;
+  if (work.heldAt + work.heldCount + (left - passed) > kHeldBytes) {
     std::memmove(work.held, work.held + work.heldAt, work.heldCount);
     work.heldAt = 0;
   }
-  const std::size_t moved = std::min(theirs.count - passed, kHeldBytes - work.heldAt - work.heldCount);
-  if (moved > 0) std::memcpy(work.held + work.heldAt + work.heldCount, theirs.bytes + passed, moved);
+  const std::size_t moved = std::min(left - passed, kHeldBytes - work.heldAt - work.heldCount);
+  if (moved > 0) std::memcpy(work.held + work.heldAt + work.heldCount, theirs.bytes + theirs.taken, moved);
+  theirs.taken += moved;
   work.heldCount += moved;
   work.given += moved;
-  source.next_input_byte = work.held + work.heldAt;
-  source.bytes_in_buffer = work.heldCount;
-  return {theirs.bytes, theirs.count, passed + moved};
+  jpeg->src->next_input_byte = work.held + work.heldAt;
+  jpeg->src->bytes_in_buffer = work.heldCount;
 }
 
-// After it: what libjpeg left stays held, read in vain when the call
-// stopped for want of data, and libmng's buffer keeps what was not taken.
-void giveBackJpegBytes(j_decompress_ptr jpeg, JpegWork& work, const LibmngBytes& theirs, Bool stopped) {
-  jpeg_source_mgr& source = *jpeg->src;
-  work.heldAt = static_cast<std::size_t>(source.next_input_byte - work.held);
-  work.heldCount = source.bytes_in_buffer;
+// After a call: what libjpeg left stays held, read in vain when the call
+// stopped for want of data.
+void keepJpegBytes(j_decompress_ptr jpeg, JpegWork& work, Bool stopped) {
+  work.heldAt = static_cast<std::size_t>(jpeg->src->next_input_byte - work.held);
+  work.heldCount = jpeg->src->bytes_in_buffer;
   if (stopped) {
     work.readInVain += work.heldCount;
     if (work.readInVain > kReadInVainTimes * work.given + kReadInVainSlack) g_work.over = true;
   }
-  source.next_input_byte = theirs.bytes + theirs.taken;
-  source.bytes_in_buffer = theirs.count - theirs.taken;
+}
+
+// libmng's buffer as libmng left it, less what was taken.
+void giveBackJpegBytes(j_decompress_ptr jpeg, const LibmngBytes& theirs) {
+  jpeg->src->next_input_byte = theirs.bytes + theirs.taken;
+  jpeg->src->bytes_in_buffer = theirs.count - theirs.taken;
 }
 
 // A call of libjpeg's made on the decompressor's own buffer, when a bounded
 // decode made the decompressor; `stopped` tells from the call's answer
-// whether it stopped for want of data.
+// whether it stopped for want of data. libmng moves what its buffer still
+// holds when the next chunk comes to the buffer's start with memcpy, over
+// itself when that is more than what was taken before it, so its buffer is
+// left empty. A call that stopped while some of its bytes found no room is
+// made again with them as long as libjpeg reads on. When libjpeg stopped
+// having read nothing of a full buffer (only a run of fill bytes needs more
+// at once), or went past the bound, or did not stop though its bytes found
+// no room (it has its rows and reads nothing more before the end), no later
+// call takes them, and the picture is refused before libmng moves them.
 template <class Call, class Stopped>
 auto readHeldBytes(j_decompress_ptr jpeg, Call call, Stopped stopped) {
   JpegWork* work = jpegWorkOf(jpeg);
   if (!work) return call();
-  const LibmngBytes theirs = takeJpegBytes(jpeg, *work);
-  const auto result = call();
-  giveBackJpegBytes(jpeg, *work, theirs, stopped(result));
-  return result;
+  jpeg->src->skip_input_data = skipJpegBytes;
+  LibmngBytes theirs{jpeg->src->next_input_byte, jpeg->src->bytes_in_buffer, 0};
+  for (;;) {
+    takeJpegBytes(jpeg, *work, theirs);
+    const auto result = call();
+    const Bool wanting = stopped(result);
+    keepJpegBytes(jpeg, *work, wanting);
+    const Bool readsOn = wanting && work->heldCount < kHeldBytes && !g_work.over;
+    if (!readsOn || theirs.taken == theirs.count) {
+      giveBackJpegBytes(jpeg, theirs);
+      if (theirs.taken < theirs.count) (*jpeg->err->error_exit)(reinterpret_cast<j_common_ptr>(jpeg));
+      return result;
+    }
+  }
 }
 
 using JpegStep = boolean (*)(j_decompress_ptr);

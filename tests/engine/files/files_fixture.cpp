@@ -1,6 +1,7 @@
 #include "files_fixture.h"
 
 #include <minizip/zip.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -65,7 +66,7 @@ void writePack(const std::string& path, const std::vector<PackItem>& items, std:
 
 namespace {
 
-void appendLittleEndian(std::string& bytes, std::uint32_t value, int size) {
+void appendLittleEndian(std::string& bytes, std::uint64_t value, int size) {
   for (int i = 0; i < size; ++i) bytes += static_cast<char>(value >> (8 * i));
 }
 
@@ -130,6 +131,95 @@ std::string emptyEntriesPack(const EmptyEntries& shape) {
 }
 
 namespace {
+
+// Raw deflate, as a zip stores it.
+std::string deflated(const std::string& bytes) {
+  z_stream stream{};
+  if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    throw std::runtime_error("no deflate");
+  std::string out(deflateBound(&stream, static_cast<uLong>(bytes.size())), '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+  stream.avail_in = static_cast<uInt>(bytes.size());
+  stream.next_out = reinterpret_cast<Bytef*>(&out[0]);
+  stream.avail_out = static_cast<uInt>(out.size());
+  const int result = deflate(&stream, Z_FINISH);
+  out.resize(stream.total_out);
+  deflateEnd(&stream);
+  if (result != Z_STREAM_END) throw std::runtime_error("deflate did not end");
+  return out;
+}
+
+}  // namespace
+
+std::string zip64Pack(const std::vector<PackItem>& items, const Zip64Shape& shape) {
+  constexpr std::uint32_t kInZip64 = 0xFFFFFFFF;
+  std::string locals, records;
+  for (const PackItem& item : items) {
+    const std::string data = item.stored ? item.bytes : deflated(item.bytes);
+    const auto crc = crc32(0, reinterpret_cast<const Bytef*>(item.bytes.data()), static_cast<uInt>(item.bytes.size()));
+    const bool first = records.empty();
+    const std::uint64_t claimed = first && shape.first_size ? shape.first_size : item.bytes.size();
+    const std::uint16_t size_bytes = first ? shape.first_size_bytes : 8;
+    const auto common = [&](std::string& out, std::uint32_t packed, std::size_t extra) {
+      appendLittleEndian(out, 45, 2);  // needed: zip64
+      appendLittleEndian(out, 0, 2);   // flags
+      appendLittleEndian(out, item.stored ? 0 : 8, 2);
+      appendLittleEndian(out, 0, 4);  // date
+      appendLittleEndian(out, crc, 4);
+      appendLittleEndian(out, packed, 4);
+      appendLittleEndian(out, kInZip64, 4);
+      appendLittleEndian(out, item.name.size(), 2);
+      appendLittleEndian(out, extra, 2);
+    };
+    const std::size_t offset = locals.size();
+    appendLittleEndian(locals, 0x04034b50, 4);
+    common(locals, kInZip64, 20);
+    locals += item.name;
+    appendLittleEndian(locals, 1, 2);
+    appendLittleEndian(locals, 16, 2);
+    appendLittleEndian(locals, item.bytes.size(), 8);
+    appendLittleEndian(locals, data.size(), 8);
+    locals += data;
+    appendLittleEndian(records, 0x02014b50, 4);
+    appendLittleEndian(records, 0x031e, 2);  // made by: Unix, 3.0
+    common(records, static_cast<std::uint32_t>(data.size()), 4u + size_bytes);
+    appendLittleEndian(records, 0, 2);  // comment
+    appendLittleEndian(records, 0, 2);  // disk
+    appendLittleEndian(records, 0, 2);  // internal attributes
+    appendLittleEndian(records, 0, 4);  // external attributes
+    appendLittleEndian(records, offset, 4);
+    records += item.name;
+    appendLittleEndian(records, 1, 2);
+    appendLittleEndian(records, size_bytes, 2);
+    appendLittleEndian(records, claimed, size_bytes);
+  }
+  std::string end;
+  appendLittleEndian(end, 0x06064b50, 4);
+  appendLittleEndian(end, 44, 8);  // the record's bytes after this field
+  appendLittleEndian(end, 0x031e, 2);
+  appendLittleEndian(end, 45, 2);
+  appendLittleEndian(end, 0, 4);  // this disk
+  appendLittleEndian(end, 0, 4);  // the directory's disk
+  appendLittleEndian(end, items.size(), 8);
+  appendLittleEndian(end, items.size(), 8);
+  appendLittleEndian(end, records.size(), 8);
+  appendLittleEndian(end, locals.size(), 8);
+  appendLittleEndian(end, 0x07064b50, 4);
+  appendLittleEndian(end, 0, 4);  // the zip64 end record's disk
+  appendLittleEndian(end, locals.size() + records.size(), 8);
+  appendLittleEndian(end, 1, 4);  // disks
+  appendLittleEndian(end, 0x06054b50, 4);
+  appendLittleEndian(end, 0, 4);  // disks
+  appendLittleEndian(end, items.size(), 2);
+  appendLittleEndian(end, items.size(), 2);
+  appendLittleEndian(end, records.size(), 4);
+  appendLittleEndian(end, kInZip64, 4);
+  appendLittleEndian(end, 0, 2);  // comment
+  return locals + records + end;
+}
+
+namespace {
+
 
 void setLittleEndian(std::string& pack, std::size_t at, std::uint32_t value, int bytes) {
   if (at + static_cast<std::size_t>(bytes) > pack.size()) throw std::runtime_error("field beyond the pack");

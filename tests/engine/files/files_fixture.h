@@ -35,6 +35,19 @@ struct EmptyEntries {
 };
 std::string emptyEntriesPack(const EmptyEntries& shape);
 
+// A pack in the zip64 form Info-ZIP's `zip -fz` writes: each local header's
+// sizes 0xFFFFFFFF, both given in its zip64 extra field; each central
+// record's size 0xFFFFFFFF, given in its zip64 extra field (its compressed
+// size and offset in their own fields); a zip64 end record and its locator
+// before the end record, whose directory offset is 0xFFFFFFFF. The first
+// record's zip64 field may claim another size, or hold fewer than the 8
+// bytes of its value.
+struct Zip64Shape {
+  std::uint64_t first_size = 0;  // 0: the entry's own
+  std::uint16_t first_size_bytes = 8;
+};
+std::string zip64Pack(const std::vector<PackItem>& items, const Zip64Shape& shape = {});
+
 // Damage done to a pack's bytes as written by writePack, one little-endian
 // field at a time. Offsets of the fields within the first entry's local
 // header and within its central directory record:

@@ -364,6 +364,46 @@ TEST_F(PackTest, StoredAndDeflatedEntriesReadWhole) {
   for (const char* name : {"empty.txt", "none.txt"}) EXPECT_EQ(readWhole(m_files->openFile(name)), "");
 }
 
+// Info-ZIP's `zip -fz` gives every entry, however small, a size in zip64's
+// extra field, which this platform's minizip never reads: the listing and
+// the entry read it, and hold it to the bounds of any size.
+TEST_F(PackTest, EntriesOfZip64RecordsAreReadWithinTheBoundsOfAnyEntry) {
+  ASSERT_TRUE(kLogToStderr);
+  const std::uint64_t largest = std::uint64_t{512} << 20;
+  const struct {
+    const char* what;
+    Zip64Shape shape;
+    const char* line;  // logged for one.txt; "" for no warning nor error
+    bool listed;
+    bool read;
+  } cases[] = {
+      {"as zip -fz writes them", {}, "", true, true},
+      {"the largest size", {largest}, "(EE) Can't read file 'one.txt'", true, false},
+      {"a size past the largest", {largest + 1}, "(WW) Pack entry skipped (too large): 'one.txt'.", false, false},
+      {"a size other than the data's", {1000}, "(EE) Can't read file 'one.txt'", true, false},
+      {"a size cut short", {0, 4}, "(WW) Pack entry skipped (too large): 'one.txt'.", false, false},
+  };
+  for (const auto& item : cases) {
+    SCOPED_TRACE(item.what);
+    m_folders = FilesTest::makeFolders("packtest");
+    TestSupport::writeFile(m_folders.writable + "a.pack",
+                           zip64Pack({{"one.txt", sample()}, {"two.txt", "2", true}}, item.shape));
+    ::testing::internal::CaptureStderr();
+    start();
+    EXPECT_EQ(m_files->fileExists("one.txt"), item.listed);
+    const std::string one = readWhole(m_files->openFile("one.txt"));
+    EXPECT_TRUE(one == (item.read ? sample() : "")) << one.size() << " bytes read";
+    EXPECT_EQ(readWhole(m_files->openFile("two.txt")), "2");
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    if (*item.line)
+      EXPECT_NE(log.find(item.line), std::string::npos) << log;
+    else
+      EXPECT_EQ(log.find("(WW)") + log.find("(EE)"), 2 * std::string::npos) << log;
+    m_files.reset();
+  }
+}
+
+
 // An entry read in pieces is held whole up to 16 MiB; a larger one is
 // checked once and then read piece by piece from the pack, so a reader that
 // takes only its headers holds none of it. Pieces and seeks read the same

@@ -3,7 +3,6 @@
 // decoder's budgets for memory and work refuse, and the animations whose
 // first frame passes.
 #include "image_chunks.h"
-#include "image_stream.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -21,6 +20,7 @@
 #include "files/file_reader.h"
 #include "files_fixture.h"
 #include "image_content.h"
+#include "mng_stream.h"
 #include "resource/image.h"
 #include "test_images.h"
 
@@ -183,6 +183,47 @@ TestSupport::JpegShape withTables(TestSupport::JpegShape shape, unsigned count) 
   shape.markers.emplace_back(0xC4, tables);
   return shape;
 }
+// The JPEG with fill bytes (0xFF, which may come before any marker) before
+// its scan: `before` of them, then a comment of four bytes when `after` is
+// not 0, then `after` more.
+std::string withFillBytes(const std::string& jpeg, std::size_t before, std::size_t after = 0) {
+  const std::size_t scan = jpeg.find("\xFF\xDA");
+  std::string fill(before, '\xFF');
+  if (after > 0) fill += bytes({0xFF, 0xFE, 0, 6, 'f', 'i', 'l', 'l'}) + std::string(after, '\xFF');
+  return jpeg.substr(0, scan) + fill + jpeg.substr(scan);
+}
+// A grey JNG of the JPEG's data in JDAT chunks of the sizes given, the last
+// of them holding what is left.
+std::string jngInChunks(UInt side, const std::string& jpeg, const std::vector<std::size_t>& sizes) {
+  std::string data;
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < sizes.size(); ++i) {
+    const std::size_t size = i + 1 < sizes.size() ? sizes[i] : jpeg.size() - at;
+    data += chunk("JDAT", jpeg.substr(at, size));
+    at += size;
+  }
+  return jngOf(jngHeader(side, side) + data);
+}
+// JDAT chunks of 65,500 bytes (all that libmng's buffer holds), 65,500,
+// 13,158, 65,536 and 4,161 bytes: 213,855 bytes of JPEG data.
+const std::vector<std::size_t> kChunksPastTheBuffers = {65500, 65500, 13158, 65536, 4161};
+constexpr std::size_t kJpegPastTheBuffers = 213855;
+// A JPEG of two grey bands in those chunks, its scan after a run of fill
+// bytes that ends a little into the third chunk, a comment and another run
+// of fill bytes: the third chunk comes when the decompressor's buffer has
+// room for a part of it only, and libjpeg reads that part and then waits.
+std::string fillBytesPastTheBuffers() {
+  const std::string jpeg = TestSupport::jpegOf(twoGreyBands(64));
+  const std::size_t before = 131100 - jpeg.find("\xFF\xDA");
+  return jngInChunks(64, withFillBytes(jpeg, before, kJpegPastTheBuffers - jpeg.size() - before - 8),
+                     kChunksPastTheBuffers);
+}
+// The same data in one run of fill bytes, more than the decompressor's
+// buffer holds.
+std::string oneRunOfFillBytesPastTheBuffers() {
+  const std::string jpeg = TestSupport::jpegOf(twoGreyBands(64));
+  return jngInChunks(64, withFillBytes(jpeg, kJpegPastTheBuffers - jpeg.size()), kChunksPastTheBuffers);
+}
 TestSupport::JpegShape inColour(TestSupport::JpegShape shape) {
   const TestSupport::JpegShape colour = twoBandsInColour(shape.width, shape.height);
   shape.bands = colour.bands;
@@ -266,6 +307,14 @@ std::string twoFramesAsImageMagickWrites() {
 
 // A frame of 100 ticks, so libmng stops after the first.
 std::string mngDelay() { return chunk("FRAM", bytes({1, 0, 2, 0, 0, 0}) + be32(100)); }
+
+// The file with the check sum of its first chunk of the type made wrong.
+std::string withWrongCheckSum(std::string file, const char* type) {
+  const std::size_t at = file.find(type);
+  const auto* length = reinterpret_cast<const std::uint8_t*>(file.data() + at - 4);
+  file[at + 4 + Engine::readBe32(length)] ^= 1;
+  return file;
+}
 
 // Before the walk refused them and libmng had budgets for memory and work,
 // each of these crashed libmng, kept it looping for minutes or had it
@@ -418,6 +467,21 @@ std::vector<DamagedMng> damagedMngs() {
        jngOf(withMarkers(withTables(twoGreyBands(64), 2068), 0xFE, 10000), 32768), "", twoBands(64, 64)},
       {"JngWithTablesOf65511BytesInChunksOf32KiB", jngOf(withTables(twoGreyBands(64), 2259), 32768), "",
        twoBands(64, 64)},
+      // When the decompressor's buffer had no room for all of libmng's,
+      // libmng kept the rest and moved it to its buffer's start, over
+      // itself, when the next chunk came. A run of fill bytes that libjpeg
+      // reads past is read; one longer than a buffer holds never ends for
+      // libjpeg.
+      {"JngOfFillBytesPastTheBuffersReadOn", fillBytesPastTheBuffers(), "", twoBands(64, 64)},
+      {"JngOfOneRunOfFillBytesPastTheBuffers", oneRunOfFillBytesPastTheBuffers(), "Error mng_read."},
+      // A JPEG whose end ends its chunk, then more JDAT chunks than the
+      // buffers hold, the last ending as a JPEG does: libjpeg has its rows
+      // and reads none of them.
+      {"JngOfMoreChunksAfterItsJpegThanTheBuffersHold",
+       jngOf(jngHeader(8, 8) + chunk("JDAT", jpeg) +
+             repeated(3, [](UInt) { return chunk("JDAT", std::string(65500, 'z')); }) +
+             chunk("JDAT", std::string(65498, 'z') + "\xFF\xD9")),
+       "Error mng_read."},
       // libmng refuses a chunk over 16 MiB; a JPEG's data may be longer.
       {"JngWhoseJpegIsOneChunkOver16MiB", jngOf(withMarkers(twoGreyBands(64), 0xFE, 65533, 260), kOneChunk), "",
        twoBands(64, 64)},
@@ -437,6 +501,14 @@ std::vector<DamagedMng> damagedMngs() {
        jngOf(jngHeader(8, 8, 12) + chunk("JDAT", jpeg) + chunk("JdAA", halfJpeg)), cutShort},
       {"JngCutShortInAnMngEndingWithoutIend", mngOf(mngHeader(8, 8) + jngHeader(8, 8) + chunk("JDAT", halfJpeg)),
        cutShort},
+      // libmng checks no chunk's check sum: JPEG data whose sum is wrong,
+      // in one chunk or in the pieces a chunk over 1 MiB is handed over in,
+      // are read and drawn.
+      {"JngWhoseJpegDataHaveAWrongCheckSum", withWrongCheckSum(greyJng(8, 8, jpeg), "JDAT"), "",
+       Frame(64, 0xFF808080u)},
+      {"JngWhoseJpegDataOver1MiBHaveAWrongCheckSum",
+       withWrongCheckSum(jngOf(withMarkers(twoGreyBands(64), 0xFE, 65533, 20), kOneChunk), "JDAT"), "",
+       twoBands(64, 64)},
       // Ordinary animations give their first frame.
       {"TwoFramesAsImageMagickWrites", twoFramesAsImageMagickWrites(), "", red},
       // Their second frame differs from the first.
@@ -611,8 +683,9 @@ TEST(ImageChunks, LibmngReadsLongDataInPiecesAndNoLoops) {
     std::string read;
   } cases[] = {
       {"an MNG", plainMng, plainMng},
-      {"an MNG's loop", mngOf(mngHeader(4, 4) + chunk("LOOP", std::string(5, '\0')) + embeddedImage(4, 4) +
-                               chunk("ENDL", std::string(1, '\0'))),
+      {"an MNG's loop",
+       mngOf(mngHeader(4, 4) + chunk("LOOP", std::string(5, '\0')) + embeddedImage(4, 4) +
+             chunk("ENDL", std::string(1, '\0'))),
        plainMng},
       {"long JPEG data", jngOf(header + chunk("JDAT", data)), jngOf(header + inPieces("JDAT"))},
       {"long JPEG alpha", jngOf(header + jdat + chunk("JDAA", data)), jngOf(header + jdat + inPieces("JDAA"))},

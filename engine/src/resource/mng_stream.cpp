@@ -1,4 +1,4 @@
-#include "image_stream.h"
+#include "mng_stream.h"
 
 #include <zlib.h>
 

@@ -19,8 +19,10 @@ constexpr UInt kMngPieceBytes = 1u << 20;
 // - an IDAT, JDAT, JDAA or JdAA chunk longer than kMngPieceBytes becomes
 //   chunks of the same type of at most that many bytes, the data one after
 //   the other as before (these chunks' data run on from one chunk to the
-//   next), each with its check sum; the last one's is wrong when the
-//   chunk's own was, so libmng refuses such a chunk as before;
+//   next), each with its check sum, the last one's wrong when the chunk's
+//   own was. libmng checks no chunk's check sum (a JDAT chunk whose sum is
+//   wrong is read and drawn like any other), so what it draws is the same;
+//   what it reads says of the data what the file says;
 // - an ancillary chunk longer than kMngPieceBytes (its type's first letter
 //   is lower case: a decoder may pass over it), other than a colour
 //   profile, is left out: text and private data say nothing of the pixels.
