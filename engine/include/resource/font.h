@@ -24,8 +24,8 @@ class cFileReader;
 // the 131,072 glyphs a range's 16-bit first glyph and codes reach.
 std::uint64_t fontContentBytes(cFileReader& reader);
 
-// The ranges and glyphs a font file can give its reader: its counts, each
-// within what the format reaches and what the file's bytes hold.
+// The ranges and glyphs a font file can give its reader: its counts within
+// what its bytes hold, and the ranges within one for each code.
 struct FontCounts {
   std::uint64_t ranges = 0;
   std::uint64_t glyphs = 0;

@@ -60,7 +60,9 @@ FontCounts fontCounts(cFileReader& reader) {
   const WrittenCounts written = writtenCounts(reader);
   FontCounts counts;
   counts.ranges = std::min({written.ranges, kMaxRanges, size / kRangeBytes});
-  counts.glyphs = std::min({written.glyphs, kMaxGlyphs, size / kGlyphBytes});
+  // The engine's font keeps every glyph the file holds, past those a range
+  // reaches too.
+  counts.glyphs = std::min(written.glyphs, size / kGlyphBytes);
   return counts;
 }
 
