@@ -4,6 +4,7 @@
 
 #include "common/pyrobitmapsfileloader.h"
 #include "common/pyrofile.h"
+#include "platform/particles/pyro_format.h"
 #include "core/platform.h"
 #include "files/file_manager.h"
 #include "log/log.h"
@@ -63,6 +64,18 @@ template <class T>
 void removeAt(std::vector<T>& list, std::size_t index) {
   list[index] = std::move(list.back());
   list.pop_back();
+}
+
+// Charges the effect its open file's size, which the kit's records of it
+// follow, before the kit reads a byte of it; false when it would pass the
+// budget (logged there), and the effect stays without a file. The kit keeps
+// no more than its bound of all effects: a larger file is charged that, and
+// the kit refuses it unread with its own text.
+Bool chargeEffect(PyroParticles::cPyroFile& source, const String& fileName, cParticleEffect& effect) {
+  const std::int64_t size = source.Seek(0, PyroParticles::kSeekEnd);
+  source.Seek(0, PyroParticles::kSeekStart);
+  const std::uint64_t kept = std::min<std::uint64_t>(std::max<std::int64_t>(size, 0), PyroParticles::kMaxEffectMemory);
+  return effect.charge.take(kept, fileName);
 }
 
 }  // namespace
@@ -125,7 +138,7 @@ void cExplodingManager::loadEffects() {
       readAttribute(*element, L"random", effect->random);
       String fileName;
       readAttribute(*element, L"filename", fileName);
-      if (source.Open(fileName.c_str())) {
+      if (source.Open(fileName.c_str()) && chargeEffect(source, fileName, *effect)) {
         try {
           effect->file = m_library->LoadEffectFile(&source);
           effect->file->CreateTextures();
@@ -136,6 +149,7 @@ void cExplodingManager::loadEffects() {
           const String where = files ? files->describeFile(fileName) : "'" + fileName + "'";
           Engine::logMessage("** Particle '%s': effect file %s", name.c_str(), where.c_str());
           effect->file.reset();
+          effect->charge.drop();
         }
       }
       m_effects.emplace(name, std::move(effect));

@@ -6,9 +6,13 @@
 #include "core/types.h"
 #include "math/vector2.h"
 #include "platform/particles/pyro.h"
+#include "resource/hold_budget.h"
 
 struct cParticleEffect {
-  // Null when the file could not be opened or loaded.
+  // The effect file's size, charged to the budget of what the game holds
+  // before the kit reads it, for as long as the file is held.
+  Engine::cHoldCharge charge;
+  // Null when the file could not be opened or loaded, or was past the budget.
   std::unique_ptr<PyroParticles::IPyroFile> file;
   // Where an emitter stands when the caller gives no position.
   Vector2 position;

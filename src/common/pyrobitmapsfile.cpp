@@ -14,6 +14,7 @@ PyroBitmapsFile::~PyroBitmapsFile() = default;
 Bool PyroBitmapsFile::read(Engine::iFile* file, Int& bytesLeft) {
   m_atlas = PyroParticles::BitmapsAtlas();
   m_texture.reset();
+  m_charge.drop();
   const LongLong size = file ? file->getSize() : -1;
   if (size < 0 || size > kMaxAtlasBytes) {
     Engine::logMessage("(EE) Bitmaps atlas '%s' can't be read (%lld bytes).", m_name.c_str(),
@@ -25,6 +26,7 @@ Bool PyroBitmapsFile::read(Engine::iFile* file, Int& bytesLeft) {
                        m_name.c_str(), static_cast<long long>(size), kMaxAtlasBytes >> 20);
     return false;
   }
+  if (!m_charge.take(Engine::cHoldBudget::Bytes(size), m_name)) return false;
   // Within kMaxAtlasBytes from here on.
   bytesLeft -= static_cast<Int>(size);
   PyroParticles::BitmapsAtlas atlas;
@@ -33,12 +35,14 @@ Bool PyroBitmapsFile::read(Engine::iFile* file, Int& bytesLeft) {
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
     if (size > 0 && file->read(bytes.data(), static_cast<Int>(size)) != size) {
       Engine::logMessage("(EE) Bitmaps atlas '%s' can't be read whole.", m_name.c_str());
+      m_charge.drop();
       return false;
     }
     try {
       atlas = PyroParticles::readBitmapsAtlas(bytes.data(), bytes.size(), m_name);
     } catch (const PyroParticles::CPyroException& error) {
       Engine::logMessage("(EE) %s", error.what());
+      m_charge.drop();
       return false;
     }
   }
@@ -48,6 +52,7 @@ Bool PyroBitmapsFile::read(Engine::iFile* file, Int& bytesLeft) {
   if (result < 0 || !m_texture) {
     Engine::logMessage("(EE) Bitmaps atlas '%s': its texture can't be made (%d).", m_name.c_str(), result);
     m_texture.reset();
+    m_charge.drop();
     return false;
   }
   // The pixels live on in the texture.

@@ -7,6 +7,7 @@
 
 #include "core/types.h"
 #include "platform/particles/pyro.h"
+#include "resource/hold_budget.h"
 
 namespace Engine {
 class iFile;
@@ -24,7 +25,10 @@ class PyroBitmapsFile : public PyroParticles::IPyroBitmapsFile {
   // Reads the whole file and makes the atlas texture; false, logged with the
   // file's name, when the file is damaged or the texture cannot be made.
   // bytesLeft: what the atlases read before left of kMaxAtlasBytes; a file
-  // larger is not read, and a file read takes its size from it.
+  // larger is not read, and a file read takes its size from it. The file's
+  // size, nearly all pixels that its texture then holds, is charged to the
+  // budget of what the game holds before it is read, for as long as this
+  // atlas lives; a file past that budget is not read (the budget logs it).
   Bool read(Engine::iFile* file, Int& bytesLeft);
 
   const char* GetName() const override { return m_name.c_str(); }
@@ -42,4 +46,5 @@ class PyroBitmapsFile : public PyroParticles::IPyroBitmapsFile {
   Int m_ref_count = 0;
   PyroParticles::BitmapsAtlas m_atlas;
   std::unique_ptr<PyroParticles::PyroGraphics::ITexture> m_texture;
+  Engine::cHoldCharge m_charge;
 };

@@ -5,7 +5,6 @@
 #include <set>
 #include <vector>
 
-#include "files/file_bytes.h"
 #include "log/log.h"
 #include "math/convert.h"
 #include "math/mathutil.h"
@@ -22,6 +21,8 @@ constexpr UInt kLineBreak = 10;
 constexpr UInt kSpace = 32;
 constexpr UInt kNoBreakSpace = 160;
 constexpr Float kPi = 3.14159265358979f;
+// Glyph numbers are 16-bit in the ranges: no text reaches a glyph past them.
+constexpr std::size_t kMaxGlyphs = 0x10000;
 
 }  // namespace
 
@@ -63,25 +64,43 @@ void gfxFont::load(Engine::iXML* element) {
   readFontFile(font);
 }
 
+Bool gfxFont::admitFont(const Engine::FontCounts& counts, const String& name) {
+  const Engine::cHoldBudget::Bytes bytes =
+      counts.ranges * Engine::mapEntryBytes<decltype(m_ranges)>() +
+      std::min<std::uint64_t>(counts.glyphs, kMaxGlyphs) * Engine::mapEntryBytes<decltype(m_glyphs)>();
+  // Every text of the font asks: a font the budget refused is told once.
+  static std::set<String> told;
+  const Engine::cHoldBudget& budget = Engine::cHoldBudget::instance();
+  if (told.count(name) != 0 && (bytes > budget.limit() || budget.held() > budget.limit() - bytes)) return false;
+  if (m_charge.take(bytes, name)) return true;
+  told.insert(name);
+  return false;
+}
+
 void gfxFont::readFontFile(const String& name) {
   m_ranges.clear();
   m_glyphs.clear();
+  m_charge.drop();
   m_line_height = 0.0f;
   std::vector<std::uint8_t> bytes;
-  const Engine::FileBytes read = Engine::readFileBytesWithin(name, bytes, Engine::fontContentBytes);
-  if (read == Engine::FileBytes::larger) {
+  const Engine::FontBytes read = Engine::readFontBytes(
+      name, bytes, [this, &name](const Engine::FontCounts& counts) { return admitFont(counts, name); });
+  if (read == Engine::FontBytes::refused) return;
+  if (read != Engine::FontBytes::read) m_charge.drop();
+  if (read == Engine::FontBytes::larger) {
     // Every text of the font reads it: told once.
     static std::set<String> told;
     if (told.insert(name).second)
       Engine::logMessage("(WW) Font '%s' is larger than a font can need; it is not read.", name.c_str());
     return;
   }
-  if (read == Engine::FileBytes::unreadable) {
+  if (read == Engine::FontBytes::unreadable) {
     Engine::logMessage("(WW) Specified font '%s' not found.", name.c_str());
     return;
   }
   cFontFile file;
   if (!file.parse(bytes)) {
+    m_charge.drop();
     Engine::logMessage("(WW) Specified font '%s' is not valid.", name.c_str());
     return;
   }
@@ -90,8 +109,7 @@ void gfxFont::readFontFile(const String& name) {
   const Float th = texture ? static_cast<Float>(texture->getTextureHeight()) : 0.0f;
   for (const cFontFile::Range& r : file.getRanges()) m_ranges[r.last] = Range{r.first, r.firstGlyph};
   const std::vector<cFontFile::Glyph>& glyphs = file.getGlyphs();
-  // Glyph numbers are 16-bit in the ranges.
-  const std::size_t count = std::min<std::size_t>(glyphs.size(), 0x10000);
+  const std::size_t count = std::min<std::size_t>(glyphs.size(), kMaxGlyphs);
   for (std::size_t n = 0; n < count; ++n) {
     const cFontFile::Glyph& g = glyphs[n];
     Glyph& glyph = m_glyphs[static_cast<UInt>(n)];

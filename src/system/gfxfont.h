@@ -8,10 +8,15 @@
 // Attributes: spacewidth (10), multiplier (1), intersymbol, interlinear,
 // angle (degrees), localized (1), position, align (0 centred, 2 right, else
 // left), color (white), multiline, size (the box), string, texture,
-// use_filter (1), font (the definition file).
+// use_filter (1), font (the definition file). The glyph tables read from
+// the definition are charged to the budget of what the game holds from its
+// files while the text holds them; a font past it leaves the text without
+// glyphs, as a missing font does.
 #include <map>
 
 #include "math/vector2.h"
+#include "resource/font.h"
+#include "resource/hold_budget.h"
 #include "system/gfxobject.h"
 #include "system/gfxquad.h"
 #include "system/textureref.h"
@@ -74,6 +79,8 @@ class gfxFont : public gfxObject {
   };
 
   void readFontFile(const String& name);
+  // Charges what the counts make the tables hold; false when refused.
+  Bool admitFont(const Engine::FontCounts& counts, const String& name);
   const Glyph* findGlyph(UInt character) const;
   Glyph* findGlyph(UInt character);
   Float spaceAdvance() const { return (m_intersymbol + m_spacewidth) * m_multiplier; }
@@ -103,4 +110,5 @@ class gfxFont : public gfxObject {
   };
   std::map<UInt, Range> m_ranges;
   std::map<UInt, Glyph> m_glyphs;
+  Engine::cHoldCharge m_charge;
 };

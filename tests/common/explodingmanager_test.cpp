@@ -1,10 +1,13 @@
 // The effects manager: the effect list (its runs and pauses held to their
 // range), missing and broken files, spawned and created emitters through
 // their whole lives, the 0.3 s step limit, the frame-rate refusal, removals
-// and handles, the renderer's flush hook.
+// and handles, the renderer's flush hook, the budget of what the effects
+// hold.
 #include <set>
 
+#include "budget_limit.h"
 #include "particle_fixture.h"
+#include "resource/hold_budget.h"
 #include "test_images.h"
 
 namespace ParticleTest {
@@ -206,6 +209,38 @@ TEST_F(cExplodingManager, MissingAndBrokenFilesLeaveTheirEffectsWithoutEmittersO
   EXPECT_TRUE(logged("** Particle 'nope' not found"));
   EXPECT_EQ(manager()->findEffect("fine")->loop, 1) << "the first entry stays";
   EXPECT_EQ(manager()->getMaxParticles(), 4000);
+}
+
+// A list naming many effect files, each of 1 MiB: those past the budget of
+// what the game holds are refused before the kit reads them, one line each,
+// and the others give their charge back with the manager.
+TEST_F(cExplodingManager, EffectsPastTheBudgetAreRefusedUnreadWithOneLineEach) {
+  const std::vector<std::uint8_t> bytes = PyroParticles::writeEffectFile(plainEffect(1, 0.5f, 0.1f));
+  const std::string file = std::string(bytes.begin(), bytes.end()) + std::string(1 << 20, '\0');
+  constexpr int kEffects = 6;
+  std::vector<Effect> effects;
+  for (int i = 0; i < kEffects; ++i) {
+    const std::string name = "e" + std::to_string(i);
+    write("particles/" + name + ".pyro", file);
+    effects.push_back({name, "", "particles/" + name + ".pyro", {}});
+  }
+  const Engine::cHoldBudget& budget = Engine::cHoldBudget::instance();
+  const Engine::cHoldBudget::Bytes held = budget.held();
+  TestSupport::BudgetLimit limit(held + file.size() * 5 / 2);
+  startWith(effects);
+  EXPECT_LE(budget.held(), budget.limit());
+  EXPECT_GE(budget.held(), held + 2 * file.size());
+  for (int i = 0; i < kEffects; ++i) {
+    const std::string name = "e" + std::to_string(i);
+    EXPECT_EQ(manager()->spawnEffect(name.c_str()) != nullptr, i < 2) << name;
+    EXPECT_EQ(logged("'particles/" + name + ".pyro' is not loaded: its " + std::to_string(file.size()) + " bytes"),
+              i >= 2)
+        << name;
+  }
+  EXPECT_EQ(m_log->faults().size(), std::size_t(kEffects - 2));
+  m_manager.reset();
+  g_exploding_manager = nullptr;
+  EXPECT_EQ(budget.held(), held);
 }
 
 // Runs and pauses beyond their range would keep a battle's wave from ever

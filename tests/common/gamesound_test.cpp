@@ -1,12 +1,18 @@
 // Game sounds by name on a scripted audio device: variants in turn,
-// cooldowns, the cap on copies and the warnings of a bad list.
+// cooldowns, the cap on copies, the warnings of a bad list and the budget
+// that bounds what a list of many variants holds.
 #include "common/gamesound.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
+#include "budget_limit.h"
 #include "common/gamesoundmanager.h"
 #include "game_services.h"
 #include "log_capture.h"
+#include "resource/hold_budget.h"
 #include "resource/soundresource.h"
 #include "scripted_audio.h"
 #include "sound/sound.h"
@@ -140,6 +146,52 @@ TEST(GameSoundList, WithoutASoundSystemStartsAreSilent) {
   EXPECT_EQ(sounds.play("x"), nullptr);
   sounds.update(0.1f);
   EXPECT_EQ(sounds.find("x")->getPlayingCount(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GameSoundList, ManyVariantsOfOneFileAtTheSoundBoundHoldNoMoreThanTheBudgetAndEachRefusedOneLogsOneLine) {
+  constexpr int kLinks = 40;
+  // 16-bit mono frames filling a file of the sound bound.
+  const unsigned frames = (Engine::cSoundResource::kMaxFileBytes - 44) / 2;
+  const long long samples = 2LL * frames;
+  Harness::cScriptedAudio audio;
+  Harness::cGameServices services;
+  services.writeData("snd/big.wav", Harness::toneWave(frames));
+  std::string list = "<soundmanager><sounds><s name=\"many\" max_count=\"1\" filename=\"snd/big.wav\">";
+  for (int i = 0; i < kLinks; ++i) {
+    const std::string name = "snd/v" + std::to_string(i) + ".wav";
+    std::filesystem::create_hard_link(services.dataPath("snd/big.wav"), services.dataPath(name));
+    list += "<v filename=\"" + name + "\"/>";
+  }
+  services.writeData("game/soundmanager.xml", list + "</s></sounds></soundmanager>");
+  services.start();
+  services.startSound();
+
+  // Room for three of the variants and half of a fourth.
+  const Engine::cHoldBudget::Bytes held = Engine::cHoldBudget::instance().held();
+  TestSupport::BudgetLimit limit(held + Engine::cHoldBudget::Bytes(samples * 7 / 2));
+  Harness::cLogCapture log;
+  {
+    cGameSoundManager sounds;
+    EXPECT_EQ(sounds.find("many")->getVariantCount(), std::size_t(kLinks + 1));
+    EXPECT_EQ(audio.bufferedBytes(), 3 * samples);
+    EXPECT_GE(Engine::cHoldBudget::instance().held(), held + Engine::cHoldBudget::Bytes(3 * samples));
+    EXPECT_LE(Engine::cHoldBudget::instance().held(), Engine::cHoldBudget::instance().limit());
+    const std::vector<std::string> lines = log.lines();
+    ASSERT_EQ(lines.size(), std::size_t(kLinks - 2));
+    for (int i = 2; i < kLinks; ++i) {
+      const std::string& line = lines[std::size_t(i - 2)];
+      EXPECT_EQ(line.rfind("(WW) 'snd/v" + std::to_string(i) + ".wav' is not loaded: its ", 0), 0u) << line;
+    }
+  }
+  // A refused variant stays silent: the next screen's list reads it no more.
+  cGameSoundManager again;
+  EXPECT_EQ(again.find("many")->getVariantCount(), std::size_t(kLinks + 1));
+  EXPECT_EQ(log.lines().size(), std::size_t(kLinks - 2));
+  EXPECT_EQ(audio.bufferedBytes(), 3 * samples);
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // and their sizes, absent pictures and frames, missing and damaged files.
 #include "common/pyrobitmapsfile.h"
 #include "common/pyrobitmapsfileloader.h"
+#include "budget_limit.h"
 #include "particle_fixture.h"
+#include "resource/hold_budget.h"
 #include "system/gfxparticle_d3d8.h"
 
 namespace ParticleTest {
@@ -114,6 +116,29 @@ TEST_F(PyroBitmapsFileLoader, TheAtlasFilesALoaderReadsShareOneBudget) {
   m_loader->Release(b);
   m_loader->Release(c);
   m_loader->Release(huge);
+}
+
+// An atlas is charged its file's size while it lives; one past the budget
+// of what the game holds is not read, has no pictures and makes no texture.
+TEST_F(PyroBitmapsFileLoader, AnAtlasPastTheBudgetIsNotReadAndOneReleasedGivesItsChargeBack) {
+  const std::string atlas = atlasBytes(64, 64, {{0, 0, 1, 1}}, {{hashName("dot"), 0, 1}});
+  startWith({{"particles/a.pba", atlas}, {"particles/b.pba", atlas}});
+  const Engine::cHoldBudget& budget = Engine::cHoldBudget::instance();
+  const Engine::cHoldBudget::Bytes held = budget.held();
+  TestSupport::BudgetLimit limit(held + atlas.size() * 3 / 2);
+  IPyroBitmapsFile* a = m_loader->Load("particles/a.pba", "dot");
+  EXPECT_EQ(budget.held(), held + atlas.size());
+  forgetLog();
+  IPyroBitmapsFile* b = m_loader->Load("particles/b.pba", "dot");
+  EXPECT_EQ(a->GetFrameCount("dot"), 1);
+  EXPECT_EQ(b->GetFrameCount("dot"), 0);
+  ASSERT_EQ(m_log->lines().size(), 1u);
+  EXPECT_EQ(m_log->lines()[0].rfind("(WW) 'particles/b.pba' is not loaded: its " + std::to_string(atlas.size()), 0),
+            0u);
+  EXPECT_EQ(m_recorder->callsNamed("createTexture").size(), 1u);
+  m_loader->Release(a);
+  m_loader->Release(b);
+  EXPECT_EQ(budget.held(), held);
 }
 
 }  // namespace

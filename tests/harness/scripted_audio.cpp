@@ -40,11 +40,21 @@ class cVoice : public Engine::iAudioSource {
   Float m_pitch = 1.0f;
 };
 
+long long g_buffered = 0;
+
 class cBuffer : public Engine::iAudioBuffer {
  public:
-  Bool create(Int, Int, Int, Int) override { return true; }
+  ~cBuffer() override { g_buffered -= m_size; }
+  Bool create(Int, Int, Int, Int size) override {
+    g_buffered += size - m_size;
+    m_size = size;
+    return true;
+  }
   Bool upload(const void*, Int) override { return true; }
   Bool uploadPiece(Int, const void*, Int) override { return true; }
+
+ private:
+  Int m_size = 0;
 };
 
 class cDevice : public Engine::iAudioDevice {
@@ -74,6 +84,8 @@ cScriptedAudio::~cScriptedAudio() { Engine::setAudioDeviceFactory(nullptr); }
 int cScriptedAudio::playingCount() const {
   return static_cast<int>(std::count_if(g_voices.begin(), g_voices.end(), [](cVoice* v) { return v->isPlaying(); }));
 }
+
+long long cScriptedAudio::bufferedBytes() const { return g_buffered; }
 
 void cScriptedAudio::endAll() {
   for (cVoice* voice : g_voices) voice->stop();

@@ -19,6 +19,8 @@ class cScriptedAudio {
 
   // Voices that are playing now.
   int playingCount() const;
+  // The bytes of samples the device's buffers were made to hold, all alive.
+  long long bufferedBytes() const;
   // Ends every playing voice as if it had played to its end.
   void endAll();
 };

@@ -3,7 +3,13 @@
 // real font on the offscreen driver.
 #include "system/gfxfont.h"
 
+#include <malloc.h>
+
+#include <filesystem>
+
+#include "budget_limit.h"
 #include "log/loadprofiler.h"
+#include "resource/hold_budget.h"
 #include "settings/strings.h"
 #include "system_fixture.h"
 #include "test_fonts.h"
@@ -249,6 +255,73 @@ TEST_F(gfxFont, BrokenFontFilesAreRefusedAndDrawNothing) {
   forgetLog();
   ::gfxFont missing(xml(R"(<f font="nowhere.fnt"/>)"));
   EXPECT_TRUE(logged("(WW) Specified font 'nowhere.fnt' not found."));
+}
+
+// A font at its bound: a range for each code and every glyph the format
+// reaches, laid under many names that are links to one file.
+class gfxFontAtItsBound : public SystemFixture {
+ protected:
+  static constexpr int kNames = 12;
+
+  void SetUp() override {
+    SystemFixture::SetUp();
+    writePng("font.png", 128, 64);
+    std::string bytes = "tnof" + le(0x10000, 4);
+    for (std::uint32_t code = 0; code < 0x10000; ++code)
+      for (int field = 0; field < 3; ++field) bytes += le(code, 2);
+    bytes += le(0x20000, 4) + std::string(20u * 0x20000, '\0');
+    write("bound.fnt", bytes);
+    for (int i = 0; i < kNames; ++i)
+      std::filesystem::create_hard_link(m_folders.data + "bound.fnt", m_folders.data + name(i));
+    start();
+    record();
+  }
+
+  static std::string le(std::uint32_t value, int bytes) {
+    std::string out;
+    for (int i = 0; i < bytes; ++i) out += char((value >> (8 * i)) & 0xFF);
+    return out;
+  }
+  static std::string name(int i) { return "bound" + std::to_string(i) + ".fnt"; }
+  std::unique_ptr<::gfxFont> text(const std::string& font) {
+    return std::make_unique<::gfxFont>(xml(R"(<f texture="font.png" localized="0" font=")" + font + "\"/>"));
+  }
+  static std::size_t heapInUse() {
+    const struct mallinfo2 heap = mallinfo2();
+    return heap.uordblks + heap.hblkhd;
+  }
+};
+
+TEST_F(gfxFontAtItsBound, ALayoutOfTextsEachInAFontAtItsBoundHoldsNoMoreThanTheBudgetWithOneLineEach) {
+  const Engine::cHoldBudget& budget = Engine::cHoldBudget::instance();
+  const Engine::cHoldBudget::Bytes before = budget.held();
+  std::vector<std::unique_ptr<::gfxFont>> texts;
+  texts.push_back(text("bound.fnt"));
+  const Engine::cHoldBudget::Bytes one = budget.held() - before;
+  // The tables of 65,536 ranges and glyphs: some 13 MB in the game's maps.
+  EXPECT_GT(one, 10u << 20);
+  TestSupport::BudgetLimit limit(before + one * 7 / 2);
+  forgetLog();
+  const std::size_t heap = heapInUse();
+  for (int i = 0; i < kNames; ++i) texts.push_back(text(name(i)));
+  EXPECT_LE(heapInUse(), heap + (budget.limit() - before));
+  EXPECT_LE(budget.held(), budget.limit());
+  const std::vector<std::string> lines = m_log->lines();
+  ASSERT_EQ(lines.size(), std::size_t(kNames - 2));
+  for (int i = 0; i < kNames; ++i) {
+    SCOPED_TRACE(i);
+    const bool held = i < 2;
+    EXPECT_EQ(texts[std::size_t(i + 1)]->hasGlyph(65), held);
+    if (!held) {
+      EXPECT_EQ(lines[std::size_t(i - 2)].rfind("(WW) '" + name(i) + "' is not loaded: its ", 0), 0u);
+    }
+  }
+  // Another text in a refused font is left without glyphs and not told again.
+  forgetLog();
+  EXPECT_FALSE(text(name(kNames - 1))->hasGlyph(65));
+  EXPECT_TRUE(m_log->lines().empty());
+  texts.clear();
+  EXPECT_EQ(budget.held(), before);
 }
 
 TEST_F(gfxFont, AMissingElementLeavesAnEmptyFont) {

@@ -1,8 +1,11 @@
 #pragma once
 // The sound kind of resource: a WAV file decoded into one audio buffer of
 // the open device when the resource is made. Without a device, or when the
-// file does not decode (an "ogg" name never does), the resource has no
-// buffer and plays nothing.
+// file does not decode (an "ogg" name never does), or when its samples
+// would pass what the game may hold from its files, the resource has no
+// buffer and plays nothing. Its samples are charged to that budget for as
+// long as the buffer holds them.
+#include "resource/hold_budget.h"
 #include "resource/resource.h"
 
 namespace Engine {
@@ -29,6 +32,7 @@ class cSoundResource : public cResource {
 
  private:
   iAudioBuffer* m_audio_buffer = nullptr;
+  cHoldCharge m_charge;
 };
 
 }  // namespace Engine

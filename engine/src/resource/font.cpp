@@ -3,8 +3,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
+#include "files/file.h"
 #include "files/file_bytes.h"
+#include "files/file_manager.h"
 #include "files/file_reader.h"
 #include "log/log.h"
 #include "resource/resourcemanager.h"
@@ -16,25 +19,80 @@ namespace {
 UInt readU32(const std::uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<UInt>(p[3]) << 24); }
 UInt16 readU16(const std::uint8_t* p) { return static_cast<UInt16>(p[0] | (p[1] << 8)); }
 
+constexpr std::uint64_t kMaxRanges = 0x10000, kMaxGlyphs = 0x20000;
+constexpr std::uint64_t kRangeBytes = 6, kGlyphBytes = 20;
+
+// A header's counts as written, read from the file's start; `glyphs_read`
+// is false when the file ends before the glyph count.
+struct WrittenCounts {
+  std::uint64_t ranges = 0;
+  std::uint64_t glyphs = 0;
+  Bool header_read = false;
+  Bool glyphs_read = false;
+};
+
+WrittenCounts writtenCounts(cFileReader& reader) {
+  WrittenCounts counts;
+  std::uint8_t header[8], glyphs[4];
+  if (!reader.read(header, sizeof header)) return counts;
+  counts.header_read = true;
+  counts.ranges = readU32(header + 4);
+  if (!reader.skip(kRangeBytes * counts.ranges) || !reader.read(glyphs, sizeof glyphs)) return counts;
+  counts.glyphs_read = true;
+  counts.glyphs = readU32(glyphs);
+  return counts;
+}
+
 }  // namespace
 
 iResource* asResource(cFont* font) { return font; }
 
 std::uint64_t fontContentBytes(cFileReader& reader) {
-  constexpr std::uint64_t kMaxRanges = 0x10000, kMaxGlyphs = 0x20000;
-  std::uint8_t header[8], glyphs[4];
-  if (!reader.read(header, sizeof header)) return 0;
-  const std::uint64_t ranges = std::min<std::uint64_t>(readU32(header + 4), kMaxRanges);
-  if (!reader.skip(6 * std::uint64_t{readU32(header + 4)}) || !reader.read(glyphs, sizeof glyphs))
-    return 8 + 6 * ranges;
-  return 12 + 6 * ranges + 20 * std::min<std::uint64_t>(readU32(glyphs), kMaxGlyphs);
+  const WrittenCounts written = writtenCounts(reader);
+  if (!written.header_read) return 0;
+  const std::uint64_t ranges = std::min(written.ranges, kMaxRanges);
+  if (!written.glyphs_read) return 8 + kRangeBytes * ranges;
+  return 12 + kRangeBytes * ranges + kGlyphBytes * std::min(written.glyphs, kMaxGlyphs);
+}
+
+FontCounts fontCounts(cFileReader& reader) {
+  const std::uint64_t size = reader.size();
+  const WrittenCounts written = writtenCounts(reader);
+  FontCounts counts;
+  counts.ranges = std::min({written.ranges, kMaxRanges, size / kRangeBytes});
+  // The engine's font keeps every glyph the file holds, past those a range
+  // reaches too.
+  counts.glyphs = std::min(written.glyphs, size / kGlyphBytes);
+  return counts;
+}
+
+FontBytes readFontBytes(const String& name, std::vector<std::uint8_t>& bytes,
+                        const std::function<Bool(const FontCounts&)>& admit) {
+  bytes.clear();
+  iFileManager* files = iFileManager::instance();
+  const std::unique_ptr<iFile> file(files ? files->openFile(name) : nullptr);
+  if (!file) return FontBytes::unreadable;
+  {
+    cFileReader reader(*file);
+    if (!admit(fontCounts(reader))) return FontBytes::refused;
+  }
+  switch (readFileBytesWithin(*file, bytes, fontContentBytes, kFileSlackBytes)) {
+    case FileBytes::read: return FontBytes::read;
+    case FileBytes::larger: return FontBytes::larger;
+    case FileBytes::unreadable: break;
+  }
+  return FontBytes::unreadable;
 }
 
 cFont::cFont(const String& name) : cResource(name) {
   std::vector<std::uint8_t> bytes;
-  const FileBytes read = readFileBytesWithin(name, bytes, fontContentBytes);
-  if (read == FileBytes::read && parse(bytes.data(), bytes.size())) return;
-  if (read == FileBytes::larger)
+  const auto admit = [this, &name](const FontCounts& counts) {
+    return m_charge.take(counts.ranges * mapEntryBytes<decltype(m_ranges)>() + counts.glyphs * sizeof(FontGlyph),
+                         name);
+  };
+  const FontBytes read = readFontBytes(name, bytes, admit);
+  if (read == FontBytes::read && parse(bytes.data(), bytes.size())) return;
+  if (read == FontBytes::larger)
     logMessage("(EE) Font '%s' is larger than a font can need; it is not read.", name.c_str());
   throw "Specified resourse (" + name + ") is not font.";
 }

@@ -13,15 +13,19 @@ cSoundResource::~cSoundResource() { releaseBuffer(); }
 void cSoundResource::releaseBuffer() {
   delete m_audio_buffer;
   m_audio_buffer = nullptr;
+  m_charge.drop();
 }
 
 Bool cSoundResource::load(const String& name) {
+  releaseBuffer();
   if (!g_audio_device) return false;
-  m_audio_buffer = g_audio_device->createBuffer();
-  if (!m_audio_buffer) return false;
 
+  // The header tells what the buffer will hold: a sound the budget cannot
+  // take is refused before a sample of it is read.
   cPcmWave wave;
-  if (!wave.load(name, kMaxFileBytes) || !wave.upload(*m_audio_buffer)) {
+  if (!wave.load(name, kMaxFileBytes) || !m_charge.take(cHoldBudget::Bytes(wave.getSize()), name)) return false;
+  m_audio_buffer = g_audio_device->createBuffer();
+  if (!m_audio_buffer || !wave.upload(*m_audio_buffer)) {
     releaseBuffer();
     return false;
   }

@@ -10,8 +10,10 @@
 #include "log/loadprofiler.h"
 #include "log/log.h"
 #include "resource/font.h"
+#include "resource/hold_budget.h"
 #include "resource/shader.h"
 #include "resource/texture.h"
+#include "budget_limit.h"
 #include "resource_fixture.h"
 #include "test_images.h"
 #include "test_support.h"
@@ -276,8 +278,12 @@ TEST_F(ResourceTest, FontLooksUpGlyphsByRange) {
   write("fonts/beyond.fnt", fontBytes({{32, 126, 0}, {160, 255, 95}}, 100));
   write("fonts/bad.fnt", "font" + std::string(8, '\0'));
   write("fonts/padded.fnt", fontBytes({{32, 126, 0}}, 95) + std::string((16u << 20) + 1, '\0'));
+  write("fonts/over.fnt", fontBytes({{32, 126, 0}, {160, 255, 95}}, 191));
   open();
+  const Engine::cHoldBudget::Bytes held = Engine::cHoldBudget::instance().held();
   Engine::cFont* font = m_resources->getFont("fonts/a.fnt");
+  // Its tables are charged while it is held.
+  EXPECT_GE(Engine::cHoldBudget::instance().held(), held + 191 * sizeof(Engine::FontGlyph));
   Engine::FontGlyph glyph;
   ASSERT_TRUE(font->getGlyph(161, &glyph));
   EXPECT_FLOAT_EQ(glyph.left, 96.0f);
@@ -288,9 +294,13 @@ TEST_F(ResourceTest, FontLooksUpGlyphsByRange) {
   EXPECT_TRUE(beyond->getGlyph(164, &glyph));
   EXPECT_FALSE(beyond->getGlyph(165, &glyph));
   // A font file more than 16 MiB larger than its ranges and glyphs need is
-  // not read; the log says why.
+  // not read, nor one whose tables would pass the budget of what the game
+  // holds (the last, left without room); the log says why.
   ::testing::internal::CaptureStderr();
-  for (const char* name : {"fonts/bad.fnt", "fonts/short.fnt", "fonts/missing.fnt", "fonts/padded.fnt"}) {
+  for (const char* name :
+       {"fonts/bad.fnt", "fonts/short.fnt", "fonts/missing.fnt", "fonts/padded.fnt", "fonts/over.fnt"}) {
+    const TestSupport::BudgetLimit full(String(name) == "fonts/over.fnt" ? Engine::cHoldBudget::instance().held()
+                                                                          : Engine::cHoldBudget::instance().limit());
     const auto read_before = Engine::LoadProfiler::m_read_bytes;
     try {
       m_resources->getFont(name);
@@ -304,6 +314,7 @@ TEST_F(ResourceTest, FontLooksUpGlyphsByRange) {
   EXPECT_NE(logged.find("(EE) Font 'fonts/padded.fnt' is larger than a font can need; it is not read.\n"),
             std::string::npos)
       << logged;
+  EXPECT_NE(logged.find("(WW) 'fonts/over.fnt' is not loaded: its "), std::string::npos) << logged;
 }
 
 TEST_F(ResourceTest, GeneratedDataSetFontLoads) {

@@ -1,15 +1,21 @@
 // Sounds and music laid in the writable folder, loose or in a pack: a file
 // larger than its kind may be is refused before a byte of it is read, with
 // one line naming it, and stays silent; one at the bound is read and sent to
-// its buffer piece by piece, never read whole beside the buffer's copy.
+// its buffer piece by piece, never read whole beside the buffer's copy. One
+// whose samples would pass what the game may hold from its files is refused
+// from its header, with one line naming it, and its samples are charged for
+// as long as its buffer holds them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 
+#include "budget_limit.h"
 #include "files_fixture.h"
 #include "log/loadprofiler.h"
+#include "resource/hold_budget.h"
 #include "resource/pcmwave.h"
 #include "resource/soundresource.h"
 #include "sound/music.h"
@@ -67,29 +73,47 @@ class SoundFilesTest : public ::testing::Test {
   std::unique_ptr<Engine::cSoundManager> m_manager;
 };
 
-TEST_F(SoundFilesTest, FilesPastTheirKindsBoundAreRefusedUnreadAndTheOthersSentInPieces) {
+TEST_F(SoundFilesTest, FilesPastTheirKindsBoundOrTheBudgetAreRefusedUnreadAndTheOthersSentInPieces) {
   constexpr Int kMusic = kMaxMusicFileBytes;
   constexpr Int kSound = Engine::cSoundResource::kMaxFileBytes;
+  // The budget's room beside what is held: all of the game's, or just
+  // short of the file's samples, or exactly them.
+  constexpr LongLong kGame = -1;
+  constexpr LongLong kShort = -2;
+  constexpr LongLong kExact = -3;
   const struct {
     const char* what;
     const char* name;
     Int bound;
     LongLong bytes;
     bool packed;
+    LongLong room;
   } cases[] = {
-      {"music at its bound", "music/menu.wav", kMusic, kMusic, false},
-      {"music at its bound, deflated in a pack", "music/menu.wav", kMusic, kMusic, true},
-      {"music of 300 MB", "music/menu.wav", kMusic, 300000044, false},
-      {"music a frame past its bound, deflated in a pack", "music/menu.wav", kMusic, kMusic + 4, true},
-      {"sound at its bound", "sounds/click.wav", kSound, kSound, false},
-      {"sound at its bound, deflated in a pack", "sounds/click.wav", kSound, kSound, true},
-      {"sound a frame past its bound", "sounds/click.wav", kSound, kSound + 4, false},
-      {"sound a frame past its bound, deflated in a pack", "sounds/click.wav", kSound, kSound + 4, true},
+      {"music at its bound", "music/menu.wav", kMusic, kMusic, false, kGame},
+      {"music at its bound, deflated in a pack", "music/menu.wav", kMusic, kMusic, true, kGame},
+      {"music of 300 MB", "music/menu.wav", kMusic, 300000044, false, kGame},
+      {"music a frame past its bound, deflated in a pack", "music/menu.wav", kMusic, kMusic + 4, true, kGame},
+      {"music at its bound, a byte past the budget", "music/menu.wav", kMusic, kMusic, false, kShort},
+      {"music at its bound, deflated in a pack, a byte past the budget", "music/menu.wav", kMusic, kMusic, true,
+       kShort},
+      {"music at its bound, filling the budget", "music/menu.wav", kMusic, kMusic, false, kExact},
+      {"sound at its bound", "sounds/click.wav", kSound, kSound, false, kGame},
+      {"sound at its bound, deflated in a pack", "sounds/click.wav", kSound, kSound, true, kGame},
+      {"sound a frame past its bound", "sounds/click.wav", kSound, kSound + 4, false, kGame},
+      {"sound a frame past its bound, deflated in a pack", "sounds/click.wav", kSound, kSound + 4, true, kGame},
+      {"sound at its bound, a byte past the budget", "sounds/click.wav", kSound, kSound, false, kShort},
+      {"sound at its bound, deflated in a pack, a byte past the budget", "sounds/click.wav", kSound, kSound, true,
+       kShort},
+      {"sound at its bound, filling the budget", "sounds/click.wav", kSound, kSound, true, kExact},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     lay(c.name, c.bytes, c.packed);
     const bool music = std::string(c.name).rfind("music/", 0) == 0;
+    const Engine::cHoldBudget::Bytes held_before = Engine::cHoldBudget::instance().held();
+    const Engine::cHoldBudget::Bytes samples_bytes = Engine::cHoldBudget::Bytes(c.bytes - kHeaderBytes);
+    const Engine::cHoldBudget::Bytes room = c.room == kShort ? samples_bytes - 1 : samples_bytes;
+    TestSupport::BudgetLimit limit(c.room == kGame ? Engine::cHoldBudget::instance().limit() : held_before + room);
     const UInt reads_before = Engine::LoadProfiler::m_read_count;
     const UInt bytes_before = Engine::LoadProfiler::m_read_bytes;
     ::testing::internal::CaptureStderr();
@@ -110,7 +134,20 @@ TEST_F(SoundFilesTest, FilesPastTheirKindsBoundAreRefusedUnreadAndTheOthersSentI
       EXPECT_EQ(reads, 0u);
       continue;
     }
+    if (c.room == kShort) {
+      EXPECT_EQ(logged.rfind("(WW) '" + std::string(c.name) + "' is not loaded: its " +
+                                 std::to_string(samples_bytes) + " bytes would pass the ",
+                             0),
+                0u)
+          << logged;
+      EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), 1);
+      EXPECT_EQ(sent, nullptr);
+      EXPECT_EQ(bytes, UInt(kHeaderBytes));
+      EXPECT_EQ(Engine::cHoldBudget::instance().held(), held_before);
+      continue;
+    }
     EXPECT_EQ(logged, "");
+    EXPECT_EQ(Engine::cHoldBudget::instance().held(), held_before + samples_bytes);
     const auto* buffer = dynamic_cast<const FakeBuffer*>(sent);
     ASSERT_NE(buffer, nullptr);
     const Int samples = Int(c.bytes) - kHeaderBytes;
@@ -125,6 +162,9 @@ TEST_F(SoundFilesTest, FilesPastTheirKindsBoundAreRefusedUnreadAndTheOthersSentI
     if (music) {
       EXPECT_TRUE(fakeSources().front()->isPlaying());
     }
+    sound.reset();
+    m_manager.reset();
+    EXPECT_EQ(Engine::cHoldBudget::instance().held(), held_before);
   }
 }
 

@@ -1,6 +1,7 @@
 // The music player: one looping track on its own voice, re-filling one
 // buffer for every track.
 #include "core/assert.h"
+#include "resource/hold_budget.h"
 #include "resource/pcmwave.h"
 #include "sound/audiosystem.h"
 #include "sound/music.h"
@@ -8,10 +9,21 @@
 namespace {
 Engine::iAudioSource* MusicSource = nullptr;
 Engine::iAudioBuffer* MusicBuffer = nullptr;
+// The samples the buffer holds, charged to the budget of what the game
+// holds from its files.
+Engine::cHoldCharge MusicCharge;
 
 void stopAndDetach() {
   MusicSource->stop();
   MusicSource->detachBuffer();
+}
+
+// A fresh buffer lets the last track's samples go with their charge, so a
+// track at its bound always has the room the one before it had.
+void emptyBuffer() {
+  delete MusicBuffer;
+  MusicCharge.drop();
+  MusicBuffer = Engine::g_audio_device ? Engine::g_audio_device->createBuffer() : nullptr;
 }
 }  // namespace
 
@@ -29,10 +41,15 @@ void musicPlay(const String& name) {
   // The buffer may only be filled again once no voice holds it.
   if (MusicSource->hasBuffer()) stopAndDetach();
   Engine::cPcmWave wave;
-  if (MusicBuffer && wave.load(name, kMaxMusicFileBytes) && wave.upload(*MusicBuffer)) {
-    MusicSource->setBuffer(MusicBuffer);
-    MusicSource->play();
+  if (!MusicBuffer || !wave.load(name, kMaxMusicFileBytes)) return;
+  emptyBuffer();
+  if (!MusicBuffer || !MusicCharge.take(Engine::cHoldBudget::Bytes(wave.getSize()), name) ||
+      !wave.upload(*MusicBuffer)) {
+    emptyBuffer();
+    return;
   }
+  MusicSource->setBuffer(MusicBuffer);
+  MusicSource->play();
 }
 
 void musicStop() {
@@ -63,4 +80,5 @@ void musicShutdown() {
   }
   delete MusicBuffer;
   MusicBuffer = nullptr;
+  MusicCharge.drop();
 }
