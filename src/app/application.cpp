@@ -174,7 +174,7 @@ Bool appShutdown(void*) {
   fadeEffectShutdown();
   gfxRenderer::destroyInstance();
   // The engine profile writes the player's values a last time as it goes.
-  delete Engine::cProfile::instance();
+  Engine::cProfile::closeAtExit();
   cScavenger::setNowFreeing(true);
   return true;
 }

@@ -281,6 +281,28 @@ TEST_F(SaveFailure, TheExitQuestionSaysTheProgressIsNotSavedUntilASaveSucceeds) 
   }
 }
 
+// Quit after the question said the progress is saved, the disk full since:
+// the last save fails as the game ends, and the box says what was not
+// saved and that the game ends, not that it goes on.
+TEST_F(SaveFailure, AQuitWhoseLastSaveFailsSaysTheGameEnds) {
+  EXPECT_NE(exitQuestion(m_game).find("Your progress is saved."), std::string::npos);
+  setDiskFull(true);
+  g_game_state->setStars(42);
+  m_game.requestClose();
+  m_game.frames(2);
+  m_game.tap("btnleft");
+  m_game.frames(2);
+  ASSERT_TRUE(m_game.ended());
+  ASSERT_EQ(m_boxes.boxes().size(), 1u);
+  const std::string told = m_boxes.boxes()[0].text;
+  EXPECT_NE(told.find("Your progress cannot be saved: Can't write file \"profiles/profiles.xml.backup\"."),
+            std::string::npos)
+      << told;
+  EXPECT_NE(told.find("The game ends: what was played since the last save is lost."), std::string::npos) << told;
+  EXPECT_EQ(told.find("goes on"), std::string::npos) << told;
+  setDiskFull(false);
+}
+
 // Players switched to and from while the disk is full: each finds her
 // progress again (a win, a purchase, a stored hero), a player made then
 // stays listed and starts with world 0 open, and the next save that
