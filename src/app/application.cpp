@@ -149,6 +149,8 @@ void appPause(Bool paused) {
 
 Bool appShutdown(void*) {
   if (Engine::iLogic* logic = Engine::iLogic::instance()) logic->setSuspended(true);
+  // The saves from here on are the last: one that fails says so.
+  Engine::cProfile::endRun();
   // A battle the program ends gives its heroes back to their slots before
   // the player's values are written, as leaving it does. The purge below
   // does so when the exit confirmation ended the game; a signal or a close
@@ -174,7 +176,7 @@ Bool appShutdown(void*) {
   fadeEffectShutdown();
   gfxRenderer::destroyInstance();
   // The engine profile writes the player's values a last time as it goes.
-  Engine::cProfile::closeAtExit();
+  delete Engine::cProfile::instance();
   cScavenger::setNowFreeing(true);
   return true;
 }

@@ -157,10 +157,11 @@ TEST(ProgramEnd, ADamagedPackOfTheDataFolderIsToldInOneBox) {
   const TestSupport::cBoxCapture boxes;
   Engine::EngineDesc desc;
   const std::filesystem::path program(Platform::programPath());
-  desc.m_data_folder = std::filesystem::relative(root, program.parent_path()).string() + "/";
+  const std::string data_folder = std::filesystem::relative(root, program.parent_path()).string() + "/";
+  desc.m_data_folder = data_folder.c_str();
   EXPECT_EQ(runProgram(desc), 1);
   ASSERT_EQ(boxes.boxes().size(), 1u);
-  EXPECT_NE(boxes.boxes()[0].text.find(root + "data/b.pack"), std::string::npos) << boxes.boxes()[0].text;
+  EXPECT_NE(boxes.boxes()[0].text.find("damaged-pack-root/data/b.pack"), std::string::npos) << boxes.boxes()[0].text;
 }
 
 }  // namespace

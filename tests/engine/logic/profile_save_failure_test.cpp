@@ -217,8 +217,8 @@ TEST_F(ProfileSaveFailureTest, TheBoxGivesTheRemedyThatFitsTheCause) {
       else
         files.m_save_faults["profiles/00000001.xml"] = c.fault;
       if (ending) {
-        new cProfile("pp");
-        cProfile::closeAtExit();
+        cProfile::endRun();
+        cProfile pp("pp");
       } else {
         cProfile pp("pp");
         EXPECT_FALSE(pp.save());
@@ -279,9 +279,9 @@ TEST_F(ProfileSaveFailureTest, AFileTooLargeForAnySaveSaysSoAndWhatThePlayerCanD
     const std::size_t told = m_boxes.boxes().size();
     ::testing::internal::CaptureStderr();
     if (ending) {
-      new cProfile("pp");
+      cProfile::endRun();
+      cProfile pp("pp");
       setProfileString("note", std::string(250, 'n'));
-      cProfile::closeAtExit();
     } else {
       cProfile pp("pp");
       setProfileString("note", std::string(250, 'n'));

@@ -390,10 +390,7 @@ Bool cProfile::unsavedAfterRetry() {
   return hasUnsavedProgress();
 }
 
-void cProfile::closeAtExit() {
-  SaveFailure::runEnds();
-  delete instance();
-}
+void cProfile::endRun() { SaveFailure::runEnds(); }
 
 void cProfile::resetRun() {
   PendingPlayers::clear();
