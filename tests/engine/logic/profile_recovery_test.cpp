@@ -230,6 +230,14 @@ TEST_F(ProfileRecoveryTest, ADamagedFileIsLoggedOnceAndItsBackupNamedOnlyWhereTh
     const std::string file = "'profiles/00000001.xml'";
     const std::string backup = "'profiles/00000001.xml.backup'";
     EXPECT_EQ(about("(EE) Profile file " + file), 1) << "read once";
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) {
+                              const std::string end = "filename: profiles/00000001.xml.";
+                              return line.rfind("(EE) XML error", 0) == 0 && line.size() >= end.size() &&
+                                     line.compare(line.size() - end.size(), end.size(), end) == 0;
+                            }),
+              1)
+        << "parsed once";
     EXPECT_EQ(about("(EE) Profile file " + backup), c.backup && std::string(c.backup) != "good" ? 1 : 0);
     EXPECT_EQ(about("its backup is tried"), c.backup ? 1 : 0);
     EXPECT_EQ(about("its backup " + backup + " is kept"), c.backup ? 1 : 0);
