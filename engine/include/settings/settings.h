@@ -8,7 +8,7 @@
 // larger, or one that does not parse or holds no group) is a damaged one:
 // logged, and the exit writes it anew. Either way the start reads what a
 // start without the copy reads, the data folder's own file; so does a key
-// the copy holds empty. The file written stays within 1 MiB.
+// the copy lacks or holds empty. The file written stays within 1 MiB.
 //
 // A getter returns whether the key was present before the call; callers put
 // their default into `out` first. A missing key, or one whose text is empty
@@ -94,7 +94,7 @@ class cSettings : public iSettings {
   template <class T>
   Bool getValue(const String& group, const String& key, T& out);
   void store(const String& group, const String& key, const WString& text);
-  void fillEmptyFromShipped();
+  void fillFromShipped();
 
   cValueStore m_groups;
   // The keys a getter or setter used in this run, with their texts.

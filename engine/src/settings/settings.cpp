@@ -124,7 +124,7 @@ cSettings::cSettings(const String& file_name) : m_file_name(file_name) {
     const Bool parsed = loadValueFile(m_file_name, m_groups) || !writable_copy;
     const std::uint64_t written = fileBytes(settingsText(m_groups));
     if (parsed && written <= kLargestFile) {
-      if (writable_copy) fillEmptyFromShipped();
+      if (writable_copy) fillFromShipped();
       return;
     }
     m_groups = cValueStore();
@@ -138,19 +138,16 @@ cSettings::cSettings(const String& file_name) : m_file_name(file_name) {
   if (writable_copy) loadShipped(m_file_name, m_groups);
 }
 
-// A key the copy holds empty (an older or damaged file) reads as a start
-// without the copy would read it.
-void cSettings::fillEmptyFromShipped() {
-  Bool any_empty = false;
-  for (const auto& [group, keys] : m_groups.groups())
-    for (const auto& [key, value] : keys) any_empty = any_empty || value.empty();
-  if (!any_empty) return;
+// A key the copy lacks or holds empty (an older, damaged or foreign file)
+// reads as a start without the copy would read it. A copy the game wrote
+// holds every key it read, so this changes nothing for it.
+void cSettings::fillFromShipped() {
   cValueStore shipped;
   loadShipped(m_file_name, shipped);
   for (const auto& [group, keys] : shipped.groups())
     for (const auto& [key, value] : keys) {
       const WString* text = m_groups.find(group, key);
-      if (text && text->empty()) m_groups.set(group, key, value);
+      if (!text || text->empty()) m_groups.set(group, key, value);
     }
 }
 

@@ -68,8 +68,8 @@ TEST_F(SettingsTest, FirstRunWritesTheValuesInEffectOfTheKeysReadAtExit) {
   EXPECT_FALSE(fullscreen);
 }
 
-// A damaged file (or an older one with empty values) gives what a start
-// without it gives: the data folder's own settings, or where there are none
+// A damaged file (or an older or foreign one, with keys missing or empty)
+// gives what a start without it gives: the data folder's own settings, or where there are none
 // the callers' values; the exit writes the values in effect. A file no exit
 // of the game wrote is a damaged one too: one larger than a mebibyte (not
 // read), or one whose settings the game would write larger (600 KB of UTF-8
@@ -89,6 +89,7 @@ TEST_F(SettingsTest, ADamagedFileGivesTheShippedSettingsAndIsRewrittenWithTheVal
       {"garbage", "\x01\x02"},
       {"no group", "<main/>"},
       {"empty values", "<main><graphics width=\"\" height=\"\" /><Sound Sound=\"\" Music=\"\" /></main>"},
+      {"no keys", "<main><Sound /></main>"},
       {"larger than a mebibyte", padded},
       {"written back larger than a mebibyte", grows},
   };
@@ -127,7 +128,8 @@ TEST_F(SettingsTest, ADamagedFileGivesTheShippedSettingsAndIsRewrittenWithTheVal
                                   : "<?xml version=\"1.0\" encoding=\"UTF-16\"?><main><Sound Music=\"0.25\" "
                                     "Sound=\"1\" /><graphics height=\"600\" width=\"800\" /></main>"));
       const std::string damaged = "(EE) Settings file '" + writablePath("sys/settings.xml") + "' is damaged (";
-      EXPECT_EQ(countOf(logged, damaged), std::string(c.what) == "empty values" ? 0u : 1u) << logged;
+      const bool parses = std::string(c.what) == "empty values" || std::string(c.what) == "no keys";
+      EXPECT_EQ(countOf(logged, damaged), parses ? 0u : 1u) << logged;
       if (c.file.size() > (1 << 20)) {
         EXPECT_LT(counting->m_bytes_read, 1 << 20) << "read before it was refused";
         EXPECT_NE(logged.find(damaged + "it is " + std::to_string(c.file.size()) +
