@@ -1,7 +1,9 @@
 // The value files of the settings, the constants and the profile store from
 // untrusted bytes: the text before the first zero byte is the file, the
 // bytes after it a raw text stored as a String and as a WString value. Each
-// store reads the file, takes the raw values, and saves; the saves must
+// store reads the file, takes the raw values, and saves; the settings' next
+// start reads the width the run used (a damaged file gives the shipped
+// one); the saves must
 // settle one reload later (the second and third give the same bytes): the
 // first reload may still drop what a hostile file brought in (a section
 // name XML cannot read back) or cut a profile value to the engine's
@@ -27,14 +29,27 @@ WString unitsOf(const std::string& bytes) {
   return units;
 }
 
+// The width a start reads: the file's, the shipped file's where the file is
+// damaged or holds it empty, else the caller's.
+Int widthRead(const String& name) {
+  Engine::cSettings settings(name);
+  Int width = 7;
+  settings.getInt("graphics", "width", width);
+  return width;
+}
+
 void checkSettings(FuzzSupport::cMemoryFileManager& files, const std::string& raw) {
   const String name = "sys/settings.xml";
+  Int width = 7;
   {
     Engine::cSettings settings(name);
+    settings.getInt("graphics", "width", width);
     settings.setString("raw", "narrow", raw);
     settings.setWString("raw", "wide", unitsOf(raw));
   }
-  { Engine::cSettings reread(name); }
+  // What a save wrote, the next start reads: within the reader's bound, and
+  // giving the values the run used.
+  if (files.files[name].size() > (1u << 20) || widthRead(name) != width) std::abort();
   const std::string settled = files.files[name];
   { Engine::cSettings again(name); }
   if (files.files[name] != settled) std::abort();
@@ -74,6 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   FuzzSupport::cMemoryFileManager files;
   files.files["sys/settings.xml"] = file;
+  files.shipped["sys/settings.xml"] = "<main><graphics width=\"1024\" height=\"768\" /></main>";
   checkSettings(files, raw);
   checkConstants();
   files.files["profiles.xml"] = "<Profiles NextID=\"2\"><Profile Name=\"fuzz\" ID=\"1\" /></Profiles>";

@@ -38,6 +38,8 @@ class cMemoryFileManager : public Engine::iFileManager {
  public:
   // Lower-cased names, as the file manager keys them.
   std::map<String, std::string> files;
+  // The data folder's files, which those of `files` hide.
+  std::map<String, std::string> shipped;
 
   const WString& getDataFolder() const override { return m_folder; }
   const WString& getWritableFolder() const override { return m_folder; }
@@ -47,6 +49,10 @@ class cMemoryFileManager : public Engine::iFileManager {
   Engine::iFile* openFile(const String& name) override {
     const auto found = files.find(Engine::toLowerAscii(name));
     return found == files.end() ? nullptr : new cMemoryFile(found->second);
+  }
+  Engine::iFile* openShippedFile(const String& name) override {
+    const auto found = shipped.find(Engine::toLowerAscii(name));
+    return found == shipped.end() ? nullptr : new cMemoryFile(found->second);
   }
   Engine::iFile* createFile(const String&, Bool) override { return nullptr; }
   Bool deleteFile(const String& name) override { return files.erase(Engine::toLowerAscii(name)) != 0; }

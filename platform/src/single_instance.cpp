@@ -80,14 +80,6 @@ Bool cSingleInstance::takeLock() {
   return true;
 }
 
-// Removes what lies at `name` in the folder: a link itself, a folder only
-// when it is empty. True when nothing is left there.
-Bool cSingleInstance::clearName(const String& name) {
-  struct stat info {};
-  if (fstatat(m_folder_fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT;
-  return unlinkat(m_folder_fd, name.c_str(), S_ISDIR(info.st_mode) ? AT_REMOVEDIR : 0) == 0 || errno == ENOENT;
-}
-
 void cSingleInstance::askFirst() {
   int error = ENAMETOOLONG;
   for (Int tries = 0; tries < kAskTries; ++tries) {
@@ -118,12 +110,15 @@ void cSingleInstance::askFirst() {
 
 void cSingleInstance::listen() {
   // We hold the lock: a socket at the name was left by an instance that
-  // crashed; anything else there is not ours either.
+  // crashed, and is replaced. Anything else there is the user's, and stays:
+  // without the socket a second start only cannot bring this window forward.
   struct stat info {};
-  const Bool found = fstatat(m_folder_fd, m_socket_name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
-  Bool ready = !found || clearName(m_socket_name);
-  if (found && ready && !S_ISSOCK(info.st_mode))
-    note("'" + m_folder + "/" + m_socket_name + "' was not a socket: it was removed.");
+  if (fstatat(m_folder_fd, m_socket_name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISSOCK(info.st_mode)) {
+    note("'" + m_folder + "/" + m_socket_name +
+         "' is not a socket: it is left as it is, and a second start cannot bring this window forward.");
+    return;
+  }
+  Bool ready = unlinkat(m_folder_fd, m_socket_name.c_str(), 0) == 0 || errno == ENOENT;
   sockaddr_un address;
   if (ready && !fillAddress(address, socketAddress())) {
     ready = false;

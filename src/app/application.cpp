@@ -149,6 +149,8 @@ void appPause(Bool paused) {
 
 Bool appShutdown(void*) {
   if (Engine::iLogic* logic = Engine::iLogic::instance()) logic->setSuspended(true);
+  // The saves from here on are the last: one that fails says so.
+  Engine::cProfile::endRun();
   // A battle the program ends gives its heroes back to their slots before
   // the player's values are written, as leaving it does. The purge below
   // does so when the exit confirmation ended the game; a signal or a close

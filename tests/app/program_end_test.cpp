@@ -15,6 +15,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "app/modemachine.h"
@@ -26,6 +27,7 @@
 #include "files/file_manager.h"
 #include "log/log.h"
 #include "platform/messages.h"
+#include "platform/paths.h"
 #include "test_support.h"
 
 namespace {
@@ -144,6 +146,22 @@ TEST(ProgramEnd, WhateverEndsTheProgramTheScreensGoFirstAndNoSignalEndsIt) {
     rmdir((writableFolder() + kListBlocker).c_str());
     std::remove((writableFolder() + kPlayerFile).c_str());
   }
+}
+
+// A start that stops on a damaged pack of the data folder tells it in one
+// box: the player clicks once before the game ends.
+TEST(ProgramEnd, ADamagedPackOfTheDataFolderIsToldInOneBox) {
+  const std::string root = TestSupport::freshDir("damaged-pack-root");
+  TestSupport::writeFile(root + "data/sys/constants.xml", "<constants><game app_directory=\"orvtest\"/></constants>");
+  TestSupport::writeFile(root + "data/b.pack", "PK\x05\x06 not a pack");
+  const TestSupport::cBoxCapture boxes;
+  Engine::EngineDesc desc;
+  const std::filesystem::path program(Platform::programPath());
+  const std::string data_folder = std::filesystem::relative(root, program.parent_path()).string() + "/";
+  desc.m_data_folder = data_folder.c_str();
+  EXPECT_EQ(runProgram(desc), 1);
+  ASSERT_EQ(boxes.boxes().size(), 1u);
+  EXPECT_NE(boxes.boxes()[0].text.find("damaged-pack-root/data/b.pack"), std::string::npos) << boxes.boxes()[0].text;
 }
 
 }  // namespace

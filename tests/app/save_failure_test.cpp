@@ -168,6 +168,14 @@ class SaveFailure : public ::testing::Test {
     m_game.frames(1);
   }
 
+  // The window's close button, then Quit in the exit question.
+  void quitThroughTheQuestion() {
+    m_game.requestClose();
+    m_game.frames(2);
+    m_game.tap("btnleft");
+    m_game.frames(2);
+  }
+
   std::string profileFile(const std::string& name) { return m_game.writablePath("profiles/" + name); }
 
   std::string stored(const std::string& key, const std::string& player = "Saver") {
@@ -206,10 +214,7 @@ TEST_F(SaveFailure, ClosingTheShopOnAFullDiskEndsNothingAndTheNextSaveStoresEver
   EXPECT_EQ(stored("world_0_mission_0_state"), "4");
   EXPECT_EQ(m_boxes.boxes().size(), 1u);
 
-  m_game.requestClose();
-  m_game.frames(2);
-  m_game.tap("btnleft");
-  m_game.frames(2);
+  quitThroughTheQuestion();
   EXPECT_TRUE(m_game.ended());
   EXPECT_EQ(m_game.quitCode(), 0);
 }
@@ -231,10 +236,7 @@ TEST_F(SaveFailure, ANewPlayerMadeWhileAnothersFileCannotBeSavedIsThereAtTheNext
   EXPECT_EQ(told.find("free disk space"), std::string::npos) << told;
   expectUnsavedSaid(exitQuestion(m_game));
 
-  m_game.requestClose();
-  m_game.frames(2);
-  m_game.tap("btnleft");
-  m_game.frames(2);
+  quitThroughTheQuestion();
   ASSERT_TRUE(m_game.ended());
   EXPECT_EQ(m_boxes.boxes().size(), 1u);
   const std::string list = TestSupport::readFile(profileFile("profiles.xml"));
@@ -279,6 +281,25 @@ TEST_F(SaveFailure, TheExitQuestionSaysTheProgressIsNotSavedUntilASaveSucceeds) 
                 1);
     }
   }
+}
+
+// Quit after the question said the progress is saved, the disk full since:
+// the last save fails as the game ends, and the box says what was not
+// saved and that the game ends, not that it goes on.
+TEST_F(SaveFailure, AQuitWhoseLastSaveFailsSaysTheGameEnds) {
+  EXPECT_NE(exitQuestion(m_game).find("Your progress is saved."), std::string::npos);
+  setDiskFull(true);
+  g_game_state->setStars(42);
+  quitThroughTheQuestion();
+  ASSERT_TRUE(m_game.ended());
+  ASSERT_EQ(m_boxes.boxes().size(), 1u);
+  const std::string told = m_boxes.boxes()[0].text;
+  EXPECT_NE(told.find("Your progress cannot be saved: Can't write file \"profiles/profiles.xml.backup\"."),
+            std::string::npos)
+      << told;
+  EXPECT_NE(told.find("The game ends: what was played since the last save is lost."), std::string::npos) << told;
+  EXPECT_EQ(told.find("goes on"), std::string::npos) << told;
+  setDiskFull(false);
 }
 
 // Players switched to and from while the disk is full: each finds her

@@ -372,6 +372,39 @@ TEST_F(GameStateFactors, VolumesOutsideZeroToOneAreClampedBeforeReachingTheSound
   }
 }
 
+// A new player, and Reset progress, start at the volumes a start without
+// the writable settings file reads, the data folder's, also when that file
+// is damaged or past its bound: never at the callers' full volume.
+TEST_F(GameStateFactors, ANewPlayerStartsAtTheShippedVolumesWhateverTheWritableSettingsHold) {
+  const struct {
+    const char* what;
+    std::string writable;  // empty: none
+  } cases[] = {
+      {"no writable copy", ""},
+      {"a copy without the volumes", "<main><graphics width=\"1024\" height=\"768\" /></main>"},
+      {"a cut copy", "<main><Sound Sound=\"0.1"},
+      {"garbage", "\x01\x02"},
+      {"a copy past a mebibyte", "<main/><!--" + std::string(1 << 20, ' ') + "-->"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Harness::cScriptedAudio audio;
+    Harness::cGameServices services;
+    services.writeData("sys/settings.xml", "<main><Sound Sound=\"0.8\" Music=\"0.7\"/></main>");
+    if (!c.writable.empty()) services.writeWritable("sys/settings.xml", c.writable);
+    services.start();
+    services.startSettings();
+    services.startSound();
+    cGameState state;
+    EXPECT_EQ(Engine::cSoundManager::instance()->getVolume(), 0.8f);
+    EXPECT_EQ(musicGetVolume(), 0.7f);
+    state.setFloat("Sound", 0.2f);
+    state.recreateUserProfile();
+    EXPECT_EQ(state.getFloat("Sound", -1.0f), 0.8f) << "Reset progress";
+    EXPECT_EQ(state.getFloat("Music", -1.0f), 0.7f) << "Reset progress";
+  }
+}
+
 // Records what the progress store asks of its tutorial.
 class cRecordingTutorial : public iTutorialManager {
  public:

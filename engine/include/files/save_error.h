@@ -12,6 +12,7 @@ enum class eSaveFault {
   NoSpace,       // the disk, or the user's quota, is full
   NotPermitted,  // the folder may not be written: its mode, another owner, a read-only disk
   Blocked,       // something other than a file lies at the file's name or its temporary's
+  TooLarge,      // the text would pass the bound of what its reader takes: no later save fits it either
 };
 
 class cSaveError : public cString<String> {

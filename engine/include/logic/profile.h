@@ -66,6 +66,9 @@ class cProfile : public cSingleton<cProfile> {
   // process starts so; test services call it as they start, so that no
   // test finds what the one before left.
   static void resetRun();
+  // The run ends: the saves from now on are its last, and one that fails
+  // is told as one the game ends without, with no remedy.
+  static void endRun();
   // Removes the player from the list and deletes exactly its own files; the
   // first remaining player (or none) becomes current. The destructor of this
   // object then writes nothing. While the list cannot be written the

@@ -3,10 +3,12 @@
 // "sys/settings.xml" when the service is created and written back (into the
 // writable folder, atomically) when it is deleted. A copy in the writable
 // folder that the game cannot read (its mode, its owner, a folder or FIFO in
-// its place) is logged once and told, the defaults are used, and it is not
-// written. One that no exit of the game wrote (larger than 1 MiB, or whose
-// settings would be written larger) is a damaged one, as one that does not
-// parse: logged, the defaults are used, and the exit writes it anew.
+// its place) is logged once and told, and it is not written. One that no
+// exit of the game wrote (larger than 1 MiB, whose settings would be written
+// larger, or one that does not parse or holds no group) is a damaged one:
+// logged, and the exit writes it anew. Either way the start reads what a
+// start without the copy reads, the data folder's own file; so does a key
+// the copy lacks or holds empty. The file written stays within 1 MiB.
 //
 // A getter returns whether the key was present before the call; callers put
 // their default into `out` first. A missing key, or one whose text is empty
@@ -77,7 +79,9 @@ class cSettings : public iSettings {
   void setInt(const String& group, const String& key, Int value) override;
   void setBool(const String& group, const String& key, Bool value) override;
 
-  // The whole file text as written at exit (without the byte-order mark).
+  // The whole file text as written at exit (without the byte-order mark):
+  // within 1 MiB, the keys no caller used left out where needed; throws
+  // when even the used ones pass it.
   WString buildText() const;
   // Writes the file now; throws on failure like the file manager, and
   // "'<path>' could not be read, so it is not written over" when the file
@@ -89,8 +93,12 @@ class cSettings : public iSettings {
  private:
   template <class T>
   Bool getValue(const String& group, const String& key, T& out);
+  void store(const String& group, const String& key, const WString& text);
+  void fillFromShipped();
 
   cValueStore m_groups;
+  // The keys a getter or setter used in this run, with their texts.
+  cValueStore m_used;
   String m_file_name;
   // "'<path>'" of a file found but not read: it is not written in this run.
   String m_unread;

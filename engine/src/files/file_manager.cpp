@@ -19,7 +19,6 @@
 #include "pack_handles.h"
 #include "pack_reader.h"
 #include "path_text.h"
-#include "platform/message_box.h"
 #include "resource/resourcemanager.h"
 #include "xml/xml.h"
 
@@ -87,13 +86,12 @@ void findFilesIn(Int base, const String& folder, FileList& out, Bool recursive) 
 
 // A damaged pack of the data folder: the shipped data are incomplete, so the
 // start stops. The reader's text is kept as logs and tools know it; the pack
-// is named on a line of its own where that text does not name it.
+// is named on a line of its own where that text does not name it. The
+// program's entry shows what a failed start throws: the box is its.
 [[noreturn]] void stopOnDamagedPack(const String& text, const String& pack, Bool text_names_pack) {
   logMessage("%s", text.c_str());
   logMessage("(EE) Pack '%s' of the data folder is damaged; the game cannot start.", pack.c_str());
-  const String told = text_names_pack ? text : text + "\n" + pack;
-  Platform::showWarningBox(text, told);
-  throw cString<WString>(pathFromUtf8(told));
+  throw cString<WString>(pathFromUtf8(text_names_pack ? text : text + "\n" + pack));
 }
 
 // A pack that cannot be indexed whole, `text` telling why: one the player

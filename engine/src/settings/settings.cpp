@@ -1,9 +1,11 @@
 #include "settings/settings.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "core/cstring.h"
+#include "files/file.h"
 #include "files/file_manager.h"
 #include "files/text_file.h"
 #include "log/log.h"
@@ -47,6 +49,20 @@ Bool holdsValue(const WString& text, const T*) {
   return !text.empty();
 }
 
+// The data folder's own file, which a start without the writable copy
+// reads: what a damaged copy gives. Missing, the callers' values hold.
+void loadShipped(const String& file_name, cValueStore& store) {
+  iFileManager* files = iFileManager::instance();
+  if (!files) return;
+  const std::unique_ptr<iFile> shipped(files->openShippedFile(file_name));
+  if (shipped) loadValueFile(*shipped, file_name, store);
+}
+
+Bool isWritableCopy(const String& file_name) {
+  iFileManager* files = iFileManager::instance();
+  return files && files->isWritableFile(toLowerAscii(file_name));
+}
+
 String describeFile(const String& file_name) {
   iFileManager* files = iFileManager::instance();
   return files ? files->describeFile(toLowerAscii(file_name)) : "'" + file_name + "'";
@@ -58,6 +74,21 @@ WString byteWiseWide(const String& name) {
   wide.reserve(name.size());
   for (const char c : name) wide.push_back(static_cast<wchar_t>(static_cast<unsigned char>(c)));
   return wide;
+}
+
+// One line: the declaration, then every group as an empty element whose
+// attributes are its keys. Values are escaped so that any text reads back.
+WString settingsText(const cValueStore& values) {
+  WString text = L"<?xml version=\"1.0\" encoding=\"UTF-16\"?><main>";
+  for (const auto& [group, keys] : values.groups()) {
+    text += L"<" + byteWiseWide(group) + L" ";
+    for (const auto& [key, value] : keys) {
+      text += byteWiseWide(key) + L"=\"" + xmlEscapeAttribute(value) + L"\" ";
+    }
+    text += L"/>";
+  }
+  text += L"</main>";
+  return text;
 }
 
 }  // namespace
@@ -78,6 +109,7 @@ cSettings::cSettings(const String& file_name) : m_file_name(file_name) {
                              "'" + m_file_name + "' cannot be read (" + copy.cause +
                                  ").\nThe game uses its default settings, and changes made in Options are not kept "
                                  "in this run.\nStart the game again once it can be read.");
+    loadShipped(m_file_name, m_groups);
     return;
   }
   // A file no exit of the game wrote is a damaged one, as one that does not
@@ -86,17 +118,37 @@ cSettings::cSettings(const String& file_name) : m_file_name(file_name) {
   // back what it writes.
   String where = copy.where;
   String damage = copy.cause;
+  Bool writable_copy = true;
   if (copy.state == WritableCopy::eState::Readable) {
-    loadValueFile(m_file_name, m_groups);
-    const std::uint64_t written = fileBytes(buildText());
-    if (written <= kLargestFile) return;
+    writable_copy = isWritableCopy(m_file_name);
+    const Bool parsed = loadValueFile(m_file_name, m_groups) || !writable_copy;
+    const std::uint64_t written = fileBytes(settingsText(m_groups));
+    if (parsed && written <= kLargestFile) {
+      if (writable_copy) fillFromShipped();
+      return;
+    }
     m_groups = cValueStore();
     where = describeFile(m_file_name);
-    damage = "its settings as the game writes them take " + std::to_string(written) + " bytes, more than the " +
-             std::to_string(kLargestFile) + " of any file it writes there";
+    damage = !parsed ? String("it holds no settings the game can read")
+                     : "its settings as the game writes them take " + std::to_string(written) +
+                           " bytes, more than the " + std::to_string(kLargestFile) + " of any file it writes there";
   }
   logMessage("(EE) Settings file %s is damaged (%s); the defaults are used, and the file is written anew at exit.",
              where.c_str(), damage.c_str());
+  if (writable_copy) loadShipped(m_file_name, m_groups);
+}
+
+// A key the copy lacks or holds empty (an older, damaged or foreign file)
+// reads as a start without the copy would read it. A copy the game wrote
+// holds every key it read, so this changes nothing for it.
+void cSettings::fillFromShipped() {
+  cValueStore shipped;
+  loadShipped(m_file_name, shipped);
+  for (const auto& [group, keys] : shipped.groups())
+    for (const auto& [key, value] : keys) {
+      const WString* text = m_groups.find(group, key);
+      if (!text || text->empty()) m_groups.set(group, key, value);
+    }
 }
 
 cSettings::~cSettings() {
@@ -115,9 +167,18 @@ cSettings::~cSettings() {
 template <class T>
 Bool cSettings::getValue(const String& group, const String& key, T& out) {
   const WString* text = m_groups.find(group, key);
-  if (text && holdsValue(*text, &out)) return m_groups.get(group, key, out);
-  m_groups.set(group, key, valueText(out));
-  return text != nullptr;
+  if (text && holdsValue(*text, &out)) {
+    m_used.set(group, key, *text);
+    return m_groups.get(group, key, out);
+  }
+  const Bool present = text != nullptr;
+  store(group, key, valueText(out));
+  return present;
+}
+
+void cSettings::store(const String& group, const String& key, const WString& text) {
+  m_groups.set(group, key, text);
+  m_used.set(group, key, text);
 }
 
 Bool cSettings::getColor(const String& group, const String& key, DXColor& out) { return getValue(group, key, out); }
@@ -132,48 +193,50 @@ Bool cSettings::getInt(const String& group, const String& key, Int& out) { retur
 Bool cSettings::getBool(const String& group, const String& key, Bool& out) { return getValue(group, key, out); }
 
 void cSettings::setColor(const String& group, const String& key, const DXColor& value) {
-  m_groups.set(group, key, formatColor(value));
+  store(group, key, formatColor(value));
 }
 void cSettings::setWString(const String& group, const String& key, const WString& value) {
-  m_groups.set(group, key, value);
+  store(group, key, value);
 }
 void cSettings::setString(const String& group, const String& key, const String& value) {
-  m_groups.set(group, key, utf8ToWide(value));
+  store(group, key, utf8ToWide(value));
 }
 void cSettings::setVector3(const String& group, const String& key, const Vector3& value) {
-  m_groups.set(group, key, formatVector3(value));
+  store(group, key, formatVector3(value));
 }
 void cSettings::setFloat(const String& group, const String& key, Float value) {
-  m_groups.set(group, key, formatFloat(value));
+  store(group, key, formatFloat(value));
 }
 void cSettings::setULong(const String& group, const String& key, ULong value) {
-  m_groups.set(group, key, formatUInt(value));
+  store(group, key, formatUInt(value));
 }
 void cSettings::setLong(const String& group, const String& key, Long value) {
-  m_groups.set(group, key, formatInt(value));
+  store(group, key, formatInt(value));
 }
 void cSettings::setUInt(const String& group, const String& key, UInt value) {
-  m_groups.set(group, key, formatUInt(value));
+  store(group, key, formatUInt(value));
 }
 void cSettings::setInt(const String& group, const String& key, Int value) {
-  m_groups.set(group, key, formatInt(value));
+  store(group, key, formatInt(value));
 }
 void cSettings::setBool(const String& group, const String& key, Bool value) {
-  m_groups.set(group, key, formatBool(value));
+  store(group, key, formatBool(value));
 }
 
-// One line: the declaration, then every group as an empty element whose
-// attributes are its keys. Values are escaped so that any text reads back.
+// A file read within the bound can pass it only by what the run adds: the
+// keys no caller asked for in this run (what a damaged or foreign file
+// held) are then left out, so that the next start reads the file.
 WString cSettings::buildText() const {
-  WString text = L"<?xml version=\"1.0\" encoding=\"UTF-16\"?><main>";
-  for (const auto& [group, keys] : m_groups.groups()) {
-    text += L"<" + byteWiseWide(group) + L" ";
-    for (const auto& [key, value] : keys) {
-      text += byteWiseWide(key) + L"=\"" + xmlEscapeAttribute(value) + L"\" ";
-    }
-    text += L"/>";
-  }
-  text += L"</main>";
+  WString text = settingsText(m_groups);
+  const std::uint64_t whole = fileBytes(text);
+  if (whole <= kLargestFile) return text;
+  text = settingsText(m_used);
+  if (fileBytes(text) > kLargestFile)
+    throw cString<String>("'" + m_file_name + "' is not written: it would be " + std::to_string(fileBytes(text)) +
+                          " bytes, more than the " + std::to_string(kLargestFile) + " a settings file may hold");
+  logMessage("(WW) Settings: '%s' would be %s bytes, more than the %s a settings file may hold; the keys no part of "
+             "the game used in this run are left out.",
+             m_file_name.c_str(), std::to_string(whole).c_str(), std::to_string(kLargestFile).c_str());
   return text;
 }
 

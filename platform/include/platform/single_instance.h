@@ -67,7 +67,6 @@ class cSingleInstance {
   static constexpr Int kPendingPolls = 300;
   static constexpr std::size_t kMaxPending = 8;
 
-  Bool clearName(const String& name);
   Bool takeLock();
   void askFirst();
   void listen();

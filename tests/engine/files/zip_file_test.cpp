@@ -256,13 +256,9 @@ TEST_F(PackTest, DamagedPacksAreSkippedInTheWritableFolderAndStopTheStartInTheDa
         const std::vector<std::string> lines = linesOf(::testing::internal::GetCapturedStderr());
         EXPECT_TRUE(
             holdsInTurn(lines, {text, "(EE) Pack '" + pack + "' of the data folder is damaged; the game cannot start."}));
-        ASSERT_EQ(boxes.boxes().size(), 1u);
-        EXPECT_EQ(boxes.boxes()[0].title, text);
-        EXPECT_EQ(boxes.boxes()[0].text, told);
-        // The box, titled with its text's first line, prints that line once:
-        // the log's line and the box's.
-        EXPECT_TRUE(holdsInTurn(lines, linesOf(told)));
-        EXPECT_EQ(std::count(lines.begin(), lines.end(), text), 2);
+        // The program's entry shows what the start threw, once: no box here.
+        EXPECT_TRUE(boxes.boxes().empty());
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), text), 1);
       }
       EXPECT_EQ(openDescriptors(), descriptors);
     }
@@ -336,8 +332,7 @@ TEST_F(PackTest, PacksPastTheNumberAStartMayReadAreRefusedUnread) {
       EXPECT_TRUE(
           holdsInTurn(linesOf(::testing::internal::GetCapturedStderr()),
                       {text, "(EE) Pack '" + first_refused + "' of the data folder is damaged; the game cannot start."}));
-      ASSERT_EQ(boxes.boxes().size(), 1u);
-      EXPECT_EQ(boxes.boxes()[0].text, text);
+      EXPECT_TRUE(boxes.boxes().empty());
     }
   }
 }

@@ -5,8 +5,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "box_capture.h"
 #include "profile_fixture.h"
@@ -21,6 +23,17 @@ void setProgress(Int counter) {
   setProperty<K::Int>("counter", counter);
   setProfileString("echo", "value " + std::to_string(counter));
   for (Int i = 0; i < 4; ++i) setProperty<K::Float>("pad" + std::to_string(i), counter + 0.5f);
+}
+
+// The log's lines, in order.
+std::vector<std::string> recoveryLogLines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
 }
 
 // The loaded counter; -1 when the values are missing or mixed.
@@ -180,6 +193,64 @@ TEST_F(ProfileRecoveryTest, AListedPlayersLostFileIsWarnedAboutAndHerBackupRead)
             1)
       << logged;
   EXPECT_EQ(loadedCounter(), 1);
+}
+
+// A damaged player's file is read once and its error logged once; the
+// backup is said to be tried, and to be kept at the save, only when there
+// is one, and an XML error after "its backup is tried" is the backup's own.
+TEST_F(ProfileRecoveryTest, ADamagedFileIsLoggedOnceAndItsBackupNamedOnlyWhereThereIsOne) {
+  const struct {
+    const char* what;
+    const char* backup;  // null: none
+    int counter;         // what the player finds
+  } cases[] = {
+      {"no backup", nullptr, -1},
+      {"a good backup", "good", 1},
+      {"a damaged backup", "<props Name=\"anna\"><p n=", -1},
+  };
+  ASSERT_TRUE(kLogToStderr);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    startWith(constantsXml("<game profiles=\"profiles\"/>"));
+    saveTwoRuns();
+    putFiles("<props Name=\"anna\"><p n=\"counter\" v=", c.backup && std::string(c.backup) == "good" ? m_text1 : "");
+    if (!c.backup) std::remove(profileFile("00000001.xml.backup").c_str());
+    if (c.backup && std::string(c.backup) != "good") TestSupport::writeFile(profileFile("00000001.xml.backup"), c.backup);
+    rerun();
+    ::testing::internal::CaptureStderr();
+    {
+      cProfile anna("anna");
+      EXPECT_EQ(loadedCounter(), c.counter);
+    }
+    const std::vector<std::string> lines = recoveryLogLines(::testing::internal::GetCapturedStderr());
+    const auto about = [&lines](const std::string& part) {
+      return std::count_if(lines.begin(), lines.end(),
+                           [&part](const std::string& line) { return line.find(part) != std::string::npos; });
+    };
+    const std::string file = "'profiles/00000001.xml'";
+    const std::string backup = "'profiles/00000001.xml.backup'";
+    EXPECT_EQ(about("(EE) Profile file " + file), 1) << "read once";
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) {
+                              const std::string end = "filename: profiles/00000001.xml.";
+                              return line.rfind("(EE) XML error", 0) == 0 && line.size() >= end.size() &&
+                                     line.compare(line.size() - end.size(), end.size(), end) == 0;
+                            }),
+              1)
+        << "parsed once";
+    EXPECT_EQ(about("(EE) Profile file " + backup), c.backup && std::string(c.backup) != "good" ? 1 : 0);
+    EXPECT_EQ(about("its backup is tried"), c.backup ? 1 : 0);
+    EXPECT_EQ(about("its backup " + backup + " is kept"), c.backup ? 1 : 0);
+    // Past "its backup is tried", only the backup's own error.
+    const auto tried = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+      return line.find("its backup is tried") != std::string::npos;
+    });
+    for (auto line = tried; line != lines.end(); ++line) {
+      if (line->find("(EE)") != std::string::npos) {
+        EXPECT_NE(line->find("profiles/00000001.xml.backup"), std::string::npos) << *line;
+      }
+    }
+  }
 }
 
 // Ended between listing a new player and her first save: her file was never

@@ -72,6 +72,14 @@ class ProfileSaveFailureTest : public ProfileFixture {
     return score == properties<K::Int>().end() ? -1 : score->second;
   }
 
+  // The value as the next run finds it, -1 for none.
+  Int storedScoreOf(const char* player, const String& name) {
+    rerun();
+    clearAllProperties();
+    cProfile profile(player);
+    return intValue(name);
+  }
+
   TestSupport::cBoxCapture m_boxes;
 };
 
@@ -180,7 +188,9 @@ TEST_F(ProfileSaveFailureTest, OneFileThatCannotBeSavedKeepsNoOtherFromBeingWrit
 
 // The box gives the remedy that fits what kept the file from being saved:
 // a full disk, a folder the game may not write in (its mode, another
-// owner), something in the way, or a cause the system did not tell.
+// owner), something in the way, or a cause the system did not tell. The
+// last save, as the game ends, has no later one to store it: the box says
+// that the game ends without it, and no remedy.
 TEST_F(ProfileSaveFailureTest, TheBoxGivesTheRemedyThatFitsTheCause) {
   const char* const remedies[] = {"free disk space", "check its owner and permissions", "once it is removed"};
   const struct {
@@ -195,31 +205,110 @@ TEST_F(ProfileSaveFailureTest, TheBoxGivesTheRemedyThatFitsTheCause) {
       {"something in the way", eSaveFault::Blocked, "Something other than a file lies at", "once it is removed"},
       {"a cause not told", eSaveFault::Other, "Once the file can be written again", nullptr},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
+  for (const bool ending : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (ending ? ", as the game ends" : ""));
+      startWith(constantsXml("<game profiles=\"profiles\"/>"));
+      { cProfile pp("pp"); }
+      const std::size_t told = m_boxes.boxes().size();
+      cFailingFileManager& files = rerunFailingAt(-1);
+      if (c.fault == eSaveFault::Blocked)
+        block({"00000001.xml"});
+      else
+        files.m_save_faults["profiles/00000001.xml"] = c.fault;
+      if (ending) {
+        cProfile::endRun();
+        cProfile pp("pp");
+      } else {
+        cProfile pp("pp");
+        EXPECT_FALSE(pp.save());
+      }
+      unblock({"00000001.xml"});
+      ASSERT_EQ(m_boxes.boxes().size(), told + 1);
+      const std::string text = m_boxes.boxes()[told].text;
+      EXPECT_NE(text.find("Your progress cannot be saved: Can't write file \"profiles/00000001.xml\"."),
+                std::string::npos)
+          << text;
+      EXPECT_EQ(text.find(c.cause) != std::string::npos, !ending) << text;
+      EXPECT_EQ(text.find("The game goes on") != std::string::npos, !ending) << text;
+      EXPECT_EQ(text.find("The game ends: what was played since the last save is lost.") != std::string::npos, ending)
+          << text;
+      for (const char* remedy : remedies)
+        EXPECT_EQ(text.find(remedy) != std::string::npos, !ending && c.remedy && std::string(c.remedy) == remedy)
+            << text;
+      EXPECT_LE(widestLine(text), kBoxLineBytes) << text;
+      rerun();
+    }
+  }
+}
+
+// A player's file read just within its bound, to which the run adds values,
+// can be saved by no later save: the box says that the file is too large,
+// not that its next save stores everything, and what the player can do,
+// which works: a new player is saved as ever.
+TEST_F(ProfileSaveFailureTest, AFileTooLargeForAnySaveSaysSoAndWhatThePlayerCanDo) {
+  ASSERT_TRUE(kLogToStderr);
+  for (const bool ending : {false, true}) {
+    SCOPED_TRACE(ending ? "as the game ends" : "while the game goes on");
     startWith(constantsXml("<game profiles=\"profiles\"/>"));
     { cProfile pp("pp"); }
-    const std::size_t told = m_boxes.boxes().size();
-    cFailingFileManager& files = rerunFailingAt(-1);
-    if (c.fault == eSaveFault::Blocked)
-      block({"00000001.xml"});
-    else
-      files.m_save_faults["profiles/00000001.xml"] = c.fault;
-    {
+    // Her values as a save writes them come within a value line of the
+    // bound: `lines` values of 200 bytes each.
+    const auto padded = [](std::size_t lines) {
+      std::string values;
+      for (std::size_t i = 0; i < lines; ++i) {
+        const std::string digits = std::to_string(10000 + i);
+        values += "<p n=\"pad" + digits + "\" v=\"" + std::string(200, 'x') + "\" t=\"String\" />\n";
+      }
+      return propsFile("pp", values.c_str());
+    };
+    const auto writtenWith = [&](std::size_t lines) {
+      TestSupport::writeFile(profileFile("00000001.xml"), padded(lines));
+      rerun();
+      clearAllProperties();
       cProfile pp("pp");
+      return cProfile::buildPropertiesText("pp").size();
+    };
+    const std::size_t ten = writtenWith(10);
+    const std::size_t line = writtenWith(11) - ten;
+    const std::size_t lines = 10 + ((1u << 20) - ten) / line;
+    ASSERT_LE(writtenWith(lines), 1u << 20);
+    ASSERT_GT(writtenWith(lines) + line, 1u << 20);
+    rerun();
+    clearAllProperties();
+    const std::size_t told = m_boxes.boxes().size();
+    ::testing::internal::CaptureStderr();
+    if (ending) {
+      cProfile::endRun();
+      cProfile pp("pp");
+      setProfileString("note", std::string(250, 'n'));
+    } else {
+      cProfile pp("pp");
+      setProfileString("note", std::string(250, 'n'));
+      EXPECT_FALSE(pp.save());
       EXPECT_FALSE(pp.save());
     }
-    unblock({"00000001.xml"});
-    ASSERT_EQ(m_boxes.boxes().size(), told + 1);
+    const std::string logged = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(logged.find("(EE) Profile not saved: 'profiles/00000001.xml' is not written: it would be "),
+              std::string::npos)
+        << logged;
+    ASSERT_EQ(m_boxes.boxes().size(), told + 1) << "told once";
     const std::string text = m_boxes.boxes()[told].text;
-    EXPECT_NE(text.find("Your progress cannot be saved: Can't write file \"profiles/00000001.xml\"."),
+    EXPECT_NE(text.find("Your progress cannot be saved: 'profiles/00000001.xml' would be too large."),
               std::string::npos)
         << text;
-    EXPECT_NE(text.find(c.cause), std::string::npos) << text;
-    for (const char* remedy : remedies)
-      EXPECT_EQ(text.find(remedy) != std::string::npos, c.remedy && std::string(c.remedy) == remedy) << text;
+    EXPECT_EQ(text.find("Once the file can be written again"), std::string::npos) << text;
+    EXPECT_EQ(text.find("a new player made in Profiles is saved as ever") != std::string::npos, !ending) << text;
+    EXPECT_EQ(text.find("The game ends") != std::string::npos, ending) << text;
     EXPECT_LE(widestLine(text), kBoxLineBytes) << text;
+
     rerun();
+    {
+      cProfile qq("qq");
+      setProperty<K::Int>("stars", 3);
+      EXPECT_TRUE(qq.save()) << "a new player is saved";
+    }
+    EXPECT_EQ(storedScoreOf("qq", "stars"), 3);
   }
 }
 

@@ -68,12 +68,13 @@ TEST_F(SettingsTest, FirstRunWritesTheValuesInEffectOfTheKeysReadAtExit) {
   EXPECT_FALSE(fullscreen);
 }
 
-// A damaged file (or an older one with empty values) is written back whole:
-// the keys read hold the values the game used, not empty texts. A file no
-// exit of the game wrote is a damaged one too: one larger than a mebibyte
-// (not read), or one whose settings the game would write larger (600 KB of
-// UTF-8 written back as UTF-16). The change made in Options is kept.
-TEST_F(SettingsTest, ADamagedFileIsRewrittenWithTheValuesInEffect) {
+// A damaged file (or an older or foreign one, with keys missing or empty)
+// gives what a start without it gives: the data folder's own settings, or where there are none
+// the callers' values; the exit writes the values in effect. A file no exit
+// of the game wrote is a damaged one too: one larger than a mebibyte (not
+// read), or one whose settings the game would write larger (600 KB of UTF-8
+// written back as UTF-16). The change made in Options is kept.
+TEST_F(SettingsTest, ADamagedFileGivesTheShippedSettingsAndIsRewrittenWithTheValuesInEffect) {
   std::string grows = "<main><graphics width=\"1280\" />";
   for (int key = 0; key < 10; ++key) grows += "<g k" + std::to_string(key) + "=\"" + std::string(60000, 'x') + "\" />";
   grows += "</main>";
@@ -86,44 +87,111 @@ TEST_F(SettingsTest, ADamagedFileIsRewrittenWithTheValuesInEffect) {
   } cases[] = {
       {"cut", "<main><graphics width=\"1"},
       {"garbage", "\x01\x02"},
-      {"empty values", "<main><graphics width=\"\" height=\"\" /></main>"},
+      {"no group", "<main/>"},
+      {"empty values", "<main><graphics width=\"\" height=\"\" /><Sound Sound=\"\" Music=\"\" /></main>"},
+      {"no keys", "<main><Sound /></main>"},
       {"larger than a mebibyte", padded},
       {"written back larger than a mebibyte", grows},
   };
   ASSERT_TRUE(kLogToStderr);
+  for (const bool shipped : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (shipped ? ", beside the shipped file" : ", no shipped file"));
+      std::filesystem::remove(dataPath("sys/settings.xml"));
+      if (shipped)
+        TestSupport::writeFile(dataPath("sys/settings.xml"),
+                               "<main><graphics width=\"1024\" height=\"768\"/><Sound Sound=\"0.8\" "
+                               "Music=\"0.7\"/></main>");
+      TestSupport::writeFile(writablePath("sys/settings.xml"), c.file);
+      stopServices();
+      auto* counting = new cFailingFileManager(std::wstring(m_root.begin(), m_root.end()), "pack", nullptr);
+      m_files.reset(counting);
+      m_resources = std::make_unique<Engine::cResourceManager>();
+      ::testing::internal::CaptureStderr();
+      auto settings = open();
+      Int width = 800, height = 600;
+      settings->getInt("graphics", "width", width);
+      settings->getInt("graphics", "height", height);
+      EXPECT_EQ(width, shipped ? 1024 : 800);
+      EXPECT_EQ(height, shipped ? 768 : 600);
+      Float sound = 1.0f, music = 1.0f;
+      settings->getFloat("Sound", "Sound", sound);
+      settings->getFloat("Sound", "Music", music);
+      EXPECT_EQ(sound, shipped ? 0.8f : 1.0f);
+      EXPECT_EQ(music, shipped ? 0.7f : 1.0f);
+      settings->setFloat("Sound", "Music", 0.25f);
+      settings.reset();
+      const std::string logged = ::testing::internal::GetCapturedStderr();
+      EXPECT_EQ(savedFile(),
+                utf16File(shipped ? "<?xml version=\"1.0\" encoding=\"UTF-16\"?><main><Sound Music=\"0.25\" "
+                                    "Sound=\"0.8\" /><graphics height=\"768\" width=\"1024\" /></main>"
+                                  : "<?xml version=\"1.0\" encoding=\"UTF-16\"?><main><Sound Music=\"0.25\" "
+                                    "Sound=\"1\" /><graphics height=\"600\" width=\"800\" /></main>"));
+      const std::string damaged = "(EE) Settings file '" + writablePath("sys/settings.xml") + "' is damaged (";
+      const bool parses = std::string(c.what) == "empty values" || std::string(c.what) == "no keys";
+      EXPECT_EQ(countOf(logged, damaged), parses ? 0u : 1u) << logged;
+      if (c.file.size() > (1 << 20)) {
+        EXPECT_LT(counting->m_bytes_read, 1 << 20) << "read before it was refused";
+        EXPECT_NE(logged.find(damaged + "it is " + std::to_string(c.file.size()) +
+                              " bytes, more than the 1048576 of any file the game writes there); the defaults are "
+                              "used, and the file is written anew at exit.\n"),
+                  std::string::npos)
+            << logged;
+      }
+      restart();
+      settings = open();
+      music = 1.0f;
+      EXPECT_TRUE(settings->getFloat("Sound", "Music", music));
+      EXPECT_EQ(music, 0.25f) << "the change made in Options is kept";
+      settings.reset();
+    }
+  }
+}
+
+// A file within the bound to which the run adds keys (none of the graphics
+// keys the engine reads, or shorter values than it writes) is written within
+// it all the same: the keys no part of the game asked for are left out, and
+// the next start reads the file, the change made in Options with it.
+TEST_F(SettingsTest, WhatASaveWritesTheNextStartReads) {
+  const std::string declaration = "<?xml version=\"1.0\" encoding=\"UTF-16\"?><main>";
+  // A file of exactly the bound, the whole padded into one foreign key.
+  const auto filling = [&declaration](const std::string& before) {
+    const std::string shell = declaration + before + "<g k=\"\" /></main>";
+    const std::size_t units = (1 << 20) / 2 - 1;
+    return utf16File(declaration + before + "<g k=\"" + std::string(units - shell.size(), 'x') + "\" /></main>");
+  };
+  const struct {
+    const char* what;
+    std::string file;
+  } cases[] = {
+      {"no graphics group", filling("")},
+      {"graphics values shorter than the run's", filling("<graphics height=\"1\" width=\"1\" />")},
+  };
+  ASSERT_TRUE(kLogToStderr);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
+    ASSERT_EQ(c.file.size(), 1u << 20);
     TestSupport::writeFile(writablePath("sys/settings.xml"), c.file);
-    stopServices();
-    auto* counting = new cFailingFileManager(std::wstring(m_root.begin(), m_root.end()), "pack", nullptr);
-    m_files.reset(counting);
-    m_resources = std::make_unique<Engine::cResourceManager>();
+    restart();
     ::testing::internal::CaptureStderr();
     auto settings = open();
-    Int width = 800, height = 600;
+    Int width = 800;
     settings->getInt("graphics", "width", width);
-    settings->getInt("graphics", "height", height);
-    EXPECT_EQ(width, 800);
-    settings->setFloat("Sound", "music", 0.25f);
+    settings->setInt("graphics", "width", 1024);
+    settings->setInt("graphics", "height", 768);
+    settings->setFloat("Sound", "Music", 0.25f);
     settings.reset();
-    const std::string logged = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(savedFile(), utf16File("<?xml version=\"1.0\" encoding=\"UTF-16\"?><main><Sound music=\"0.25\" />"
-                                     "<graphics height=\"600\" width=\"800\" /></main>"));
-    if (c.file.size() > (1 << 20)) {
-      EXPECT_LT(counting->m_bytes_read, 1 << 20) << "read before it was refused";
-      EXPECT_NE(logged.find("(EE) Settings file '" + writablePath("sys/settings.xml") + "' is damaged (it is " +
-                            std::to_string(c.file.size()) +
-                            " bytes, more than the 1048576 of any file the game writes there); the defaults are "
-                            "used, and the file is written anew at exit.\n"),
-                std::string::npos)
-          << logged;
-    }
+    EXPECT_LE(TestSupport::readFile(writablePath("sys/settings.xml")).size(), 1u << 20);
     restart();
     settings = open();
     Float music = 1.0f;
-    EXPECT_TRUE(settings->getFloat("Sound", "music", music));
+    EXPECT_TRUE(settings->getFloat("Sound", "Music", music));
     EXPECT_EQ(music, 0.25f) << "the change made in Options is kept";
+    EXPECT_TRUE(settings->getInt("graphics", "width", width));
+    EXPECT_EQ(width, 1024);
     settings.reset();
+    const std::string logged = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(countOf(logged, "(EE) Settings"), 0u) << logged;
   }
 }
 

@@ -138,9 +138,11 @@ mode_t typeAt(const std::string& path) {
 // Whatever lies at the socket's name, or at the name of the lock file that
 // earlier copies made, when the first starts (or goes from there while it
 // runs), a second start on the folder is refused and brings the first
-// forward when the socket's name could be cleared, and says why when it
-// could not. The lock is the folder itself: nothing at the lock file's name
-// is touched, and nothing is followed or written outside the folder.
+// forward when a socket could be made at the socket's name, and says why
+// when it could not. The lock is the folder itself: nothing at the lock
+// file's name is touched; at the socket's name only a socket left by a copy
+// that crashed is replaced; nothing is followed or written outside the
+// folder.
 TEST(SingleInstance, WhateverLiesAtItsNamesTheGuardStaysAndNothingOutsideIsTouched) {
   // What the folder beside the guarded one holds afterwards.
   enum class Outside { Nothing, Kept };
@@ -178,6 +180,8 @@ TEST(SingleInstance, WhateverLiesAtItsNamesTheGuardStaysAndNothingOutsideIsTouch
     ASSERT_GE(fd, 0);
     close(fd);
   };
+  // Nothing of the user's is removed to make the socket.
+  const char* const kLeftAsItIs = "is not a socket: it is left as it is";
   const auto remove_folder = [](const std::string& at) {
     ASSERT_EQ(system(("rm -r '" + at + "'").c_str()), 0);
   };
@@ -194,11 +198,16 @@ TEST(SingleInstance, WhateverLiesAtItsNamesTheGuardStaysAndNothingOutsideIsTouch
       {"a folder with a file", "lock", full_folder, nullptr, true, "", "", Outside::Nothing},
       {"a folder with a file, removed while the first runs", "lock", full_folder, remove_folder, true, "", "",
        Outside::Nothing},
-      {"a link to a file outside", "sock", symlink_to_file, nullptr, true, "was not a socket", "", Outside::Kept},
-      {"a link to nothing", "sock", dangling_symlink, nullptr, true, "was not a socket", "", Outside::Nothing},
-      {"a FIFO", "sock", fifo, nullptr, true, "was not a socket", "", Outside::Nothing},
-      {"an empty folder", "sock", empty_folder, nullptr, true, "was not a socket", "", Outside::Nothing},
-      {"a folder with a file", "sock", full_folder, nullptr, false, "cannot be made", "could not be asked",
+      {"a socket of a copy that crashed", "sock", socket_file, nullptr, true, "", "", Outside::Nothing},
+      {"a file", "sock", [](const std::string& at, const std::string&) { TestSupport::writeFile(at, "keep"); },
+       nullptr, false, kLeftAsItIs, "could not be asked", Outside::Nothing},
+      {"a link to a file outside", "sock", symlink_to_file, nullptr, false, kLeftAsItIs, "could not be asked",
+       Outside::Kept},
+      {"a link to nothing", "sock", dangling_symlink, nullptr, false, kLeftAsItIs, "could not be asked",
+       Outside::Nothing},
+      {"a FIFO", "sock", fifo, nullptr, false, kLeftAsItIs, "could not be asked", Outside::Nothing},
+      {"an empty folder", "sock", empty_folder, nullptr, false, kLeftAsItIs, "could not be asked", Outside::Nothing},
+      {"a folder with a file", "sock", full_folder, nullptr, false, kLeftAsItIs, "could not be asked",
        Outside::Nothing},
   };
   for (const Case& c : cases) {
@@ -207,6 +216,7 @@ TEST(SingleInstance, WhateverLiesAtItsNamesTheGuardStaysAndNothingOutsideIsTouch
     const std::string outside = TestSupport::freshDir("single-laid-outside");
     const std::string at = dir + "orvanta_test." + c.name;
     c.lay(at, outside);
+    const mode_t before = typeAt(at);
     FakeClock clock;
     int activations = 0;
     mode_t laid = 0;
@@ -233,6 +243,13 @@ TEST(SingleInstance, WhateverLiesAtItsNamesTheGuardStaysAndNothingOutsideIsTouch
     // What lies at the lock file's name is the player's: it stays.
     if (std::string(c.name) == "lock") {
       EXPECT_EQ(typeAt(at), laid);
+    }
+    // So is anything but a socket at the socket's name.
+    if (std::string(c.name) == "sock" && *c.first_says) {
+      EXPECT_EQ(typeAt(at), before);
+    }
+    if (std::string(c.what) == "a file" && typeAt(at) == S_IFREG) {
+      EXPECT_EQ(TestSupport::readFile(at), "keep");
     }
     // Nothing outside was written, created or left locked through a link.
     if (c.outside == Outside::Nothing) {

@@ -287,12 +287,15 @@ Bool cProfile::readOwnFile(Bool& named_other) {
     logMessage("(WW) Profile file has been corrupted, try to load backup");
     // Neither the file nor its backup: the player was listed and the
     // program ended before her first save.
-    if (!ProfileFiles::exists(path) && !ProfileFiles::exists(path + kBackupSuffix))
-      logMessage("(WW) Profile file '%s' was never written, nor its backup.", path.c_str());
-    else
+    const Bool has_backup = ProfileFiles::exists(path + kBackupSuffix);
+    if (has_backup)
       logMessage("(WW) Profile file '%s' is missing or broken; its backup is tried.", path.c_str());
+    else if (ProfileFiles::exists(path))
+      logMessage("(WW) Profile file '%s' is broken, and it has no backup.", path.c_str());
+    else
+      logMessage("(WW) Profile file '%s' was never written, nor its backup.", path.c_str());
     path += kBackupSuffix;
-    doc = loadOwnXml(path, named_other);
+    if (has_backup) doc = loadOwnXml(path, named_other);
   }
   if (!doc) return false;
   storeValues(*doc);
@@ -386,6 +389,8 @@ Bool cProfile::unsavedAfterRetry() {
   if (profile && !profile->m_deleted) profile->save();
   return hasUnsavedProgress();
 }
+
+void cProfile::endRun() { SaveFailure::runEnds(); }
 
 void cProfile::resetRun() {
   PendingPlayers::clear();

@@ -5,11 +5,13 @@
 
 #include <cerrno>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 
 #include "core/cstring.h"
 #include "files/file_manager.h"
+#include "files/save_error.h"
 #include "files/text_file.h"
 #include "log/log.h"
 #include "profile_bounds.h"
@@ -20,6 +22,10 @@
 namespace Engine {
 namespace ProfileFiles {
 namespace {
+
+// The files found damaged while a cReadOnce lives, with their errors.
+Int g_read_once = 0;
+std::map<String, String> g_damaged;
 
 iFileManager& fileManager() {
   iFileManager* files = iFileManager::instance();
@@ -51,7 +57,7 @@ void save(const String& path, const String& bytes) {
   if (!refused.empty()) throw cString<String>(refused);
   // What the store writes, it reads again.
   const String excess = ProfileBounds::sizeExcess(bytes.size());
-  if (!excess.empty()) throw cString<String>("'" + path + "' is not written: it would be " + excess);
+  if (!excess.empty()) throw cSaveError("'" + path + "' is not written: it would be " + excess, eSaveFault::TooLarge);
   try {
     writeTextFile(path, bytes);
   } catch (const cString<String>&) {
@@ -159,8 +165,11 @@ void writeKeepingBackup(const String& path, const String& bytes, SoundCheck soun
       const eRead got = readWhole(backup, kept);
       return got == eRead::Whole || got == eRead::TooLarge;
     };
-    if (oversized || !parses(path, current, sound))
+    const Bool damaged = oversized || !parses(path, current, sound);
+    if (damaged && onDisk(backup))
       logMessage("(WW) Profile file '%s' is damaged; its backup '%s' is kept.", path.c_str(), backup.c_str());
+    else if (damaged)
+      logMessage("(WW) Profile file '%s' is damaged, and it has no backup; it is written anew.", path.c_str());
     else if (onDisk(backup) && !backupKnown())
       logMessage("(WW) Profile file '%s' cannot be read; it is kept as it is.", backup.c_str());
     else
@@ -208,6 +217,13 @@ std::vector<String> list(const String& folder) {
 Bool isOversized(const String& path) { return !sizeExcess(path).empty(); }
 
 iXML* loadDocument(const String& path, String& error) {
+  if (g_read_once > 0) {
+    const auto known = g_damaged.find(path);
+    if (known != g_damaged.end()) {
+      error = known->second;
+      return nullptr;
+    }
+  }
   // Refused before any byte of it is read.
   const String excess = sizeExcess(path);
   if (!excess.empty()) {
@@ -223,7 +239,14 @@ iXML* loadDocument(const String& path, String& error) {
   }
   error = lastErrorText();
   if (error.empty() && doc) error = ProfileBounds::documentExcess(path, *doc);
+  if (!error.empty() && g_read_once > 0) g_damaged[path] = error;
   return doc;
+}
+
+cReadOnce::cReadOnce() { ++g_read_once; }
+
+cReadOnce::~cReadOnce() {
+  if (--g_read_once == 0) g_damaged.clear();
 }
 
 void dropDocument(const String& path, iXML* doc) {

@@ -68,7 +68,16 @@ std::vector<String> list(const String& folder);
 // The parsed document, and in `error` what the parser reported or why the
 // file holds more than the store writes there (profile_bounds.h). A file
 // larger than any the store writes is not read: null, with its size told.
+// While a cReadOnce lives, a file found damaged is read (and its error
+// logged by the parser) once: later loads give the same error unread.
 iXML* loadDocument(const String& path, String& error);
+class cReadOnce {
+ public:
+  cReadOnce();
+  ~cReadOnce();
+  cReadOnce(const cReadOnce&) = delete;
+  cReadOnce& operator=(const cReadOnce&) = delete;
+};
 // Takes the document out of the resource cache and deletes it.
 void dropDocument(const String& path, iXML* doc);
 

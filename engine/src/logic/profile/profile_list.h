@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/types.h"
+#include "profile_files.h"
 
 namespace Engine {
 
@@ -16,12 +17,16 @@ namespace ProfileList {
 // While one lives (the store reading the players, before it writes
 // anything), each folder is listed and its players' files read once, however
 // many players are looked for in it.
+// A damaged file among them is read, and logged, once too.
 class cScanOnce {
  public:
   cScanOnce();
   ~cScanOnce();
   cScanOnce(const cScanOnce&) = delete;
   cScanOnce& operator=(const cScanOnce&) = delete;
+
+ private:
+  ProfileFiles::cReadOnce m_read_once;
 };
 
 // The names of the files in the folder (ProfileFiles::list).

@@ -20,6 +20,8 @@ Bool g_told = false;
 // A file or folder could not be read: the player was told that nothing is
 // written over it, and the saves refused for it tell her nothing new.
 Bool g_unread = false;
+// The run ends: a failure told now is not written by any later save.
+Bool g_ending = false;
 
 // The box names files from the writable folder on, as the game's window
 // has room for.
@@ -32,19 +34,25 @@ String withinFolder(String text) {
   return text;
 }
 
-// What the player can do about the failure being handled, as the file
-// manager told its cause.
-String remedy() {
-  eSaveFault fault = eSaveFault::Other;
+// Why the save being handled failed, as the file manager told its cause.
+struct Fault {
+  eSaveFault kind = eSaveFault::Other;
   String blocker;
+};
+
+Fault currentFault() {
   try {
     throw;
   } catch (const cSaveError& error) {
-    fault = error.fault();
-    blocker = error.blocker();
+    return {error.fault(), error.blocker()};
   } catch (...) {
   }
-  switch (fault) {
+  return {};
+}
+
+// What the player can do about it while the game goes on.
+String remedy(const Fault& fault) {
+  switch (fault.kind) {
     case eSaveFault::NoSpace:
       return "The disk is full. The game goes on; once there is free disk space,\n"
              "the file's next save stores everything.";
@@ -52,11 +60,24 @@ String remedy() {
       return "The game may not write there. The game goes on; once the folder is writable\n"
              "(check its owner and permissions), the file's next save stores everything.";
     case eSaveFault::Blocked:
-      return "Something other than a file lies at '" + withinFolder(blocker) +
+      return "Something other than a file lies at '" + withinFolder(fault.blocker) +
              "'.\nThe game goes on; once it is removed, the file's next save stores everything.";
+    case eSaveFault::TooLarge:
+      return "This player's file holds more than the game keeps, so no later save can store it.\n"
+             "The game goes on; a new player made in Profiles is saved as ever.";
     case eSaveFault::Other: break;
   }
   return "The game goes on. Once the file can be written again,\nits next save stores everything.";
+}
+
+// The box's text. The log names a file past the store's bound with its
+// sizes; the box, as wide as the window allows, says it in short.
+String told(const String& path, const String& cause, const Fault& fault) {
+  const String what = fault.kind == eSaveFault::TooLarge ? "'" + withinFolder(path) + "' would be too large."
+                                                          : withinFolder(cause);
+  const String then = g_ending ? String("The game ends: what was played since the last save is lost.")
+                               : remedy(fault);
+  return "Your progress cannot be saved: " + what + "\n" + then;
 }
 
 void noneFailing() {
@@ -73,8 +94,7 @@ void report(const String& path) {
   g_failing.insert(path);
   if (g_told || g_unread) return;
   g_told = true;
-  Platform::showWarningBox("Progress not saved",
-                           "Your progress cannot be saved: " + withinFolder(cause) + "\n" + remedy());
+  Platform::showWarningBox("Progress not saved", told(path, cause, currentFault()));
 }
 
 void saved(const String& path) {
@@ -95,12 +115,15 @@ void reportUnread(const String& logged, const String& title, const String& text)
 
 void clearUnread() { g_unread = false; }
 
+void runEnds() { g_ending = true; }
+
 Bool failing() { return !g_failing.empty() || g_unread; }
 
 void reset() {
   g_failing.clear();
   g_told = false;
   g_unread = false;
+  g_ending = false;
 }
 
 }  // namespace SaveFailure

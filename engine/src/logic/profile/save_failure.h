@@ -25,6 +25,9 @@ void settle(const std::set<String>& tried);
 void reportUnread(const String& logged, const String& title, const String& text);
 // What could not be read was read whole since: saves are told as ever.
 void clearUnread();
+// The run ends: a failure told from now on says that the game ends without
+// what it could not write, not that a later save stores it.
+void runEnds();
 // Whether a file's last save failed, or something the store could not read
 // was told in this run.
 Bool failing();
