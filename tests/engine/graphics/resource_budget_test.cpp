@@ -129,9 +129,11 @@ TEST_F(ResourceBudgetTest, RunningOutOfMemoryWhileOnePictureLoadsLeavesThatTextu
   open();
   const cHoldBudget::Bytes before = held();
   ::testing::internal::CaptureStderr();
-  failAllocationsFrom(std::size_t{side} * side * 4);
-  Engine::cTexture* large = m_resources->getTexture("gfx/large.png");
-  failAllocationsFrom(0);
+  Engine::cTexture* large = nullptr;
+  {
+    const FailingAllocations full(std::size_t{side} * side * 4);
+    large = m_resources->getTexture("gfx/large.png");
+  }
   Engine::cTexture* small = m_resources->getTexture("gfx/small.png");
   const std::string logged = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(large->getTexture(), nullptr);
