@@ -15,8 +15,10 @@ class cHoldBudget {
  public:
   using Bytes = std::uint64_t;
 
-  // Far above what the shipped game holds at its busiest, with room beside
-  // that for the heaviest legal picture and the music at its bound.
+  // Far above what the shipped game holds at its busiest (30 MiB through
+  // every mission, 125 MiB were every file of the data set held at once),
+  // with room beside that for the heaviest legal picture and the music at
+  // its bound (docs/files.md, "What the game holds at once").
   static constexpr Bytes kLimit = Bytes(384) << 20;
 
   static cHoldBudget& instance();
