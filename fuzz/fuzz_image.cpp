@@ -183,9 +183,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       std::abort();
     if (read == Engine::FileBytes::larger && (!bytes.empty() || size <= kSlack)) std::abort();
   }
+  // What a texture charges before it decodes: the sides the picture gets.
+  const Engine::ImageSides promised = Engine::promisedSides(data, length);
   try {
     if (Engine::isRawImage(data, length)) {
       const Engine::RawImage raw = Engine::readRawImage(data, length);
+      if (promised.width != raw.width || promised.height != raw.height) std::abort();
       const std::size_t bytes = static_cast<std::size_t>(raw.width) * raw.height * raw.bytesPerPixel;
       if (raw.pixels < data || raw.pixels + bytes > data + size) std::abort();
       return 0;
@@ -194,6 +197,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::unique_ptr<std::uint8_t[]> pixels;
     Engine::decodeMngImage(data, length, width, height, pixels);
     if (width == 0 || height == 0 || width > Engine::kMaxImageSide || height > Engine::kMaxImageSide) std::abort();
+    if (promised.width != 0 && (promised.width != width || promised.height != height)) std::abort();
     // Reading the last pixel finds a block smaller than the image says.
     volatile std::uint8_t last = pixels[static_cast<std::size_t>(width) * height * 4 - 1];
     (void)last;

@@ -15,9 +15,13 @@ class cHoldBudget {
  public:
   using Bytes = std::uint64_t;
 
-  // Far above what the shipped game holds at its busiest, with room beside
-  // that for the heaviest legal picture and the music at its bound.
-  static constexpr Bytes kLimit = Bytes(384) << 20;
+  // Far above what the shipped game holds at its busiest (about 33 MiB
+  // through every mission), and every file of the data set held at once
+  // (125 MiB) still leaves room for the heaviest legal picture and the
+  // music at its bound beside it (docs/files.md, "What the game holds at
+  // once"). No larger: a file past it costs no decoding, so this also
+  // bounds the work a document naming many files can ask of one load.
+  static constexpr Bytes kLimit = Bytes(256) << 20;
 
   static cHoldBudget& instance();
 

@@ -75,8 +75,9 @@ class iResourceManager : public cSingleton<iResourceManager> {
   virtual Bool isSubTextureResource(iResource* resource) = 0;
   virtual Bool isSubTexture(const String& name) = 0;
   virtual const SubTextureInfo& getSubTextureInfo(const String& name) = 0;
-  // Pictures that failed to decode in this run, by file name: a texture of
-  // such a name stays empty instead of decoding the file again at each use.
+  // Pictures that failed to decode in this run, or that the budget of what
+  // the game holds refused, by file name: a texture of such a name stays
+  // empty instead of reading the file again at each use.
   virtual void rememberBrokenPicture(const String& name) = 0;
   virtual Bool isBrokenPicture(const String& name) const = 0;
 };

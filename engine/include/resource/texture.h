@@ -4,6 +4,7 @@
 #include "core/assert.h"
 #include "core/types.h"
 #include "platform/gfx/device.h"
+#include "resource/hold_budget.h"
 #include "resource/resource.h"
 
 namespace Engine {
@@ -14,7 +15,10 @@ class cTexture : public cResource {
   // So does a picture that does not decode, logged once as "(EE) Texture
   // <where the file lies>: <the decoder's text> ..." and remembered by the
   // resource manager, so that no texture of its name decodes it again in
-  // this run.
+  // this run. A picture whose header promises more than the budget of what
+  // the game holds has room for is refused before it is decoded (the
+  // budget logs the one line) and remembered the same way; running out of
+  // memory while one loads leaves that texture alone empty.
   explicit cTexture(const String& name);
   // Wraps a texture made by the caller (taking over its reference): no
   // name, sizes 0, not counted in the texture memory.
@@ -51,6 +55,9 @@ class cTexture : public cResource {
   Bool m_is_atlas = false;
   // The texture-memory counter holds this texture's bytes.
   Bool m_counted = false;
+  // The same bytes in the budget of what the game holds, taken from the
+  // picture's header before it is decoded.
+  cHoldCharge m_charge;
 };
 
 }  // namespace Engine

@@ -11,6 +11,7 @@
 
 #include "core/types.h"
 #include "files/file_bytes.h"
+#include "resource/hold_budget.h"
 #include "resource/resource.h"
 #include "xml/xml_element.h"
 
@@ -56,7 +57,11 @@ class cXML : public cXMLElement, public cResource {
   // Loads the file through the file manager; never throws. A failure is
   // logged "(EE) XML error: <text>, filename: <name>." and left in
   // lastErrorText(); the tree keeps what was read before the error, or
-  // nothing when the document went past a bound of XMLReadLimits.
+  // nothing when the document went past a bound of XMLReadLimits or
+  // memory ran out. What the document holds is charged to the budget of
+  // what the game holds, by the file's size before a byte is parsed and by
+  // its tree after: past it, the document is empty, the budget's line is
+  // the one logged and lastErrorText() says so.
   explicit cXML(const String& file_name);
   // XML text in memory (no compact form); a failure only sets lastErrorText().
   cXML(const void* data, UInt size);
@@ -85,6 +90,8 @@ class cXML : public cXMLElement, public cResource {
   std::size_t readCompact(const void* data, std::size_t size, Bool top_level, String& error);
   // The bytes the document's storage holds: its tree, names and texts.
   std::size_t heldBytes() const;
+  // The budget of what the game holds refused this document.
+  Bool isPastBudget() const { return m_past_budget; }
   // Writes the document in the compact form.
   Bool writeCompact(iFile* file, Bool top_level) const;
   // Writes the compact form into a file of the writable folder.
@@ -97,6 +104,11 @@ class cXML : public cXMLElement, public cResource {
   Bool parseText(const std::function<Bool(const char*& data, std::size_t& size, Bool& last)>& next, String& error,
                  const XMLReadLimits& limits);
   Bool parseInPieces(iFile& file, String& error, const XMLReadLimits& limits);
+  // Takes `bytes` in place of the document's share of the budget; false,
+  // the document emptied and the refusal in lastErrorText(), past it.
+  Bool chargeHeld(std::uint64_t bytes, const String& file_name);
+  // parse, with memory running out failing this document alone.
+  Bool parseHeld(iFile* file, String& error);
   // The compact form from `file` when it is given, else from the bytes.
   std::size_t readCompactFrom(cFileReader* file, const void* data, std::size_t size, Bool top_level, String& error,
                               const XMLReadLimits& limits);
@@ -104,6 +116,8 @@ class cXML : public cXMLElement, public cResource {
   XMLStore& clearContent();
 
   std::unique_ptr<XMLStore> m_store;
+  cHoldCharge m_charge;
+  Bool m_past_budget = false;
 };
 
 }  // namespace Engine

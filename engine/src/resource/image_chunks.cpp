@@ -64,6 +64,24 @@ Bool isChunkedImage(const void* data, UInt size) {
          std::memcmp(bytes, "\x8BJNG", 4) == 0;
 }
 
+ImageSides promisedSides(const void* data, UInt size) {
+  const auto* bytes = static_cast<const std::uint8_t*>(data);
+  ImageSides sides;
+  if (isRawImage(data, size)) {
+    try {
+      const RawImage raw = readRawImage(data, size);
+      sides.width = raw.width;
+      sides.height = raw.height;
+    } catch (const char*) {
+      // Cut short: the decoder refuses it with its own text.
+    }
+  } else if (isChunkedImage(data, size) && size >= 24 && isOneOf(bytes + 12, {"IHDR", "JHDR", "MHDR"})) {
+    sides.width = readBe32(bytes + 16);
+    sides.height = readBe32(bytes + 20);
+  }
+  return sides;
+}
+
 ImageSides checkImageSides(const void* data, UInt size) {
   const auto* bytes = static_cast<const std::uint8_t*>(data);
   ImageSides picture;

@@ -61,6 +61,11 @@ constexpr UInt kMaxImageObjects = 256;
 // A file cut inside a chunk header ends the walk; the decoder refuses it.
 ImageSides checkImageSides(const void* data, UInt size);
 
+// The sides a picture's first header promises, read before anything else:
+// a RAW image's header, a PNG's IHDR, a JNG's JHDR or an MNG's MHDR (its
+// frame). 0 x 0 for any other bytes, which no decoder takes.
+ImageSides promisedSides(const void* data, UInt size);
+
 Bool isPngImage(const void* data, UInt size);
 // Decodes a PNG into rows of B, G, R, A bytes, the stored values unchanged
 // (transparent pixels keep their colour, no gamma is applied), through

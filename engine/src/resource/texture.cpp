@@ -1,11 +1,13 @@
 // Texture resources and their share of the texture-memory counter.
 #include "resource/texture.h"
 
+#include <new>
 #include <vector>
 
 #include "files/file_bytes.h"
 #include "files/file_manager.h"
 #include "graphics/cgraphics.h"
+#include "image_chunks.h"
 #include "log/log.h"
 #include "resource/image.h"
 #include "resource/resourcemanager.h"
@@ -17,6 +19,10 @@ using namespace Platform::Gfx;
 namespace {
 
 cGraphics* graphics() { return static_cast<cGraphics*>(iGraphics::instance()); }
+
+// What the texture-memory counter and the budget hold for a texture of
+// these sides.
+cHoldBudget::Bytes textureBytes(UInt width, UInt height) { return cHoldBudget::Bytes{width} * height * 4; }
 
 }  // namespace
 
@@ -32,6 +38,7 @@ void cTexture::unload() {
   if (!m_texture) return;
   if (m_counted && graphics()) graphics()->subTextureMemory(countedBytes());
   m_counted = false;
+  m_charge.drop();
   m_texture->release();
   m_texture = nullptr;
 }
@@ -57,7 +64,21 @@ void cTexture::loadFromFile(const String& name) {
   try {
     // Not read at all, and told as a picture that does not decode.
     if (read == FileBytes::larger) throw kPictureFileTooLarge;
+    // Charged from its header, so a layout naming many large pictures costs
+    // no decoding past the budget.
+    const ImageSides promised = promisedSides(data, byte_count);
+    const cHoldBudget::Bytes promised_bytes = textureBytes(promised.width, promised.height);
+    if (promised_bytes > 0 && !m_charge.take(promised_bytes, name)) {
+      if (resources) resources->rememberBrokenPicture(name);
+      return;
+    }
     creator->createTexture(data, &byte_count, &m_texture, Pool::Managed, image_size, 0, 0);
+  } catch (const std::bad_alloc&) {
+    logMessage("(EE) Texture \"%s\": out of memory. It stays empty.", name.c_str());
+    if (m_texture) m_texture->release();
+    m_texture = nullptr;
+    m_charge.drop();
+    return;
   } catch (const char* error) {
     // Named with its place (and pack), so the log says which picture is
     // broken; drawn without it like a missing picture.
@@ -65,14 +86,24 @@ void cTexture::loadFromFile(const String& name) {
     const String where = files ? files->describeFile(name) : "'" + name + "'";
     logMessage("(EE) Texture %s: %s It stays empty for the rest of the run.", where.c_str(), error);
     if (resources) resources->rememberBrokenPicture(name);
+    m_charge.drop();
     return;
   }
   if (!m_texture) {
     logMessage("(EE) Can't create the texture \"%s\": %s", name.c_str(), lastErrorText().c_str());
+    m_charge.drop();
     return;
   }
   SurfaceDesc desc;
   m_texture->getLevelDesc(0, &desc);
+  // A picture that decoded to other sides than its header promised.
+  if (m_charge.bytes() != textureBytes(desc.width, desc.height) &&
+      !m_charge.take(textureBytes(desc.width, desc.height), name)) {
+    m_texture->release();
+    m_texture = nullptr;
+    if (resources) resources->rememberBrokenPicture(name);
+    return;
+  }
   m_uv_scale[0] = static_cast<Float>(image_size[0]) / static_cast<Float>(desc.width);
   m_uv_scale[1] = static_cast<Float>(image_size[1]) / static_cast<Float>(desc.height);
   m_image_size[0] = image_size[0];

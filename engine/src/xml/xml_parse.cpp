@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <memory>
+#include <new>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -81,16 +82,42 @@ cXML::cXML(const String& file_name) : cXMLElement(nullptr, 0), cResource(file_na
   lastErrorText().clear();
   const std::unique_ptr<iFile> file(files ? files->openFile(file_name) : nullptr);
   String error;
+  const LongLong size = file ? file->getSize() : 0;
   if (!file && !lastErrorText().empty()) {
     // A listed file that cannot be opened (a damaged pack entry): the file
     // manager has logged why; the document is empty.
     lastErrorText() += ", filename: " + file_name;
-  } else if (!parse(file.get(), error)) {
-    lastErrorText() = error + ", filename: " + file_name;
-    logMessage("(EE) XML error: %s.", lastErrorText().c_str());
-  } else if (file->getSize() == 0) {
+  } else if (!chargeHeld(size > 0 ? static_cast<std::uint64_t>(size) : 0, file_name)) {
+    // Not parsed at all: a document naming many documents costs no parsing
+    // past the budget.
+  } else {
+    const Bool parsed = parseHeld(file.get(), error);
+    if (!parsed) {
+      lastErrorText() = error + ", filename: " + file_name;
+      logMessage("(EE) XML error: %s.", lastErrorText().c_str());
+    }
     // An empty file is a valid empty document, and often an interrupted save.
-    logMessage("(WW) XML file '%s' is empty.", file_name.c_str());
+    if (chargeHeld(heldBytes(), file_name) && parsed && size == 0)
+      logMessage("(WW) XML file '%s' is empty.", file_name.c_str());
+  }
+}
+
+Bool cXML::chargeHeld(std::uint64_t bytes, const String& file_name) {
+  if (bytes == 0 || m_charge.take(bytes, file_name)) return true;
+  clearContent();
+  m_past_budget = true;
+  lastErrorText() = "past the budget of what the game holds, filename: " + file_name;
+  return false;
+}
+
+Bool cXML::parseHeld(iFile* file, String& error) {
+  try {
+    return parse(file, error);
+  } catch (const std::bad_alloc&) {
+    // Fails this document alone; the game goes on.
+    clearContent();
+    error = "out of memory";
+    return false;
   }
 }
 

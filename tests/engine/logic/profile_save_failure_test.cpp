@@ -6,9 +6,12 @@
 #include <filesystem>
 #include <iterator>
 #include <map>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "box_capture.h"
+#include "budget_limit.h"
 #include "files/save_error.h"
 #include "profile_fixture.h"
 
@@ -547,7 +550,8 @@ std::map<std::string, std::string> herFiles(std::map<std::string, std::string> f
 
 // A file or folder of the store that exists but cannot be read, as an
 // ordinary user meets one (mode 000, another owner, a folder of mode 0300,
-// a folder that may not be searched, a folder in a file's place): no damage,
+// a folder that may not be searched, a folder in a file's place, a file the
+// budget of what the game holds has no room for): no damage,
 // but a failed load. The player is told once, in a box that fits the game's
 // window and names the file from the writable folder on; her files on disk
 // do not change, whatever she then plays and saves, and none appears (where
@@ -568,31 +572,37 @@ TEST_F(ProfileSaveFailureTest, AFileOrFolderThatCannotBeReadIsToldAndNothingIsWr
     const char* told;
     Int loaded;  // her stars as she is chosen (-1: none)
     Bool whole;  // no file of the folder changes
+    Bool crowded;  // the game holds too much beside her file to read it
   } cases[] = {
       {"her file cannot be opened", "profiles/00000001.xml", "", "", "17", nullptr, "pp", "Progress not loaded",
-       "'profiles/00000001.xml' cannot be opened: check its owner and permissions.", -1, false},
+       "'profiles/00000001.xml' cannot be opened: check its owner and permissions.", -1, false, false},
       {"her file cannot be opened, her backup can", "profiles/00000001.xml", "", "", "17", "9", "pp",
-       "Progress not loaded", "'profiles/00000001.xml' cannot be opened", -1, false},
+       "Progress not loaded", "'profiles/00000001.xml' cannot be opened", -1, false, false},
       {"her file is broken, her backup cannot be opened", "profiles/00000001.xml.backup", "", "", nullptr, "17", "pp",
-       "Progress not loaded", "'profiles/00000001.xml.backup' cannot be opened", -1, false},
+       "Progress not loaded", "'profiles/00000001.xml.backup' cannot be opened", -1, false, false},
       {"the list cannot be opened", "profiles/profiles.xml", "", "", "17", nullptr, "pp", "Player list not loaded",
        "'profiles/profiles.xml' cannot be opened: check its owner and permissions.\nThe players are read from other "
        "files, and nothing is saved in this run:\nprogress made in it is lost when the game ends.\nStart the game "
        "again once it opens, so that progress is kept.",
-       17, true},
+       17, true, false},
       {"a folder lies at the list", "", "", "", "17", nullptr, "pp", "Player list not loaded",
-       "Something other than a file lies at 'profiles/profiles.xml'.", 17, true},
+       "Something other than a file lies at 'profiles/profiles.xml'.", 17, true, false},
       {"the folder cannot be listed: a new player", "", "profiles/", "", "17", nullptr, "rr", "Progress not loaded",
-       "The folder 'profiles/' cannot be opened", -1, true},
+       "The folder 'profiles/' cannot be opened", -1, true, false},
       {"the folder cannot be listed: her name", "", "profiles/", "", "17", nullptr, "pp", "Progress not loaded",
-       "The folder 'profiles/' cannot be opened", -1, true},
+       "The folder 'profiles/' cannot be opened", -1, true, false},
       {"the folder cannot be searched (0600): a new player", "", "", "profiles/", "17", nullptr, "rr",
-       "Progress not loaded", "The folder 'profiles/' cannot be opened", -1, true},
+       "Progress not loaded", "The folder 'profiles/' cannot be opened", -1, true, false},
       {"the folder cannot be opened (0000, another owner's): a new player", "", "profiles/", "profiles/", "17", nullptr,
-       "rr", "Progress not loaded", "The folder 'profiles/' cannot be opened", -1, true},
+       "rr", "Progress not loaded", "The folder 'profiles/' cannot be opened", -1, true, false},
+      {"the game holds too much beside her file to read it", "", "", "", "17", nullptr, "pp", "Progress not loaded",
+       "'profiles/00000001.xml' cannot be read to its end.", -1, false, true},
   };
-  const auto starsFile = [](const char* stars) {
-    return propsFile("pp", (std::string("<p n=\"stars\" v=\"") + stars + "\" t=\"Int\" />\n").c_str());
+  const auto starsFile = [](const char* stars, Bool crowded = false) {
+    std::string values = std::string("<p n=\"stars\" v=\"") + stars + "\" t=\"Int\" />\n";
+    // More than the room the budget leaves her below.
+    for (Int i = 0; crowded && i < 200; ++i) values += "<p n=\"pad" + std::to_string(i) + "\" v=\"1\" t=\"Int\" />\n";
+    return propsFile("pp", values.c_str());
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -605,7 +615,7 @@ TEST_F(ProfileSaveFailureTest, AFileOrFolderThatCannotBeReadIsToldAndNothingIsWr
       std::filesystem::remove(profileFile("profiles.xml"));
       std::filesystem::create_directory(profileFile("profiles.xml"));
     }
-    TestSupport::writeFile(profileFile("00000001.xml"), c.file ? starsFile(c.file) : "<props Name=");
+    TestSupport::writeFile(profileFile("00000001.xml"), c.file ? starsFile(c.file, c.crowded) : "<props Name=");
     if (c.backup) TestSupport::writeFile(profileFile("00000001.xml.backup"), starsFile(c.backup));
     TestSupport::writeFile(profileFile("00000002.xml"), propsFile("qq", "<p n=\"score\" v=\"5\" t=\"Int\" />\n"));
     const std::map<std::string, std::string> before = folderFiles(profileFile(""));
@@ -615,6 +625,8 @@ TEST_F(ProfileSaveFailureTest, AFileOrFolderThatCannotBeReadIsToldAndNothingIsWr
     if (*c.unopenable) files.m_unopenable.insert(c.unopenable);
     files.m_unlistable = c.unlistable;
     files.m_unsearchable = c.unsearchable;
+    std::optional<TestSupport::BudgetLimit> crowded;
+    if (c.crowded) crowded.emplace(Engine::cHoldBudget::instance().held() + 4096);
     {
       cProfile player(c.player);
       // Where no name can be looked up, nothing is written: any ID serves.
@@ -627,6 +639,7 @@ TEST_F(ProfileSaveFailureTest, AFileOrFolderThatCannotBeReadIsToldAndNothingIsWr
       EXPECT_FALSE(player.save()) << "Options opened and closed";
       EXPECT_TRUE(cProfile::hasUnsavedProgress());
     }
+    crowded.reset();
     EXPECT_EQ(m_boxes.boxes().size(), told + 1) << "told once";
     const TestSupport::cBoxCapture::Box box =
         m_boxes.boxes().size() > told ? m_boxes.boxes()[told] : TestSupport::cBoxCapture::Box();

@@ -238,6 +238,10 @@ iXML* loadDocument(const String& path, String& error) {
     doc = new cXML(path);
   }
   error = lastErrorText();
+  // Not read because the game holds too much beside it: no damage, so the
+  // file is never written over in this run.
+  const cXML* read = dynamic_cast<const cXML*>(doc);
+  if (read && read->isPastBudget()) UnreadFiles::markFile(path, UnreadFiles::eWhy::Partial, error);
   if (error.empty() && doc) error = ProfileBounds::documentExcess(path, *doc);
   if (!error.empty() && g_read_once > 0) g_damaged[path] = error;
   return doc;

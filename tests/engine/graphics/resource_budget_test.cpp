@@ -1,0 +1,148 @@
+// What textures and cached documents charge to the budget of what the game
+// holds from its files, what is refused past it, and a load that runs out of
+// memory.
+#include <string>
+
+#include "budget_limit.h"
+#include "failing_allocation.h"
+#include "log/loadprofiler.h"
+#include "resource/hold_budget.h"
+#include "resource/texture.h"
+#include "resource_fixture.h"
+#include "test_images.h"
+#include "test_support.h"
+#include "xml/xml.h"
+
+namespace GraphicsTest {
+namespace {
+
+using Engine::cHoldBudget;
+
+std::size_t countOf(const std::string& text, const std::string& what) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
+  return count;
+}
+
+const std::string kRefused = "is not loaded: its ";
+
+class ResourceBudgetTest : public ResourceFixture {
+ protected:
+  void SetUp() override { prepare("resource_budget_test"); }
+  static cHoldBudget::Bytes held() { return cHoldBudget::instance().held(); }
+};
+
+struct ManyPictures {
+  const char* label;
+  unsigned side;
+  int pictures;
+  int fitting;
+};
+
+class ManyPicturesTest : public ResourceBudgetTest, public ::testing::WithParamInterface<ManyPictures> {};
+
+// A layout naming many pictures, each within the picture bound: those that
+// fit load, every other is refused from its header before it is decoded,
+// with one line naming it, and stays empty on every later use. A texture let
+// go gives its charge back; unloading and reloading keeps the sum.
+TEST_P(ManyPicturesTest, HoldNoMoreThanTheBudgetAndTheRestAreRefusedWithOneLineEach) {
+  const ManyPictures& c = GetParam();
+  const std::string picture = TestSupport::solidPng(c.side, c.side);
+  for (int i = 0; i < c.pictures; ++i) write("gfx/p" + std::to_string(i) + ".png", picture);
+  open();
+  const cHoldBudget::Bytes one = cHoldBudget::Bytes{c.side} * c.side * 4;
+  const cHoldBudget::Bytes before = held();
+  TestSupport::BudgetLimit limit(before + one * c.fitting + one / 2);
+  const auto decoded_before = Engine::LoadProfiler::m_texture_count;
+  ASSERT_TRUE(kLogToStderr);
+  ::testing::internal::CaptureStderr();
+  int loaded = 0;
+  for (int use = 0; use < 2; ++use)
+    for (int i = 0; i < c.pictures; ++i) {
+      Engine::cTexture* texture = m_resources->getTexture("gfx/p" + std::to_string(i) + ".png");
+      if (use == 0) loaded += texture->getTexture() != nullptr;
+      texture->release();
+    }
+  const std::string logged = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(loaded, c.fitting);
+  EXPECT_EQ(Engine::LoadProfiler::m_texture_count - decoded_before, static_cast<UInt>(c.fitting));
+  EXPECT_EQ(held(), before + one * c.fitting);
+  EXPECT_EQ(m_graphics->getTextureMemory(), one * c.fitting);
+  EXPECT_EQ(countOf(logged, kRefused), static_cast<std::size_t>(c.pictures - c.fitting)) << logged;
+  EXPECT_EQ(countOf(logged, "'gfx/p" + std::to_string(c.pictures - 1) + ".png' " + kRefused), 1u) << logged;
+
+  m_resources->unloadAll();
+  EXPECT_EQ(held(), before);
+  m_resources->reloadAll();
+  EXPECT_EQ(held(), before + one * c.fitting);
+  m_resources->freeUnreferenced();
+  EXPECT_EQ(held(), before);
+  EXPECT_EQ(m_graphics->getTextureMemory(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, ManyPicturesTest,
+                         ::testing::Values(ManyPictures{"AtThePictureBound", 4096, 6, 1},
+                                           ManyPictures{"ManySmall", 256, 40, 10}),
+                         [](const ::testing::TestParamInfo<ManyPictures>& info) { return info.param.label; });
+
+// An atlas list naming many maps, each the same large document: the maps
+// that fit stay cached, each charged what its tree holds; every other is
+// refused with one line and contributes nothing.
+TEST_F(ResourceBudgetTest, AtlasMapsHoldNoMoreThanTheBudgetAndTheRestAreRefusedWithOneLineEach) {
+  constexpr int kMaps = 40;
+  constexpr int kFitting = 3;
+  std::string list = "<Atlases>";
+  for (int i = 0; i < kMaps; ++i)
+    list += "<A><Path>gfx/a" + std::to_string(i) + ".png</Path><Map>maps/m" + std::to_string(i) + ".xml</Map></A>";
+  list += "</Atlases>";
+  std::string map = "<Map>";
+  for (int i = 0; i < 4000; ++i)
+    map += "<S><Name>icons/i" + std::to_string(i) + "</Name><Pos>1,2</Pos><Size>3,4</Size></S>";
+  map += "</Map>";
+  write("atlases.xml", list);
+  for (int i = 0; i < kMaps; ++i) write("maps/m" + std::to_string(i) + ".xml", map);
+  const cHoldBudget::Bytes list_bytes = Engine::cXML(list.data(), static_cast<UInt>(list.size())).heldBytes();
+  const cHoldBudget::Bytes map_bytes = Engine::cXML(map.data(), static_cast<UInt>(map.size())).heldBytes();
+  ASSERT_GT(map_bytes, map.size());
+  const cHoldBudget::Bytes before = held();
+  TestSupport::BudgetLimit limit(before + list_bytes + map_bytes * kFitting + map.size() / 2);
+  ::testing::internal::CaptureStderr();
+  open();
+  const std::string logged = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(held(), before + list_bytes + map_bytes * kFitting);
+  EXPECT_EQ(countOf(logged, kRefused), static_cast<std::size_t>(kMaps - kFitting)) << logged;
+  EXPECT_EQ(countOf(logged, "'maps/m" + std::to_string(kMaps - 1) + ".xml' " + kRefused), 1u) << logged;
+  EXPECT_EQ(countOf(logged, "(EE)"), 0u) << logged;
+  EXPECT_TRUE(m_resources->isSubTexture("icons/i3999"));
+  EXPECT_EQ(m_resources->getSubTextureInfo("icons/i0").atlasIndex, 0);
+  m_resources.reset();
+  EXPECT_EQ(held(), before);
+}
+
+// Memory running out while one picture decodes fails that texture alone:
+// one line, nothing held, and the next picture loads.
+TEST_F(ResourceBudgetTest, RunningOutOfMemoryWhileOnePictureLoadsLeavesThatTextureAloneEmpty) {
+  const unsigned side = 1024;
+  write("gfx/large.png",
+        TestSupport::mngOf(TestSupport::mngHeader(side, side) + TestSupport::embeddedImage(side, side)));
+  write("gfx/small.png", TestSupport::solidPng(4, 4));
+  open();
+  const cHoldBudget::Bytes before = held();
+  ::testing::internal::CaptureStderr();
+  Engine::cTexture* large = nullptr;
+  {
+    const FailingAllocations full(std::size_t{side} * side * 4);
+    large = m_resources->getTexture("gfx/large.png");
+  }
+  Engine::cTexture* small = m_resources->getTexture("gfx/small.png");
+  const std::string logged = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(large->getTexture(), nullptr);
+  EXPECT_EQ(large->getTextureSize()[0], 0u);
+  EXPECT_NE(small->getTexture(), nullptr);
+  EXPECT_EQ(held(), before + 4 * 4 * 4);
+  EXPECT_EQ(m_graphics->getTextureMemory(), 4u * 4u * 4u);
+  EXPECT_EQ(countOf(logged, "(EE) Texture \"gfx/large.png\": out of memory."), 1u) << logged;
+}
+
+}  // namespace
+}  // namespace GraphicsTest
