@@ -21,13 +21,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t used = root.readCompact(bytes.data(), bytes.size(), true, error);
   if (used > bytes.size()) __builtin_trap();
   if (used == 0 && error.empty()) __builtin_trap();
-  FuzzSupport::checkXMLBounds(root, used != 0, error, Engine::XMLReadLimits());
+  FuzzSupport::checkXMLBounds(root, used != 0, error, Engine::XMLReadLimits(), bytes.size());
   FuzzSupport::cMemoryFile file(std::string(bytes.begin(), bytes.end()));
   const Engine::XMLReadLimits limits = FuzzSupport::lowXMLLimits(bytes.data(), bytes.size());
   Engine::cXML pieces;
   String piece_error;
   const bool read = pieces.parse(&file, piece_error, limits);
-  FuzzSupport::checkXMLBounds(pieces, read, piece_error, limits);
+  FuzzSupport::checkXMLBounds(pieces, read, piece_error, limits, bytes.size());
   // The pieces change nothing but a refusal past a bound.
   if (FuzzSupport::pastABound(piece_error)) return 0;
   if (read != (used != 0) || piece_error != error) __builtin_trap();

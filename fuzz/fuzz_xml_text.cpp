@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Engine::XMLList all;
   document.findDescendants("a", all);
   for (Engine::iXML* element : all) element->getString();
-  FuzzSupport::checkXMLBounds(document, whole, lastErrorText(), Engine::XMLReadLimits());
+  FuzzSupport::checkXMLBounds(document, whole, lastErrorText(), Engine::XMLReadLimits(), size);
   // The same bytes as a file read in small pieces, under small bounds.
   if (size == 0 || data[0] == '>') return 0;
   FuzzSupport::cMemoryFile file(std::string(reinterpret_cast<const char*>(data), size));
@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Engine::cXML pieces;
   String error;
   const bool read = pieces.parse(&file, error, limits);
-  FuzzSupport::checkXMLBounds(pieces, read, error, limits);
+  FuzzSupport::checkXMLBounds(pieces, read, error, limits, size);
   // The pieces change nothing but a refusal past a bound.
   if (read != whole && !FuzzSupport::pastABound(error)) __builtin_trap();
   if (read && pieces.getChildrenCount() != document.getChildrenCount()) __builtin_trap();

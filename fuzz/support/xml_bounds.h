@@ -59,7 +59,9 @@ inline void countXML(const Engine::iXML& element, XMLCounts& counts) {
 // Traps unless the document read (`read`, `error`) under `limits` holds
 // what they allow: nothing when it went past one.
 inline void checkXMLBounds(const Engine::cXML& document, bool read, const String& error,
-                           const Engine::XMLReadLimits& limits) {
+                           const Engine::XMLReadLimits& limits, std::size_t file_bytes) {
+  // What the document is charged before it is parsed covers what it holds.
+  if (document.heldBytes() > Engine::cXML::mostHeldFor(file_bytes, limits)) __builtin_trap();
   XMLCounts counts;
   countXML(document, counts);
   if (!read && pastABound(error)) {

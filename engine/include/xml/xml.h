@@ -90,6 +90,11 @@ class cXML : public cXMLElement, public cResource {
   std::size_t readCompact(const void* data, std::size_t size, Bool top_level, String& error);
   // The bytes the document's storage holds: its tree, names and texts.
   std::size_t heldBytes() const;
+  // The most heldBytes can come to for a file of `size` bytes within
+  // `limits`: what a document is charged before it is parsed, so that one
+  // the budget has no room for costs no parsing.
+  static constexpr std::uint64_t kMostFileNameBytes = 4096;
+  static std::uint64_t mostHeldFor(std::uint64_t size, const XMLReadLimits& limits = XMLReadLimits());
   // The budget of what the game holds refused this document.
   Bool isPastBudget() const { return m_past_budget; }
   // Writes the document in the compact form.

@@ -87,7 +87,7 @@ cXML::cXML(const String& file_name) : cXMLElement(nullptr, 0), cResource(file_na
     // A listed file that cannot be opened (a damaged pack entry): the file
     // manager has logged why; the document is empty.
     lastErrorText() += ", filename: " + file_name;
-  } else if (!chargeHeld(size > 0 ? static_cast<std::uint64_t>(size) : 0, file_name)) {
+  } else if (!chargeHeld(mostHeldFor(size > 0 ? static_cast<std::uint64_t>(size) : 0), file_name)) {
     // Not parsed at all: a document naming many documents costs no parsing
     // past the budget.
   } else {
@@ -160,6 +160,24 @@ std::size_t cXML::heldBytes() const {
   bytes += store.elements.capacity() * sizeof(cXMLElement);
   bytes += store.children.capacity() * sizeof(UInt);
   return bytes;
+}
+
+std::uint64_t cXML::mostHeldFor(std::uint64_t size, const XMLReadLimits& limits) {
+  if (size == 0) return 0;
+  // Each element, attribute or unit of text takes at least a byte of the
+  // file, and the store's arrays may have grown to twice what they use.
+  const std::uint64_t element = sizeof(cXMLElement) + sizeof(UInt);
+  const std::uint64_t attribute = sizeof(XMLStore::Attribute);
+  // A unit is kept once as text, and a name's once more as a wide string
+  // and as a tag.
+  const std::uint64_t unit = sizeof(UInt16) + sizeof(wchar_t) + 1;
+  // A name's strings, each at least as long as their short form.
+  const std::uint64_t name = sizeof(WString) + sizeof(String) + 4 * sizeof(wchar_t) + 16;
+  const std::uint64_t names = name * limits.names;
+  const std::uint64_t by_size = std::max({element, attribute, unit}) * std::min(size, limits.bytes) + names;
+  const std::uint64_t by_bounds =
+      element * limits.elements + attribute * limits.attributes + unit * limits.units + names;
+  return sizeof(XMLStore) + kMostFileNameBytes + 2 * std::min(by_size, by_bounds);
 }
 
 Bool cXML::parse(iFile* file, String& error, const XMLReadLimits& limits) {

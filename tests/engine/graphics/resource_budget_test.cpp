@@ -99,13 +99,20 @@ TEST_F(ResourceBudgetTest, AtlasMapsHoldNoMoreThanTheBudgetAndTheRestAreRefusedW
   for (int i = 0; i < 4000; ++i)
     map += "<S><Name>icons/i" + std::to_string(i) + "</Name><Pos>1,2</Pos><Size>3,4</Size></S>";
   map += "</Map>";
+  // The maps past those that fit are broken: parsed, they would be told.
+  std::string broken = map;
+  broken.back() = '!';
   write("atlases.xml", list);
-  for (int i = 0; i < kMaps; ++i) write("maps/m" + std::to_string(i) + ".xml", map);
+  for (int i = 0; i < kMaps; ++i) write("maps/m" + std::to_string(i) + ".xml", i < kFitting ? map : broken);
   const cHoldBudget::Bytes list_bytes = Engine::cXML(list.data(), static_cast<UInt>(list.size())).heldBytes();
   const cHoldBudget::Bytes map_bytes = Engine::cXML(map.data(), static_cast<UInt>(map.size())).heldBytes();
   ASSERT_GT(map_bytes, map.size());
+  // A map is charged the most its size could hold before it is parsed, then
+  // what its tree holds: room for the last fitting map's first charge.
+  const cHoldBudget::Bytes first_charge = Engine::cXML::mostHeldFor(map.size());
+  ASSERT_GE(first_charge, map_bytes);
   const cHoldBudget::Bytes before = held();
-  TestSupport::BudgetLimit limit(before + list_bytes + map_bytes * kFitting + map.size() / 2);
+  TestSupport::BudgetLimit limit(before + list_bytes + map_bytes * (kFitting - 1) + first_charge);
   ::testing::internal::CaptureStderr();
   open();
   const std::string logged = ::testing::internal::GetCapturedStderr();
