@@ -8,6 +8,8 @@
 #include "budget_limit.h"
 #include "particle_fixture.h"
 #include "resource/hold_budget.h"
+#include "resource/resourcemanager.h"
+#include "xml/xml.h"
 #include "test_images.h"
 
 namespace ParticleTest {
@@ -240,7 +242,9 @@ TEST_F(cExplodingManager, EffectsPastTheBudgetAreRefusedUnreadWithOneLineEach) {
   EXPECT_EQ(m_log->faults().size(), std::size_t(kEffects - 2));
   m_manager.reset();
   g_exploding_manager = nullptr;
-  EXPECT_EQ(budget.held(), held);
+  // The list stays cached, charged what its tree holds.
+  const Engine::cXML* list = Engine::iResourceManager::instance()->getXML("particles/particles.xml");
+  EXPECT_EQ(budget.held(), held + list->heldBytes());
 }
 
 // Runs and pauses beyond their range would keep a battle's wave from ever
