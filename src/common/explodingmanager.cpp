@@ -140,6 +140,7 @@ void cExplodingManager::loadEffects() {
       readAttribute(*element, L"filename", fileName);
       if (source.Open(fileName.c_str()) && chargeEffect(source, fileName, *effect)) {
         try {
+          m_device->setFrameSource(fileName);
           effect->file = m_library->LoadEffectFile(&source);
           effect->file->CreateTextures();
         } catch (const PyroParticles::CPyroException& error) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <utility>
 
 #include "system/gfxparticleindexbuffer.h"
 #include "system/gfxparticletexture.h"
@@ -101,6 +103,11 @@ int CGraphicsDevice_D3D8::CreateTexture(std::unique_ptr<ITexture>& out, CBitmap*
   if (!bitmap || !bitmap->GetPixels() || bitmap->GetWidth() <= 0 || bitmap->GetHeight() <= 0) return Err::InvalidCall;
   if (!target) return Err::NotAvailable;
   const UInt width = static_cast<UInt>(bitmap->GetWidth()), height = static_cast<UInt>(bitmap->GetHeight());
+  Engine::cHoldCharge charge;
+  const String named = m_frame_source.empty()
+                           ? "effect frame " + std::to_string(width) + " x " + std::to_string(height)
+                           : m_frame_source;
+  if (!charge.take(Engine::cHoldBudget::Bytes{width} * height * 4, named)) return Err::OutOfMemory;
   cDeviceTexture* texture = nullptr;
   Result result = target->createTexture(width, height, Format::A8R8G8B8, Pool::Managed, &texture);
   if (failed(result) || !texture) return failed(result) ? result : Err::Fail;
@@ -127,7 +134,7 @@ int CGraphicsDevice_D3D8::CreateTexture(std::unique_ptr<ITexture>& out, CBitmap*
     }
     texture->unlockRect(0);
   }
-  out = std::make_unique<CTexture_D3D8>(texture);
+  out = std::make_unique<CTexture_D3D8>(texture, std::move(charge));
   return Err::Ok;
 }
 

@@ -43,8 +43,14 @@ class CGraphicsDevice_D3D8 : public PyroGraphics::IDevice {
                           std::uint32_t vertexSize, std::uint32_t format, std::uint32_t flags) override;
   int CreateIndexBuffer(std::unique_ptr<PyroGraphics::IIndexBuffer>& out, std::uint32_t flags,
                         std::uint32_t indexCount, std::uint32_t format) override;
+  // Names the file whose frames are made next, for the line logged when a
+  // frame does not fit in the budget of what the game holds; unnamed, the
+  // line says "effect frame W x H".
+  void setFrameSource(const String& file) { m_frame_source = file; }
   // Exchanges bytes 0 and 2 of every pixel: R, G, B, A becomes the device's
-  // B, G, R, A (A8R8G8B8 in memory).
+  // B, G, R, A (A8R8G8B8 in memory). Charges width x height x 4 to the
+  // budget before the device texture is made, held by the texture; past the
+  // budget there is no texture and the answer is Err::OutOfMemory.
   int CreateTexture(std::unique_ptr<PyroGraphics::ITexture>& out, PyroGraphics::CBitmap* bitmap,
                     std::uint32_t flags) override;
   int CreateBitmap(std::unique_ptr<PyroGraphics::CBitmap>& out, void* pixels, int width, int height,
@@ -68,6 +74,7 @@ class CGraphicsDevice_D3D8 : public PyroGraphics::IDevice {
   UInt m_quad_count = 0;
   // The vertices of the last run drawn under the renderer's shade.
   std::vector<std::uint8_t> m_shaded;
+  String m_frame_source;
 };
 
 }  // namespace PyroParticles

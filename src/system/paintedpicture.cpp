@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "math/mathutil.h"
+#include "resource/hold_budget.h"
 #include "resource/texture.h"
 #include "system/gfxrenderer.h"
 #include "system/gfxsprite.h"
@@ -62,6 +64,7 @@ gfxPaintedPicture::gfxPaintedPicture(const gfxSprite& base) {
     if (!opaque) return;
   }
   m_base = texture;
+  m_name = quad.texture->getName();
   m_width = desc.width;
   m_height = desc.height;
   const Vector2 at = *const_cast<gfxSprite&>(base).getPosition();
@@ -192,9 +195,12 @@ void gfxPaintedPicture::blend(const Paint& paint, std::uint8_t* rows, std::size_
 
 std::unique_ptr<Engine::cTexture> gfxPaintedPicture::makeTexture() const {
   iRenderDevice* device = gfxRenderer::instance()->getDevice();
+  if (isEmpty() || !device) return nullptr;
+  // Held beside the base for as long as the copy lives.
+  Engine::cHoldCharge charge;
+  if (!charge.take(Engine::cHoldBudget::Bytes{m_width} * m_height * 4, "painted copy of " + m_name)) return nullptr;
   cDeviceTexture* texture = nullptr;
-  if (isEmpty() || !device ||
-      failed(device->createTexture(m_width, m_height, Format::A8R8G8B8, Pool::Managed, &texture)) || !texture)
+  if (failed(device->createTexture(m_width, m_height, Format::A8R8G8B8, Pool::Managed, &texture)) || !texture)
     return nullptr;
   const std::size_t row = static_cast<std::size_t>(m_width) * 4;
   for (UInt first = 0; first < m_height; first += bandRows(m_width)) {
@@ -220,5 +226,5 @@ std::unique_ptr<Engine::cTexture> gfxPaintedPicture::makeTexture() const {
       blend(paint, band, static_cast<std::size_t>(to.pitch), static_cast<Int>(first), static_cast<Int>(end));
     texture->unlockRect(0);
   }
-  return std::make_unique<Engine::cTexture>(texture);
+  return std::make_unique<Engine::cTexture>(texture, std::move(charge));
 }

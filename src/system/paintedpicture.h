@@ -39,7 +39,9 @@ class gfxPaintedPicture {
   // anchor, tinted corners or a texture that cannot be read leave the
   // picture as it is and answer false.
   Bool paint(const gfxSprite& sprite, Float x, Float y, Float scale);
-  // A texture of the base with what was painted; null when empty or the
+  // A texture of the base with what was painted, charged width x height x 4
+  // to the budget of what the game holds while it lives; null when empty,
+  // past the budget (the line logged names the base's picture) or the
   // device refuses it.
   std::unique_ptr<Engine::cTexture> makeTexture() const;
 
@@ -64,6 +66,7 @@ class gfxPaintedPicture {
   void blend(const Paint& paint, std::uint8_t* rows, std::size_t pitch, Int first_row, Int end_row) const;
 
   Platform::Gfx::cDeviceTexture* m_base = nullptr;
+  String m_name;  // the base's picture
   UInt m_width = 0;
   UInt m_height = 0;
   // World position of the base's first texel's centre, less the texel

@@ -247,6 +247,36 @@ TEST_F(cExplodingManager, EffectsPastTheBudgetAreRefusedUnreadWithOneLineEach) {
   EXPECT_EQ(budget.held(), held + list->heldBytes());
 }
 
+// Two effects, each with one 16 x 16 frame (1024 bytes a texture): loaded
+// under the game's budget, both hold their files and frames and give them
+// back with the manager. Loaded again with room for one frame less, the
+// second's file fits but its frame does not, so it has no emitter and the
+// line names its file. (The list stays cached, charged, between the two.)
+TEST_F(cExplodingManager, AFramePastTheBudgetLeavesItsEffectWithoutEmittersNamedByItsFile) {
+  const EffectFileContent content = pictured(TestSupport::solidPng(16, 16));
+  const Engine::cHoldBudget::Bytes file = PyroParticles::writeEffectFile(content).size();
+  const Engine::cHoldBudget& budget = Engine::cHoldBudget::instance();
+  startWith({{"first", "", "", content}, {"second", "", "", content}});
+  const Engine::cHoldBudget::Bytes loaded = budget.held();
+  m_manager.reset();
+  g_exploding_manager = nullptr;
+  const Engine::cHoldBudget::Bytes held = budget.held();
+  EXPECT_EQ(loaded, held + 2 * (file + 1024));
+  TestSupport::BudgetLimit limit(held + 2 * file + 1024 + 1023);
+  forgetLog();
+  m_manager = std::make_unique<::cExplodingManager>();
+  g_exploding_manager = m_manager.get();
+  EXPECT_EQ(budget.held(), held + file + 1024);
+  EXPECT_NE(manager()->spawnEffect("first"), nullptr);
+  EXPECT_EQ(manager()->spawnEffect("second"), nullptr);
+  EXPECT_TRUE(logged("(WW) 'particles/second.pyro' is not loaded: its 1024 bytes"));
+  EXPECT_TRUE(logged("** Particle 'second' can't be loaded: Can't create shape texture"));
+  EXPECT_FALSE(logged("'particles/first.pyro' is not loaded"));
+  m_manager.reset();
+  g_exploding_manager = nullptr;
+  EXPECT_EQ(budget.held(), held);
+}
+
 // Runs and pauses beyond their range would keep a battle's wave from ever
 // ending: such an entry plays once, without a pause, and is named with the
 // list's file and the key.

@@ -118,16 +118,17 @@ TEST_F(PyroBitmapsFileLoader, TheAtlasFilesALoaderReadsShareOneBudget) {
   m_loader->Release(huge);
 }
 
-// An atlas is charged its file's size while it lives; one past the budget
-// of what the game holds is not read, has no pictures and makes no texture.
+// An atlas is charged its file's size and its 64 x 64 texture's bytes while
+// it lives; one past the budget of what the game holds is not read, has no
+// pictures and makes no texture.
 TEST_F(PyroBitmapsFileLoader, AnAtlasPastTheBudgetIsNotReadAndOneReleasedGivesItsChargeBack) {
   const std::string atlas = atlasBytes(64, 64, {{0, 0, 1, 1}}, {{hashName("dot"), 0, 1}});
   startWith({{"particles/a.pba", atlas}, {"particles/b.pba", atlas}});
   const Engine::cHoldBudget& budget = Engine::cHoldBudget::instance();
   const Engine::cHoldBudget::Bytes held = budget.held();
-  TestSupport::BudgetLimit limit(held + atlas.size() * 3 / 2);
+  TestSupport::BudgetLimit limit(held + atlas.size() * 3 / 2 + 64 * 64 * 4);
   IPyroBitmapsFile* a = m_loader->Load("particles/a.pba", "dot");
-  EXPECT_EQ(budget.held(), held + atlas.size());
+  EXPECT_EQ(budget.held(), held + atlas.size() + 64 * 64 * 4);
   forgetLog();
   IPyroBitmapsFile* b = m_loader->Load("particles/b.pba", "dot");
   EXPECT_EQ(a->GetFrameCount("dot"), 1);

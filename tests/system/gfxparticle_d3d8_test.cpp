@@ -1,6 +1,8 @@
 // The particle kit's device adapter on the renderer, against a recording
 // device: blend codes, the renderer flushed before every change, textures in
 // the device's byte order, the shared quad indices and the draws.
+#include "budget_limit.h"
+#include "resource/hold_budget.h"
 #include "resource/texture.h"
 #include "system/gfxparticle_d3d8.h"
 #include "system/gfxparticleindexbuffer.h"
@@ -193,6 +195,47 @@ TEST_F(CGraphicsDevice_D3D8, ATextureTheDeviceCannotMakeIsReportedAndNotHandedOu
   EXPECT_EQ(texture, nullptr);
   CBitmap empty(rgba.data(), 0, 1, kBitmapRgba);
   EXPECT_EQ(m_adapter->CreateTexture(texture, &empty, 0), Err::InvalidCall);
+}
+
+// A 3 x 2 frame is 24 bytes: charged before the device texture is made,
+// given back with the texture; one byte short, nothing is made and the one
+// line names the effect file, or the frame when no file was named.
+TEST_F(CGraphicsDevice_D3D8, AFrameHoldsItsTexturesBytesWhileItLivesAndPastTheBudgetIsNotMade) {
+  const struct {
+    const char* source;
+    Engine::cHoldBudget::Bytes room;
+    const char* line;  // null when it fits
+  } cases[] = {
+      {"", 24, nullptr},
+      {"particles/fire.pyro", 24, nullptr},
+      {"", 23, "(WW) 'effect frame 3 x 2' is not loaded: its 24 bytes"},
+      {"particles/fire.pyro", 23, "(WW) 'particles/fire.pyro' is not loaded: its 24 bytes"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.source) + ", room " + std::to_string(c.room));
+    std::vector<std::uint8_t> rgba(3 * 2 * 4, 255);
+    CBitmap bitmap(rgba.data(), 3, 2, kBitmapRgba);
+    const Engine::cHoldBudget::Bytes before = Engine::cHoldBudget::instance().held();
+    TestSupport::BudgetLimit limit(before + c.room);
+    m_adapter->setFrameSource(c.source);
+    forgetLog();
+    std::unique_ptr<ITexture> texture;
+    const int result = m_adapter->CreateTexture(texture, &bitmap, 0);
+    if (!c.line) {
+      ASSERT_EQ(result, 0);
+      ASSERT_NE(texture, nullptr);
+      EXPECT_EQ(Engine::cHoldBudget::instance().held(), before + 24);
+      EXPECT_TRUE(m_log->lines().empty());
+      texture.reset();
+    } else {
+      EXPECT_EQ(result, Err::OutOfMemory);
+      EXPECT_EQ(texture, nullptr);
+      const std::vector<std::string> lines = m_log->lines();
+      ASSERT_EQ(lines.size(), 1u);
+      EXPECT_EQ(lines[0].rfind(c.line, 0), 0u) << lines[0];
+    }
+    EXPECT_EQ(Engine::cHoldBudget::instance().held(), before);
+  }
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include <functional>
 #include <memory>
 
+#include "budget_limit.h"
+#include "resource/hold_budget.h"
 #include "resource/texture.h"
 #include "system/gfxsprite.h"
 #include "system/paintedpicture.h"
@@ -185,6 +187,37 @@ TEST_F(ScreenLayers, APictureThatLetsThroughOrABlendThatAddsIsNotPainted) {
   stamp.setBlend(Platform::Gfx::Blend::SrcAlpha, Platform::Gfx::Blend::One);
   gfxPaintedPicture painted(ground);
   EXPECT_FALSE(painted.paint(stamp, 4.0f, 4.0f, 1.0f));
+}
+
+// The 64 x 48 ground's copy is 12288 bytes, held while the copy lives; one
+// byte short, no copy is made and the one line names the ground's picture.
+TEST_F(ScreenLayers, APaintedCopyHoldsItsBytesWhileItLivesAndPastTheBudgetIsNotMade) {
+  const struct {
+    Engine::cHoldBudget::Bytes room;
+    Bool made;
+  } cases[] = {{12288, true}, {12287, false}};
+  ::gfxSprite ground(xml(R"(<s texture="ground.png" rect="0 0 64 48"/>)"));
+  ::gfxSprite stamp(xml(R"(<s texture="stamp.png" rect="0 0 8 8"/>)"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.room);
+    gfxPaintedPicture painted(ground);
+    ASSERT_TRUE(painted.paint(stamp, 4.0f, 4.0f, 1.0f));
+    const Engine::cHoldBudget::Bytes before = Engine::cHoldBudget::instance().held();
+    TestSupport::BudgetLimit limit(before + c.room);
+    forgetLog();
+    std::unique_ptr<Engine::cTexture> texture = painted.makeTexture();
+    EXPECT_EQ(texture != nullptr, c.made);
+    const std::vector<std::string> lines = m_log->lines();
+    if (c.made) {
+      EXPECT_EQ(Engine::cHoldBudget::instance().held(), before + 12288);
+      EXPECT_TRUE(lines.empty());
+      texture.reset();
+    } else {
+      ASSERT_EQ(lines.size(), 1u);
+      EXPECT_EQ(lines[0].rfind("(WW) 'painted copy of ground.png' is not loaded: its 12288 bytes", 0), 0u) << lines[0];
+    }
+    EXPECT_EQ(Engine::cHoldBudget::instance().held(), before);
+  }
 }
 
 }  // namespace

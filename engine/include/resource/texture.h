@@ -20,9 +20,10 @@ class cTexture : public cResource {
   // budget logs the one line) and remembered the same way; running out of
   // memory while one loads leaves that texture alone empty.
   explicit cTexture(const String& name);
-  // Wraps a texture made by the caller (taking over its reference): no
-  // name, sizes 0, not counted in the texture memory.
-  explicit cTexture(Platform::Gfx::cDeviceTexture* texture);
+  // Wraps a texture made by the caller (taking over its reference and its
+  // share of the budget, given back with the texture): no name, sizes 0,
+  // not counted in the texture memory.
+  explicit cTexture(Platform::Gfx::cDeviceTexture* texture, cHoldCharge charge = cHoldCharge());
   ~cTexture() override;
 
   eResourceType getType() const override { return RT_TEXTURE; }
@@ -56,7 +57,7 @@ class cTexture : public cResource {
   // The texture-memory counter holds this texture's bytes.
   Bool m_counted = false;
   // The same bytes in the budget of what the game holds, taken from the
-  // picture's header before it is decoded.
+  // picture's header before it is decoded (or the wrapped texture's).
   cHoldCharge m_charge;
 };
 

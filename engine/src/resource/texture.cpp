@@ -2,6 +2,7 @@
 #include "resource/texture.h"
 
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "files/file_bytes.h"
@@ -30,7 +31,8 @@ iResource* asResource(cTexture* texture) { return texture; }
 
 cTexture::cTexture(const String& name) : cResource(name) { loadFromFile(name); }
 
-cTexture::cTexture(cDeviceTexture* texture) : cResource(String()), m_texture(texture) {}
+cTexture::cTexture(cDeviceTexture* texture, cHoldCharge charge)
+    : cResource(String()), m_texture(texture), m_charge(std::move(charge)) {}
 
 cTexture::~cTexture() { unload(); }
 
