@@ -94,10 +94,6 @@ class cXML : public cXMLElement, public cResource {
   // `limits`: what a document is charged before it is parsed, so that one
   // the budget has no room for costs no parsing.
   static constexpr std::uint64_t kMostFileNameBytes = 4096;
-  // What entities may expand to: up to this many bytes freely, then at most
-  // this many times the document's own bytes.
-  static constexpr UInt kEntityFloorBytes = 32 * 1024;
-  static constexpr UInt kEntityGrowth = 100;
   static std::uint64_t mostHeldFor(std::uint64_t size, const XMLReadLimits& limits = XMLReadLimits());
   // The budget of what the game holds refused this document.
   Bool isPastBudget() const { return m_past_budget; }

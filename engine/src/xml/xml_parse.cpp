@@ -165,9 +165,7 @@ std::size_t cXML::heldBytes() const {
 std::uint64_t cXML::mostHeldFor(std::uint64_t size, const XMLReadLimits& limits) {
   if (size == 0) return 0;
   // Each element, attribute or unit of text takes at least a byte of the
-  // file or of what its entities expand to, which expat keeps within
-  // kEntityGrowth times the file once past kEntityFloorBytes; the store's
-  // arrays may have grown to twice what they use.
+  // file, and the store's arrays may have grown to twice what they use.
   const std::uint64_t element = sizeof(cXMLElement) + sizeof(UInt);
   const std::uint64_t attribute = sizeof(XMLStore::Attribute);
   // A unit is kept once as text, and a name's once more as a wide string
@@ -176,9 +174,7 @@ std::uint64_t cXML::mostHeldFor(std::uint64_t size, const XMLReadLimits& limits)
   // A name's strings, each at least as long as their short form.
   const std::uint64_t name = sizeof(WString) + sizeof(String) + 4 * sizeof(wchar_t) + 16;
   const std::uint64_t names = name * limits.names;
-  const std::uint64_t read = std::min(size, limits.bytes);
-  const std::uint64_t parsed = read + std::max<std::uint64_t>(kEntityFloorBytes, kEntityGrowth * read);
-  const std::uint64_t by_size = std::max({element, attribute, unit}) * parsed + names;
+  const std::uint64_t by_size = std::max({element, attribute, unit}) * std::min(size, limits.bytes) + names;
   const std::uint64_t by_bounds =
       element * limits.elements + attribute * limits.attributes + unit * limits.units + names;
   return sizeof(XMLStore) + kMostFileNameBytes + 2 * std::min(by_size, by_bounds);
@@ -291,8 +287,7 @@ Bool cXML::parseText(const std::function<Bool(const char*& data, std::size_t& si
   }
   // Entity expansion is watched from 32 KiB of output on instead of expat's
   // 8 MiB: now that text is capped by the piece, a bomb must stop early.
-  XML_SetBillionLaughsAttackProtectionActivationThreshold(parser, kEntityFloorBytes);
-  XML_SetBillionLaughsAttackProtectionMaximumAmplification(parser, static_cast<float>(kEntityGrowth));
+  XML_SetBillionLaughsAttackProtectionActivationThreshold(parser, 32 * 1024);
   cXMLBuilder builder(*this, clearContent(), limits);
   ParseState state;
   state.parser = parser;
