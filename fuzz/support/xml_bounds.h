@@ -59,9 +59,11 @@ inline void countXML(const Engine::iXML& element, XMLCounts& counts) {
 // Traps unless the document read (`read`, `error`) under `limits` holds
 // what they allow: nothing when it went past one.
 inline void checkXMLBounds(const Engine::cXML& document, bool read, const String& error,
-                           const Engine::XMLReadLimits& limits, std::size_t file_bytes) {
-  // What the document is charged before it is parsed covers what it holds.
-  if (document.heldBytes() > Engine::cXML::mostHeldFor(file_bytes, limits)) __builtin_trap();
+                           const Engine::XMLReadLimits& limits, std::size_t file_bytes, bool expands = false) {
+  // What the document is charged before it is parsed covers what it holds,
+  // unless its entities expand it past its file; such a one is charged its
+  // tree after it is parsed.
+  if (!expands && document.heldBytes() > Engine::cXML::mostHeldFor(file_bytes, limits)) __builtin_trap();
   XMLCounts counts;
   countXML(document, counts);
   if (!read && pastABound(error)) {
