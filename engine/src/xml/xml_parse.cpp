@@ -173,10 +173,11 @@ std::uint64_t cXML::mostHeldFor(std::uint64_t size, const XMLReadLimits& limits)
   const std::uint64_t unit = sizeof(UInt16) + sizeof(wchar_t) + 1;
   // A name's strings, each at least as long as their short form.
   const std::uint64_t name = sizeof(WString) + sizeof(String) + 4 * sizeof(wchar_t) + 16;
-  const std::uint64_t names = name * limits.names;
-  const std::uint64_t by_size = std::max({element, attribute, unit}) * std::min(size, limits.bytes) + names;
+  const std::uint64_t read = std::min(size, limits.bytes);
+  const std::uint64_t names = name * std::min<std::uint64_t>(limits.names, read);
+  const std::uint64_t by_size = std::max({element, attribute, unit}) * read + names;
   const std::uint64_t by_bounds =
-      element * limits.elements + attribute * limits.attributes + unit * limits.units + names;
+      element * limits.elements + attribute * limits.attributes + unit * limits.units + name * limits.names;
   return sizeof(XMLStore) + kMostFileNameBytes + 2 * std::min(by_size, by_bounds);
 }
 

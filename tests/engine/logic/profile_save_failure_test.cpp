@@ -14,6 +14,7 @@
 #include "budget_limit.h"
 #include "files/save_error.h"
 #include "profile_fixture.h"
+#include "xml/xml.h"
 
 using namespace Engine;
 using K = ePropertyType;
@@ -626,7 +627,11 @@ TEST_F(ProfileSaveFailureTest, AFileOrFolderThatCannotBeReadIsToldAndNothingIsWr
     files.m_unlistable = c.unlistable;
     files.m_unsearchable = c.unsearchable;
     std::optional<TestSupport::BudgetLimit> crowded;
-    if (c.crowded) crowded.emplace(Engine::cHoldBudget::instance().held() + 4096);
+    // Room for the list, charged before it is read the most its size could
+    // hold, but not for her crowded file.
+    if (c.crowded)
+      crowded.emplace(Engine::cHoldBudget::instance().held() +
+                      Engine::cXML::mostHeldFor(TestSupport::readFile(profileFile("profiles.xml")).size()));
     {
       cProfile player(c.player);
       // Where no name can be looked up, nothing is written: any ID serves.
