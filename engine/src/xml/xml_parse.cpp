@@ -163,7 +163,6 @@ std::size_t cXML::heldBytes() const {
 }
 
 std::uint64_t cXML::mostHeldFor(std::uint64_t size, const XMLReadLimits& limits) {
-  if (size == 0) return 0;
   // Each element, attribute or unit of text takes at least a byte of the
   // file, and the store's arrays may have grown to twice what they use.
   const std::uint64_t element = sizeof(cXMLElement) + sizeof(UInt);
