@@ -101,5 +101,10 @@ std::string mngOfEmptyFrames(std::uint32_t side, std::uint32_t frames);
 // A 3 x 1 MNG whose first embedded image has a height of 0, then a whole
 // one: libmng read out of bounds.
 std::string mngWithImageOfHeight0();
+// What fuzz_image found: a JNG signature, an IHDR of one byte, an IHDR of
+// 12 bytes giving 512 x 520, IDAT, IEND, two ENDLs and MEND (121 bytes).
+// Read past its chunk's length, the first header promised 3,309,479 x
+// 1,023,410,176; libmng decodes it to 512 x 520.
+std::string jngOfAOneByteHeader();
 
 }  // namespace TestSupport

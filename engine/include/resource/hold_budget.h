@@ -62,4 +62,8 @@ class cHoldCharge {
   cHoldBudget::Bytes m_bytes = 0;
 };
 
+// What a picture of these sides holds at 4 bytes a pixel: a texture, an
+// effect frame, a painted copy.
+cHoldBudget::Bytes textureBytes(UInt width, UInt height);
+
 }  // namespace Engine

@@ -49,4 +49,6 @@ void cHoldCharge::drop() {
   m_bytes = 0;
 }
 
+cHoldBudget::Bytes textureBytes(UInt width, UInt height) { return cHoldBudget::Bytes{width} * height * 4; }
+
 }  // namespace Engine

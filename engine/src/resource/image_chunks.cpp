@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "resource/hold_budget.h"
 #include "resource/image.h"
 
 namespace Engine {
@@ -81,6 +82,8 @@ ImageSides promisedSides(const void* data, UInt size) {
   }
   return sides;
 }
+
+std::uint64_t chargedBytes(const ImageSides& sides) { return textureBytes(sides.width, sides.height); }
 
 ImageSides checkImageSides(const void* data, UInt size) {
   const auto* bytes = static_cast<const std::uint8_t*>(data);

@@ -66,6 +66,9 @@ ImageSides checkImageSides(const void* data, UInt size);
 // frame). 0 x 0 for any other bytes, which no decoder takes.
 ImageSides promisedSides(const void* data, UInt size);
 
+// What a picture of these sides is charged before it decodes.
+std::uint64_t chargedBytes(const ImageSides& sides);
+
 Bool isPngImage(const void* data, UInt size);
 // Decodes a PNG into rows of B, G, R, A bytes, the stored values unchanged
 // (transparent pixels keep their colour, no gamma is applied), through

@@ -21,10 +21,6 @@ namespace {
 
 cGraphics* graphics() { return static_cast<cGraphics*>(iGraphics::instance()); }
 
-// What the texture-memory counter and the budget hold for a texture of
-// these sides.
-cHoldBudget::Bytes textureBytes(UInt width, UInt height) { return cHoldBudget::Bytes{width} * height * 4; }
-
 }  // namespace
 
 iResource* asResource(cTexture* texture) { return texture; }
@@ -69,7 +65,7 @@ void cTexture::loadFromFile(const String& name) {
     // Charged from its header, so a layout naming many large pictures costs
     // no decoding past the budget.
     const ImageSides promised = promisedSides(data, byte_count);
-    const cHoldBudget::Bytes promised_bytes = textureBytes(promised.width, promised.height);
+    const cHoldBudget::Bytes promised_bytes = chargedBytes(promised);
     if (promised_bytes > 0 && !m_charge.take(promised_bytes, name)) {
       if (resources) resources->rememberBrokenPicture(name);
       return;

@@ -34,7 +34,11 @@ class ResourceBudgetTest : public ResourceFixture {
 
 struct ManyPictures {
   const char* label;
-  unsigned side;
+  std::string (*picture)();
+  // What each picture is charged (what it decodes) and what its texture
+  // holds.
+  cHoldBudget::Bytes charged;
+  UInt texture;
   int pictures;
   int fitting;
 };
@@ -42,15 +46,18 @@ struct ManyPictures {
 class ManyPicturesTest : public ResourceBudgetTest, public ::testing::WithParamInterface<ManyPictures> {};
 
 // A layout naming many pictures, each within the picture bound: those that
-// fit load, every other is refused from its header before it is decoded,
-// with one line naming it, and stays empty on every later use. A texture let
-// go gives its charge back; unloading and reloading keeps the sum.
+// fit load, every other is refused from its headers before it is decoded,
+// with one line naming it, and stays empty on every later use. Each is
+// charged what it decodes, from the headers it is decoded from: an MNG the
+// image inside its frame, a file whose first header is cut short its whole
+// header. A texture let go gives its charge back; unloading and reloading
+// keeps the sum.
 TEST_P(ManyPicturesTest, HoldNoMoreThanTheBudgetAndTheRestAreRefusedWithOneLineEach) {
   const ManyPictures& c = GetParam();
-  const std::string picture = TestSupport::solidPng(c.side, c.side);
+  const std::string picture = c.picture();
   for (int i = 0; i < c.pictures; ++i) write("gfx/p" + std::to_string(i) + ".png", picture);
   open();
-  const cHoldBudget::Bytes one = cHoldBudget::Bytes{c.side} * c.side * 4;
+  const cHoldBudget::Bytes one = c.charged;
   const cHoldBudget::Bytes before = held();
   TestSupport::BudgetLimit limit(before + one * c.fitting + one / 2);
   const auto decoded_before = Engine::LoadProfiler::m_texture_count;
@@ -67,7 +74,7 @@ TEST_P(ManyPicturesTest, HoldNoMoreThanTheBudgetAndTheRestAreRefusedWithOneLineE
   EXPECT_EQ(loaded, c.fitting);
   EXPECT_EQ(Engine::LoadProfiler::m_texture_count - decoded_before, static_cast<UInt>(c.fitting));
   EXPECT_EQ(held(), before + one * c.fitting);
-  EXPECT_EQ(m_graphics->getTextureMemory(), one * c.fitting);
+  EXPECT_EQ(m_graphics->getTextureMemory(), c.texture * c.fitting);
   EXPECT_EQ(countOf(logged, kRefused), static_cast<std::size_t>(c.pictures - c.fitting)) << logged;
   EXPECT_EQ(countOf(logged, "'gfx/p" + std::to_string(c.pictures - 1) + ".png' " + kRefused), 1u) << logged;
 
@@ -81,8 +88,19 @@ TEST_P(ManyPicturesTest, HoldNoMoreThanTheBudgetAndTheRestAreRefusedWithOneLineE
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, ManyPicturesTest,
-                         ::testing::Values(ManyPictures{"AtThePictureBound", 4096, 6, 1},
-                                           ManyPictures{"ManySmall", 256, 40, 10}),
+                         ::testing::Values(
+                             ManyPictures{"AtThePictureBound", [] { return TestSupport::solidPng(4096, 4096); },
+                                          4096 * 4096 * 4, 4096 * 4096 * 4, 6, 1},
+                             ManyPictures{"ManySmall", [] { return TestSupport::solidPng(256, 256); }, 256 * 256 * 4,
+                                          256 * 256 * 4, 40, 10},
+                             ManyPictures{"OnePixelMngAroundAnImageOf1024",
+                                          [] {
+                                            return TestSupport::mngOf(TestSupport::mngHeader(1, 1) +
+                                                                      TestSupport::embeddedImage(1024, 1024));
+                                          },
+                                          1024 * 1024 * 4, 4, 6, 2},
+                             ManyPictures{"JngOfAOneByteHeader", TestSupport::jngOfAOneByteHeader, 512 * 520 * 4,
+                                          512 * 520 * 4, 4, 2}),
                          [](const ::testing::TestParamInfo<ManyPictures>& info) { return info.param.label; });
 
 // An atlas list naming many maps, each the same large document: the maps

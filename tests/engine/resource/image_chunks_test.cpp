@@ -21,6 +21,7 @@
 #include "files_fixture.h"
 #include "image_content.h"
 #include "mng_stream.h"
+#include "resource/hold_budget.h"
 #include "resource/image.h"
 #include "test_images.h"
 
@@ -641,6 +642,67 @@ TEST(ImageChunks, WhatAPictureFileCanNeedFollowsItsHeaders) {
             contentOf(mngOf(mngHeader(4, 4) + imagesOf(Engine::kMaxImageObjects))));
   EXPECT_GT(contentOf(mngOf(mngHeader(4, 4) + imagesOf(Engine::kMaxImageObjects))),
             contentOf(mngOf(mngHeader(4, 4) + imagesOf(Engine::kMaxImageObjects - 1))));
+}
+
+// A texture is charged, before it decodes, from the same reading of the
+// same headers its picture is decoded from: each header read within its
+// chunk's length, an MNG charged the images it decodes when they hold more
+// pixels than its frame. What it decodes to has the sides it was promised.
+TEST(ImageChunks, APictureIsChargedFromTheHeadersItIsDecodedFrom) {
+  const std::string jpeg = TestSupport::jpegOf(8, 8, {0x80});
+  const std::string png("\x89PNG\r\n\x1A\n", 8);
+  const struct {
+    const char* what;
+    std::string file;
+    UInt width;
+    UInt height;
+    std::uint64_t charged;
+  } cases[] = {
+      {"a PNG", png + embeddedImage(100, 60), 100, 60, 100 * 60 * 4},
+      {"a JNG", greyJng(8, 8, jpeg), 8, 8, 8 * 8 * 4},
+      {"an MNG whose frame is its image's", mngOf(mngHeader(16, 16) + embeddedImage(16, 16)), 16, 16, 16 * 16 * 4},
+      {"an MNG of a larger frame", mngOf(mngHeader(64, 64) + embeddedImage(2, 2)), 64, 64, 64 * 64 * 4},
+      {"an MNG of a 1 x 1 frame around a 1024 x 1024 image", mngOf(mngHeader(1, 1) + embeddedImage(1024, 1024)), 1, 1,
+       1024 * 1024 * 4},
+      {"an MNG of a 4 x 4 frame around two 4 x 4 images", mngOf(mngHeader(4, 4) + imagesOf(2)), 4, 4, 2 * 4 * 4 * 4},
+      {"the JNG of a header of one byte", TestSupport::jngOfAOneByteHeader(), 512, 520, 512 * 520 * 4},
+      {"a JNG whose JHDR holds less than its sides", jngOf(chunk("JHDR", be32(8) + be16(8)) + jngHeader(8, 8)), 8, 8,
+       8 * 8 * 4},
+      {"a JNG whose JHDR comes after another chunk", jngOf(chunk("tEXt", "a\0b") + jngHeader(8, 8) + chunk("JDAT", jpeg)),
+       8, 8, 8 * 8 * 4},
+      {"an MNG whose MHDR holds less than its sides", mngOf(chunk("MHDR", be32(2)) + mngHeader(2, 2) + embeddedImage(2, 2)),
+       2, 2, 2 * 2 * 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Engine::ImageSides promised = Engine::promisedSides(c.file.data(), static_cast<UInt>(c.file.size()));
+    EXPECT_EQ(promised.width, c.width);
+    EXPECT_EQ(promised.height, c.height);
+    EXPECT_EQ(Engine::chargedBytes(promised), c.charged);
+    UInt width = 0, height = 0;
+    std::unique_ptr<std::uint8_t[]> pixels;
+    try {
+      Engine::decodeMngImage(c.file.data(), static_cast<UInt>(c.file.size()), width, height, pixels);
+      EXPECT_EQ(width, promised.width);
+      EXPECT_EQ(height, promised.height);
+    } catch (const char* error) {
+      ADD_FAILURE() << "refused: " << error;
+    }
+  }
+  // Sides no header of a picture passes, whose bytes 64 bits cannot hold,
+  // give the most 64 bits hold, which no budget takes.
+  const struct {
+    UInt width;
+    UInt height;
+    std::uint64_t bytes;
+  } sides[] = {
+      {4096, 4096, std::uint64_t{64} << 20},
+      {0, 0xFFFFFFFFu, 0},
+      {0xFFFFFFFFu, 1, std::uint64_t{0xFFFFFFFFu} * 4},
+      {0x80000000u, 0x80000000u, ~std::uint64_t{0}},
+      {0xFFFFFFFFu, 0xFFFFFFFFu, ~std::uint64_t{0}},
+  };
+  for (const auto& s : sides) EXPECT_EQ(Engine::textureBytes(s.width, s.height), s.bytes) << s.width << " x " << s.height;
 }
 
 namespace {
