@@ -22,6 +22,7 @@
 #include "files/file_bytes.h"
 #include "image_chunks.h"
 #include "memory_files.h"
+#include "resource/hold_budget.h"
 #include "resource/image.h"
 
 extern "C" std::size_t LLVMFuzzerMutate(std::uint8_t* data, std::size_t size, std::size_t maxSize);
@@ -183,7 +184,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       std::abort();
     if (read == Engine::FileBytes::larger && (!bytes.empty() || size <= kSlack)) std::abort();
   }
-  // What a texture charges before it decodes: the sides the picture gets.
+  // What a texture charges before it decodes: the sides the picture gets,
+  // and at least what its texture holds.
   const Engine::ImageSides promised = Engine::promisedSides(data, length);
   try {
     if (Engine::isRawImage(data, length)) {
@@ -197,7 +199,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::unique_ptr<std::uint8_t[]> pixels;
     Engine::decodeMngImage(data, length, width, height, pixels);
     if (width == 0 || height == 0 || width > Engine::kMaxImageSide || height > Engine::kMaxImageSide) std::abort();
-    if (promised.width != 0 && (promised.width != width || promised.height != height)) std::abort();
+    if (promised.width != width || promised.height != height) std::abort();
+    if (Engine::chargedBytes(promised) < Engine::textureBytes(width, height)) std::abort();
     // Reading the last pixel finds a block smaller than the image says.
     volatile std::uint8_t last = pixels[static_cast<std::size_t>(width) * height * 4 - 1];
     (void)last;

@@ -63,7 +63,8 @@ class cHoldCharge {
 };
 
 // What a picture of these sides holds at 4 bytes a pixel: a texture, an
-// effect frame, a painted copy.
+// effect frame, a painted copy. Sides whose bytes 64 bits cannot hold give
+// the most they hold, which no budget takes, never a wrapped small figure.
 cHoldBudget::Bytes textureBytes(UInt width, UInt height);
 
 }  // namespace Engine

@@ -49,6 +49,11 @@ void cHoldCharge::drop() {
   m_bytes = 0;
 }
 
-cHoldBudget::Bytes textureBytes(UInt width, UInt height) { return cHoldBudget::Bytes{width} * height * 4; }
+cHoldBudget::Bytes textureBytes(UInt width, UInt height) {
+  // Any two 32-bit sides multiply within 64 bits; four bytes a pixel may not.
+  constexpr cHoldBudget::Bytes kMost = ~cHoldBudget::Bytes{0};
+  const cHoldBudget::Bytes pixels = cHoldBudget::Bytes{width} * height;
+  return pixels > kMost / 4 ? kMost : pixels * 4;
+}
 
 }  // namespace Engine

@@ -1,5 +1,6 @@
 #include "image_chunks.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -66,24 +67,26 @@ Bool isChunkedImage(const void* data, UInt size) {
 }
 
 ImageSides promisedSides(const void* data, UInt size) {
-  const auto* bytes = static_cast<const std::uint8_t*>(data);
-  ImageSides sides;
-  if (isRawImage(data, size)) {
-    try {
+  try {
+    if (isRawImage(data, size)) {
       const RawImage raw = readRawImage(data, size);
+      ImageSides sides;
       sides.width = raw.width;
       sides.height = raw.height;
-    } catch (const char*) {
-      // Cut short: the decoder refuses it with its own text.
+      return sides;
     }
-  } else if (isChunkedImage(data, size) && size >= 24 && isOneOf(bytes + 12, {"IHDR", "JHDR", "MHDR"})) {
-    sides.width = readBe32(bytes + 16);
-    sides.height = readBe32(bytes + 20);
+    return checkImageSides(data, size);
+  } catch (const char*) {
+    // The decoder refuses it with the same text.
+    return ImageSides();
   }
-  return sides;
 }
 
-std::uint64_t chargedBytes(const ImageSides& sides) { return textureBytes(sides.width, sides.height); }
+std::uint64_t chargedBytes(const ImageSides& sides) {
+  // The walk holds the images' pixels to those of one picture at the side
+  // bound, so four bytes each cannot wrap.
+  return std::max(textureBytes(sides.width, sides.height), sides.pixels * 4);
+}
 
 ImageSides checkImageSides(const void* data, UInt size) {
   const auto* bytes = static_cast<const std::uint8_t*>(data);

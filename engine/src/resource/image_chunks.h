@@ -61,12 +61,16 @@ constexpr UInt kMaxImageObjects = 256;
 // A file cut inside a chunk header ends the walk; the decoder refuses it.
 ImageSides checkImageSides(const void* data, UInt size);
 
-// The sides a picture's first header promises, read before anything else:
-// a RAW image's header, a PNG's IHDR, a JNG's JHDR or an MNG's MHDR (its
-// frame). 0 x 0 for any other bytes, which no decoder takes.
+// What a picture's headers promise, read before anything is decoded by the
+// reading its decoder makes its picture from: a RAW image's header, or
+// checkImageSides for a PNG, JNG or MNG (the first header whole within its
+// chunk: a PNG's IHDR, a JNG's JHDR, an MNG's MHDR, its frame; and the
+// images it holds). 0 x 0 for bytes every decoder refuses.
 ImageSides promisedSides(const void* data, UInt size);
 
-// What a picture of these sides is charged before it decodes.
+// What a picture is charged before it decodes and while its texture lives:
+// its pixels, or the images it decodes when they hold more (an MNG's images
+// in a smaller frame), 4 bytes each.
 std::uint64_t chargedBytes(const ImageSides& sides);
 
 Bool isPngImage(const void* data, UInt size);

@@ -62,10 +62,9 @@ void cTexture::loadFromFile(const String& name) {
   try {
     // Not read at all, and told as a picture that does not decode.
     if (read == FileBytes::larger) throw kPictureFileTooLarge;
-    // Charged from its header, so a layout naming many large pictures costs
-    // no decoding past the budget.
-    const ImageSides promised = promisedSides(data, byte_count);
-    const cHoldBudget::Bytes promised_bytes = chargedBytes(promised);
+    // Charged from the headers it is decoded from, so a layout naming many
+    // large pictures costs no decoding past the budget.
+    const cHoldBudget::Bytes promised_bytes = chargedBytes(promisedSides(data, byte_count));
     if (promised_bytes > 0 && !m_charge.take(promised_bytes, name)) {
       if (resources) resources->rememberBrokenPicture(name);
       return;
@@ -94,8 +93,8 @@ void cTexture::loadFromFile(const String& name) {
   }
   SurfaceDesc desc;
   m_texture->getLevelDesc(0, &desc);
-  // A picture that decoded to other sides than its header promised.
-  if (m_charge.bytes() != textureBytes(desc.width, desc.height) &&
+  // A texture made larger than what was charged for the picture decoded.
+  if (m_charge.bytes() < textureBytes(desc.width, desc.height) &&
       !m_charge.take(textureBytes(desc.width, desc.height), name)) {
     m_texture->release();
     m_texture = nullptr;
