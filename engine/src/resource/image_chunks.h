@@ -25,8 +25,8 @@ inline Bool isOneOf(const std::uint8_t* type, std::initializer_list<const char*>
 // True when the bytes start with the signature of a PNG, JNG or MNG file.
 Bool isChunkedImage(const void* data, UInt size);
 
-// The sides of the first header of a PNG, JNG or MNG file (an MNG's frame);
-// 0 x 0 when the file has none. For a JNG or MNG, the pixels of all its
+// The sides of the first header of a PNG, JNG or MNG file (an MNG's frame)
+// whose chunk holds them; 0 x 0 when the file has none. For a JNG or MNG, the pixels of all its
 // images and objects, and of those of them that are JPEGs.
 struct ImageSides {
   UInt width = 0;
