@@ -339,7 +339,7 @@ INSTANTIATE_TEST_SUITE_P(
                "turns the gun: it never fires.",
                true},
         Damage{"WorldRoadPastItsPoints", "game/world_0.xml", roadPastItsPoints,
-               "(EE) File 'game/world_0.xml' is refused as damaged: mission 0 has 265 base points in a path, above "
+               "(EE) File 'game/world_0.xml' is refused as damaged: mission 1 has 265 base points in a path, above "
                "the bound of 256.",
                false},
         Damage{"EnemiesCannonsNineTimes", "game/enemies.xml", cannonsNineTimes,
