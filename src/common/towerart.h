@@ -15,7 +15,7 @@ constexpr UInt kTowerTypeCount = 4;
 const char* towerTypeTag(UInt type);
 // The guns one tower's art may list, as an enemy type's cannons are
 // bounded: each is drawn and aimed every frame.
-constexpr UInt kMaxTowerGuns = 8;
+constexpr UInt kMaxTowerGuns = 4;
 
 // The node's art as the file holds it; null when the document, the type's
 // element or the name is missing.

@@ -237,8 +237,8 @@ TEST_F(TowersHierarchy, BadFilesLeaveNoTypesAndStrayElementsAndNamesAreReported)
        "(WW) File 'game/towers.xml': tower 'mortar' under 'tower_b', gun 1: 'rotation_speed' = '0' never turns "
        "the gun: it never fires."},
       {bolt_and_mortar, many_guns.c_str(), 2, 100,
-       "(EE) File 'game/towers.xml': tower 'mortar' under 'tower_b' is refused as damaged: it has 9 guns, above the "
-       "bound of 8."},
+       "(EE) File 'game/towers.xml': tower 'mortar' under 'tower_b' is refused as damaged: it has 5 guns, above the "
+       "bound of 4."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.document) + (c.art ? std::string(" with ") + c.art : ""));

@@ -344,7 +344,7 @@ INSTANTIATE_TEST_SUITE_P(
                false},
         Damage{"EnemiesCannonsNineTimes", "game/enemies.xml", cannonsNineTimes,
                "(EE) File 'game/enemies.xml': unit 'tank_light' is refused as damaged: it has 9 cannons, above the "
-               "bound of 8.",
+               "bound of 4.",
                true, true, true},
         Damage{"SelectionIconsPerPageLargest", "missionselector/selectionmanager.xml", iconsPerPageLargest,
                "(WW) File 'missionselector/selectionmanager.xml': 'icons_per_page' = '2147483647' is out of range "

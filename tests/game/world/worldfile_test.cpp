@@ -183,19 +183,19 @@ INSTANTIATE_TEST_SUITE_P(
             }),
             "295295 path samples, above the bound of 262144"},
         Row{"ExtraPlaces", with([](Mission& m) { m.places = Bounds::kExtraPlaces + 1; }),
-            "257 extra tower places, above the bound of 256"},
+            "65 extra tower places, above the bound of 64"},
         Row{"Prototypes", with([](Mission& m) { m.prototypes = Bounds::kPrototypes + 1; }),
-            "65 object prototypes, above the bound of 64"},
+            "17 object prototypes, above the bound of 16"},
         Row{"Objects", with([](Mission& m) { m.objects = Bounds::kObjects + 1; }),
-            "1025 objects, above the bound of 1024"},
+            "257 objects, above the bound of 256"},
         Row{"Waves", with([](Mission& m) { m.waves = Bounds::kWaves + 1; }), "101 waves, above the bound of 100"},
         Row{"EntriesOfAWave", with([](Mission& m) { m.entries = Bounds::kWaveEntries + 1; }),
             "101 entries in a wave, above the bound of 100"},
         Row{"EnemiesOfAWave", with([](Mission& m) {
               m.entries = 2;
-              m.count = 501;
+              m.count = 126;
             }),
-            "1002 enemies in a wave, above the bound of 1000"}),
+            "252 enemies in a wave, above the bound of 250"}),
     [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
 
 // The battle samples a road from the file's points, as the file was
