@@ -52,7 +52,7 @@ class cArtCheck {
 
  private:
   void checkNode(UInt type, const String& name) const {
-    const Engine::iXML* art = findTowerArt(&m_art, type, name);
+    const Engine::iXML* art = findTowerArtAsWritten(&m_art, type, name);
     if (!art) {
       Engine::logMessage(
           "(WW) File '%s': 'tower_name' = '%s' has no art under '%s' in '%s': such a tower stands unseen and never "
@@ -61,6 +61,11 @@ class cArtCheck {
       return;
     }
     const String tower = "tower '" + name + "' under '" + towerTypeTag(type) + "'";
+    if (towerGunCount(*art) > kMaxTowerGuns) {
+      Engine::logMessage("(EE) File '%s': %s is refused as damaged: it has %u guns, above the bound of %u.", kArtFile,
+                         tower.c_str(), towerGunCount(*art), kMaxTowerGuns);
+      return;
+    }
     Engine::iXML* guns = nullptr;
     if (!art->getChild("guns", guns) || !guns || guns->getChildCount() == 0) {
       Engine::logMessage("(WW) File '%s': %s has no guns: it never fires.", kArtFile, tower.c_str());

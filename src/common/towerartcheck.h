@@ -2,7 +2,8 @@
 // The towers of the hierarchy against their art in "game/towers.xml", once
 // when the tree is read: a tower the player could buy and that would stand
 // unseen or never fire is logged with the file and the node, rather than
-// found silent in a battle. The towers keep the art they have.
+// found silent in a battle. The towers keep the art they have, but for one
+// listing more guns than a tower may: that art is refused as damaged.
 #include <memory>
 #include <vector>
 

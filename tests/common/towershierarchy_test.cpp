@@ -14,6 +14,7 @@
 #include "common/gamestate.h"
 #include "common/node.h"
 #include "common/profilekeys.h"
+#include "common/towerart.h"
 #include "game_services.h"
 #include "log_capture.h"
 
@@ -174,8 +175,9 @@ TEST_F(TowersHierarchy, MaxSublevelsComeFromTheProgressInPreOrder) {
 // it is skipped. A tower would be bought and never fire where its art in
 // "game/towers.xml" is missing: no "towers" element, no element for its
 // tower_name under its type, no guns, a gun's bullet_name that
-// "game/bullets.xml" does not hold, a gun that turns 0 degrees a second.
-// Each is logged once, with the file and the node.
+// "game/bullets.xml" does not hold, a gun that turns 0 degrees a second;
+// an art listing more guns than a tower may is refused as damaged. Each is
+// logged once, with the file and the node.
 TEST_F(TowersHierarchy, BadFilesLeaveNoTypesAndStrayElementsAndNamesAreReported) {
   struct Case {
     const char* document;
@@ -190,6 +192,11 @@ TEST_F(TowersHierarchy, BadFilesLeaveNoTypesAndStrayElementsAndNamesAreReported)
       "<tower_b><mortar><guns><g bullet_name=\"shell\" rotation_speed=\"8\"/></guns></mortar></tower_b></towers></t>";
   const char* const bolt_and_mortar =
       "<h><towers><tower_a tower_name=\"bolt\"/><tower_b tower_name=\"mortar\"/></towers></h>";
+  // A tower at the guns' bound, and one past it.
+  std::string guns;
+  for (UInt i = 0; i < kMaxTowerGuns; ++i) guns += "<g bullet_name=\"shell\" rotation_speed=\"8\"/>";
+  const std::string many_guns = "<t><towers><tower_a><bolt><guns>" + guns + "</guns></bolt></tower_a><tower_b><mortar><guns>" +
+                                guns + "<g bullet_name=\"shell\" rotation_speed=\"8\"/></guns></mortar></tower_b></towers></t>";
   const Case cases[] = {
       {"", nullptr, 0, 0, ""},
       {"<h><other/></h>", nullptr, 0, 0, ""},
@@ -229,6 +236,9 @@ TEST_F(TowersHierarchy, BadFilesLeaveNoTypesAndStrayElementsAndNamesAreReported)
        2, 100,
        "(WW) File 'game/towers.xml': tower 'mortar' under 'tower_b', gun 1: 'rotation_speed' = '0' never turns "
        "the gun: it never fires."},
+      {bolt_and_mortar, many_guns.c_str(), 2, 100,
+       "(EE) File 'game/towers.xml': tower 'mortar' under 'tower_b' is refused as damaged: it has 5 guns, above the "
+       "bound of 4."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.document) + (c.art ? std::string(" with ") + c.art : ""));
@@ -247,7 +257,7 @@ TEST_F(TowersHierarchy, BadFilesLeaveNoTypesAndStrayElementsAndNamesAreReported)
     std::vector<std::string> reported;
     for (const std::string& line : log.faults())
       for (const char* kind : {"Too many nodes", "which is no tower type", "has no art", "holds no 'towers'",
-                               "has no guns", "names no bullet", "never turns"})
+                               "has no guns", "names no bullet", "never turns", "refused as damaged"})
         if (line.find(kind) != std::string::npos) reported.push_back(line);
     EXPECT_EQ(reported, *c.log ? std::vector<std::string>{c.log} : std::vector<std::string>{});
   }

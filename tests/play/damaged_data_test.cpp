@@ -339,12 +339,12 @@ INSTANTIATE_TEST_SUITE_P(
                "turns the gun: it never fires.",
                true},
         Damage{"WorldRoadPastItsPoints", "game/world_0.xml", roadPastItsPoints,
-               "(EE) File 'game/world_0.xml' is refused as damaged: mission 0 has 265 base points in a path, above "
+               "(EE) File 'game/world_0.xml' is refused as damaged: mission 1 has 265 base points in a path, above "
                "the bound of 256.",
                false},
         Damage{"EnemiesCannonsNineTimes", "game/enemies.xml", cannonsNineTimes,
                "(EE) File 'game/enemies.xml': unit 'tank_light' is refused as damaged: it has 9 cannons, above the "
-               "bound of 8.",
+               "bound of 4.",
                true, true, true},
         Damage{"SelectionIconsPerPageLargest", "missionselector/selectionmanager.xml", iconsPerPageLargest,
                "(WW) File 'missionselector/selectionmanager.xml': 'icons_per_page' = '2147483647' is out of range "

@@ -1,17 +1,36 @@
 #include "core/timer.h"
 
-#include <cmath>
-
 #include "core/platform.h"
+#include "log/log.h"
 #include "math/mathutil.h"
 #include "settings/constants.h"
 
 namespace Engine {
+namespace {
+
+// Both rates within this range: a frame carries at most a tenth of a second
+// of play, and the limiter never sleeps longer than that.
+constexpr Float kLowestFps = 10.0f;
+constexpr Float kHighestFps = 1000.0f;
+
+// The constant's value, or the clock's own rate (a key left out reads 0).
+void readRate(iConstants& constants, const char* key, Float& rate) {
+  Float value = 0.0f;
+  constants.getFloat("Time", key, value, 0.0f);
+  if (value >= kLowestFps && value <= kHighestFps) {
+    rate = value;
+    return;
+  }
+  logMessage("(WW) Constant Time/%s %g is out of range [%g, %g]; using %g.", key, static_cast<Double>(value),
+             static_cast<Double>(kLowestFps), static_cast<Double>(kHighestFps), static_cast<Double>(rate));
+}
+
+}  // namespace
 
 cTimer::cTimer() {
   if (iConstants* constants = iConstants::instance()) {
-    constants->getFloat("Time", "MinFps", m_min_fps, 0.0f);
-    constants->getFloat("Time", "MaxFps", m_max_fps, 0.0f);
+    readRate(*constants, "MinFps", m_min_fps);
+    readRate(*constants, "MaxFps", m_max_fps);
   }
   applyRates();
   m_last_reading = getTimeMs();
@@ -53,9 +72,8 @@ void cTimer::update() {
 
   const Float elapsed = static_cast<Float>(static_cast<Double>(m_time_ms - start_ms) * 0.001);
   if (m_min_frame_time > elapsed) {
-    // A missing MaxFps makes the minimum frame time infinite: sleep nothing.
-    const Float wait_ms = (m_min_frame_time - elapsed) * 1000.0f;
-    sleepMs(std::isfinite(wait_ms) && wait_ms > 0.0f ? static_cast<UInt>(saturateToInt(wait_ms)) : 0u);
+    // MaxFps is ranged: the wait is finite and at most a tenth of a second.
+    sleepMs(static_cast<UInt>(saturateToInt((m_min_frame_time - elapsed) * 1000.0f)));
   } else {
     yieldThread();
   }

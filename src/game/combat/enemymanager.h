@@ -39,13 +39,14 @@ class cEnemyManager {
   // The parts a type may carry, far above the data set's one of each: a
   // type with more is refused as damaged, logged when the manager is made,
   // and spawns nothing.
-  static constexpr UInt kMaxCannons = 8;
-  static constexpr UInt kMaxAnimations = 8;
-  static constexpr UInt kMaxSmokes = 4;
+  static constexpr UInt kMaxCannons = 4;
+  static constexpr UInt kMaxAnimations = 4;
+  static constexpr UInt kMaxSmokes = 2;
   // Units alive at once: a spawn past it is dropped (logged once a
-  // mission). A wave holds at most 1,000 enemies (missionbounds.h); the
-  // rest of the room is for the troops carriers release.
-  static constexpr std::size_t kMaxUnits = 2048;
+  // mission). A wave holds at most 250 enemies (missionbounds.h); the
+  // rest of the room is for the waves that overlap and the troops carriers
+  // release.
+  static constexpr std::size_t kMaxUnits = 512;
 
   cEnemyManager(cWorld* world, const iCamera* camera);
   // Writes the count of killed soldiers back to the progress.

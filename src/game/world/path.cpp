@@ -91,6 +91,11 @@ std::size_t cPath::samplesAtMost(const std::vector<Vector2>& base) {
   return total;
 }
 
+void cPath::translate(const Vector2& offset) {
+  for (Vector2& point : m_base) point = point + offset;
+  for (Vector2& sample : m_samples) sample = sample + offset;
+}
+
 void cPath::splinePoint(UInt segment, Float t, Vector2& out) const {
   const Vector2& p0 = m_base[segment];
   const Vector2& p1 = m_base[segment + 1];

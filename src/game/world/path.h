@@ -27,6 +27,9 @@ class cPath {
   // starts at the first point and ends at the last, and samples the curve.
   // Fewer than four base points after that leave the path without samples.
   Bool prepare();
+  // Moves the base points and the samples by the offset, after prepare: the
+  // battle samples a file's points as they were weighed, then places them.
+  void translate(const Vector2& offset);
   // The point of a segment at t in [0, 1].
   void splinePoint(UInt segment, Float t, Vector2& out) const;
   // The point at a fractional sample index, blended between its two

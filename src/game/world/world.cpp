@@ -258,9 +258,11 @@ void cWorld::readPaths(Engine::iXML& background) {
     path->setId(id);
     for (UInt j = 0; j < points; ++j) {
       Engine::iXML* point = nullptr;
-      if (element->getChildAt(j, point, nullptr)) path->addPoint(readVector(*point, L"point") + m_play_offset);
+      if (element->getChildAt(j, point, nullptr)) path->addPoint(readVector(*point, L"point"));
     }
+    // Sampled from the file's points, as the world file was weighed.
     path->prepare();
+    path->translate(m_play_offset);
     m_paths.push_back(std::move(path));
   }
 }

@@ -1,5 +1,8 @@
 #include "game/world/worldfile.h"
 
+#include <cstdarg>
+#include <cstdio>
+#include <set>
 #include <vector>
 
 #include "game/world/missionbounds.h"
@@ -14,6 +17,23 @@ namespace {
 
 const char* const kWorldsFile = "game/worlds.xml";
 
+// The selectors and the battlefield read a world file again and again (the
+// mission grid twice): its fault is told once a run.
+void logOnce(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void logOnce(const char* format, ...) {
+  static std::set<String> logged;
+  std::va_list args;
+  va_start(args, format);
+  std::va_list again;
+  va_copy(again, args);
+  const int length = std::vsnprintf(nullptr, 0, format, args);
+  va_end(args);
+  String line(length > 0 ? static_cast<std::size_t>(length) : 0u, '\0');
+  if (length > 0) std::vsnprintf(line.data(), line.size() + 1, format, again);
+  va_end(again);
+  if (logged.insert(line).second) Engine::logMessage("%s", line.c_str());
+}
+
 // Reports the first count past its bound of the mission.
 class cMissionWeigher {
  public:
@@ -21,9 +41,9 @@ class cMissionWeigher {
 
   Bool within(const char* what, std::size_t count, std::size_t bound) {
     if (count <= bound) return true;
-    Engine::logMessage("(EE) File '%s' is refused as damaged: mission %u has %llu %s, above the bound of %llu.",
-                       m_path.c_str(), m_mission, static_cast<unsigned long long>(count), what,
-                       static_cast<unsigned long long>(bound));
+    // Missions are told as the player counts them, from 1.
+    logOnce("(EE) File '%s' is refused as damaged: mission %u has %llu %s, above the bound of %llu.", m_path.c_str(),
+            m_mission + 1, static_cast<unsigned long long>(count), what, static_cast<unsigned long long>(bound));
     return false;
   }
 
@@ -117,6 +137,6 @@ Engine::cXML* loadWorldFile(const String& path) {
   // The path comes from the world list: a world without missions (a path
   // damaged there, or a world file cut short) is named with both files.
   if (!document || document->getChildCount() == 0)
-    Engine::logMessage("(EE) File '%s': the world file '%s' holds no missions.", kWorldsFile, path.c_str());
+    logOnce("(EE) File '%s': the world file '%s' holds no missions.", kWorldsFile, path.c_str());
   return document;
 }

@@ -271,7 +271,7 @@ TEST_F(EnemyManager, SpawnsPastTheUnitsAliveAtOnceAreDroppedWithOneLine) {
   EXPECT_EQ(spawn(0, 100.0f), nullptr);
   EXPECT_EQ(spawn(1, 100.0f), nullptr);
   EXPECT_EQ(m_enemies->getEnemies().size(), cEnemyManager::kMaxUnits);
-  EXPECT_EQ(log.faults(), std::vector<std::string>{"(WW) 2048 units are alive, the most a mission may hold; further "
+  EXPECT_EQ(log.faults(), std::vector<std::string>{"(WW) 512 units are alive, the most a mission may hold; further "
                                                    "spawns are dropped."});
   m_enemies->getEnemies().front()->hit(100.0f, cEnemyBase::kHitPlain);
   m_enemies->update(1.0f / 60.0f);

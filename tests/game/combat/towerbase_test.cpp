@@ -11,6 +11,7 @@
 #include "combat_fixture.h"
 #include "common/gamesoundmanager.h"
 #include "common/node.h"
+#include "common/towerart.h"
 #include "game/combat/bulletbase.h"
 #include "game/combat/enemybase.h"
 #include "game/combat/floatedtower.h"
@@ -96,6 +97,23 @@ TEST_F(TowerBase, ARepairWithoutRepairValueChangesNothing) {
   tower.hit(50.0f, Vector2());
   tower.repair(100);
   EXPECT_FLOAT_EQ(tower.getHealth(), 50.0f);
+}
+
+// A tower's guns are drawn and aimed every frame: an art listing more than a
+// tower may is refused whole, and the tower stands without guns; one at the
+// bound has them all.
+TEST_F(TowerBase, AnArtPastTheGunsBoundGivesNoGunsAndOneAtItGivesThemAll) {
+  const std::string node_text = "<n tower_name=\"bolt\" health=\"100\" price=\"100\"/>";
+  Engine::cXML node_element(node_text.data(), static_cast<UInt>(node_text.size()));
+  const cNode node(&node_element, nullptr, 0, 1.0f, 0.0f);
+  for (const UInt guns : {1u, kMaxTowerGuns, kMaxTowerGuns + 1, 20000u}) {
+    std::string art = "<t><towers><tower_a><bolt><guns>";
+    for (UInt i = 0; i < guns; ++i) art += "<g bullet_name=\"shell\" rotation_speed=\"8\"/>";
+    art += "</guns></bolt></tower_a></towers></t>";
+    Engine::cXML document(art.data(), static_cast<UInt>(art.size()));
+    const cTowerBase tower(&document, 0, &node);
+    EXPECT_EQ(tower.getGuns().size(), guns <= kMaxTowerGuns ? guns : 0u) << guns;
+  }
 }
 
 TEST_F(TowerBase, ALevelChangeRestoresFullHealthAndSetsTheGunsReload) {

@@ -85,7 +85,8 @@ TEST(Path, PointAtBlendsNeighboursAndStopsAtTheEnd) {
 // What a file's base points are weighed at is never less than what prepare
 // keeps of them: the sampling's own counts, a segment's 1,001 steps where
 // its points lie far apart, coordinates where a Float's rounding could keep
-// a sample at every step, and damaged numbers.
+// a sample at every step, damaged numbers, and straight roads along an axis,
+// which keep the most samples a unit of their length.
 TEST(Path, TheSamplesWeighedFromThePointsAreAtLeastThoseKept) {
   struct Case {
     const char* name;
@@ -95,6 +96,14 @@ TEST(Path, TheSamplesWeighedFromThePointsAreAtLeastThoseKept) {
   };
   std::vector<Vector2> zigzag;
   for (Int i = 0; i < 40; ++i) zigzag.emplace_back(static_cast<Float>(i) * 10.0f, i % 2 == 0 ? 0.0f : 1000.0f);
+  // Straight roads along an axis keep a sample at every half unit of their
+  // length, the closest the weighing comes to what is kept.
+  std::vector<Vector2> along_x;
+  std::vector<Vector2> along_y;
+  for (Int i = 0; i < 12; ++i) {
+    along_x.emplace_back(static_cast<Float>(i) * 90.0f - 40.0f, 416.0f);
+    along_y.emplace_back(300.0f, static_cast<Float>(i) * 70.0f);
+  }
   std::vector<Vector2> far_out;
   for (Int i = 0; i < 6; ++i) far_out.emplace_back(3.0e6f + static_cast<Float>(i), 3.0e6f);
   const Case cases[] = {
@@ -104,6 +113,9 @@ TEST(Path, TheSamplesWeighedFromThePointsAreAtLeastThoseKept) {
       {"road", {{-48, 416}, {150, 416}, {230, 200}, {450, 180}, {520, 380}, {560, 600}, {950, 400}}, -1},
       {"one point thrice", {{5, 5}, {5, 5}, {5, 5}}, 2},
       {"zigzag", zigzag, 39 * 1001},
+      {"straight along x", along_x, -1},
+      {"straight along y", along_y, -1},
+      {"short straight", {{0, 0}, {10, 0}, {20, 0}, {30, 0}}, -1},
       {"far from the origin", far_out, 5 * 1001},
       {"not a number", {{0, 0}, {NAN, 0}, {100, 100}, {200, 0}}, 3 * 1001},
   };

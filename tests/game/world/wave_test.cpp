@@ -186,8 +186,8 @@ TEST_F(Wave, AnEntryNumberOutOfItsRangeIsLoggedWithTheFileAndKeepsItsDefault) {
     Float start, move, health, hit;
   };
   const Case cases[] = {
-      {"count=\"4294967295\"", "'count' = '4294967295' is out of range [0, 10000].", 0, 1, 1, 1, 1},
-      {"count=\"-1\"", "'count' = '-1' is out of range [0, 10000].", 0, 1, 1, 1, 1},
+      {"count=\"4294967295\"", "'count' = '4294967295' is out of range [0, 250].", 0, 1, 1, 1, 1},
+      {"count=\"-1\"", "'count' = '-1' is out of range [0, 250].", 0, 1, 1, 1, 1},
       {"start_time=\"NaN\"", "'start_time' = 'NaN' is out of range [0, 100000].", 3, 0, 1, 1, 1},
       {"start_time=\"1e9\"", "'start_time' = '1e9' is out of range [0, 100000].", 3, 0, 1, 1, 1},
       {"factor_speed_move=\"-1\"", "'factor_speed_move' = '-1' is out of range [0.01, 1000].", 3, 1, 1, 1, 1},
