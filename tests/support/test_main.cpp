@@ -1,9 +1,10 @@
 // The main of every test program. Before any test runs, the program takes
 // the environment ctest used to give it alone: private folders for all a
 // test, a library or a driver may write (home, data, configuration, cache,
-// state, runtime), the offscreen video driver and silent sound, and the
-// build's folders. Started by hand from build/tests with no environment,
-// a test program then never touches the user's files or display.
+// state, runtime), no display, and unless given, the offscreen video
+// driver, silent sound and the build's folders. Started by hand from
+// build/tests with no environment, a test program then never touches the
+// user's files or display.
 //
 // The folders lie below ORV_TEST_HOME when it is given (ctest gives each
 // program its own under build/test-home, kept for a look after the run);
@@ -40,9 +41,11 @@ class cPrivateEnvironment {
     take("XDG_STATE_HOME", "state");
     take("XDG_RUNTIME_DIR", "runtime");
     ::setenv("ORV_TEST_HOME", m_root.c_str(), 1);
-    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    ::setenv("ALSOFT_DRIVERS", "null", 1);
+    // A driver the caller, or a program's own static set-up (the sound
+    // programs that need no device or ALSA alone), chose stays.
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+    ::setenv("ALSOFT_DRIVERS", "null", 0);
     ::unsetenv("DISPLAY");
     ::setenv("LP_NUM_THREADS", "2", 0);
     ::setenv("ORV_SOURCE_DIR", ORV_SOURCE_DIR_DEFAULT, 0);
