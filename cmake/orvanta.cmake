@@ -71,9 +71,10 @@ if(ORV_SANITIZE)
     "UBSAN_OPTIONS=print_stacktrace=1")
 endif()
 
-# The environment of a ctest test: its own empty writable folder, a private
-# runtime folder, the offscreen video driver and OpenAL's silent back end, so
-# tests never touch the user's files or need a display.
+# The environment of a benchmark ctest runs: its own empty writable folder,
+# a private runtime folder, the offscreen video driver and OpenAL's silent
+# back end, so benchmarks never touch the user's files or need a display.
+# (A test program's own main gives it the same, see orv_test.)
 function(orv_test_environment test)
   set(home ${CMAKE_BINARY_DIR}/test-home/${test})
   set_tests_properties(${test} PROPERTIES
@@ -82,12 +83,15 @@ function(orv_test_environment test)
 endfunction()
 
 # orv_test(NAME SOURCES ... [LIBS ...] [LABELS ...])
-# A GoogleTest program run by ctest in the tests' environment.
+# A GoogleTest program. Its main (tests/support/test_main.cpp) gives it the
+# tests' environment and private folders however it is started; ctest adds
+# only where those folders lie, the program's own under build/test-home, and
+# the sanitizers' settings, which must be there before the program starts.
 function(orv_test name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  target_link_libraries(${name} PRIVATE ${A_LIBS} orv_test_support GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${A_LIBS} orv_test_support GTest::gmock orv_test_main)
   # GoogleTest's header and the templates its assertions instantiate are most
   # of a test file's compile time: a test program's files compile together,
   # in groups (CMake's unity build), which halves the tests' compile time.
@@ -101,8 +105,8 @@ function(orv_test name)
     endif()
   endforeach()
   add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests LABELS "${A_LABELS}")
-  orv_test_environment(${name})
+  set_tests_properties(${name} PROPERTIES WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests LABELS "${A_LABELS}"
+    ENVIRONMENT "ORV_TEST_HOME=${CMAKE_BINARY_DIR}/test-home/${name};${ORV_TEST_SANITIZER_ENV}")
 endfunction()
 
 # orv_bench(NAME SOURCES ... [LIBS ...] [BRIEF args ...] [PLAIN])

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/application.h"
+#include "core/titled_string.h"
 #include "log/log.h"
 #include "platform/message_box.h"
 
@@ -15,7 +16,7 @@ int runProgram(Engine::EngineDesc& desc) {
   } catch (...) {
     // A failing start (a missing or broken data file, no display) ends with
     // a message naming the cause instead of an abort.
-    Platform::showWarningBox("Error", Engine::describeCurrentException());
+    Platform::showWarningBox(Engine::titleOfCurrentException(), Engine::describeCurrentException());
     return 1;
   }
   return 0;

@@ -107,7 +107,8 @@ void cShop::selectPage(Int index) {
 }
 
 void cShop::draw() {
-  if (!isVisible()) return;
+  // A refused layout opens as nothing, its page and backdrop too.
+  if (!isVisible() || !isLoaded()) return;
   if (g_screen_size_changed) {
     center();
     if (m_page) m_page->setOrigin(m_origin);

@@ -24,6 +24,7 @@
 #include "common/appmode.h"
 #include "common/resourceloader.h"
 #include "core/cstring.h"
+#include "files_fixture.h"
 #include "files/file_manager.h"
 #include "log/log.h"
 #include "platform/messages.h"
@@ -149,19 +150,45 @@ TEST(ProgramEnd, WhateverEndsTheProgramTheScreensGoFirstAndNoSignalEndsIt) {
 }
 
 // A start that stops on a damaged pack of the data folder tells it in one
-// box: the player clicks once before the game ends.
-TEST(ProgramEnd, ADamagedPackOfTheDataFolderIsToldInOneBox) {
-  const std::string root = TestSupport::freshDir("damaged-pack-root");
-  TestSupport::writeFile(root + "data/sys/constants.xml", "<constants><game app_directory=\"orvtest\"/></constants>");
-  TestSupport::writeFile(root + "data/b.pack", "PK\x05\x06 not a pack");
-  const TestSupport::cBoxCapture boxes;
-  Engine::EngineDesc desc;
-  const std::filesystem::path program(Platform::programPath());
-  const std::string data_folder = std::filesystem::relative(root, program.parent_path()).string() + "/";
-  desc.m_data_folder = data_folder.c_str();
-  EXPECT_EQ(runProgram(desc), 1);
-  ASSERT_EQ(boxes.boxes().size(), 1u);
-  EXPECT_NE(boxes.boxes()[0].text.find("damaged-pack-root/data/b.pack"), std::string::npos) << boxes.boxes()[0].text;
+// box, titled with the reader's own text: the player clicks once before the
+// game ends. The text names the pack on a second line where the reader's
+// does not.
+TEST(ProgramEnd, ADamagedPackOfTheDataFolderIsToldInOneBoxTitledWithTheReadersText) {
+  const std::string listed = TestSupport::freshDir("damaged-pack-listed") + "b.pack";
+  FilesTest::writePack(listed, {{"a.txt", "a"}, {"b.txt", "b"}});
+  std::string listed_short = TestSupport::readFile(listed);
+  FilesTest::setEntryCount(listed_short, 3);
+  const struct {
+    const char* what;
+    std::string bytes;
+    const char* title;  // "%s": the pack's path
+    const char* text;
+  } cases[] = {
+      {"not a pack", "PK\x05\x06 not a pack", "%s is cannot be opened.", "%s is cannot be opened."},
+      {"more entries listed than held", listed_short, "Pack finder raise error during search.",
+       "Pack finder raise error during search.\n%s"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string root = TestSupport::freshDir("damaged-pack-root");
+    TestSupport::writeFile(root + "data/sys/constants.xml", "<constants><game app_directory=\"orvtest\"/></constants>");
+    TestSupport::writeFile(root + "data/b.pack", c.bytes);
+    const TestSupport::cBoxCapture boxes;
+    Engine::EngineDesc desc;
+    const std::filesystem::path program(Platform::programPath());
+    const std::string data_folder = std::filesystem::relative(root, program.parent_path()).string() + "/";
+    desc.m_data_folder = data_folder.c_str();
+    // The pack as the start names it: below the program's folder.
+    const std::string pack = program.parent_path().string() + "/" + data_folder + "data/b.pack";
+    const auto told = [&pack](std::string text) {
+      const std::size_t at = text.find("%s");
+      return at == std::string::npos ? text : text.replace(at, 2, pack);
+    };
+    EXPECT_EQ(runProgram(desc), 1);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].title, told(c.title));
+    EXPECT_EQ(boxes.boxes()[0].text, told(c.text));
+  }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "core/cstring.h"
+#include "core/titled_string.h"
 #include "core/platform.h"
 #include "files/save_error.h"
 #include "log/loadprofiler.h"
@@ -87,11 +88,12 @@ void findFilesIn(Int base, const String& folder, FileList& out, Bool recursive) 
 // A damaged pack of the data folder: the shipped data are incomplete, so the
 // start stops. The reader's text is kept as logs and tools know it; the pack
 // is named on a line of its own where that text does not name it. The
-// program's entry shows what a failed start throws: the box is its.
+// program's entry shows what a failed start throws: the box is its, titled
+// with the reader's text.
 [[noreturn]] void stopOnDamagedPack(const String& text, const String& pack, Bool text_names_pack) {
   logMessage("%s", text.c_str());
   logMessage("(EE) Pack '%s' of the data folder is damaged; the game cannot start.", pack.c_str());
-  throw cString<WString>(pathFromUtf8(text_names_pack ? text : text + "\n" + pack));
+  throw cTitledString(text, pathFromUtf8(text_names_pack ? text : text + "\n" + pack));
 }
 
 // A pack that cannot be indexed whole, `text` telling why: one the player

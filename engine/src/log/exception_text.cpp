@@ -1,6 +1,7 @@
 #include <exception>
 
 #include "core/cstring.h"
+#include "core/titled_string.h"
 #include "log/log.h"
 #include "math/encoding.h"
 
@@ -24,6 +25,18 @@ String describeCurrentException() {
     return error.what();
   } catch (...) {
     return "Unknown error.";
+  }
+}
+
+String titleOfCurrentException() {
+  const std::exception_ptr current = std::current_exception();
+  if (!current) return "Error";
+  try {
+    std::rethrow_exception(current);
+  } catch (const cTitledString& text) {
+    return text.title();
+  } catch (...) {
+    return "Error";
   }
 }
 

@@ -24,7 +24,7 @@ guiObject* makeStatic(Int id, Engine::iXML* element) {
 }
 
 // The statics' ids run below the derived dialogs' own: a layout with more
-// is damaged, and refused whole as an empty one.
+// is damaged, and refused whole.
 Bool staticsWithinBound(const Engine::iXML& element) {
   Engine::iXML* statics = nullptr;
   if (!element.getChild("static", statics) || !statics ||
@@ -53,10 +53,11 @@ cDialog::~cDialog() {
 
 void cDialog::loadLayout(Engine::iXML* element) {
   m_manager = std::make_unique<guiManager>();
+  m_refused_widgets.clear();
   m_offset = Vector2();
   m_autocenter = false;
-  if (element && !staticsWithinBound(*element)) element = nullptr;
-  if (element) {
+  m_refused = element && !staticsWithinBound(*element);
+  if (element && !m_refused) {
     fromString(m_offset, element->getAttribute(L"offset"));
     fromString(m_autocenter, element->getAttribute(L"autocenter"));
     fromString(m_bounding_box, element->getAttribute(L"bounding_box"));
@@ -74,10 +75,14 @@ void cDialog::loadLayout(Engine::iXML* element) {
     if (element->getChild("btnright", button)) m_manager->add(new guiButton(kDialogRightButton, button));
   }
   center();
-  m_loaded = true;
+  m_loaded = !m_refused;
 }
 
 void cDialog::addWidget(guiObject* widget) {
+  if (m_refused) {
+    m_refused_widgets.emplace_back(widget);
+    return;
+  }
   if (!m_manager) m_manager = std::make_unique<guiManager>();
   m_manager->add(widget);
   m_manager->setOrigin(m_origin);

@@ -13,6 +13,7 @@
 // tile_size is set, else an image); child btnleft (a button, id 1) and
 // child btnright (a button, id 2). The buttons are drawn over the statics.
 #include <memory>
+#include <vector>
 
 #include "core/types.h"
 #include "math/point.h"
@@ -29,7 +30,8 @@ enum DialogWidgetId : Int {
   kDialogFirstStatic = 3,
   kDialogFirstDerived = 100,
   // The statics a layout may hold (the data set's largest has 23); a
-  // layout with more is refused as damaged, logged, and loads empty.
+  // layout with more is refused as damaged and logged: the dialog stays
+  // unloaded, and what a derived dialog adds from that layout too.
   kDialogMaxStatics = kDialogFirstDerived - kDialogFirstStatic,
 };
 
@@ -50,7 +52,9 @@ class cDialog {
   // Replaces every widget, those a derived dialog added too. The dialog
   // stays hidden.
   void loadLayout(Engine::iXML* element);
-  // The manager owns the widget from now on.
+  // The dialog owns the widget from now on. After a refused layout it is
+  // kept for its maker but never drawn, updated or found: a refused
+  // layout opens as nothing, not as the buttons a derived dialog adds.
   void addWidget(guiObject* widget);
   guiObject* findWidget(Int id) const;
   // Every static text that shows the string `key` shows `replacement`
@@ -90,4 +94,8 @@ class cDialog {
   Callback m_right_callback = nullptr;
   void* m_right_user = nullptr;
   std::unique_ptr<guiManager> m_manager;
+
+ private:
+  Bool m_refused = false;
+  std::vector<std::unique_ptr<guiObject>> m_refused_widgets;
 };

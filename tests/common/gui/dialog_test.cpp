@@ -4,6 +4,7 @@
 
 #include "common_fixture.h"
 #include "log_capture.h"
+#include "resource/resourcemanager.h"
 #include "system/gfxrenderer.h"
 #include "system/gui/guibutton.h"
 #include "system/gui/guiimage.h"
@@ -164,7 +165,9 @@ TEST_F(cDialog, ACallbackMayDeleteItsDialog) {
 }
 
 // The statics' ids stop below the derived dialogs' own: a layout holding
-// more is refused as damaged with one line naming it, and loads empty.
+// more is refused as damaged with one line naming it, and the dialog opens
+// as nothing, without what a derived dialog adds from the same layout: no
+// button of it is drawn where its panel is missing, none takes a click.
 class cDialogStatics : public CommonFixture {};
 
 TEST_F(cDialogStatics, ALayoutWithMoreStaticsThanTheirIdsIsRefusedWithOneLine) {
@@ -172,25 +175,43 @@ TEST_F(cDialogStatics, ALayoutWithMoreStaticsThanTheirIdsIsRefusedWithOneLine) {
     const char* file;
     Int statics;
     std::size_t widgets;
+    std::vector<Int> answered;
     const char* logged;
   };
   const Int most = kDialogMaxStatics;
   const Case cases[] = {
-      {"dialogs/most.xml", most, static_cast<std::size_t>(most) + 1, nullptr},
-      {"dialogs/past.xml", most + 1, 0,
+      {"dialogs/most.xml", most, static_cast<std::size_t>(most) + 2, {kDialogLeftButton, kDialogFirstDerived}, nullptr},
+      {"dialogs/past.xml", most + 1, 0, {},
        "(EE) Layout 'dialogs/past.xml' is refused as damaged: it has 98 statics, above the bound of 97."},
   };
   for (const Case& c : cases) {
     std::string statics;
     for (Int i = 0; i < c.statics; ++i) statics += R"(<p rect="0 0 10 10"/>)";
-    m_services.writeData(c.file, "<d><static>" + statics +
-                                     R"(</static><btnleft><button><out rect="0 0 10 10"/></button></btnleft></d>)");
+    m_services.writeData(c.file, "<d><static>" + statics + R"(</static>
+        <btnleft><button><out rect="0 0 10 10"/></button></btnleft>
+        <btnown><button><out rect="0 0 10 10" position="20 0"/></button></btnown></d>)");
   }
   start();
   for (const Case& c : cases) {
     Harness::cLogCapture log;
     ::cDialog dialog(c.file);
+    // A derived dialog's own button, read from the same layout.
+    Engine::cXML* layout = Engine::iResourceManager::instance()->getXML(c.file);
+    ASSERT_NE(layout, nullptr);
+    dialog.addWidget(new guiButton(kDialogFirstDerived, layout, "btnown"));
+    layout->release();
+    dialog.setVisible(true);
     EXPECT_EQ(dialog.getManager()->size(), c.widgets) << c.file;
+    EXPECT_EQ(dialog.findWidget(kDialogFirstDerived) != nullptr, !c.answered.empty()) << c.file;
+    std::vector<Int> answered;
+    for (const Float x : {5.0f, 25.0f}) {
+      m_pointer->press(x, 5.0f);
+      Bool clicked = dialog.update(0.0f);
+      m_pointer->release();
+      clicked = dialog.update(0.0f) || clicked;
+      if (clicked) answered.push_back(dialog.getResult());
+    }
+    EXPECT_EQ(answered, c.answered) << c.file;
     EXPECT_EQ(log.faults(), c.logged ? std::vector<std::string>{c.logged} : std::vector<std::string>{}) << c.file;
   }
 }

@@ -5,10 +5,8 @@
 // whoever tunes the data.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 #include <iostream>
-#include <stdexcept>
 
 #include "checks.h"
 #include "test_support.h"
@@ -19,14 +17,6 @@ using DataCheck::cDataSet;
 using DataCheck::cFindings;
 
 const cDataSet& dataSet() {
-  // Run by hand, outside ctest, the folders must be named: say which.
-  for (const char* name : {"ORV_BIN_DIR", "ORV_SOURCE_DIR"}) {
-    const char* value = std::getenv(name);
-    if (!value || !*value)
-      throw std::runtime_error(std::string(name) +
-                               " is not set: run through ctest, or set ORV_BIN_DIR to the build's bin folder and "
-                               "ORV_SOURCE_DIR to the source folder");
-  }
   static const cDataSet data(TestSupport::binDir(), TestSupport::sourceDir());
   return data;
 }

@@ -25,14 +25,25 @@ std::vector<Int> g_calls;
 void record(void* user) { g_calls.push_back(static_cast<Int>(reinterpret_cast<std::intptr_t>(user))); }
 void* tag(Int n) { return reinterpret_cast<void*>(static_cast<std::intptr_t>(n)); }
 
+// Each button records its own number: its id, or 1 and 2 for left and right.
+void recordEveryAction(cInGameMenu& menu) {
+  menu.setLeftCallback(&record, tag(1));
+  menu.setRightCallback(&record, tag(2));
+  menu.setRestartAction(&record, tag(102));
+  menu.setMissionSelectionAction(&record, tag(103));
+  menu.setShopAction(&record, tag(104));
+  menu.setOptionsAction(&record, tag(105));
+}
+
 class InGameMenu : public CommonFixture {
  protected:
   void SetUp() override {
     CommonFixture::SetUp();
-    m_services.writeData("game/in_game_menu.xml", kMenu);
+    m_services.writeData("game/in_game_menu.xml", layout());
     start();
     g_calls.clear();
   }
+  virtual std::string layout() const { return kMenu; }
   Bool click(cDialog& dialog, Float x) {
     m_pointer->press(x + 20.0f, 20.0f);
     Bool clicked = dialog.update(0.0f);
@@ -51,12 +62,7 @@ TEST_F(InGameMenu, EachButtonCallsItsActionAndOnlyShopAndOptionsLeaveItOpen) {
                         {150, 103, false}, {200, 104, true}, {250, 105, true}};
   for (const Case& c : cases) {
     cInGameMenu menu;
-    menu.setLeftCallback(&record, tag(1));
-    menu.setRightCallback(&record, tag(2));
-    menu.setRestartAction(&record, tag(102));
-    menu.setMissionSelectionAction(&record, tag(103));
-    menu.setShopAction(&record, tag(104));
-    menu.setOptionsAction(&record, tag(105));
+    recordEveryAction(menu);
     menu.setVisible(true);
     g_calls.clear();
     EXPECT_TRUE(click(menu, c.x)) << c.x;
@@ -78,6 +84,30 @@ TEST_F(InGameMenu, NamesTheWorldAndTheMissionFromOne) {
   menu.setMissionInfo(L"world.vale", 6);
   EXPECT_EQ(dynamic_cast<guiText*>(menu.findWidget(cInGameMenu::kWorldName))->getText(), L"world.vale");
   EXPECT_EQ(dynamic_cast<guiText*>(menu.findWidget(cInGameMenu::kMissionNumber))->getText(), L"7");
+}
+
+// The same menu with more statics than their ids: its layout is refused,
+// and the menu opens as nothing. No button of it takes a click where its
+// panel is missing, so none restarts the mission where Resume belongs.
+class RefusedInGameMenu : public InGameMenu {
+ protected:
+  std::string layout() const override {
+    std::string statics;
+    for (Int i = 0; i <= kDialogMaxStatics; ++i) statics += R"(<p rect="0 0 10 10"/>)";
+    std::string refused = kMenu;
+    return refused.insert(refused.find('>') + 1, "<static>" + statics + "</static>");
+  }
+};
+
+TEST_F(RefusedInGameMenu, NoButtonTakesAClick) {
+  cInGameMenu menu;
+  recordEveryAction(menu);
+  menu.setVisible(true);
+  std::vector<Float> answered;
+  for (const Float x : {0.0f, 50.0f, 100.0f, 150.0f, 200.0f, 250.0f})
+    if (click(menu, x)) answered.push_back(x);
+  EXPECT_EQ(answered, std::vector<Float>{});
+  EXPECT_EQ(g_calls, std::vector<Int>{});
 }
 
 }  // namespace
