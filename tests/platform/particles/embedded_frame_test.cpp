@@ -166,6 +166,13 @@ TEST(EmbeddedFrame, PicturesThatCannotBeReadOrTogetherPassTheBudgetFailTheirEffe
   const char* const cut = "Error to read pyro image file";
   std::vector<std::uint8_t> longId = tga(2, 32, 0x28, 1, 1, {1, 2, 3, 4});
   longId[0] = 5;
+  using TestSupport::chunk;
+  // A 1 x 1 frame around a 1024 x 1024 image: decoding holds the image.
+  const std::vector<std::uint8_t> smallFrame =
+      bytesOf(TestSupport::mngOf(TestSupport::mngHeader(1, 1) + TestSupport::embeddedImage(1024, 1024)));
+  const std::string jpeg = TestSupport::jpegOf(8, 8, {0x80});
+  const std::string jngHeader = chunk("JHDR", TestSupport::be32(8) + TestSupport::be32(8) + std::string{8, 8, 8, 0, 0, 0, 0, 0});
+  const std::string jng("\x8BJNG\r\n\x1A\n", 8);
   const struct {
     const char* name;
     std::vector<std::vector<std::uint8_t>> frames;
@@ -180,6 +187,17 @@ TEST(EmbeddedFrame, PicturesThatCannotBeReadOrTogetherPassTheBudgetFailTheirEffe
       {"not a picture", {{'h', 'e', 'l', 'l', 'o'}}, unable},
       {"MNG of more work than its size allows", {bytesOf(TestSupport::mngOfEmptyFrames(1024, 100))}, unable},
       {"MNG with an image of height 0", {bytesOf(TestSupport::mngWithImageOfHeight0())}, unable},
+      {"JNG whose first header's chunk holds one byte", {bytesOf(TestSupport::jngOfAOneByteHeader())}, ""},
+      {"MNG whose MHDR holds one side",
+       {bytesOf(TestSupport::mngOf(chunk("MHDR", TestSupport::be32(2)) + TestSupport::mngHeader(2, 2) +
+                                   TestSupport::embeddedImage(2, 2)))},
+       ""},
+      {"JNG whose JHDR follows another chunk",
+       {bytesOf(jng + chunk("tEXt", std::string("a\0b", 3)) + jngHeader + chunk("JDAT", jpeg) + chunk("IEND"))},
+       ""},
+      {"sixteen MNGs of a 1 x 1 frame around a 1024 x 1024 image", times(16, smallFrame), ""},
+      {"seventeen MNGs of a 1 x 1 frame around a 1024 x 1024 image", times(17, smallFrame), kOverPixels},
+      {"four headers of 2^31 x 2^31", times(4, pngHeader(0x80000000u, 0x80000000u)), kOverPixels},
       {"one 4096 x 4096 frame", {largest}, ""},
       {"four 2048 x 2048 frames", times(4, quarter), ""},
       {"eight 4096 x 4096 frames", times(8, largest), kOverPixels},
