@@ -4,13 +4,16 @@
 // every emitter for a while within its particle limit. The device counts the
 // textures alive and aborts past the kit's bound, so a kit that let one more
 // through is a find (a 64 KiB input holds about 2,000 frames of one pixel,
-// three of them pass the bound).
+// three of them pass the bound). A frame the decoder takes must have been
+// counted, by the kit's reading of its headers, as what it decodes.
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "image_chunks.h"
+#include "image_decoder.h"
 #include "platform/particles/pyro.h"
 #include "resource/image.h"
 
@@ -107,6 +110,12 @@ bool engineDecoder(const std::uint8_t* data, std::size_t size, DecodedImage& out
     UInt width = 0, height = 0;
     std::unique_ptr<std::uint8_t[]> pixels;
     Engine::decodeMngImage(data, static_cast<UInt>(size), width, height, pixels);
+    // The kit counted the frame, and checks what decodes, by its own walk
+    // over the headers: it must read them as the decoder did.
+    const PictureSides counted = pictureSides(data, size);
+    if (counted.width != width || counted.height != height ||
+        counted.pixels * 4 != Engine::chargedBytes(Engine::promisedSides(data, static_cast<UInt>(size))))
+      std::abort();
     out.width = width;
     out.height = height;
     out.order = DecodedImage::Order::Bgra;

@@ -20,15 +20,54 @@ std::uint32_t u32BigAt(const std::uint8_t* p) {
   return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
 }
 
-// The signature of a PNG, JNG or MNG after its first byte, and the chunk
-// that must come first.
-struct ChunkedKind {
-  std::uint8_t first;
-  const char* name;
-  const char* header;
-};
-constexpr ChunkedKind kChunkedKinds[] = {{0x89, "PNG", "IHDR"}, {0x8B, "JNG", "JHDR"}, {0x8A, "MNG", "MHDR"}};
 constexpr std::uint8_t kSignatureEnd[4] = {0x0D, 0x0A, 0x1A, 0x0A};
+
+bool isChunk(const std::uint8_t* type, const char* name) { return std::memcmp(type, name, 4) == 0; }
+
+// The headers that give a picture's, or an image's inside a JNG or MNG,
+// sides: the decoder takes the first whose chunk holds them as its
+// picture's, whatever kind of file it is.
+bool givesSides(const std::uint8_t* type) {
+  return isChunk(type, "IHDR") || isChunk(type, "JHDR") || isChunk(type, "MHDR") || isChunk(type, "BASI");
+}
+
+// Sums of pixels stop at the most 64 bits hold rather than wrap.
+std::uint64_t addPixels(std::uint64_t sum, std::uint64_t more) {
+  constexpr std::uint64_t kMost = ~std::uint64_t{0};
+  return more > kMost - sum ? kMost : sum + more;
+}
+
+// The sides and pixels a PNG, JNG or MNG file's chunks promise, each header
+// read within its chunk's length, up to the last chunk the decoder reads (a
+// PNG's or JNG's IEND, an MNG's MEND). Nothing when a chunk claims more
+// bytes than follow it: the decoder refuses such a file.
+PictureSides chunkedSides(const std::uint8_t* data, std::size_t size) {
+  if (size < 8 || std::memcmp(data + 4, kSignatureEnd, 4) != 0) return {};
+  const bool isPng = std::memcmp(data, "\x89PNG", 4) == 0;
+  const bool isMng = std::memcmp(data, "\x8AMNG", 4) == 0;
+  if (!isPng && !isMng && std::memcmp(data, "\x8BJNG", 4) != 0) return {};
+  const char* const last = isMng ? "MEND" : "IEND";
+  PictureSides picture;
+  std::uint64_t images = 0;
+  for (std::size_t pos = 8; size - pos >= 12;) {
+    const std::size_t length = u32BigAt(data + pos);
+    if (length > size - pos - 12) return {};
+    const std::uint8_t* type = data + pos + 4;
+    if (isChunk(type, last)) break;
+    if (givesSides(type) && length >= 8) {
+      const std::uint32_t width = u32BigAt(type + 4), height = u32BigAt(type + 8);
+      if (picture.width == 0) {
+        picture.width = width;
+        picture.height = height;
+      }
+      // A JNG's or MNG's images are each decoded whole, whatever its frame.
+      if (!isPng && !isChunk(type, "MHDR")) images = addPixels(images, std::uint64_t{width} * height);
+    }
+    pos += 12 + length;
+  }
+  picture.pixels = std::max(std::uint64_t{picture.width} * picture.height, images);
+  return picture;
+}
 
 // Reads uncompressed and run-length TGA of true colour (16, 24, 32 bits) and
 // grey (8 bits); colour-mapped pictures are refused.
@@ -141,15 +180,10 @@ bool isTgaHeader(const std::uint8_t* data, std::size_t size) {
 }
 
 PictureSides pictureSides(const std::uint8_t* data, std::size_t size) {
-  if (isTgaHeader(data, size)) return {u16At(data + 12), u16At(data + 14)};
-  // Signature, the first chunk's length and type, then its width and height.
-  if (size < 24 || std::memcmp(data + 4, kSignatureEnd, 4) != 0) return {};
-  for (const ChunkedKind& kind : kChunkedKinds) {
-    if (data[0] == kind.first && std::memcmp(data + 1, kind.name, 3) == 0 &&
-        std::memcmp(data + 12, kind.header, 4) == 0)
-      return {u32BigAt(data + 16), u32BigAt(data + 20)};
-  }
-  return {};
+  if (!isTgaHeader(data, size)) return chunkedSides(data, size);
+  PictureSides picture{u16At(data + 12), u16At(data + 14)};
+  picture.pixels = std::uint64_t{picture.width} * picture.height;
+  return picture;
 }
 
 DecodedImage decodePicture(const std::uint8_t* data, std::size_t size, const ImageDecoder& decoder) {

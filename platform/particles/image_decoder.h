@@ -11,14 +11,18 @@ namespace PyroParticles {
 // Largest picture side either way.
 constexpr std::uint32_t kMaxPictureSide = 8192;
 
+// What a picture's headers promise, read before anything is decoded, by the
+// one reading that both the budgets and the check of what the decoder gives
+// take: a TGA header's sides; or a PNG's, JNG's or MNG's first header (IHDR,
+// JHDR, MHDR: an MNG's frame) whose chunk holds its sides, wherever it lies.
+// `pixels` are those decoding it holds: its sides', or, when they hold more,
+// those of all the images a JNG or MNG holds. 0 x 0 when the bytes start with
+// none of these, or a chunk claims more bytes than follow it.
 struct PictureSides {
   std::uint32_t width = 0;
   std::uint32_t height = 0;
+  std::uint64_t pixels = 0;
 };
-
-// The sides a picture's header gives, read before anything is decoded: a
-// TGA header's, or the first chunk's of a PNG (IHDR), JNG (JHDR) or MNG
-// (MHDR, its frame). 0 x 0 when the bytes start with none of them.
 PictureSides pictureSides(const std::uint8_t* data, std::size_t size);
 
 // True when the first 18 bytes form a TGA header: pixel depth 8, 16, 24 or 32

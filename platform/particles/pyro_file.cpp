@@ -92,8 +92,9 @@ void CPyroFile::countEmbeddedPictures() {
     if (shape.record->fromAtlas()) continue;
     for (std::size_t k = 0; k < shape.frames.size(); ++k) {
       const std::vector<std::uint8_t>& bytes = shape.record->frames[k].image;
-      const PictureSides sides = pictureSides(bytes.data(), bytes.size());
-      pixels += std::uint64_t{sides.width} * sides.height;
+      // Held at one past the bound, so no sum of absurd headers wraps below it.
+      pixels = std::min(pixels + std::min(pictureSides(bytes.data(), bytes.size()).pixels, kMaxEmbeddedPixels + 1),
+                        kMaxEmbeddedPixels + 1);
       ++textures;
     }
   }

@@ -152,7 +152,14 @@ const char* const kOverFrames = "The embedded pictures are more than 4096 frames
 // load, and eight sound 4096 x 4096 frames held the load for minutes and
 // took 820 MB. Each frame is a texture of its own, whatever its size: they
 // are at most 4096, and 100,000 frames of one pixel took 360 MB. Nothing of a
-// refused effect is decoded or made.
+// refused effect is decoded or made. A frame is counted, and its decoding
+// checked, from one reading of its headers, each within its chunk's length,
+// the first wherever it lies (read past an MHDR of 4 bytes, a 2 x 2 frame
+// was counted 2 x 2,555,020,982 pixels, its check sum read as a side; a JNG
+// whose JHDR came second was refused); an MNG counts the images it decodes
+// (a 1 x 1 frame around a 1024 x 1024 image counted one pixel, and
+// seventeen of them were decoded); absurd headers never sum to less than the
+// bound (four of 2^31 x 2^31 summed to 0, and the first was decoded).
 TEST(EmbeddedFrame, PicturesThatCannotBeReadOrTogetherPassTheBudgetFailTheirEffect) {
   const std::string png = TestSupport::solidPng(4, 4);
   std::vector<std::uint8_t> cutPng(png.begin(), png.begin() + 30);
@@ -166,6 +173,14 @@ TEST(EmbeddedFrame, PicturesThatCannotBeReadOrTogetherPassTheBudgetFailTheirEffe
   const char* const cut = "Error to read pyro image file";
   std::vector<std::uint8_t> longId = tga(2, 32, 0x28, 1, 1, {1, 2, 3, 4});
   longId[0] = 5;
+  using TestSupport::chunk;
+  // A 1 x 1 frame around a 1024 x 1024 image: decoding holds the image.
+  const std::vector<std::uint8_t> smallFrame =
+      bytesOf(TestSupport::mngOf(TestSupport::mngHeader(1, 1) + TestSupport::embeddedImage(1024, 1024)));
+  const std::string jpeg = TestSupport::jpegOf(8, 8, {0x80});
+  const std::string jngHeader =
+      chunk("JHDR", TestSupport::be32(8) + TestSupport::be32(8) + std::string{8, 8, 8, 0, 0, 0, 0, 0});
+  const std::string jng("\x8BJNG\r\n\x1A\n", 8);
   const struct {
     const char* name;
     std::vector<std::vector<std::uint8_t>> frames;
@@ -180,6 +195,17 @@ TEST(EmbeddedFrame, PicturesThatCannotBeReadOrTogetherPassTheBudgetFailTheirEffe
       {"not a picture", {{'h', 'e', 'l', 'l', 'o'}}, unable},
       {"MNG of more work than its size allows", {bytesOf(TestSupport::mngOfEmptyFrames(1024, 100))}, unable},
       {"MNG with an image of height 0", {bytesOf(TestSupport::mngWithImageOfHeight0())}, unable},
+      {"JNG whose first header's chunk holds one byte", {bytesOf(TestSupport::jngOfAOneByteHeader())}, ""},
+      {"MNG whose MHDR holds one side",
+       {bytesOf(TestSupport::mngOf(chunk("MHDR", TestSupport::be32(2)) + TestSupport::mngHeader(2, 2) +
+                                   TestSupport::embeddedImage(2, 2)))},
+       ""},
+      {"JNG whose JHDR follows another chunk",
+       {bytesOf(jng + chunk("tEXt", std::string("a\0b", 3)) + jngHeader + chunk("JDAT", jpeg) + chunk("IEND"))},
+       ""},
+      {"sixteen MNGs of a 1 x 1 frame around a 1024 x 1024 image", times(16, smallFrame), ""},
+      {"seventeen MNGs of a 1 x 1 frame around a 1024 x 1024 image", times(17, smallFrame), kOverPixels},
+      {"four headers of 2^31 x 2^31", times(4, pngHeader(0x80000000u, 0x80000000u)), kOverPixels},
       {"one 4096 x 4096 frame", {largest}, ""},
       {"four 2048 x 2048 frames", times(4, quarter), ""},
       {"eight 4096 x 4096 frames", times(8, largest), kOverPixels},
