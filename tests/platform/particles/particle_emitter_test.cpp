@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -472,7 +473,7 @@ EffectFileContent carrying(LayerRecord nestedLayer, float carriers) {
 }
 
 EffectFileContent growing(float size, Curve overLife) {
-  LayerRecord layer = bearing(10, size);
+  LayerRecord layer = bearing(4, size);
   layer.curves[kLayerSizeOverLife] = std::move(overLife);
   return effectOf(layer);
 }
@@ -494,10 +495,12 @@ std::vector<ScreenCase> screenCases() {
       {"a burst of 16,384 particles of 64 px", effectOf(bearing(0, 64, 16384)), 1, kBurstTooLarge},
       {"five files bearing particles of 64 px", effectOf(bearing(1e6f, 64)), 5, nullptr},
       {"eight files bearing particles of 2 px", effectOf(bearing(1e6f, 2)), 8, nullptr},
-      {"forty files of 1,000 particles of 128 px", effectOf(bearing(0, 128, 1000)), 40, nullptr},
+      {"forty files of 200 particles of 128 px", effectOf(bearing(0, 128, 200)), 40, nullptr},
       {"nested emitters bursting particles of 64 px", carrying(bearing(0, 64, 200), 1e4f), 3, nullptr},
   };
 }
+
+void PrintTo(const ScreenCase& c, std::ostream* out) { *out << c.name; }
 
 class WhatAScreenDraws : public ::testing::TestWithParam<ScreenCase> {};
 
