@@ -379,7 +379,7 @@ TEST_F(cExplodingManager, EffectsPastWhatAScreenDrawsAreRefusedOrLimitedWithOneL
     } else {
       EXPECT_TRUE(
           m_log->saw("** Particle '" + name +
-                     "' is limited to what one screen holds (32768 particles covering 4194304 pixels): " + file))
+                     "' is limited to what one screen holds (32768 particles covering 16777216 pixels): " + file))
           << name;
     }
   }

@@ -135,7 +135,7 @@ constexpr float kMaxParticleSize = 512.0f;
 // Live particles of all the emitters of one library together, and the pixels
 // they may cover: far above the shipped game's busiest screen (docs/files.md).
 constexpr int kMaxLibraryParticles = 32768;
-constexpr std::int64_t kMaxLibraryArea = std::int64_t{4} << 20;
+constexpr std::int64_t kMaxLibraryArea = std::int64_t{16} << 20;
 
 float defaultEmitterCurve(int index);
 float defaultLayerCurve(int index);
