@@ -11,9 +11,9 @@ constexpr float kMaxBirthsPerStep = 65536.0f;
 
 // Space for the births to come (as many as the room allows) in one step of
 // growth, rather than a reallocation at every doubling on the way.
-void makeRoom(ParticleList& particles, std::uint32_t births, int room) {
-  if (births == 0 || room <= 0) return;
-  particles.makeRoom(std::min<std::size_t>(births, static_cast<std::size_t>(room)));
+void makeRoom(ParticleList& particles, std::uint32_t births, const Room& room) {
+  if (births == 0 || room.births <= 0) return;
+  particles.makeRoom(std::min<std::size_t>(births, static_cast<std::size_t>(room.births)));
 }
 
 float finiteOrZero(float value) { return std::isfinite(value) ? value : 0.0f; }
@@ -45,10 +45,11 @@ void EmitterInstance::restart() {
   m_time = 0.0f;
   m_count = 0;
   m_weight = 0;
+  m_area = 0;
 }
 
 inline void EmitterInstance::moveParticles(const LayerPrototype& layer, LayerState& state, float dt, bool emit,
-                                           const Placement& place, Random& random, int& room) {
+                                           const Placement& place, Random& random, Room& room) {
   // Most layers carry nothing and move steadily: their loop calls nothing.
   if (!layer.nested.empty()) {
     if (layer.motion == LayerMotion::kSteady) {
@@ -68,7 +69,7 @@ inline void EmitterInstance::moveParticles(const LayerPrototype& layer, LayerSta
 
 template <bool kCarries, LayerMotion kMotion>
 void EmitterInstance::moveLayer(const LayerPrototype& layer, LayerState& state, float dt, bool emit,
-                                const Placement& place, Random& random, int& room) {
+                                const Placement& place, Random& random, Room& room) {
   const bool follows = layer.followsEmitter;
   // Locals, which the particles' stores cannot alias, so they stay in registers.
   const float steadySpeed = layer.steadySpeed, steadyWind = layer.steadyWind, steadyGravity = layer.steadyGravity;
@@ -147,14 +148,16 @@ void EmitterInstance::moveLayer(const LayerPrototype& layer, LayerState& state, 
 }
 
 inline void EmitterInstance::emitParticles(const LayerPrototype& layer, LayerState& state, float time, float dt,
-                                           const Placement& place, Random& random, int& room) {
+                                           const Placement& place, Random& random, Room& room) {
   const float start = time - dt;
   if (!state.burstDone) {
     state.burstDone = true;
     makeRoom(state.particles, layer.burst, room);
-    for (std::uint32_t k = 0; k < layer.burst && room > 0; ++k) {
+    std::uint32_t k = 0;
+    for (; k < layer.burst && room.births > 0; ++k) {
       bear(layer, state, start, dt, place.previousX, place.previousY, place, random, room);
     }
+    if (k < layer.burst) room.limited = true;
   }
   const float runTime = m_prototype.runTime();
   const float from = std::max(start, 0.0f);
@@ -166,20 +169,23 @@ inline void EmitterInstance::emitParticles(const LayerPrototype& layer, LayerSta
   const int births = static_cast<int>(state.pending);
   state.pending -= static_cast<float>(births);
   makeRoom(state.particles, static_cast<std::uint32_t>(births), room);
-  for (int k = 0; k < births && room > 0; ++k) {
+  int k = 0;
+  for (; k < births && room.births > 0; ++k) {
     const float birthTime = from + (to - from) * (static_cast<float>(k) + 0.5f) / static_cast<float>(births);
     const float along = dt > 0.0f ? (birthTime - start) / dt : 1.0f;
     const float x = place.previousX + (place.x - place.previousX) * along;
     const float y = place.previousY + (place.y - place.previousY) * along;
     bear(layer, state, birthTime, time - birthTime, x, y, place, random, room);
   }
+  if (k < births) room.limited = true;
 }
 
-void EmitterInstance::bear(const LayerPrototype& layer, LayerState& state, float birthTime, float age, float x,
-                           float y, const Placement& place, Random& random, int& room) {
+void EmitterInstance::bear(const LayerPrototype& layer, LayerState& state, float birthTime, float age, float x, float y,
+                           const Placement& place, Random& random, Room& room) {
   const int cost = layer.birthCost;
-  if (room < cost) {
-    room = 0;
+  if (room.births < cost || room.area < layer.birthArea) {
+    room.births = 0;
+    room.limited = true;
     return;
   }
   BirthValues atBirth;
@@ -189,7 +195,7 @@ void EmitterInstance::bear(const LayerPrototype& layer, LayerState& state, float
   if (!(life > 0.0f) || !std::isfinite(life) || !(age < life)) {
     // A birth that fails still takes room for this step, so that a layer
     // whose particles can never live costs no more than one that fills up.
-    --room;
+    --room.births;
     return;
   }
   ParticleMotion p;
@@ -231,10 +237,11 @@ void EmitterInstance::bear(const LayerPrototype& layer, LayerState& state, float
     for (const auto& nested : layer.nested) carried.push_back(std::make_unique<EmitterInstance>(*nested));
   }
   state.particles.push(p, look);
-  room -= cost;
+  room.births -= cost;
+  room.area -= layer.birthArea;
 }
 
-void EmitterInstance::stepOrphans(NestedState& nested, float dt, Random& random, int& room) {
+void EmitterInstance::stepOrphans(NestedState& nested, float dt, Random& random, Room& room) {
   for (std::size_t i = 0; i < nested.orphans.size();) {
     EmitterInstance& orphan = *nested.orphans[i];
     // An orphan bears nothing (emit is off down its whole tree), so only
@@ -252,10 +259,11 @@ void EmitterInstance::stepOrphans(NestedState& nested, float dt, Random& random,
   }
 }
 
-void EmitterInstance::countNested(const NestedState& nested, int& count, int& weight) {
+void EmitterInstance::countNested(const NestedState& nested, int& count, int& weight, std::int64_t& area) {
   const auto add = [&](const EmitterInstance& instance) {
     count += instance.m_count;
     weight += instance.m_prototype.instanceCost() + instance.m_weight;
+    area += instance.m_area;
   };
   for (const auto& carried : nested.carried) {
     for (const auto& instance : carried) add(*instance);
@@ -263,7 +271,7 @@ void EmitterInstance::countNested(const NestedState& nested, int& count, int& we
   for (const auto& orphan : nested.orphans) add(*orphan);
 }
 
-void EmitterInstance::step(float time, float dt, bool emit, const Placement& place, Random& random, int& room) {
+void EmitterInstance::step(float time, float dt, bool emit, const Placement& place, Random& random, Room& room) {
   if (!(dt >= 0.0f)) dt = 0.0f;
   m_time = time;
   m_x = place.x;
@@ -280,17 +288,21 @@ void EmitterInstance::step(float time, float dt, bool emit, const Placement& pla
   int particles = 0;
   int nestedCount = 0;
   int nestedWeight = 0;
+  std::int64_t area = 0;
   for (std::size_t i = 0; i < layerCount; ++i) {
     LayerState& state = m_layers[i];
     if (!state.particles.empty()) moveParticles(layers[i], state, dt, emit, place, random, room);
     if (bears) emitParticles(layers[i], state, time, dt, place, random, room);
-    particles += static_cast<int>(state.particles.size());
+    const std::size_t size = state.particles.size();
+    particles += static_cast<int>(size);
+    area += static_cast<std::int64_t>(size) * layers[i].birthArea;
     if (!state.nested) continue;
     if (!state.nested->orphans.empty()) stepOrphans(*state.nested, dt, random, room);
-    countNested(*state.nested, nestedCount, nestedWeight);
+    countNested(*state.nested, nestedCount, nestedWeight, area);
   }
   m_count = particles + nestedCount;
   m_weight = particles + nestedWeight;
+  m_area = area;
 }
 
 void EmitterInstance::draw(DrawContext& context) const {

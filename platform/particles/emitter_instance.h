@@ -34,6 +34,16 @@ struct DrawPicker {
   }
 };
 
+// What an emitter tree may still grow by in one step: the births (a birth
+// takes 1 and each nested emitter it carries its own cost) and the pixels
+// its particles may cover (a birth takes its layer's birthArea).
+struct Room {
+  int births = 0;
+  std::int64_t area = 0;
+  // Set once a birth is dropped for want of either.
+  bool limited = false;
+};
+
 struct DrawContext {
   VertexBatch& batch;
   float factor[4];  // colour factor r, g, b, a
@@ -55,13 +65,14 @@ class EmitterInstance {
     if (!(dt >= 0.0f)) dt = 0.0f;
     return m_count == 0 && !(emit && runsAt(time - dt));
   }
-  // room: what this whole emitter tree may still grow by; a birth takes 1
-  // and each nested emitter it carries its own cost.
-  void step(float time, float dt, bool emit, const Placement& place, Random& random, int& room);
-  // Both as the last step (or restart) left them.
+  // room: what this whole emitter tree may still grow by.
+  void step(float time, float dt, bool emit, const Placement& place, Random& random, Room& room);
+  // All three as the last step (or restart) left them.
   int particleCount() const { return m_count; }
   // Particles plus the cost of the nested emitters, the measure of room.
   int weight() const { return m_weight; }
+  // The pixels the tree's particles may cover, the other measure of room.
+  std::int64_t area() const { return m_area; }
   void draw(DrawContext& context) const;
 
  private:
@@ -90,23 +101,24 @@ class EmitterInstance {
   };
 
   void moveParticles(const LayerPrototype& layer, LayerState& state, float dt, bool emit, const Placement& place,
-                     Random& random, int& room);
+                     Random& random, Room& room);
   template <bool kCarries, LayerMotion kMotion>
   void moveLayer(const LayerPrototype& layer, LayerState& state, float dt, bool emit, const Placement& place,
-                 Random& random, int& room);
+                 Random& random, Room& room);
   // Births of a step within the run with emission on.
   void emitParticles(const LayerPrototype& layer, LayerState& state, float time, float dt, const Placement& place,
-                     Random& random, int& room);
+                     Random& random, Room& room);
   // Whether a step starting at start is still within the run.
   bool runsAt(float start) const {
     const float runTime = m_prototype.runTime();
     return !(runTime > 0.0f && !(start < runTime));
   }
   void bear(const LayerPrototype& layer, LayerState& state, float birthTime, float age, float x, float y,
-            const Placement& place, Random& random, int& room);
-  void stepOrphans(NestedState& nested, float dt, Random& random, int& room);
-  // Adds the counts and weights of a layer's nested emitters, all stepped.
-  static void countNested(const NestedState& nested, int& count, int& weight);
+            const Placement& place, Random& random, Room& room);
+  void stepOrphans(NestedState& nested, float dt, Random& random, Room& room);
+  // Adds the counts, weights and areas of a layer's nested emitters, all
+  // stepped.
+  static void countNested(const NestedState& nested, int& count, int& weight, std::int64_t& area);
   void drawLayer(const LayerPrototype& layer, const LayerState& state, DrawContext& context) const;
 
   // The few layers most prototypes have are held inside the instance, so
@@ -123,6 +135,7 @@ class EmitterInstance {
   // and whether an effect has ended are asked of every emitter every step.
   int m_count = 0;
   int m_weight = 0;
+  std::int64_t m_area = 0;
   std::unique_ptr<LayerState[]> m_moreLayers;
   LayerState m_inlineLayers[kInlineLayers];
 };

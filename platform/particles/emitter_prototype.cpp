@@ -15,6 +15,29 @@ constexpr std::array<int, 11> kLayerBirthCurves = {kLayerLife,  kLayerLifeRandom
 constexpr std::array<int, 7> kEmitterBirthCurves = {kEmitterLife,  kEmitterSize,      kEmitterSpeed,     kEmitterAngle,
                                                     kEmitterSpin, kEmitterAreaWidth, kEmitterAreaHeight};
 
+// The largest value a curve takes: its values stay within its keys. Keys
+// that are not numbers are left out, as a birth counts them as 0.
+float largestMagnitude(const Curve& curve) {
+  float largest = 0.0f;
+  for (const CurveKey& key : curve.keys) largest = std::max(largest, std::fabs(key.value));
+  return largest;
+}
+
+// The largest side the layer's particles may be drawn with: (L4 +- L18) x E3
+// at birth, times L5 over life.
+float largestSize(const LayerRecord& layer, const EmitterRecord& emitter) {
+  const float factors[] = {
+      largestMagnitude(layer.curves[kLayerSize]) + largestMagnitude(layer.curves[kLayerSizeRandom]),
+      largestMagnitude(emitter.curves[kEmitterSize]), largestMagnitude(layer.curves[kLayerSizeOverLife])};
+  float size = 1.0f;
+  for (const float factor : factors) {
+    // A factor of 0 draws nothing, however large the others.
+    if (factor == 0.0f) return 0.0f;
+    size *= factor;
+  }
+  return size;
+}
+
 }  // namespace
 
 ShapeIndex::ShapeIndex(const std::vector<ShapeRuntime>& shapes) {
@@ -60,9 +83,16 @@ EmitterPrototype::EmitterPrototype(const EmitterRecord& record, const ShapeIndex
     layer.steadySpeed = layer.at(kLayerSpeedOverLife, 0.0f);
     layer.steadyWind = layer.at(kLayerWind, 0.0f);
     layer.steadyGravity = layer.at(kLayerGravity, 0.0f);
+    const float size = largestSize(layerRecord, record);
+    if (!(size <= kMaxParticleSize)) refuseParticleSize();
+    layer.birthArea = static_cast<std::int64_t>(std::ceil(size * size));
     for (const EmitterRecord& nested : layerRecord.nested) {
       layer.nested.push_back(std::make_unique<EmitterPrototype>(nested, shapes));
       layer.birthCost += layer.nested.back()->instanceCost();
+    }
+    const std::int64_t burst = layer.burst;
+    if (burst * layer.birthCost > kMaxLibraryParticles || burst * layer.birthArea > kMaxLibraryArea) {
+      refuseBurst();
     }
     layer.steadyBirth = std::all_of(kLayerBirthCurves.begin(), kLayerBirthCurves.end(),
                                     [&](int curve) { return layer.curves[curve].isConstant(); }) &&

@@ -97,6 +97,9 @@ struct LayerPrototype {
   BirthValues steadyBirthValues{};
   // The room a birth takes: the particle and the nested emitters it carries.
   int birthCost = 1;
+  // The pixels one particle may cover at most: the square of the largest
+  // size it may be drawn with (pyro_semantics.h).
+  std::int64_t birthArea = 0;
   std::vector<CurveView> curves;  // kLayerCurveCount
   std::vector<std::unique_ptr<EmitterPrototype>> nested;
 
@@ -144,9 +147,20 @@ struct FileData {
   // What this file takes of the library's kMaxEffectMemory.
   std::size_t memory = 0;
 
+  // Whether a birth of the file's emitters was dropped for want of room, and
+  // whether TakeLimited has told it.
+  bool limited = false;
+  bool limitedTold = false;
+
   // Counts memory the file will take, before it is allocated; refuses the
   // file past kMaxEffectMemory with what the other files take.
   void hold(std::size_t bytes);
+
+  void noteLimited() {
+    if (limited) return;
+    limited = true;
+    core->limitedSinceAsked = true;
+  }
 
   // Takes this file's counts out of the library's.
   void giveBackEmbeddedPictures() {

@@ -1,6 +1,7 @@
 // The kit's library object and its factory.
 #include <algorithm>
 #include <fstream>
+#include <utility>
 
 #include "budget.h"
 #include "library_core.h"
@@ -76,6 +77,8 @@ class CPyroParticleLibrary : public IPyroParticleLibrary {
     m_core->seed = seed;
     m_core->emittersMade = 0;
   }
+
+  bool TakeLimited() override { return std::exchange(m_core->limitedSinceAsked, false); }
 
  private:
   // The file's content; its bytes (*size of them) are held only while it is

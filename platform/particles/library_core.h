@@ -27,6 +27,12 @@ struct LibraryCore {
   // read so far (budget.h).
   std::size_t effectMemory = 0;
   std::size_t effectFileBytes = 0;
+  // The weights and areas of all live emitters as their last steps left
+  // them (kMaxLibraryParticles, kMaxLibraryArea).
+  int liveWeight = 0;
+  std::int64_t liveArea = 0;
+  // Whether a file was first limited since TakeLimited last asked.
+  bool limitedSinceAsked = false;
 
   std::uint64_t nextEmitterSeed(std::uint32_t salt) { return mixSeed(mixSeed(seed, ++emittersMade), salt); }
 };

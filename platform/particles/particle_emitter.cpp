@@ -1,5 +1,6 @@
 #include "particle_emitter.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace PyroParticles {
@@ -8,7 +9,15 @@ CPyroParticleEmitter::CPyroParticleEmitter(std::shared_ptr<FileData> file, const
                                            std::uint64_t seed)
     : m_random(seed), m_root(prototype), m_file(std::move(file)), m_drawRandom(mixSeed(seed, 1)) {}
 
+CPyroParticleEmitter::~CPyroParticleEmitter() { leaveLibraryFigures(); }
+
+void CPyroParticleEmitter::leaveLibraryFigures() {
+  m_file->core->liveWeight -= m_root.weight();
+  m_file->core->liveArea -= m_root.area();
+}
+
 void CPyroParticleEmitter::Restart() {
+  leaveLibraryFigures();
   m_root.restart();
   m_hasPrevious = false;
   m_restingPlace = false;
@@ -51,8 +60,17 @@ inline void CPyroParticleEmitter::step(float time, float dt) {
   place.m01 = m[0][1];
   place.m10 = m[1][0];
   place.m11 = m[1][1];
-  int room = kMaxLiveParticles - m_root.weight();
+  // The library's figures hold this emitter's own from its last step.
+  LibraryCore& core = *m_file->core;
+  const int weight = m_root.weight();
+  const std::int64_t area = m_root.area();
+  Room room;
+  room.births = std::min(kMaxLiveParticles - weight, kMaxLibraryParticles - core.liveWeight);
+  room.area = kMaxLibraryArea - core.liveArea;
   m_root.step(time, dt, m_emit, place, m_random, room);
+  core.liveWeight += m_root.weight() - weight;
+  core.liveArea += m_root.area() - area;
+  if (room.limited) m_file->noteLimited();
   m_previousX = place.x;
   m_previousY = place.y;
   m_hasPrevious = true;

@@ -10,6 +10,9 @@ namespace PyroParticles {
 class CPyroParticleEmitter final : public IPyroParticleEmitter {
  public:
   CPyroParticleEmitter(std::shared_ptr<FileData> file, const EmitterPrototype& prototype, std::uint64_t seed);
+  ~CPyroParticleEmitter() override;
+  CPyroParticleEmitter(const CPyroParticleEmitter&) = delete;
+  CPyroParticleEmitter& operator=(const CPyroParticleEmitter&) = delete;
 
   void Restart() override;
   void AdvanceTo(float time, float dt, float x, float y, float z, bool emit) override;
@@ -26,6 +29,8 @@ class CPyroParticleEmitter final : public IPyroParticleEmitter {
 
  private:
   void step(float time, float dt);
+  // Takes this emitter's particles out of the library's figures.
+  void leaveLibraryFigures();
   // The point (origin and offset) placed through the transform.
   void placeAt(float px, float py, float pz, float& x, float& y) const;
   // Places a point kept at rest as the last place, if one is kept.

@@ -185,6 +185,12 @@ const IPyroParticleEmitterPrototype* CPyroFile::GetEmitterPrototype(int index) c
   return m_data->prototypes[static_cast<std::size_t>(index)].get();
 }
 
+bool CPyroFile::TakeLimited() {
+  if (!m_data->limited || m_data->limitedTold) return false;
+  m_data->limitedTold = true;
+  return true;
+}
+
 std::unique_ptr<IPyroParticleEmitter> CPyroFile::CreateEmitter(const char* name) {
   if (!name) name = "";
   for (const auto& prototype : m_data->prototypes) {

@@ -22,6 +22,7 @@ class CPyroFile : public IPyroFile {
   const IPyroParticleEmitterPrototype* GetEmitterPrototype(int index) const override;
   std::unique_ptr<IPyroParticleEmitter> CreateEmitter(const char* name) override;
   const EffectFileContent& GetContent() const override { return m_data->content; }
+  bool TakeLimited() override;
 
  private:
   // The shapes' frames, for those the emitters use.

@@ -78,6 +78,12 @@ Bool chargeEffect(PyroParticles::cPyroFile& source, const String& fileName, cPar
   return effect.charge.take(kept, fileName);
 }
 
+// The effect file with its place (and pack), as the log names it.
+String describeFile(const String& fileName) {
+  Engine::iFileManager* files = Engine::iFileManager::instance();
+  return files ? files->describeFile(fileName) : "'" + fileName + "'";
+}
+
 }  // namespace
 
 cExplodingManager::cExplodingManager() {
@@ -136,7 +142,7 @@ void cExplodingManager::loadEffects() {
       readInRange(*element, L"loop", effect->loop, -1, kMaxLoops, kEffectList);
       readInRange(*element, L"period", effect->period, 0.0f, kMaxPeriod, kEffectList);
       readAttribute(*element, L"random", effect->random);
-      String fileName;
+      String& fileName = effect->file_name;
       readAttribute(*element, L"filename", fileName);
       if (source.Open(fileName.c_str()) && chargeEffect(source, fileName, *effect)) {
         try {
@@ -146,9 +152,7 @@ void cExplodingManager::loadEffects() {
         } catch (const PyroParticles::CPyroException& error) {
           Engine::logMessage("** Particle '%s' can't be loaded: %s.", name.c_str(), error.what());
           // Which file it was, with its place (and pack), on a line of its own.
-          Engine::iFileManager* files = Engine::iFileManager::instance();
-          const String where = files ? files->describeFile(fileName) : "'" + fileName + "'";
-          Engine::logMessage("** Particle '%s': effect file %s", name.c_str(), where.c_str());
+          Engine::logMessage("** Particle '%s': effect file %s", name.c_str(), describeFile(fileName).c_str());
           effect->file.reset();
           effect->charge.drop();
         }
@@ -231,6 +235,18 @@ void cExplodingManager::updateAll(Float dt) {
     }
   }
   for (std::size_t i = 0; i < s_created.size(); ++i) s_created[i]->update(dt);
+  if (m_library->TakeLimited()) logLimitedEffects();
+}
+
+void cExplodingManager::logLimitedEffects() {
+  for (const auto& entry : m_effects) {
+    if (!entry.second->file || !entry.second->file->TakeLimited()) continue;
+    Engine::logMessage(
+        "** Particle '%s' is limited to what one screen holds (%d particles covering %lld pixels): "
+        "effect file %s",
+        entry.first.c_str(), PyroParticles::kMaxLibraryParticles,
+        static_cast<long long>(PyroParticles::kMaxLibraryArea), describeFile(entry.second->file_name).c_str());
+  }
 }
 
 void cExplodingManager::drawAll() {

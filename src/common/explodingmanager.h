@@ -84,6 +84,8 @@ class cExplodingManager {
   template <class Pointer, class Make>
   Pointer makeEmitter(cParticleEffect& effect, const Vector2* position, Bool managerOwned, Make make);
   static void flushHook();
+  // One line for each effect file first limited to what one screen holds.
+  void logLimitedEffects();
 
   std::unique_ptr<PyroParticles::IPyroParticleLibrary> m_library;
   std::unique_ptr<PyroParticles::CGraphicsDevice_D3D8> m_device;

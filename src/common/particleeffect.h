@@ -14,6 +14,8 @@ struct cParticleEffect {
   Engine::cHoldCharge charge;
   // Null when the file could not be opened or loaded, or was past the budget.
   std::unique_ptr<PyroParticles::IPyroFile> file;
+  // The list's name of the file, which the log names.
+  String file_name;
   // Where an emitter stands when the caller gives no position.
   Vector2 position;
   // Handed to every new kit emitter as its offset.

@@ -3,14 +3,18 @@
 // their whole lives, the 0.3 s step limit, the frame-rate refusal, removals
 // and handles, the renderer's flush hook, the budget of what the effects
 // hold.
+#include <algorithm>
+#include <cmath>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "budget_limit.h"
 #include "particle_fixture.h"
 #include "resource/hold_budget.h"
 #include "resource/resourcemanager.h"
-#include "xml/xml.h"
 #include "test_images.h"
+#include "xml/xml.h"
 
 namespace ParticleTest {
 namespace {
@@ -311,6 +315,78 @@ TEST_F(cExplodingManager, RunsAndPausesOutOfTheirRangeAreLoggedAndKeepTheirDefau
     }
   }
   EXPECT_EQ(m_log->faults().size(), 5u) << "the sound entries are not logged";
+}
+
+// The main menu's effects laid over by files of huge or countless particles:
+// one of particles larger than a screen draws is refused as the file is read,
+// and those whose births pass what one screen holds are limited to it, one
+// line naming each file the first time, none after; what the manager draws
+// stays within the bounds.
+EffectFileContent bearingEffect(std::uint32_t burst, float rate, float size) {
+  EffectFileContent content = plainEffect(burst, 1000.0f, 0.0f, rate);
+  content.emitters[0].layers[0].curves[kLayerSize] = Curve::constant(size);
+  return content;
+}
+
+TEST_F(cExplodingManager, EffectsPastWhatAScreenDrawsAreRefusedOrLimitedWithOneLineEach) {
+  const struct {
+    const char* name;
+    EffectFileContent content;
+    const char* refusal;  // null: loaded and limited
+  } cases[] = {
+      {"main_menu_huge", bearingEffect(16384, 0.0f, 1500.0f),
+       "A layer's particles may be drawn larger than 512 pixels"},
+      {"main_menu_burst", bearingEffect(16384, 0.0f, 64.0f),
+       "A layer's burst bears more particles than all the effects may hold together"},
+      {"main_menu_wide", bearingEffect(0, 1e6f, 64.0f), nullptr},
+      {"main_menu_many", bearingEffect(0, 1e6f, 2.0f), nullptr},
+      {"main_menu_more", bearingEffect(0, 1e6f, 2.0f), nullptr},
+  };
+  std::vector<Effect> effects;
+  for (const auto& c : cases) effects.push_back({c.name, "loop=\"-1\"", "", c.content});
+  startWith(effects);
+  for (const auto& c : cases) EXPECT_EQ(manager()->spawnEffect(c.name) != nullptr, c.refusal == nullptr) << c.name;
+  for (int frame = 0; frame < 3; ++frame) {
+    updateFor(1.0f);
+    EXPECT_LE(manager()->getParticleCount(), kMaxLibraryParticles);
+    m_recorder->forget();
+    manager()->drawAll();
+    manager()->flush();
+    std::size_t quads = 0;
+    double area = 0;
+    for (const auto& draw : m_recorder->draws) {
+      quads += draw.quads();
+      for (std::size_t i = 0; i + 3 < draw.vertices.size(); i += 4) {
+        double twice = 0;
+        for (std::size_t k = 0; k < 4; ++k) {
+          const gfxVertex& a = draw.vertices[i + k];
+          const gfxVertex& b = draw.vertices[i + (k + 1) % 4];
+          twice += double{a.x} * b.y - double{b.x} * a.y;
+        }
+        area += std::fabs(twice) / 2;
+      }
+    }
+    EXPECT_GT(quads, 0u);
+    EXPECT_LE(quads, static_cast<std::size_t>(kMaxLibraryParticles));
+    EXPECT_LE(area, static_cast<double>(kMaxLibraryArea));
+  }
+  for (const auto& c : cases) {
+    const std::string name = c.name;
+    const std::string file = "effect file '" + m_folders.data + "particles/" + name + ".pyro'";
+    if (c.refusal) {
+      EXPECT_TRUE(m_log->saw("** Particle '" + name + "' can't be loaded: " + c.refusal + ".")) << name;
+      EXPECT_TRUE(m_log->saw("** Particle '" + name + "': " + file)) << name;
+    } else {
+      EXPECT_TRUE(
+          m_log->saw("** Particle '" + name +
+                     "' is limited to what one screen holds (32768 particles covering 16777216 pixels): " + file))
+          << name;
+    }
+  }
+  const std::vector<std::string> lines = m_log->lines();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& line) { return line.find("** Particle") != std::string::npos; }),
+            7);
 }
 
 TEST_F(cExplodingManager, TheRendererDrawsTheParticlesBatchBeforeItsOwnQuads) {

@@ -2,7 +2,11 @@
 // blending, batching, partial drawing, nested emitters and the limits.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
+#include <ostream>
+#include <string>
+#include <vector>
 
 #include "effect_builder.h"
 
@@ -430,10 +434,163 @@ TEST(PyroParticleEmitter, NestedEmittersRideTheirCarriersAndOutliveThem) {
 
 TEST(PyroParticleEmitter, OneEmitterHoldsAtMostTheParticleLimit) {
   Kit kit;
-  LayerRecord layer = plainLayer(1e9f, 100000);
+  LayerRecord layer = plainLayer(1e9f, 20000);
   auto emitter = kit.load(effectOf(layer))->CreateEmitter("fx");
   Clock().run(*emitter, 3);
   EXPECT_EQ(emitter->GetParticleCount(), kMaxLiveParticles);
+}
+
+// What one screen draws, whatever the files: a particle never larger than
+// kMaxParticleSize (a file that may pass it, or whose burst alone passes what
+// a screen holds, is refused at load), and all the emitters of a library
+// together hold at most kMaxLibraryParticles particles covering at most
+// kMaxLibraryArea pixels, with the files whose births were dropped told once.
+struct ScreenCase {
+  const char* name;
+  EffectFileContent content;
+  int files;            // each loaded, with one emitter
+  const char* refusal;  // null: loaded
+};
+
+LayerRecord bearing(float rate, float size, std::uint32_t burst = 0) {
+  LayerRecord layer = plainLayer(rate, burst);
+  layer.curves[kLayerLife] = Curve::constant(1000.0f);
+  layer.curves[kLayerSize] = Curve::constant(size);
+  return layer;
+}
+
+EffectFileContent withEmitterSize(EffectFileContent content, float factor) {
+  content.emitters[0].curves[kEmitterSize] = Curve::constant(factor);
+  return content;
+}
+
+EffectFileContent carrying(LayerRecord nestedLayer, float carriers) {
+  EmitterRecord nested = makeEmitterRecord("nested");
+  nested.layers.push_back(std::move(nestedLayer));
+  LayerRecord carrier = bearing(carriers, 4.0f);
+  carrier.nested.push_back(std::move(nested));
+  return effectOf(carrier);
+}
+
+EffectFileContent growing(float size, Curve overLife) {
+  LayerRecord layer = bearing(4, size);
+  layer.curves[kLayerSizeOverLife] = std::move(overLife);
+  return effectOf(layer);
+}
+
+const char* const kTooLarge = "A layer's particles may be drawn larger than 512 pixels";
+const char* const kBurstTooLarge = "A layer's burst bears more particles than all the effects may hold together";
+
+std::vector<ScreenCase> screenCases() {
+  LayerRecord spread = bearing(10, 300);
+  spread.curves[kLayerSizeRandom] = Curve::constant(300);
+  return {
+      {"five files bursting 16,384 particles of 1,500 px", effectOf(bearing(0, 1500, 16384)), 5, kTooLarge},
+      {"particles growing over life", growing(10, keys({{0, 1}, {1, 100}})), 1, kTooLarge},
+      {"particles at the largest size", growing(256, keys({{0, 1}, {1, 2}})), 1, nullptr},
+      {"the emitter's size multiplier", withEmitterSize(effectOf(bearing(10, 10)), 60), 1, kTooLarge},
+      {"the size spread", effectOf(spread), 1, kTooLarge},
+      {"an infinite size over life", growing(10, keys({{0, 1}, {1, INFINITY}})), 1, kTooLarge},
+      {"a nested emitter's particles", carrying(bearing(10, 1000), 1), 1, kTooLarge},
+      {"a burst of 16,384 particles of 64 px", effectOf(bearing(0, 64, 16384)), 1, kBurstTooLarge},
+      {"five files bearing particles of 64 px", effectOf(bearing(1e6f, 64)), 5, nullptr},
+      {"eight files bearing particles of 2 px", effectOf(bearing(1e6f, 2)), 8, nullptr},
+      {"forty files of 200 particles of 128 px", effectOf(bearing(0, 128, 200)), 40, nullptr},
+      {"nested emitters bursting particles of 64 px", carrying(bearing(0, 64, 200), 1e4f), 3, nullptr},
+  };
+}
+
+void PrintTo(const ScreenCase& c, std::ostream* out) { *out << c.name; }
+
+class WhatAScreenDraws : public ::testing::TestWithParam<ScreenCase> {};
+
+// The pixels a quad covers (its corners in order around it).
+double quadArea(const BatchVertex* v) {
+  double twice = 0;
+  for (int k = 0; k < 4; ++k) twice += double{v[k].x} * v[(k + 1) % 4].y - double{v[(k + 1) % 4].x} * v[k].y;
+  return std::fabs(twice) / 2;
+}
+
+TEST_P(WhatAScreenDraws, WithinTheBoundsWhateverTheFiles) {
+  const ScreenCase& c = GetParam();
+  Kit kit;
+  std::vector<std::unique_ptr<IPyroFile>> files;
+  std::vector<std::unique_ptr<IPyroParticleEmitter>> emitters;
+  for (int i = 0; i < c.files; ++i) {
+    if (c.refusal) {
+      try {
+        kit.load(c.content);
+        ADD_FAILURE() << "loaded";
+      } catch (const CPyroException& error) {
+        EXPECT_STREQ(error.what(), c.refusal);
+      }
+      continue;
+    }
+    files.push_back(kit.load(c.content));
+    emitters.push_back(files.back()->CreateEmitter("fx"));
+  }
+  if (c.refusal) return;
+  Clock clock;
+  for (int step = 0; step < 120; ++step) {
+    clock.time += 1.0f / 60;
+    for (auto& emitter : emitters) emitter->AdvanceTo(clock.time, 1.0f / 60, 0, 0, 0, true);
+  }
+  int alive = 0;
+  for (auto& emitter : emitters) alive += emitter->GetParticleCount();
+  kit.device.draws.clear();
+  for (auto& emitter : emitters) emitter->DrawAll();
+  kit.library->FlushBatch();
+  const std::vector<BatchVertex> drawn = kit.device.allVertices();
+  double area = 0;
+  for (std::size_t i = 0; i + 3 < drawn.size(); i += 4) area += quadArea(&drawn[i]);
+  EXPECT_GT(alive, 0);
+  EXPECT_LE(alive, kMaxLibraryParticles);
+  EXPECT_EQ(drawn.size() / 4, static_cast<std::size_t>(alive));
+  EXPECT_LE(area, static_cast<double>(kMaxLibraryArea));
+  // Each file whose births were dropped is told once.
+  const bool anyLimited = kit.library->TakeLimited();
+  int limited = 0;
+  for (auto& file : files) {
+    if (!file->TakeLimited()) continue;
+    ++limited;
+    EXPECT_FALSE(file->TakeLimited());
+  }
+  EXPECT_EQ(anyLimited, limited > 0);
+  EXPECT_FALSE(kit.library->TakeLimited());
+  const bool oneFileAlone = c.files == 1;
+  EXPECT_EQ(limited > 0, !oneFileAlone) << alive << " particles, " << area << " pixels";
+}
+
+INSTANTIATE_TEST_SUITE_P(Bounds, WhatAScreenDraws, ::testing::ValuesIn(screenCases()), [](const auto& info) {
+  std::string name;
+  for (const char* c = info.param.name; *c; ++c) {
+    if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+  }
+  return name;
+});
+
+// Emitters deleted or restarted give their particles back to what the
+// screen holds.
+TEST(PyroParticleEmitter, EmittersGoneOrRestartedLeaveRoomForOthers) {
+  Kit kit;
+  auto file = kit.load(effectOf(bearing(1e6f, 2)));
+  Clock clock;
+  std::vector<std::unique_ptr<IPyroParticleEmitter>> emitters;
+  for (int i = 0; i < 3; ++i) emitters.push_back(file->CreateEmitter("fx"));
+  const auto runAll = [&] {
+    for (int step = 0; step < 2; ++step) {
+      clock.time += 1.0f / 60;
+      for (auto& emitter : emitters) emitter->AdvanceTo(clock.time, 1.0f / 60, 0, 0, 0, true);
+    }
+  };
+  runAll();
+  EXPECT_EQ(emitters[0]->GetParticleCount(), kMaxLiveParticles);
+  EXPECT_EQ(emitters[1]->GetParticleCount(), kMaxLibraryParticles - kMaxLiveParticles);
+  EXPECT_EQ(emitters[2]->GetParticleCount(), 0);
+  emitters.erase(emitters.begin());
+  emitters[0]->Restart();
+  runAll();
+  EXPECT_EQ(emitters[0]->GetParticleCount() + emitters[1]->GetParticleCount(), kMaxLibraryParticles);
 }
 
 TEST(PyroParticleEmitter, ValuesThatAreNotNumbersBearNothingOrCountAsZero) {

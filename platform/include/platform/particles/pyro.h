@@ -116,6 +116,9 @@ class IPyroFile {
   // CPyroException "Unable to find Pyro emitter '<name>'".
   virtual std::unique_ptr<IPyroParticleEmitter> CreateEmitter(const char* name) = 0;
   virtual const EffectFileContent& GetContent() const = 0;
+  // True once, the first time after a birth of the file's emitters was
+  // dropped for want of room (pyro_semantics.h, limits).
+  virtual bool TakeLimited() = 0;
 };
 
 class IPyroParticleLibrary {
@@ -142,6 +145,9 @@ class IPyroParticleLibrary {
   virtual void ReleaseDeviceObjects() = 0;
   // Seeds the emitters made from now on.
   virtual void SetRandomSeed(std::uint32_t seed) = 0;
+  // Whether a file was limited for the first time since the last call: its
+  // TakeLimited then answers true.
+  virtual bool TakeLimited() = 0;
 };
 
 // Throws CPyroException when version is not kPyroSdkVersion.

@@ -51,6 +51,19 @@
 // more births than that. Values that are not finite numbers count as 0; a
 // particle whose life is not above 0 is not born.
 //
+// What a screen draws. A layer's particles are never larger than its largest
+// size key plus its largest size spread, times its emitter's largest size
+// multiplier and its own largest size over life (curves stay within their
+// keys); a file with a layer that may pass kMaxParticleSize, or whose burst
+// alone passes what all emitters may hold, is refused when it is loaded. All
+// the live emitters of one library together (the game's one library: the
+// screen's effects) hold at most kMaxLibraryParticles particles, counted as
+// above, and particles that may cover at most kMaxLibraryArea pixels, each
+// particle counting the square of its layer's largest size; births beyond
+// either are dropped, and the file whose births were dropped says so once
+// (IPyroFile::TakeLimited). Each emitter drawn once, a frame submits no more
+// quads and pixels than that.
+//
 // Drawing. Particles are drawn as quads, layer by layer in birth order, with
 // the layer's blend pair (source SRCALPHA or ONE from sourceAlpha, destination
 // ONE or INVSRCALPHA from additive). Meshes are read and checked, never drawn.
@@ -115,6 +128,14 @@ constexpr std::int32_t kLayerAlignToMotion = 1 << 1;
 
 // Live particles of one top-level emitter and everything nested in it.
 constexpr int kMaxLiveParticles = 16384;
+
+// The largest side a particle may be drawn with, in pixels; the effects
+// shipped draw at most 336.
+constexpr float kMaxParticleSize = 512.0f;
+// Live particles of all the emitters of one library together, and the pixels
+// they may cover: far above the shipped game's busiest screen (docs/files.md).
+constexpr int kMaxLibraryParticles = 32768;
+constexpr std::int64_t kMaxLibraryArea = std::int64_t{16} << 20;
 
 float defaultEmitterCurve(int index);
 float defaultLayerCurve(int index);
