@@ -479,8 +479,9 @@ eDiskEntry cFileManager::writableEntry(const String& name) {
   struct stat info;
   if (statBeneath(m_writable_handle, belowFolder(name), info) == 0)
     return S_ISREG(info.st_mode) ? eDiskEntry::File : eDiskEntry::Other;
-  // A link among its folders hides nothing the game may reach.
-  return errno == ENOENT || errno == ENOTDIR || errno == ELOOP ? eDiskEntry::None : eDiskEntry::Unknown;
+  // A link among its folders is never looked through: what lies there is
+  // not known.
+  return errno == ENOENT || errno == ENOTDIR ? eDiskEntry::None : eDiskEntry::Unknown;
 }
 
 Bool cFileManager::isWritableFile(const String& name) {
