@@ -44,8 +44,9 @@ class cRealFile : public iFile {
  public:
   cRealFile(const String& path, UInt access, Int creation);
   cRealFile(const WString& path, UInt access, Int creation);
-  // The file at `name` below the open folder `folder` (openat), wherever
-  // that folder lies now; a failure names `shown`.
+  // The file at `name` below the open folder `folder`, wherever that folder
+  // lies now, reached without leaving it (files/beneath.h: no link in any
+  // part of the name is followed); a failure names `shown`.
   cRealFile(Int folder, const String& name, const String& shown, UInt access, Int creation);
   ~cRealFile() override;
   cRealFile(const cRealFile&) = delete;

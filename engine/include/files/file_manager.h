@@ -10,13 +10,16 @@
 // on-disk name. Folders are created 0700, files 0600.
 //
 // The writable folder is opened once, at construction, and every file of it
-// is reached through that handle: a folder moved while the game runs keeps
-// its saves, a removed one fails them, and nothing is written into what
-// later lies at its path.
+// is reached through that handle without following a link in any part of
+// its name (files/beneath.h): a folder moved while the game runs keeps its
+// saves, a removed one fails them, nothing is written into what later lies
+// at its path, and nothing outside it is read or written through a link in
+// it. Its listing follows no link; the data folder's does.
 #include <cstddef>
 #include <map>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "core/singleton.h"
@@ -101,6 +104,18 @@ constexpr std::size_t kMaxPackNameBytes = std::size_t{1} << 20;
 // The zip reader walks an extra field four bytes at a time.
 constexpr std::size_t kMaxPackExtraBytes = std::size_t{512} << 10;
 
+// What one listing of a folder may read (the data folder's at the start, the
+// writable folder's, one of its sub-folders later), every entry counted,
+// dot names too: far above the game's own folders (a writable folder of 512
+// players holds about 1,030 files), and low enough that a listing costs a
+// few MB and a fraction of a second. The files listed before a bound is
+// passed are kept; the folder where it is passed gives none (which of its
+// names come first is the file system's order), nor does anything after it,
+// and one line is logged.
+constexpr std::size_t kMaxListedEntries = 16384;
+constexpr std::size_t kMaxListedNameBytes = std::size_t{1} << 20;
+constexpr Int kMaxListedDepth = 32;
+
 // What the packs of a start have walked so far, refused packs included, so
 // that the work is bounded and not only what is kept.
 struct PackUse {
@@ -167,15 +182,17 @@ class cFileManager : public iFileManager {
  private:
   using Index = std::map<String, FileIndexEntry>;
 
-  // `folder` below `base` (AT_FDCWD: a path).
-  void listFolder(Int base, const String& folder, FileList& out, Bool recursive);
+  // Every file below `folder` below `base` (AT_FDCWD: a path), within the
+  // listing's bounds; false when one stopped it (`shown` names the folder).
+  Bool listFolder(Int base, const String& folder, const String& shown, FileList& out);
   void indexListing(const FileList& names, const String& tag);
   void indexPacks(const String& folder, Int from_data_folder, Index& target, PackFilter filter, PackUse& use);
   void indexPack(const String& folder, const String& pack_name, Int from_data_folder, Index& target, PackUse& use);
   String readAppDirectory();
-  String writableRelativePath(const String& key) const;
-  // The entry of a lower-cased name, or null.
-  const FileIndexEntry* find(const String& key) const;
+  String writableRelativePath(const String& key);
+  // The entry of a lower-cased name, or null; past a cut listing of the
+  // writable folder, a loose file found there by that very name.
+  const FileIndexEntry* find(const String& key);
   iFile* openEntry(const FileIndexEntry& entry);
   // Indexes the name as a loose writable file kept on disk as `relative`.
   void setWritable(const String& key, const String& relative);
@@ -183,6 +200,10 @@ class cFileManager : public iFileManager {
   String m_data_path;
   String m_writable_path;
   Int m_writable_handle = -1;
+  // A bound stopped the writable folder's listing; the names since looked
+  // up on its disk.
+  Bool m_writable_unlisted = false;
+  std::unordered_set<String> m_looked_up_on_disk;
   // The same in the wide form the interface hands out.
   WString m_data_folder;
   WString m_writable_folder;

@@ -14,6 +14,7 @@
 #include "core/cstring.h"
 #include "core/titled_string.h"
 #include "core/platform.h"
+#include "files/beneath.h"
 #include "files/save_error.h"
 #include "log/loadprofiler.h"
 #include "log/log.h"
@@ -28,8 +29,6 @@ namespace Engine {
 namespace {
 
 const String kWritableTag = "#common#";
-// Deep enough for any data layout.
-constexpr Int kMaxFolderDepth = 32;
 
 String withSlash(String folder) {
   replaceChar(folder, '\\', '/');
@@ -46,43 +45,98 @@ String belowFolder(const String& name) { return name.substr(std::min(name.find_f
 // The *at calls take "." for the folder itself.
 const char* orDot(const String& name) { return name.empty() ? "." : name.c_str(); }
 
+// One listing of a folder and what it has read so far.
+struct FolderWalk {
+  // The data folder's links are followed, and what they lead to counts
+  // against the bounds; the writable folder's are not: nothing outside it
+  // is listed.
+  Bool follow_links = true;
+  // The listed folder's own path before the names, which the bytes of
+  // names leave out.
+  std::size_t top = 0;
+  std::size_t entries = 0;
+  std::size_t name_bytes = 0;
+  // Which bound stopped the walk, and in which folder; empty while none has.
+  String stopped;
+  String stopped_in;
+  ListedFolders listed;
+};
+
 // Paths stay the bytes the system gave: a folder name that is not UTF-8
-// must name the same folder on every use. `folder` lies below `base`, a
-// folder handle or AT_FDCWD.
-void findFilesIn(Int base, const String& folder, FileList& out, Bool recursive, Int depth, ListedFolders& listed) {
-  const Int handle = ::openat(base, orDot(folder), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (handle < 0) return;
+// must name the same folder on every use. `handle` is the open `folder`,
+// closed here.
+void walkFolder(Int handle, const String& folder, FileList& out, Bool recursive, Int depth, FolderWalk& walk) {
   DIR* dir = ::fdopendir(handle);
   if (!dir) {
     ::close(handle);
     return;
   }
   std::vector<String> names;
-  while (const dirent* entry = ::readdir(dir))
-    if (entry->d_name[0] != '.') names.emplace_back(entry->d_name);
-  ::closedir(dir);
+  while (const dirent* entry = ::readdir(dir)) {
+    const String name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    // Every entry read counts, dot names too: the work is bounded, not only
+    // what is kept.
+    ++walk.entries;
+    walk.name_bytes += folder.size() - walk.top + name.size();
+    if (walk.entries > kMaxListedEntries)
+      walk.stopped = "holds more than the " + std::to_string(kMaxListedEntries) + " entries that a listing may read";
+    else if (walk.name_bytes > kMaxListedNameBytes)
+      walk.stopped = "holds more than the " + std::to_string(kMaxListedNameBytes) +
+                     " bytes of names that a listing may read";
+    if (!walk.stopped.empty()) break;
+    if (name[0] != '.') names.push_back(name);
+  }
+  if (!walk.stopped.empty()) {
+    // Which of its names were read first is the file system's choice: the
+    // folder where a bound is passed gives none of them.
+    walk.stopped_in = folder;
+    ::closedir(dir);
+    return;
+  }
   // The file system's own order is arbitrary; the search order must not be.
   std::sort(names.begin(), names.end());
+  const Int at = ::dirfd(dir);
   for (const String& name : names) {
-    const String path = folder + name;
     struct stat info;
-    if (::fstatat(base, orDot(path), &info, 0) != 0) continue;
-    if (S_ISDIR(info.st_mode)) {
-      // A folder reached again through a link is listed once: two links to
-      // their own folder would otherwise list it 2^32 times.
-      if (recursive && depth < kMaxFolderDepth && listed.insert({info.st_dev, info.st_ino}).second)
-        findFilesIn(base, path + '/', out, recursive, depth + 1, listed);
-    } else if (S_ISREG(info.st_mode)) {
-      out.push_back(path);
+    if (::fstatat(at, name.c_str(), &info, walk.follow_links ? 0 : AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (S_ISREG(info.st_mode)) {
+      out.push_back(folder + name);
+      continue;
     }
+    // A folder reached again through a link is listed once: two links to
+    // their own folder would otherwise list it 2^32 times.
+    if (!S_ISDIR(info.st_mode) || !recursive || !walk.listed.insert({info.st_dev, info.st_ino}).second) continue;
+    if (depth == kMaxListedDepth) {
+      walk.stopped = "holds folders deeper than the " + std::to_string(kMaxListedDepth) + " levels that a listing may read";
+      walk.stopped_in = folder + name + '/';
+      break;
+    }
+    const Int below = ::openat(at, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (walk.follow_links ? 0 : O_NOFOLLOW));
+    if (below >= 0) walkFolder(below, folder + name + '/', out, recursive, depth + 1, walk);
+    if (!walk.stopped.empty()) break;
   }
+  ::closedir(dir);
 }
 
-void findFilesIn(Int base, const String& folder, FileList& out, Bool recursive) {
-  ListedFolders listed;
+// Lists `folder` below `base`: a folder handle, whose links are not
+// followed, or AT_FDCWD with a path, whose links are. `shown` is the
+// folder's path for the one line logged when a bound stops the listing; the
+// files listed before it are kept. False when one did.
+Bool findFilesIn(Int base, const String& folder, const String& shown, FileList& out, Bool recursive) {
+  FolderWalk walk;
+  walk.follow_links = base == AT_FDCWD;
+  walk.top = folder.size();
+  const Int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+  const Int handle = walk.follow_links ? ::openat(base, orDot(folder), flags) : openBeneath(base, folder, flags);
+  if (handle < 0) return true;
   struct stat info;
-  if (::fstatat(base, orDot(folder), &info, 0) == 0) listed.insert({info.st_dev, info.st_ino});
-  findFilesIn(base, folder, out, recursive, 0, listed);
+  if (::fstat(handle, &info) == 0) walk.listed.insert({info.st_dev, info.st_ino});
+  walkFolder(handle, folder, out, recursive, 0, walk);
+  if (walk.stopped.empty()) return true;
+  logMessage("(WW) Folder '%s' %s: '%s' and what follows it are not listed.", shown.c_str(), walk.stopped.c_str(),
+             (shown + walk.stopped_in.substr(folder.size())).c_str());
+  return false;
 }
 
 // A damaged pack of the data folder: the shipped data are incomplete, so the
@@ -106,7 +160,7 @@ void refusePack(const String& text, const String& pack, Bool text_names_pack, Bo
 }
 
 Bool syncFolder(Int base, const String& folder) {
-  const Int handle = ::openat(base, orDot(folder), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const Int handle = openBeneath(base, folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (handle < 0) return false;
   const Bool synced = ::fsync(handle) == 0;
   ::close(handle);
@@ -131,7 +185,7 @@ cFileManager::cFileManager(const String& root, const String& pack_extension, Pac
     throw cString<String>(m_data_path + ": the data folder is missing.");
 
   FileList names;
-  listFolder(AT_FDCWD, m_data_path, names, true);
+  listFolder(AT_FDCWD, m_data_path, m_data_path, names);
   indexListing(names, String());
   PackUse pack_use;
   indexPacks(m_data_path, 1, m_index, filter, pack_use);
@@ -148,7 +202,7 @@ cFileManager::cFileManager(const String& root, const String& pack_extension, Pac
   m_packs.clear();
   m_index.swap(m_base_index);
   names.clear();
-  listFolder(m_writable_handle, String(), names, true);
+  m_writable_unlisted = !listFolder(m_writable_handle, String(), m_writable_path, names);
   indexListing(names, kWritableTag);
   indexPacks(m_writable_path, 0, m_base_index, filter, pack_use);
   for (const auto& entry : m_base_index) m_index.insert(entry);
@@ -180,11 +234,12 @@ String cFileManager::readAppDirectory() {
   return app_directory;
 }
 
-void cFileManager::listFolder(Int base, const String& folder, FileList& out, Bool recursive) {
+Bool cFileManager::listFolder(Int base, const String& folder, const String& shown, FileList& out) {
   const String below = withSlash(folder);
   FileList paths;
-  findFilesIn(base, below, paths, recursive);
+  const Bool whole = findFilesIn(base, below, shown, paths, true);
   for (const String& path : paths) out.push_back(path.substr(below.size()));
+  return whole;
 }
 
 void cFileManager::indexListing(const FileList& names, const String& tag) {
@@ -293,13 +348,27 @@ iFile* cFileManager::openEntry(const FileIndexEntry& entry) {
   }
 }
 
-const FileIndexEntry* cFileManager::find(const String& key) const {
+const FileIndexEntry* cFileManager::find(const String& key) {
+  const FileIndexEntry* found = nullptr;
   if (m_lookup_ready) {
-    const auto found = m_lookup.find(key);
-    return found == m_lookup.end() ? nullptr : found->second;
+    const auto at = m_lookup.find(key);
+    found = at == m_lookup.end() ? nullptr : at->second;
+  } else {
+    const auto at = m_index.find(key);
+    found = at == m_index.end() ? nullptr : &at->second;
   }
-  const auto found = m_index.find(key);
-  return found == m_index.end() ? nullptr : &found->second;
+  if (!m_writable_unlisted || (found && found->m_pack == kWritableTag)) return found;
+  // The listing stopped at a bound: a loose writable file it did not reach
+  // is still found by the name the game writes it under, so a player's
+  // file is never hidden behind the data folder's, nor saved over.
+  // Each name once, as a listing sees each file once.
+  if (key != toLowerAscii(key) || getExtension(key) == m_pack_extension || key.find("/.") != String::npos ||
+      key.compare(0, 1, ".") == 0 || !m_looked_up_on_disk.insert(key).second)
+    return found;
+  struct stat info;
+  if (statBeneath(m_writable_handle, belowFolder(key), info) != 0 || !S_ISREG(info.st_mode)) return found;
+  setWritable(key, key);
+  return &m_index[key];
 }
 
 void cFileManager::setWritable(const String& key, const String& relative) {
@@ -311,7 +380,7 @@ void cFileManager::setWritable(const String& key, const String& relative) {
   if (m_lookup_ready) m_lookup[key] = &entry;
 }
 
-String cFileManager::writableRelativePath(const String& key) const {
+String cFileManager::writableRelativePath(const String& key) {
   // A file already in the writable folder keeps its real name on disk.
   const FileIndexEntry* found = find(key);
   if (found && found->m_pack == kWritableTag) return found->m_path;
@@ -354,27 +423,31 @@ Int cFileManager::saveFile(const String& name, const void* data, UInt size) {
     // What lies at the name (a crash's leftover, or anything laid there) is
     // removed, links themselves and not their targets; a folder stays and
     // the save fails. The temporary is then always a new file of our own.
-    ::unlinkat(base, temporary.c_str(), 0);
+    unlinkBeneath(base, temporary, 0);
     std::unique_ptr<cRealFile> file;
     try {
       file.reset(new cRealFile(base, temporary, shown_temporary, GENERIC_WRITE, CREATE_NEW));
     } catch (const cString<String>&) {
       const Int error = errno;
       struct stat info;
-      throw fail(::fstatat(base, temporary.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 ? EEXIST : error, shown_temporary);
+      if (statBeneath(base, temporary, info) == 0) throw fail(EEXIST, shown_temporary);
+      // A folder of the name that is a link (or a file) is what lies in the
+      // way: the save never follows it out of the folder.
+      const String blocked = blockedFolderBeneath(base, temporary);
+      throw fail(blocked.empty() ? error : ELOOP, blocked.empty() ? shown_temporary : m_writable_path + blocked);
     }
     errno = 0;
     const Int written = file->write(data, static_cast<Int>(size));
     if (written != static_cast<Int>(size) || !file->sync()) {
       const Int error = errno;
       file.reset();
-      ::unlinkat(base, temporary.c_str(), 0);
+      unlinkBeneath(base, temporary, 0);
       throw fail(error, shown_temporary);
     }
   }
-  if (::renameat(base, temporary.c_str(), base, orDot(below)) != 0) {
+  if (renameBeneath(base, temporary, below) != 0) {
     const Int error = errno;
-    ::unlinkat(base, temporary.c_str(), 0);
+    unlinkBeneath(base, temporary, 0);
     throw fail(error, path);
   }
   syncFolder(base, folder);
@@ -387,7 +460,7 @@ Bool cFileManager::deleteFile(const String& name) {
   const auto found = m_index.find(key);
   const Bool writable = found != m_index.end() && found->second.m_pack == kWritableTag;
   const String relative = writable ? found->second.m_path : name;
-  if (::unlinkat(m_writable_handle, orDot(belowFolder(relative)), 0) != 0) return false;
+  if (unlinkBeneath(m_writable_handle, belowFolder(relative), 0) != 0) return false;
   if (writable) {
     const auto hidden = m_base_index.find(key);
     if (hidden != m_base_index.end()) {
@@ -406,8 +479,10 @@ Bool cFileManager::fileExists(const String& name) { return find(toLowerAscii(nam
 // lies there.
 eDiskEntry cFileManager::writableEntry(const String& name) {
   struct stat info;
-  if (::fstatat(m_writable_handle, orDot(belowFolder(name)), &info, AT_SYMLINK_NOFOLLOW) == 0)
+  if (statBeneath(m_writable_handle, belowFolder(name), info) == 0)
     return S_ISREG(info.st_mode) ? eDiskEntry::File : eDiskEntry::Other;
+  // A link among its folders is never looked through: what lies there is
+  // not known.
   return errno == ENOENT || errno == ENOTDIR ? eDiskEntry::None : eDiskEntry::Unknown;
 }
 
@@ -430,7 +505,8 @@ Bool cFileManager::realFileExists(const WString& path) { return realFileExists(p
 
 void cFileManager::findFiles(const WString& folder, WFileList& out, Bool recursive) {
   FileList paths;
-  findFilesIn(AT_FDCWD, withSlash(pathToUtf8(folder)), paths, recursive);
+  const String below = withSlash(pathToUtf8(folder));
+  findFilesIn(AT_FDCWD, below, below, paths, recursive);
   for (const String& path : paths) out.push_back(pathFromUtf8(path));
 }
 
@@ -461,7 +537,8 @@ void cFileManager::listWritableFiles(const String& folder, FileList& out) {
   // begins with one.
   FileList found;
   const String below = belowFolder(folder);
-  findFilesIn(m_writable_handle, below.empty() || below.back() == '/' ? below : below + '/', found, false);
+  findFilesIn(m_writable_handle, below.empty() || below.back() == '/' ? below : below + '/', m_writable_path + below,
+              found, false);
   for (const String& file : found) out.push_back(file.substr(below.size()));
   out.erase(std::remove_if(out.begin(), out.end(),
                            [this](const String& name) { return getExtension(name) == m_pack_extension; }),
@@ -475,9 +552,23 @@ void cFileManager::moveFile(const String& source, const String& target) {
   const Bool writable = copy.compare(0, m_writable_path.size(), m_writable_path) == 0;
   const Int base = writable ? m_writable_handle : AT_FDCWD;
   const String name = writable ? belowFolder(copy.substr(m_writable_path.size())) : copy;
-  ::unlinkat(base, orDot(name), 0);
-  createFoldersAt(base, name);
-  if (::renameat(AT_FDCWD, source.c_str(), base, orDot(name)) != 0) {
+  Int moved = -1;
+  if (writable) {
+    unlinkBeneath(base, name, 0);
+    createFoldersAt(base, name);
+    const std::size_t slash = name.rfind('/');
+    const String last = slash == String::npos ? name : name.substr(slash + 1);
+    const Int folder = openBeneath(base, name.substr(0, name.size() - last.size()), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+      moved = ::renameat(AT_FDCWD, source.c_str(), folder, last.c_str());
+      ::close(folder);
+    }
+  } else {
+    ::unlink(name.c_str());
+    createFolders(name);
+    moved = ::rename(source.c_str(), name.c_str());
+  }
+  if (moved != 0) {
     {
       cRealFile from(source, GENERIC_READ, OPEN_EXISTING);
       cRealFile to(base, name, copy, GENERIC_WRITE, CREATE_ALWAYS);

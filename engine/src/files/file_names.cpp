@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "files/beneath.h"
 #include "files/file_manager.h"
 #include "path_text.h"
 
@@ -16,6 +17,13 @@ S afterLast(const S& name, typename S::value_type mark, Bool whole_when_missing)
   for (auto& c : result)
     if (c >= 'A' && c <= 'Z') c = static_cast<typename S::value_type>(c - 'A' + 'a');
   return result;
+}
+
+// Calls `make` on the text before every '/'.
+template <class Make>
+void eachFolder(const String& path, Make make) {
+  for (std::size_t at = path.find('/'); at != String::npos; at = path.find('/', at + 1))
+    if (at != 0) make(path.substr(0, at));
 }
 
 }  // namespace
@@ -42,14 +50,13 @@ String toLowerAscii(const String& text) {
   return result;
 }
 
-void createFolders(const String& path) { createFoldersAt(AT_FDCWD, path); }
+// Only this user may read or plant files in the game's folders.
+void createFolders(const String& path) {
+  eachFolder(path, [](const String& folder) { ::mkdir(folder.c_str(), 0700); });
+}
 
 void createFoldersAt(Int folder, const String& path) {
-  for (std::size_t at = path.find('/'); at != String::npos; at = path.find('/', at + 1)) {
-    if (at == 0) continue;
-    // Only this user may read or plant files in the game's folders.
-    ::mkdirat(folder, path.substr(0, at).c_str(), 0700);
-  }
+  eachFolder(path, [folder](const String& name) { mkdirBeneath(folder, name, 0700); });
 }
 
 void createFolders(const WString& path) { createFolders(pathToUtf8(path)); }

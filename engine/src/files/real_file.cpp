@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "core/cstring.h"
+#include "files/beneath.h"
 #include "files/file.h"
 #include "log/loadprofiler.h"
 #include "core/platform.h"
@@ -29,7 +30,8 @@ Int openMode(UInt access, Int creation) {
 
 Int openRetrying(Int folder, const String& path, Int mode) {
   for (;;) {
-    const Int handle = ::openat(folder, path.c_str(), mode, 0600);
+    const Int handle =
+        folder == AT_FDCWD ? ::openat(folder, path.c_str(), mode, 0600) : openBeneath(folder, path, mode, 0600);
     if (handle >= 0 || (errno != EAGAIN && errno != EINTR)) return handle;
   }
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/cstring.h"
+#include "files/beneath.h"
 #include "files/file_manager.h"
 #include "log/log.h"
 #include "resource/resourcemanager.h"
@@ -72,7 +73,7 @@ WritableCopy checkWritableCopy(const String& file_name, std::uint64_t largest) {
   const String path = disk->getWritablePath() + key;
   struct stat info;
   String cause;
-  if (::fstatat(disk->getWritableHandle(), key.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+  if (statBeneath(disk->getWritableHandle(), key, info) != 0)
     cause = errno == ENOENT || errno == ENOTDIR ? String() : String(std::strerror(errno));
   else if (S_ISDIR(info.st_mode))
     cause = "a folder lies in its place";

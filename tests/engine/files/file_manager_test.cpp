@@ -10,8 +10,13 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/cstring.h"
+#include "files/beneath.h"
 #include "files/save_error.h"
 #include "files_fixture.h"
 #include "log/loadprofiler.h"
@@ -144,6 +149,174 @@ TEST_F(FileManagerTest, AFolderReachedAgainThroughALinkIsListedOnce) {
   WFileList found;
   m_files->findFiles(m_files->getWritableFolder(), found, true);
   EXPECT_EQ(found.size(), 1u);
+}
+
+// The log manager picks its output once: the lines go to stderr from the
+// start, so a test can read them.
+const bool kLogsToStderr = setenv("ORVANTA_LOG", "stderr", 1) == 0;
+
+// The lines of the log that begin with `start`.
+std::vector<std::string> logLines(const std::string& log, const std::string& start) {
+  std::vector<std::string> lines;
+  std::istringstream in(log);
+  for (std::string line; std::getline(in, line);)
+    if (line.compare(0, start.size(), start) == 0) lines.push_back(line);
+  return lines;
+}
+
+// Empty files, fast: names of `length` bytes ending with their number.
+void layEmptyFiles(const std::string& folder, std::size_t count, std::size_t length) {
+  std::filesystem::create_directories(folder);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string number = std::to_string(i);
+    const int handle = ::open((folder + std::string(length - number.size(), 'n') + number).c_str(),
+                              O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(handle, 0);
+    ::close(handle);
+  }
+}
+
+// Every entry below a sub-folder of a folder, and the bytes of their names
+// from the folder.
+std::pair<std::size_t, std::size_t> entriesBelow(const std::string& folder, const std::string& sub = "") {
+  std::pair<std::size_t, std::size_t> counted;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder + sub)) {
+    ++counted.first;
+    counted.second += entry.path().string().size() - folder.size();
+  }
+  return counted;
+}
+
+// A listing reads so many entries, bytes of names and levels of folders, in
+// the writable folder and the data folder alike. Up to the bounds it lists
+// everything; past one it logs one line, keeps what it listed before (in
+// name order) and lists nothing of the folder where the bound was passed nor
+// after it. A player's file that the listing did not reach is still found by
+// its name, so it is neither hidden behind the data folder's nor saved over.
+TEST_F(FileManagerTest, AListingStopsAtItsBoundsWithOneLine) {
+  ASSERT_TRUE(kLogsToStderr);
+  enum class Shape { entries, name_bytes, depth };
+  const struct {
+    const char* what;
+    bool writable;
+    Shape shape;
+    bool past;
+    const char* bound;  // the line's text; "" when none is logged
+  } cases[] = {
+      {"entries up to the bound", true, Shape::entries, false, ""},
+      {"an entry more", true, Shape::entries, true, "holds more than the 16384 entries that a listing may read"},
+      {"names up to the bound", true, Shape::name_bytes, false, ""},
+      {"a name's byte more", true, Shape::name_bytes, true,
+       "holds more than the 1048576 bytes of names that a listing may read"},
+      {"folders as deep as the bound", true, Shape::depth, false, ""},
+      {"a folder deeper", true, Shape::depth, true, "holds folders deeper than the 32 levels that a listing may read"},
+      {"an entry more in the data folder", false, Shape::entries, true,
+       "holds more than the 16384 entries that a listing may read"},
+      {"a folder deeper in the data folder", false, Shape::depth, true,
+       "holds folders deeper than the 32 levels that a listing may read"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    m_files.reset();
+    m_folders = FilesTest::makeFolders("fmtest");
+    const std::string folder = c.writable ? m_folders.writable : m_folders.data;
+    writeFile(folder + "a/kept.txt", "kept");
+    if (c.writable) writeFile(folder + "profiles/player.xml", "mine");
+    // Sorted after "a" and, in the data folder, after "sys".
+    const std::string many = folder + (c.writable ? "many/" : "zz/");
+    std::filesystem::create_directories(many);
+    // What the listing reads before it reaches the end of `many`: the
+    // players' folder comes after it.
+    auto [others, other_bytes] = entriesBelow(folder);
+    if (c.past && c.writable) {
+      const auto [after, after_bytes] = entriesBelow(folder, "profiles/");
+      others -= after;
+      other_bytes -= after_bytes;
+    }
+    std::string stopped_in = many;
+    std::size_t laid = 0;
+    switch (c.shape) {
+      case Shape::entries:
+        laid = kMaxListedEntries - others + (c.past ? 1 : 0);
+        layEmptyFiles(many, laid, 8);
+        break;
+      case Shape::name_bytes: {
+        const std::size_t each = many.size() - folder.size() + 200;
+        const std::size_t left = kMaxListedNameBytes - other_bytes;
+        laid = (left - 6) / each;
+        layEmptyFiles(many, laid, 200);
+        // The last name fills the bound to its byte, or passes it by one.
+        writeFile(many + std::string(left - laid * each - (many.size() - folder.size()) + (c.past ? 1 : 0), 'z'), "");
+        ++laid;
+        break;
+      }
+      case Shape::depth: {
+        std::string deep = many;
+        for (Int level = 2; level <= kMaxListedDepth + (c.past ? 1 : 0); ++level) {
+          if (level == kMaxListedDepth + 1) stopped_in = deep + "d/";
+          deep += "d/";
+        }
+        writeFile(deep + "bottom.txt", "deep");
+        laid = 1;
+        break;
+      }
+    }
+    ::testing::internal::CaptureStderr();
+    start();
+    const std::vector<std::string> lines = logLines(::testing::internal::GetCapturedStderr(), "(WW) Folder");
+    FileList all;
+    m_files->listFiles("", all, true);
+    EXPECT_EQ(m_files->fileExists("a/kept.txt"), true);
+    if (!c.past) {
+      EXPECT_EQ(lines, std::vector<std::string>{});
+      EXPECT_EQ(all.size(), laid + 2 + (c.writable ? 1 : 0));
+    } else {
+      const std::vector<std::string> line{"(WW) Folder '" + folder + "' " + c.bound + ": '" + stopped_in +
+                                          "' and what follows it are not listed."};
+      EXPECT_EQ(lines, line);
+      EXPECT_EQ(all, (FileList{"a/kept.txt", "sys/constants.xml"}));
+    }
+    if (c.writable) {
+      EXPECT_EQ(read("profiles/player.xml"), "mine");
+      m_files->saveFile("profiles/player.xml", "saved", 5);
+      EXPECT_EQ(TestSupport::readFile(folder + "profiles/player.xml"), "saved");
+    }
+  }
+}
+
+// A link in the writable folder is never followed: nothing it leads to is
+// listed or read, whether it leads out of the folder or back into it. The
+// data folder's links are followed (shipped data may lie elsewhere), and
+// what they lead to counts against its listing's bounds.
+TEST_F(FileManagerTest, ALinkInTheWritableFolderIsNotFollowed) {
+  const std::string outside = TestSupport::freshDir("outside");
+  writeFile(outside + "secret.txt", "secret");
+  writeFile(outside + "inner/deeper.txt", "deeper");
+  writeFile(m_folders.writable + "own/mine.txt", "mine");
+  writeFile(m_folders.data + "shipped.txt", "shipped");
+  const struct {
+    const char* link;
+    std::string target;
+  } links[] = {
+      {"out", outside},
+      {"file.txt", outside + "secret.txt"},
+      {"own/back", m_folders.writable + "own"},
+      {"own/shipped.txt", m_folders.data + "shipped.txt"},
+  };
+  for (const auto& link : links)
+    ASSERT_EQ(::symlink(link.target.c_str(), (m_folders.writable + link.link).c_str()), 0) << link.link;
+  ASSERT_EQ(::symlink(outside.c_str(), (m_folders.data + "elsewhere").c_str()), 0);
+  start();
+  FileList all;
+  m_files->listFiles("", all, true);
+  EXPECT_EQ(all, (FileList{"elsewhere/inner/deeper.txt", "elsewhere/secret.txt", "own/mine.txt", "shipped.txt",
+                           "sys/constants.xml"}));
+  EXPECT_EQ(read("own/shipped.txt"), "");
+  EXPECT_EQ(read("shipped.txt"), "shipped");
+  FileList below;
+  m_files->listWritableFiles("out/", below);
+  m_files->listWritableFiles("own/", below);
+  EXPECT_EQ(below, FileList{"mine.txt"});
 }
 
 TEST_F(FileManagerTest, ConstantsOnlyInTheWritableFolderDoNotCount) {
@@ -424,6 +597,60 @@ TEST_F(FileManagerTest, OnlyTheWritableFolderOpenedAtTheStartIsWritten) {
         {"shots/new", "/"}, {"shots/new/a.txt", "shot"},
     };
     EXPECT_EQ(treeOf(moved), kept);
+  }
+}
+
+// A folder of the writable folder replaced by a link to a folder outside
+// between two saves: nothing is written, created, removed or read through
+// it. The save fails as a save that cannot be made, the link named as what
+// lies in the way. The same whether the kernel resolves the names or the
+// game walks them one folder at a time, as it does where the kernel lacks
+// that call.
+TEST_F(FileManagerTest, AFolderReplacedByALinkIsNeverWrittenThrough) {
+  const struct {
+    const char* what;
+    const char* folder;
+    eBeneathWalk walk;
+  } cases[] = {
+      {"the players' folder", "profiles", eBeneathWalk::Kernel},
+      {"the settings' folder", "sys", eBeneathWalk::Kernel},
+      {"a folder below another", "shots/new", eBeneathWalk::Kernel},
+      {"the players' folder, one folder at a time", "profiles", eBeneathWalk::OneFolderAtATime},
+      {"a folder below another, one folder at a time", "shots/new", eBeneathWalk::OneFolderAtATime},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    m_files.reset();
+    m_folders = FilesTest::makeFolders("fmtest");
+    const std::string folder = c.folder;
+    start();
+    setBeneathWalk(c.walk);
+    m_files->saveFile(folder + "/a.xml", "first", 5);
+    delete m_files->createFile(folder + "/gone.xml", true);
+    const std::string victim = TestSupport::freshDir("victim");
+    writeFile(victim + "a.xml", "theirs");
+    writeFile(victim + "gone.xml", "theirs too");
+    const std::string aside = TestSupport::freshDir("aside") + "moved";
+    std::filesystem::rename(m_folders.writable + folder, aside);
+    ASSERT_EQ(::symlink(victim.c_str(), (m_folders.writable + folder).c_str()), 0);
+    const auto before = treeOf(victim);
+
+    try {
+      m_files->saveFile(folder + "/a.xml", "second", 6);
+      ADD_FAILURE() << "saved";
+    } catch (const cSaveError& error) {
+      EXPECT_EQ(error, "Can't write file \"" + m_folders.writable + folder + "/a.xml\".");
+      EXPECT_EQ(error.fault(), eSaveFault::Blocked);
+      EXPECT_EQ(error.blocker(), m_folders.writable + folder);
+    }
+    EXPECT_THROW(delete m_files->createFile(folder + "/b.xml", true), cString<String>);
+    EXPECT_THROW(delete m_files->createFile(folder + "/a.xml", true), cString<String>);
+    EXPECT_FALSE(m_files->deleteFile(folder + "/gone.xml"));
+    EXPECT_EQ(read(folder + "/a.xml"), "");
+
+    EXPECT_EQ(treeOf(victim), before);
+    EXPECT_EQ(treeOf(aside + "/"), (std::map<std::string, std::string>{{"a.xml", "first"}, {"gone.xml", ""}}));
+    setBeneathWalk(eBeneathWalk::Kernel);
   }
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/cstring.h"
+#include "files/beneath.h"
 #include "files/file_manager.h"
 #include "files/save_error.h"
 #include "files/text_file.h"
@@ -41,8 +42,7 @@ const cFileManager* disk() { return dynamic_cast<const cFileManager*>(iFileManag
 void checkListable(const String& folder) {
   const cFileManager* files = disk();
   if (!files) return;
-  const Int handle =
-      ::openat(files->getWritableHandle(), folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const Int handle = openBeneath(files->getWritableHandle(), folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (handle >= 0) {
     ::close(handle);
     return;
