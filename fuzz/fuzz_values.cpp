@@ -30,7 +30,7 @@ WString unitsOf(const std::string& bytes) {
 }
 
 // The width a start reads: the file's, the shipped file's where the file is
-// damaged or holds it empty, else the caller's.
+// damaged, else the caller's.
 Int widthRead(const String& name) {
   Engine::cSettings settings(name);
   Int width = 7;

@@ -381,7 +381,6 @@ TEST_F(GameStateFactors, ANewPlayerStartsAtTheShippedVolumesWhateverTheWritableS
     std::string writable;  // empty: none
   } cases[] = {
       {"no writable copy", ""},
-      {"a copy without the volumes", "<main><graphics width=\"1024\" height=\"768\" /></main>"},
       {"a cut copy", "<main><Sound Sound=\"0.1"},
       {"garbage", "\x01\x02"},
       {"a copy past a mebibyte", "<main/><!--" + std::string(1 << 20, ' ') + "-->"},

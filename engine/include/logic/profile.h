@@ -116,8 +116,8 @@ class cProfile : public cSingleton<cProfile> {
   // is unknown, empty, does not parse or cannot be read (then told, and not
   // written in the run). The caller hands it to dropXml.
   static iXML* loadXml(const String& path);
-  // Takes the document out of the resource manager's cache and deletes it.
-  static void dropXml(const String& path, iXML* doc);
+  // Deletes a document loadXml gave.
+  static void dropXml(iXML* doc);
 
  private:
   // Runs one file's write; a failure is logged, told once, and gives false.

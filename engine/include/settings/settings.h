@@ -7,8 +7,11 @@
 // exit of the game wrote (larger than 1 MiB, whose settings would be written
 // larger, or one that does not parse or holds no group) is a damaged one:
 // logged, and the exit writes it anew. Either way the start reads what a
-// start without the copy reads, the data folder's own file; so does a key
-// the copy lacks or holds empty. The file written stays within 1 MiB.
+// start without the copy reads, the data folder's own file. A copy read as
+// a whole keeps its own keys (a key it lacks or holds empty is no damage;
+// the getters below say what it gives). The file written stays within
+// 1 MiB. The file is read within that bound and never charged to the
+// budget of what the game holds, so nothing else held refuses it.
 //
 // A getter returns whether the key was present before the call; callers put
 // their default into `out` first. A missing key, or one whose text is empty
@@ -94,7 +97,6 @@ class cSettings : public iSettings {
   template <class T>
   Bool getValue(const String& group, const String& key, T& out);
   void store(const String& group, const String& key, const WString& text);
-  void fillFromShipped();
 
   cValueStore m_groups;
   // The keys a getter or setter used in this run, with their texts.

@@ -52,17 +52,28 @@ class cXML : public cXMLElement, public cResource {
   static constexpr UInt kMaxTextUnits = 65536;
   static constexpr UInt kMaxDepth = 256;
 
+  // How a document read by name is held. Charged: to the budget of what the
+  // game holds, as every document of the data set, which the resource
+  // manager caches for the run. OwnBound: the player's own files and the
+  // start's own documents (settings, constants), each read once and let go,
+  // bounded by kOwnBoundBytes of file and never charged, so that nothing
+  // else the game holds can keep them from being read.
+  enum class eHold { Charged, OwnBound };
+  // The bound of an OwnBound document's file: no smaller than the bound of
+  // any file the settings or the profile store write.
+  static constexpr std::uint64_t kOwnBoundBytes = 1 << 20;
+
   // An empty element (resource name empty).
   cXML();
   // Loads the file through the file manager; never throws. A failure is
   // logged "(EE) XML error: <text>, filename: <name>." and left in
   // lastErrorText(); the tree keeps what was read before the error, or
   // nothing when the document went past a bound of XMLReadLimits or
-  // memory ran out. What the document holds is charged to the budget of
+  // memory ran out. A Charged document's tree is charged to the budget of
   // what the game holds, by the file's size before a byte is parsed and by
   // its tree after: past it, the document is empty, the budget's line is
   // the one logged and lastErrorText() says so.
-  explicit cXML(const String& file_name);
+  explicit cXML(const String& file_name, eHold hold = eHold::Charged);
   // XML text in memory (no compact form); a failure only sets lastErrorText().
   cXML(const void* data, UInt size);
   // Reads an open file; a failure throws cString<String> with the error.
@@ -95,8 +106,6 @@ class cXML : public cXMLElement, public cResource {
   // the budget has no room for costs no parsing.
   static constexpr std::uint64_t kMostFileNameBytes = 4096;
   static std::uint64_t mostHeldFor(std::uint64_t size, const XMLReadLimits& limits = XMLReadLimits());
-  // The budget of what the game holds refused this document.
-  Bool isPastBudget() const { return m_past_budget; }
   // Writes the document in the compact form.
   Bool writeCompact(iFile* file, Bool top_level) const;
   // Writes the compact form into a file of the writable folder.
@@ -113,7 +122,7 @@ class cXML : public cXMLElement, public cResource {
   // the document emptied and the refusal in lastErrorText(), past it.
   Bool chargeHeld(std::uint64_t bytes, const String& file_name);
   // parse, with memory running out failing this document alone.
-  Bool parseHeld(iFile* file, String& error);
+  Bool parseHeld(iFile* file, String& error, const XMLReadLimits& limits);
   // The compact form from `file` when it is given, else from the bytes.
   std::size_t readCompactFrom(cFileReader* file, const void* data, std::size_t size, Bool top_level, String& error,
                               const XMLReadLimits& limits);
@@ -122,7 +131,6 @@ class cXML : public cXMLElement, public cResource {
 
   std::unique_ptr<XMLStore> m_store;
   cHoldCharge m_charge;
-  Bool m_past_budget = false;
 };
 
 }  // namespace Engine

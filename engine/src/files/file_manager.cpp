@@ -220,7 +220,7 @@ cFileManager::~cFileManager() {
 String cFileManager::readAppDirectory() {
   String app_directory;
   {
-    const std::unique_ptr<cXML> constants(new cXML(String("sys/constants.xml")));
+    const std::unique_ptr<cXML> constants(new cXML(String("sys/constants.xml"), cXML::eHold::OwnBound));
     iXML* game = nullptr;
     if (constants->getChild("game", game)) {
       WString name = game->getAttribute(WString(L"app_directory"));

@@ -123,10 +123,9 @@ cSettings::cSettings(const String& file_name) : m_file_name(file_name) {
     writable_copy = isWritableCopy(m_file_name);
     const Bool parsed = loadValueFile(m_file_name, m_groups) || !writable_copy;
     const std::uint64_t written = fileBytes(settingsText(m_groups));
-    if (parsed && written <= kLargestFile) {
-      if (writable_copy) fillFromShipped();
-      return;
-    }
+    // A copy read as a whole keeps its own keys: one it lacks or holds
+    // empty takes the caller's value, as the getters say.
+    if (parsed && written <= kLargestFile) return;
     m_groups = cValueStore();
     where = describeFile(m_file_name);
     damage = !parsed ? String("it holds no settings the game can read")
@@ -136,19 +135,6 @@ cSettings::cSettings(const String& file_name) : m_file_name(file_name) {
   logMessage("(EE) Settings file %s is damaged (%s); the defaults are used, and the file is written anew at exit.",
              where.c_str(), damage.c_str());
   if (writable_copy) loadShipped(m_file_name, m_groups);
-}
-
-// A key the copy lacks or holds empty (an older, damaged or foreign file)
-// reads as a start without the copy would read it. A copy the game wrote
-// holds every key it read, so this changes nothing for it.
-void cSettings::fillFromShipped() {
-  cValueStore shipped;
-  loadShipped(m_file_name, shipped);
-  for (const auto& [group, keys] : shipped.groups())
-    for (const auto& [key, value] : keys) {
-      const WString* text = m_groups.find(group, key);
-      if (!text || text->empty()) m_groups.set(group, key, value);
-    }
 }
 
 cSettings::~cSettings() {

@@ -9,10 +9,11 @@ namespace Engine {
 
 class iFile;
 
-// Reads the XML document of that name through the resource manager (any
-// failure gives an empty document, logged by the reader), copies its values
-// into the store and drops the document from the cache. False when the file
-// is missing, does not parse or holds no group.
+// Reads the XML document of that name (any failure gives an empty document,
+// logged by the reader) and copies its values into the store. The document
+// is read within its own bound, never charged to the budget of what the game
+// holds nor cached: the next reader sees the file as it is then. False when
+// the file is missing, does not parse or holds no group.
 Bool loadValueFile(const String& file_name, cValueStore& store);
 // The same from an open file; `name` names it in the reader's error.
 Bool loadValueFile(iFile& file, const String& name, cValueStore& store);

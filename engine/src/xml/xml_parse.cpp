@@ -76,28 +76,31 @@ void XMLCALL onText(void* data, const XML_Char* text, int length) {
 
 cXML::cXML() : cXMLElement(nullptr, 0), cResource(String()) { clearContent(); }
 
-cXML::cXML(const String& file_name) : cXMLElement(nullptr, 0), cResource(file_name) {
+cXML::cXML(const String& file_name, eHold hold) : cXMLElement(nullptr, 0), cResource(file_name) {
   clearContent();
   iFileManager* files = iFileManager::instance();
   lastErrorText().clear();
   const std::unique_ptr<iFile> file(files ? files->openFile(file_name) : nullptr);
   String error;
   const LongLong size = file ? file->getSize() : 0;
+  const Bool charged = hold == eHold::Charged;
+  XMLReadLimits limits;
+  if (!charged) limits.bytes = kOwnBoundBytes;
   if (!file && !lastErrorText().empty()) {
     // A listed file that cannot be opened (a damaged pack entry): the file
     // manager has logged why; the document is empty.
     lastErrorText() += ", filename: " + file_name;
-  } else if (!chargeHeld(mostHeldFor(size > 0 ? static_cast<std::uint64_t>(size) : 0), file_name)) {
+  } else if (charged && !chargeHeld(mostHeldFor(size > 0 ? static_cast<std::uint64_t>(size) : 0), file_name)) {
     // Not parsed at all: a document naming many documents costs no parsing
     // past the budget.
   } else {
-    const Bool parsed = parseHeld(file.get(), error);
+    const Bool parsed = parseHeld(file.get(), error, limits);
     if (!parsed) {
       lastErrorText() = error + ", filename: " + file_name;
       logMessage("(EE) XML error: %s.", lastErrorText().c_str());
     }
     // An empty file is a valid empty document, and often an interrupted save.
-    if (chargeHeld(heldBytes(), file_name) && parsed && size == 0)
+    if ((!charged || chargeHeld(heldBytes(), file_name)) && parsed && size == 0)
       logMessage("(WW) XML file '%s' is empty.", file_name.c_str());
   }
 }
@@ -105,14 +108,13 @@ cXML::cXML(const String& file_name) : cXMLElement(nullptr, 0), cResource(file_na
 Bool cXML::chargeHeld(std::uint64_t bytes, const String& file_name) {
   if (bytes == 0 || m_charge.take(bytes, file_name)) return true;
   clearContent();
-  m_past_budget = true;
   lastErrorText() = "past the budget of what the game holds, filename: " + file_name;
   return false;
 }
 
-Bool cXML::parseHeld(iFile* file, String& error) {
+Bool cXML::parseHeld(iFile* file, String& error, const XMLReadLimits& limits) {
   try {
-    return parse(file, error);
+    return parse(file, error, limits);
   } catch (const std::bad_alloc&) {
     // Fails this document alone; the game goes on.
     clearContent();

@@ -148,21 +148,21 @@ TEST_F(ProfileRecoveryTest, MissingFileAndBackupKeepTheMapsAsTheyAre) {
 
 const std::string kLostFileWarning = "(WW) Profile file has been corrupted, try to load backup";
 
-// A new player has no file yet, and nothing is read for her. In an empty
-// folder nothing is logged; beside a list her first load gives the lost
-// file's warning once, as it is, with a line of its own naming her file.
-TEST_F(ProfileRecoveryTest, ANewPlayerBesideAListIsWarnedAboutOnceWithHerFileOnALineOfItsOwn) {
+// A new player has no file yet, and nothing is read for her: her first load
+// is no lost file's and logs no warning. Beside a list one line names her
+// file, which she has not saved yet; in an empty folder nothing is logged.
+TEST_F(ProfileRecoveryTest, ANewPlayerIsNoLostFileAndBesideAListOneLineSaysSheHasNothingToLoad) {
   ASSERT_TRUE(kLogToStderr);
   const struct {
     const char* name;
     Bool new_run;
-    int warnings;
+    Bool beside_list;
     const char* file;
   } cases[] = {
-      {"anna", false, 0, "00000001.xml"},
-      {"bob", false, 1, "00000002.xml"},
-      {"carl", true, 1, "00000003.xml"},
-      {"anna", false, 0, "00000001.xml"},
+      {"anna", false, false, "00000001.xml"},
+      {"bob", false, true, "00000002.xml"},
+      {"carl", true, true, "00000003.xml"},
+      {"anna", false, false, "00000001.xml"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -170,11 +170,12 @@ TEST_F(ProfileRecoveryTest, ANewPlayerBesideAListIsWarnedAboutOnceWithHerFileOnA
     ::testing::internal::CaptureStderr();
     { cProfile player(c.name); }
     const std::string logged = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(countLines(logged, kLostFileWarning), c.warnings) << logged;
+    EXPECT_EQ(countLines(logged, kLostFileWarning), 0) << logged;
     EXPECT_EQ(countLines(logged, "(II) Profile file 'profiles/" + std::string(c.file) +
                                      "' is a new player's: there is nothing to load yet."),
-              c.warnings)
+              c.beside_list ? 1 : 0)
         << logged;
+    EXPECT_EQ(logged.find("(WW)"), std::string::npos) << logged;
     EXPECT_EQ(logged.find("(EE)"), std::string::npos) << logged;
     EXPECT_TRUE(hasProfileFile(c.file));
   }

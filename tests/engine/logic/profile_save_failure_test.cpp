@@ -302,7 +302,7 @@ TEST_F(ProfileSaveFailureTest, AFileTooLargeForAnySaveSaysSoAndWhatThePlayerCanD
               std::string::npos)
         << text;
     EXPECT_EQ(text.find("Once the file can be written again"), std::string::npos) << text;
-    EXPECT_EQ(text.find("a new player made in Profiles is saved as ever") != std::string::npos, !ending) << text;
+    EXPECT_EQ(text.find("a new player made in Players is saved as ever") != std::string::npos, !ending) << text;
     EXPECT_EQ(text.find("The game ends") != std::string::npos, ending) << text;
     EXPECT_LE(widestLine(text), kBoxLineBytes) << text;
 
@@ -551,8 +551,7 @@ std::map<std::string, std::string> herFiles(std::map<std::string, std::string> f
 
 // A file or folder of the store that exists but cannot be read, as an
 // ordinary user meets one (mode 000, another owner, a folder of mode 0300,
-// a folder that may not be searched, a folder in a file's place, a file the
-// budget of what the game holds has no room for): no damage,
+// a folder that may not be searched, a folder in a file's place): no damage,
 // but a failed load. The player is told once, in a box that fits the game's
 // window and names the file from the writable folder on; her files on disk
 // do not change, whatever she then plays and saves, and none appears (where
@@ -573,37 +572,31 @@ TEST_F(ProfileSaveFailureTest, AFileOrFolderThatCannotBeReadIsToldAndNothingIsWr
     const char* told;
     Int loaded;  // her stars as she is chosen (-1: none)
     Bool whole;  // no file of the folder changes
-    Bool crowded;  // the game holds too much beside her file to read it
   } cases[] = {
       {"her file cannot be opened", "profiles/00000001.xml", "", "", "17", nullptr, "pp", "Progress not loaded",
-       "'profiles/00000001.xml' cannot be opened: check its owner and permissions.", -1, false, false},
+       "'profiles/00000001.xml' cannot be opened: check its owner and permissions.", -1, false},
       {"her file cannot be opened, her backup can", "profiles/00000001.xml", "", "", "17", "9", "pp",
-       "Progress not loaded", "'profiles/00000001.xml' cannot be opened", -1, false, false},
+       "Progress not loaded", "'profiles/00000001.xml' cannot be opened", -1, false},
       {"her file is broken, her backup cannot be opened", "profiles/00000001.xml.backup", "", "", nullptr, "17", "pp",
-       "Progress not loaded", "'profiles/00000001.xml.backup' cannot be opened", -1, false, false},
+       "Progress not loaded", "'profiles/00000001.xml.backup' cannot be opened", -1, false},
       {"the list cannot be opened", "profiles/profiles.xml", "", "", "17", nullptr, "pp", "Player list not loaded",
        "'profiles/profiles.xml' cannot be opened: check its owner and permissions.\nThe players are read from other "
        "files, and nothing is saved in this run:\nprogress made in it is lost when the game ends.\nStart the game "
        "again once it opens, so that progress is kept.",
-       17, true, false},
+       17, true},
       {"a folder lies at the list", "", "", "", "17", nullptr, "pp", "Player list not loaded",
-       "Something other than a file lies at 'profiles/profiles.xml'.", 17, true, false},
+       "Something other than a file lies at 'profiles/profiles.xml'.", 17, true},
       {"the folder cannot be listed: a new player", "", "profiles/", "", "17", nullptr, "rr", "Progress not loaded",
-       "The folder 'profiles/' cannot be opened", -1, true, false},
+       "The folder 'profiles/' cannot be opened", -1, true},
       {"the folder cannot be listed: her name", "", "profiles/", "", "17", nullptr, "pp", "Progress not loaded",
-       "The folder 'profiles/' cannot be opened", -1, true, false},
+       "The folder 'profiles/' cannot be opened", -1, true},
       {"the folder cannot be searched (0600): a new player", "", "", "profiles/", "17", nullptr, "rr",
-       "Progress not loaded", "The folder 'profiles/' cannot be opened", -1, true, false},
+       "Progress not loaded", "The folder 'profiles/' cannot be opened", -1, true},
       {"the folder cannot be opened (0000, another owner's): a new player", "", "profiles/", "profiles/", "17", nullptr,
-       "rr", "Progress not loaded", "The folder 'profiles/' cannot be opened", -1, true, false},
-      {"the game holds too much beside her file to read it", "", "", "", "17", nullptr, "pp", "Progress not loaded",
-       "'profiles/00000001.xml' cannot be read to its end.", -1, false, true},
+       "rr", "Progress not loaded", "The folder 'profiles/' cannot be opened", -1, true},
   };
-  const auto starsFile = [](const char* stars, Bool crowded = false) {
-    std::string values = std::string("<p n=\"stars\" v=\"") + stars + "\" t=\"Int\" />\n";
-    // More than the room the budget leaves her below.
-    for (Int i = 0; crowded && i < 200; ++i) values += "<p n=\"pad" + std::to_string(i) + "\" v=\"1\" t=\"Int\" />\n";
-    return propsFile("pp", values.c_str());
+  const auto starsFile = [](const char* stars) {
+    return propsFile("pp", (std::string("<p n=\"stars\" v=\"") + stars + "\" t=\"Int\" />\n").c_str());
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -616,7 +609,7 @@ TEST_F(ProfileSaveFailureTest, AFileOrFolderThatCannotBeReadIsToldAndNothingIsWr
       std::filesystem::remove(profileFile("profiles.xml"));
       std::filesystem::create_directory(profileFile("profiles.xml"));
     }
-    TestSupport::writeFile(profileFile("00000001.xml"), c.file ? starsFile(c.file, c.crowded) : "<props Name=");
+    TestSupport::writeFile(profileFile("00000001.xml"), c.file ? starsFile(c.file) : "<props Name=");
     if (c.backup) TestSupport::writeFile(profileFile("00000001.xml.backup"), starsFile(c.backup));
     TestSupport::writeFile(profileFile("00000002.xml"), propsFile("qq", "<p n=\"score\" v=\"5\" t=\"Int\" />\n"));
     const std::map<std::string, std::string> before = folderFiles(profileFile(""));
@@ -626,12 +619,6 @@ TEST_F(ProfileSaveFailureTest, AFileOrFolderThatCannotBeReadIsToldAndNothingIsWr
     if (*c.unopenable) files.m_unopenable.insert(c.unopenable);
     files.m_unlistable = c.unlistable;
     files.m_unsearchable = c.unsearchable;
-    std::optional<TestSupport::BudgetLimit> crowded;
-    // Room for the list, charged before it is read the most its size could
-    // hold, but not for her crowded file.
-    if (c.crowded)
-      crowded.emplace(Engine::cHoldBudget::instance().held() +
-                      Engine::cXML::mostHeldFor(TestSupport::readFile(profileFile("profiles.xml")).size()));
     {
       cProfile player(c.player);
       // Where no name can be looked up, nothing is written: any ID serves.
@@ -644,7 +631,6 @@ TEST_F(ProfileSaveFailureTest, AFileOrFolderThatCannotBeReadIsToldAndNothingIsWr
       EXPECT_FALSE(player.save()) << "Options opened and closed";
       EXPECT_TRUE(cProfile::hasUnsavedProgress());
     }
-    crowded.reset();
     EXPECT_EQ(m_boxes.boxes().size(), told + 1) << "told once";
     const TestSupport::cBoxCapture::Box box =
         m_boxes.boxes().size() > told ? m_boxes.boxes()[told] : TestSupport::cBoxCapture::Box();
@@ -661,6 +647,52 @@ TEST_F(ProfileSaveFailureTest, AFileOrFolderThatCannotBeReadIsToldAndNothingIsWr
     cProfile pp("pp");
     EXPECT_EQ(intValue("stars"), 17);
     EXPECT_EQ(namesOf(pp), (std::list<String>{"pp", "qq"}));
+  }
+}
+
+// The store's files are bounded by its own bounds and never charged to the
+// budget of what the game holds: a budget too small for her file, or one
+// already full, reads the list and her file all the same. Nothing is told
+// or taken for damage, and her saves write back what the files held.
+TEST_F(ProfileSaveFailureTest, ThePlayersFilesAreReadWhateverTheBudgetHolds) {
+  const struct {
+    const char* what;
+    Bool full;  // the budget full, else just below her file's charge
+  } cases[] = {
+      {"the budget below her file's charge", false},
+      {"the budget full", true},
+  };
+  ASSERT_TRUE(kLogToStderr);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    startWith(constantsXml("<game profiles=\"profiles\"/>"));
+    { cProfile qq("qq"); }
+    for (Int run = 0; run < 3; ++run) {
+      rerun();
+      cProfile pp("pp");
+      setProperty<K::Int>("stars", 17);
+    }
+    rerun();
+    const std::map<std::string, std::string> before = folderFiles(profileFile(""));
+    const std::size_t told = m_boxes.boxes().size();
+    const cHoldBudget::Bytes held = cHoldBudget::instance().held();
+    const TestSupport::BudgetLimit limit(
+        c.full ? held : held + cXML::mostHeldFor(readProfileFile("00000001.xml").size()) - 1);
+    clearAllProperties();
+    ::testing::internal::CaptureStderr();
+    {
+      cProfile pp("pp");
+      EXPECT_EQ(intValue("stars"), 17);
+      EXPECT_EQ(namesOf(pp), (std::list<String>{"pp", "qq"}));
+      EXPECT_TRUE(pp.save()) << "Options opened and closed";
+    }
+    const std::string logged = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(m_boxes.boxes().size(), told) << "nothing told";
+    EXPECT_FALSE(cProfile::hasUnsavedProgress());
+    EXPECT_EQ(logged.find("damaged"), std::string::npos) << logged;
+    EXPECT_EQ(logged.find("corrupted"), std::string::npos) << logged;
+    EXPECT_EQ(logged.find("is not loaded"), std::string::npos) << logged;
+    EXPECT_EQ(folderFiles(profileFile("")), before);
   }
 }
 

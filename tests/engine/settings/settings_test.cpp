@@ -7,10 +7,14 @@
 
 #include "../logic/failing_file_manager.h"
 #include "box_capture.h"
+#include "budget_limit.h"
 #include "core/cstring.h"
 #include "math/color.h"
 #include "math/vector3.h"
+#include "resource/hold_budget.h"
 #include "service_fixture.h"
+#include "settings/constants.h"
+#include "xml/xml.h"
 
 using namespace Engine;
 
@@ -68,9 +72,9 @@ TEST_F(SettingsTest, FirstRunWritesTheValuesInEffectOfTheKeysReadAtExit) {
   EXPECT_FALSE(fullscreen);
 }
 
-// A damaged file (or an older or foreign one, with keys missing or empty)
-// gives what a start without it gives: the data folder's own settings, or where there are none
-// the callers' values; the exit writes the values in effect. A file no exit
+// A damaged file gives what a start without it gives: the data folder's own
+// settings, or where there are none the callers' values; the exit writes the
+// values in effect. A file no exit
 // of the game wrote is a damaged one too: one larger than a mebibyte (not
 // read), or one whose settings the game would write larger (600 KB of UTF-8
 // written back as UTF-16). The change made in Options is kept.
@@ -88,8 +92,6 @@ TEST_F(SettingsTest, ADamagedFileGivesTheShippedSettingsAndIsRewrittenWithTheVal
       {"cut", "<main><graphics width=\"1"},
       {"garbage", "\x01\x02"},
       {"no group", "<main/>"},
-      {"empty values", "<main><graphics width=\"\" height=\"\" /><Sound Sound=\"\" Music=\"\" /></main>"},
-      {"no keys", "<main><Sound /></main>"},
       {"larger than a mebibyte", padded},
       {"written back larger than a mebibyte", grows},
   };
@@ -128,8 +130,7 @@ TEST_F(SettingsTest, ADamagedFileGivesTheShippedSettingsAndIsRewrittenWithTheVal
                                   : "<?xml version=\"1.0\" encoding=\"UTF-16\"?><main><Sound Music=\"0.25\" "
                                     "Sound=\"1\" /><graphics height=\"600\" width=\"800\" /></main>"));
       const std::string damaged = "(EE) Settings file '" + writablePath("sys/settings.xml") + "' is damaged (";
-      const bool parses = std::string(c.what) == "empty values" || std::string(c.what) == "no keys";
-      EXPECT_EQ(countOf(logged, damaged), parses ? 0u : 1u) << logged;
+      EXPECT_EQ(countOf(logged, damaged), 1u) << logged;
       if (c.file.size() > (1 << 20)) {
         EXPECT_LT(counting->m_bytes_read, 1 << 20) << "read before it was refused";
         EXPECT_NE(logged.find(damaged + "it is " + std::to_string(c.file.size()) +
@@ -145,6 +146,114 @@ TEST_F(SettingsTest, ADamagedFileGivesTheShippedSettingsAndIsRewrittenWithTheVal
       EXPECT_EQ(music, 0.25f) << "the change made in Options is kept";
       settings.reset();
     }
+  }
+}
+
+// A copy that reads as a whole keeps its own keys, beside the data folder's
+// file too: a key it lacks makes the getter say false, and one it holds
+// empty, or in a text the asked type cannot read, true; either way the
+// caller's value holds, and the exit writes the value in effect for the key
+// that was missing or empty (an unreadable text is kept as it is).
+TEST_F(SettingsTest, AReadableCopyKeepsTheCallersValueForAKeyItLacksOrCannotRead) {
+  const struct {
+    const char* what;
+    const char* height;  // the copy's attribute, null: none
+    Bool present;
+    const char* written;
+  } cases[] = {
+      {"a key the copy lacks", nullptr, false, "600"},
+      {"a key held empty", "", true, "600"},
+      {"a key whose text is no number", "tall", true, "tall"},
+  };
+  ASSERT_TRUE(kLogToStderr);
+  TestSupport::writeFile(dataPath("sys/settings.xml"),
+                         "<main><graphics width=\"1024\" height=\"768\"/><Sound Sound=\"0.8\" Music=\"0.7\"/></main>");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string height = c.height ? std::string(" height=\"") + c.height + "\"" : std::string();
+    TestSupport::writeFile(writablePath("sys/settings.xml"),
+                           "<main><graphics width=\"1280\"" + height + " /><Sound Music=\"0.25\" /></main>");
+    restart();
+    ::testing::internal::CaptureStderr();
+    auto settings = open();
+    Int width = 800, read_height = 600;
+    EXPECT_TRUE(settings->getInt("graphics", "width", width));
+    EXPECT_EQ(width, 1280);
+    EXPECT_EQ(settings->getInt("graphics", "height", read_height), c.present);
+    EXPECT_EQ(read_height, 600);
+    Float sound = 1.0f;
+    EXPECT_FALSE(settings->getFloat("Sound", "Sound", sound));
+    EXPECT_EQ(sound, 1.0f);
+    settings.reset();
+    const std::string logged = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(countOf(logged, "(EE) Settings"), 0u) << logged;
+    EXPECT_EQ(savedFile(), utf16File(std::string("<?xml version=\"1.0\" encoding=\"UTF-16\"?><main><Sound Music=\"0.25\" "
+                                                 "Sound=\"1\" /><graphics height=\"") +
+                                     c.written + "\" width=\"1280\" /></main>"));
+  }
+}
+
+// The start's own documents (the settings, the writable copy or the data
+// folder's, and the constants) are bounded by their own bound and never
+// charged to the budget of what the game holds: a budget too small for the
+// file, or one already full, reads them all the same. Nothing is taken for
+// damage, and the exit writes back what the file held.
+TEST_F(SettingsTest, TheStartsOwnDocumentsAreReadWhateverTheBudgetHolds) {
+  const std::string written = utf16File(
+      "<?xml version=\"1.0\" encoding=\"UTF-16\"?><main><Sound Music=\"0.25\" Sound=\"0.8\" /><graphics "
+      "height=\"768\" width=\"1280\" /></main>");
+  const struct {
+    const char* what;
+    Bool copy;  // a writable copy, else the data folder's file alone
+    Bool full;  // the budget full, else just below the file's charge
+    Int width;
+  } cases[] = {
+      {"the copy, the budget below its charge", true, false, 1280},
+      {"the copy, the budget full", true, true, 1280},
+      {"the data folder's file, the budget below its charge", false, false, 1024},
+      {"the data folder's file, the budget full", false, true, 1024},
+  };
+  ASSERT_TRUE(kLogToStderr);
+  const std::string shipped =
+      "<main><graphics width=\"1024\" height=\"768\"/><Sound Sound=\"0.8\" Music=\"0.25\"/></main>";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    startWith(constantsXml("<Time MinFps=\"20\"/>"));
+    TestSupport::writeFile(dataPath("sys/settings.xml"), shipped);
+    if (c.copy) TestSupport::writeFile(writablePath("sys/settings.xml"), written);
+    restart();
+    const std::uint64_t size = c.copy ? written.size() : shipped.size();
+    const cHoldBudget::Bytes held = cHoldBudget::instance().held();
+    const TestSupport::BudgetLimit limit(c.full ? held : held + cXML::mostHeldFor(size) - 1);
+    ::testing::internal::CaptureStderr();
+    {
+      cConstants constants("sys/constants.xml");
+      Float min_fps = 0.0f;
+      EXPECT_TRUE(constants.getFloat("Time", "MinFps", min_fps, 0.0f));
+      EXPECT_EQ(min_fps, 20.0f);
+    }
+    auto settings = open();
+    Int width = 800, height = 600;
+    Float sound = 1.0f, music = 1.0f;
+    settings->getInt("graphics", "width", width);
+    settings->getInt("graphics", "height", height);
+    settings->getFloat("Sound", "Sound", sound);
+    settings->getFloat("Sound", "Music", music);
+    EXPECT_EQ(width, c.width);
+    EXPECT_EQ(height, 768);
+    EXPECT_EQ(sound, 0.8f);
+    EXPECT_EQ(music, 0.25f);
+    settings.reset();
+    EXPECT_NO_THROW(restart()) << "the file manager reads the constants for the writable folder's name";
+    const std::string logged = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(logged.find("damaged"), std::string::npos) << logged;
+    EXPECT_EQ(logged.find("is not loaded"), std::string::npos) << logged;
+    EXPECT_EQ(logged.find("(EE)"), std::string::npos) << logged;
+    if (c.copy)
+      EXPECT_EQ(savedFile(), written);
+    else
+      EXPECT_EQ(savedFile(), utf16File("<?xml version=\"1.0\" encoding=\"UTF-16\"?><main><Sound Music=\"0.25\" "
+                                       "Sound=\"0.8\" /><graphics height=\"768\" width=\"1024\" /></main>"));
   }
 }
 

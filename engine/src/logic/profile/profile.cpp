@@ -120,7 +120,6 @@ cProfile::~cProfile() {
     m_now_playing = false;
     m_list_dirty = true;
     if (!writeAll(true)) keepUnsaved();
-    if (m_headers.count(m_user_name)) ProfileFiles::forget(getProfileFolder() + getProfileId() + ".xml");
   }
   clearProperties();
 }
@@ -165,13 +164,11 @@ void cProfile::load() {
       readValues();
     } else {
       addProfileEntry();
-      // Beside a list the store warns at her first load as for a file that is
-      // lost, and says on a line of its own that she has none yet.
-      if (listed_any) {
-        logMessage("(WW) Profile file has been corrupted, try to load backup");
+      // Her file is not lost, only not written yet: beside a list one line
+      // says so, and no warning.
+      if (listed_any)
         logMessage("(II) Profile file '%s' is a new player's: there is nothing to load yet.",
                    propertyPath(m_headers[m_user_name]).c_str());
-      }
     }
   }
   m_now_playing = true;
@@ -188,7 +185,7 @@ Bool cProfile::readPlayers() {
     String list_path;
     if (iXML* doc = ProfileList::load(folder, list_path)) {
       readProfileList(*doc);
-      ProfileFiles::dropDocument(list_path, doc);
+      ProfileFiles::dropDocument(doc);
       addUnlistedPlayers();
     } else {
       // The list and its backup are lost: the players' own files name them
@@ -299,7 +296,7 @@ Bool cProfile::readOwnFile(Bool& named_other) {
   }
   if (!doc) return false;
   storeValues(*doc);
-  dropXml(path, doc);
+  dropXml(doc);
   UnreadFiles::forget(path);
   return true;
 }
@@ -320,7 +317,7 @@ iXML* cProfile::loadOwnXml(const String& path, Bool& named_other) const {
   if (owner.empty() || ProfileList::storedName(owner) == ProfileList::storedName(m_user_name)) return doc;
   logMessage("(WW) Profile file '%s' names the player '%s', not '%s'.", path.c_str(), owner.c_str(),
              m_user_name.c_str());
-  dropXml(path, doc);
+  dropXml(doc);
   named_other = true;
   return nullptr;
 }
@@ -717,7 +714,7 @@ void cProfile::getCurrentUser(String& out, Bool* has_file) {
     }
     listed.emplace(name, id != 0 ? id : ProfileList::findOwnFile(folder, name));
   }
-  ProfileFiles::dropDocument(path, doc);
+  ProfileFiles::dropDocument(doc);
   auto found = listed.find(out);
   if (found == listed.end() && !listed.empty()) {
     found = listed.begin();
@@ -754,12 +751,12 @@ iXML* cProfile::loadXml(const String& path) {
   iXML* doc = ProfileFiles::loadDocument(path, error);
   if (!error.empty()) {
     logMessage("(EE) Profile file '%s': %s", path.c_str(), error.c_str());
-    ProfileFiles::dropDocument(path, doc);
+    ProfileFiles::dropDocument(doc);
     return nullptr;
   }
   return doc;
 }
 
-void cProfile::dropXml(const String& path, iXML* doc) { ProfileFiles::dropDocument(path, doc); }
+void cProfile::dropXml(iXML* doc) { ProfileFiles::dropDocument(doc); }
 
 }  // namespace Engine

@@ -16,7 +16,6 @@
 #include "files/text_file.h"
 #include "log/log.h"
 #include "profile_bounds.h"
-#include "resource/resourcemanager.h"
 #include "unread_files.h"
 #include "xml/xml.h"
 
@@ -184,16 +183,7 @@ Bool parses(const String& path, const String& text, SoundCheck sound) {
   return lastErrorText().empty() && ProfileBounds::documentExcess(path, doc).empty() && (!sound || sound(doc));
 }
 
-void forget(const String& path) {
-  if (iResourceManager* resources = iResourceManager::instance()) {
-    resources->removeResource(toLowerAscii(path));
-  }
-}
-
-void remove(const String& path) {
-  forget(path);
-  fileManager().deleteFile(path);
-}
+void remove(const String& path) { fileManager().deleteFile(path); }
 
 std::vector<String> list(const String& folder) {
   FileList names;
@@ -230,19 +220,13 @@ iXML* loadDocument(const String& path, String& error) {
     error = "it is " + excess;
     return nullptr;
   }
-  lastErrorText().clear();
-  iXML* doc = nullptr;
-  if (iResourceManager* resources = iResourceManager::instance()) {
-    doc = resources->getXML(path);
-  } else {
-    doc = new cXML(path);
-  }
+  // Within the store's own bound, never charged to the budget of what the
+  // game holds: what else the game holds never keeps a player's file from
+  // being read, nor makes a file that was not read look damaged.
+  static_assert(ProfileBounds::kLargestFile <= cXML::kOwnBoundBytes, "the reader takes every file the store accepts");
+  iXML* doc = new cXML(path, cXML::eHold::OwnBound);
   error = lastErrorText();
-  // Not read because the game holds too much beside it: no damage, so the
-  // file is never written over in this run.
-  const cXML* read = dynamic_cast<const cXML*>(doc);
-  if (read && read->isPastBudget()) UnreadFiles::markFile(path, UnreadFiles::eWhy::Partial, error);
-  if (error.empty() && doc) error = ProfileBounds::documentExcess(path, *doc);
+  if (error.empty()) error = ProfileBounds::documentExcess(path, *doc);
   if (!error.empty() && g_read_once > 0) g_damaged[path] = error;
   return doc;
 }
@@ -253,10 +237,7 @@ cReadOnce::~cReadOnce() {
   if (--g_read_once == 0) g_damaged.clear();
 }
 
-void dropDocument(const String& path, iXML* doc) {
-  forget(path);
-  delete doc;
-}
+void dropDocument(iXML* doc) { delete doc; }
 
 }  // namespace ProfileFiles
 }  // namespace Engine

@@ -54,11 +54,9 @@ void writeKeepingBackup(const String& path, const String& bytes, SoundCheck soun
 // empty text does not), holds no more than the store writes there, and is
 // sound.
 Bool parses(const String& path, const String& text, SoundCheck sound = nullptr);
-// Drops the name from the resource cache and deletes the file: only a
-// player deleted on purpose, whom a file that cannot be read does not keep.
+// Deletes the file: only a player deleted on purpose, whom a file that
+// cannot be read does not keep.
 void remove(const String& path);
-// Drops the name from the resource cache only.
-void forget(const String& path);
 // The names of the files directly in a folder of the writable folder. A
 // folder that cannot be listed is no empty folder: it is marked unread
 // (logged, told once), none of its files is written in this run, and no
@@ -68,7 +66,9 @@ std::vector<String> list(const String& folder);
 // The parsed document, and in `error` what the parser reported or why the
 // file holds more than the store writes there (profile_bounds.h). A file
 // larger than any the store writes is not read: null, with its size told.
-// While a cReadOnce lives, a file found damaged is read (and its error
+// The document is neither cached nor charged to the budget of what the game
+// holds, so nothing else held keeps a file from being read. While a
+// cReadOnce lives, a file found damaged is read (and its error
 // logged by the parser) once: later loads give the same error unread.
 iXML* loadDocument(const String& path, String& error);
 class cReadOnce {
@@ -78,8 +78,8 @@ class cReadOnce {
   cReadOnce(const cReadOnce&) = delete;
   cReadOnce& operator=(const cReadOnce&) = delete;
 };
-// Takes the document out of the resource cache and deletes it.
-void dropDocument(const String& path, iXML* doc);
+// Deletes a document loadDocument gave.
+void dropDocument(iXML* doc);
 
 }  // namespace ProfileFiles
 }  // namespace Engine

@@ -22,14 +22,14 @@ const char* const kBackupSuffix = ".backup";
 
 // The document when the file parses and holds no more than the store
 // writes there; a missing, empty or broken file gives null (`error`, when
-// given, tells what the parser or the bound found) and leaves the cache as
-// it was. A file that cannot be read is marked unread (told, never written).
+// given, tells what the parser or the bound found). A file that cannot be
+// read is marked unread (told, never written).
 iXML* loadIfGood(const String& path, String* error = nullptr) {
   if (!ProfileFiles::readable(path) || !ProfileFiles::exists(path) || ProfileFiles::isEmpty(path)) return nullptr;
   String found;
   iXML* doc = ProfileFiles::loadDocument(path, found);
   if (found.empty()) return doc;
-  ProfileFiles::dropDocument(path, doc);
+  ProfileFiles::dropDocument(doc);
   if (error) *error = found;
   return nullptr;
 }
@@ -75,14 +75,14 @@ std::vector<NamedFile> readNamedFiles(const String& folder) {
     if (backup) {
       if (iXML* main_doc = loadIfGood(folder + main_file)) {
         main_owner = nameOf(*main_doc);
-        ProfileFiles::dropDocument(folder + main_file, main_doc);
+        ProfileFiles::dropDocument(main_doc);
         owns_id = false;
       }
     }
     iXML* doc = loadIfGood(folder + file);
     if (!doc) continue;
     const String name = nameOf(*doc);
-    ProfileFiles::dropDocument(folder + file, doc);
+    ProfileFiles::dropDocument(doc);
     if (name.empty() || !takesName(name, folder + file)) continue;
     // The backup of a file that names the same player is an older copy.
     if (!owns_id && (main_owner.empty() || storedName(main_owner) == storedName(name))) continue;
@@ -182,7 +182,7 @@ String ownerOf(const String& folder, ULong id, String* file) {
   for (const String& read : {path, path + kBackupSuffix}) {
     if (iXML* doc = loadIfGood(read)) {
       const String name = nameOf(*doc);
-      ProfileFiles::dropDocument(read, doc);
+      ProfileFiles::dropDocument(doc);
       if (file) *file = read;
       return name;
     }

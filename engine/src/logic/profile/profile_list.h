@@ -34,7 +34,7 @@ std::vector<String> fileNames(const String& folder);
 
 // The list's document: "<folder>profiles.xml" when it parses, else its
 // ".backup" (logged, naming both), else null. `path` names the file read;
-// the caller hands the document to ProfileFiles::dropDocument with it.
+// the caller hands the document to ProfileFiles::dropDocument.
 iXML* load(const String& folder, String& path);
 
 // Name -> ID of every property file in the folder that names its player

@@ -64,7 +64,7 @@ String remedy(const Fault& fault) {
              "'.\nThe game goes on; once it is removed, the file's next save stores everything.";
     case eSaveFault::TooLarge:
       return "This player's file holds more than the game keeps, so no later save can store it.\n"
-             "The game goes on; a new player made in Profiles is saved as ever.";
+             "The game goes on; a new player made in Players is saved as ever.";
     case eSaveFault::Other: break;
   }
   return "The game goes on. Once the file can be written again,\nits next save stores everything.";
