@@ -148,6 +148,11 @@ struct FileData {
   // file past kMaxEffectMemory with what the other files take.
   void hold(std::size_t bytes);
 
+  // Leaves this file's counts in the library's for the library's life.
+  void keepEmbeddedPicturesCounted() {
+    embeddedPixels = 0;
+    embeddedTextures = 0;
+  }
   // Takes this file's counts out of the library's.
   void giveBackEmbeddedPictures() {
     core->embeddedPixels -= embeddedPixels;

@@ -103,7 +103,7 @@ cXML::cXML(const String& file_name) : cXMLElement(nullptr, 0), cResource(file_na
 }
 
 Bool cXML::chargeHeld(std::uint64_t bytes, const String& file_name) {
-  if (bytes == 0 || m_charge.take(bytes, file_name)) return true;
+  if (bytes == 0 || m_charge.take(bytes, file_name, eHeldKind::document)) return true;
   clearContent();
   m_past_budget = true;
   lastErrorText() = "past the budget of what the game holds, filename: " + file_name;
