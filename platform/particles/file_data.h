@@ -162,6 +162,11 @@ struct FileData {
     core->limitedSinceAsked = true;
   }
 
+  // Leaves this file's counts in the library's for the library's life.
+  void keepEmbeddedPicturesCounted() {
+    embeddedPixels = 0;
+    embeddedTextures = 0;
+  }
   // Takes this file's counts out of the library's.
   void giveBackEmbeddedPictures() {
     core->embeddedPixels -= embeddedPixels;

@@ -148,7 +148,18 @@ void CPyroFile::createTexture(ShapeRuntime& shape, std::size_t index) {
   }
   if (shape.record->fromAtlas() || !core.device || (core.flags & kLibraryNoPictureDecoding)) return;
   const std::vector<std::uint8_t>& bytes = shape.record->frames[index].image;
-  DecodedImage image = decodePicture(bytes.data(), bytes.size(), core.decoder);
+  DecodedImage image;
+  try {
+    image = decodePicture(bytes.data(), bytes.size(), core.decoder);
+  } catch (const CPyroGraphicsException&) {
+    throw;
+  } catch (const CPyroException&) {
+    // Its decoding was paid for: the library keeps the file's pictures
+    // counted, so that frames found broken cost no more decoding together
+    // than its bound lets good ones.
+    m_data->keepEmbeddedPicturesCounted();
+    throw;
+  }
   std::unique_ptr<PyroGraphics::CBitmap> bitmap;
   int result = core.device->CreateBitmap(bitmap, image.pixels.data(), static_cast<int>(image.width),
                                          static_cast<int>(image.height), PyroGraphics::kBitmapRgba);

@@ -75,7 +75,7 @@ Bool chargeEffect(PyroParticles::cPyroFile& source, const String& fileName, cPar
   const std::int64_t size = source.Seek(0, PyroParticles::kSeekEnd);
   source.Seek(0, PyroParticles::kSeekStart);
   const std::uint64_t kept = std::min<std::uint64_t>(std::max<std::int64_t>(size, 0), PyroParticles::kMaxEffectMemory);
-  return effect.charge.take(kept, fileName);
+  return effect.charge.take(kept, fileName, Engine::eHeldKind::effect);
 }
 
 // The effect file with its place (and pack), as the log names it.

@@ -26,7 +26,7 @@ Bool PyroBitmapsFile::read(Engine::iFile* file, Int& bytesLeft) {
                        m_name.c_str(), static_cast<long long>(size), kMaxAtlasBytes >> 20);
     return false;
   }
-  if (!m_charge.take(Engine::cHoldBudget::Bytes(size), m_name)) return false;
+  if (!m_charge.take(Engine::cHoldBudget::Bytes(size), m_name, Engine::eHeldKind::effect)) return false;
   // Within kMaxAtlasBytes from here on.
   bytesLeft -= static_cast<Int>(size);
   PyroParticles::BitmapsAtlas atlas;

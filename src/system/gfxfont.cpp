@@ -9,6 +9,7 @@
 #include "math/convert.h"
 #include "math/mathutil.h"
 #include "resource/font.h"
+#include "resource/resourcemanager.h"
 #include "resource/texture.h"
 #include "settings/strings.h"
 #include "system/fontfile.h"
@@ -71,8 +72,9 @@ Bool gfxFont::admitFont(const Engine::FontCounts& counts, const String& name) {
   // Every text of the font asks: a font the budget refused is told once.
   static std::set<String> told;
   const Engine::cHoldBudget& budget = Engine::cHoldBudget::instance();
-  if (told.count(name) != 0 && (bytes > budget.limit() || budget.held() > budget.limit() - bytes)) return false;
-  if (m_charge.take(bytes, name)) return true;
+  const Engine::cHoldBudget::Bytes charged = Engine::cHoldBudget::chargeFor(bytes, Engine::eHeldKind::font);
+  if (told.count(name) != 0 && (charged > budget.limit() || budget.held() > budget.limit() - charged)) return false;
+  if (m_charge.take(bytes, name, Engine::eHeldKind::font)) return true;
   told.insert(name);
   return false;
 }
@@ -82,16 +84,19 @@ void gfxFont::readFontFile(const String& name) {
   m_glyphs.clear();
   m_charge.drop();
   m_line_height = 0.0f;
+  Engine::iResourceManager* resources = Engine::iResourceManager::instance();
+  // Every text of the font reads it: one found broken is not read again.
+  if (resources && resources->isBrokenFile(name)) return;
   std::vector<std::uint8_t> bytes;
   const Engine::FontBytes read = Engine::readFontBytes(
       name, bytes, [this, &name](const Engine::FontCounts& counts) { return admitFont(counts, name); });
   if (read == Engine::FontBytes::refused) return;
   if (read != Engine::FontBytes::read) m_charge.drop();
   if (read == Engine::FontBytes::larger) {
-    // Every text of the font reads it: told once.
     static std::set<String> told;
     if (told.insert(name).second)
       Engine::logMessage("(WW) Font '%s' is larger than a font can need; it is not read.", name.c_str());
+    if (resources) resources->rememberBrokenFile(name, Engine::cHoldCharge());
     return;
   }
   if (read == Engine::FontBytes::unreadable) {
@@ -100,8 +105,11 @@ void gfxFont::readFontFile(const String& name) {
   }
   cFontFile file;
   if (!file.parse(bytes)) {
-    m_charge.drop();
     Engine::logMessage("(WW) Specified font '%s' is not valid.", name.c_str());
+    // Read and found broken, it keeps its charge for the run, as a picture
+    // found broken does.
+    if (resources) resources->rememberBrokenFile(name, std::move(m_charge));
+    m_charge.drop();
     return;
   }
   const Engine::cTexture* texture = m_texture.get();

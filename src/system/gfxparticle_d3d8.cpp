@@ -107,7 +107,8 @@ int CGraphicsDevice_D3D8::CreateTexture(std::unique_ptr<ITexture>& out, CBitmap*
   const String named = m_frame_source.empty()
                            ? "effect frame " + std::to_string(width) + " x " + std::to_string(height)
                            : m_frame_source;
-  if (!charge.take(Engine::textureBytes(width, height), named)) return Err::OutOfMemory;
+  if (!charge.take(Engine::textureBytes(width, height), named, Engine::eHeldKind::picture))
+    return Err::OutOfMemory;
   cDeviceTexture* texture = nullptr;
   Result result = target->createTexture(width, height, Format::A8R8G8B8, Pool::Managed, &texture);
   if (failed(result) || !texture) return failed(result) ? result : Err::Fail;

@@ -198,7 +198,9 @@ std::unique_ptr<Engine::cTexture> gfxPaintedPicture::makeTexture() const {
   if (isEmpty() || !device) return nullptr;
   // Held beside the base for as long as the copy lives.
   Engine::cHoldCharge charge;
-  if (!charge.take(Engine::textureBytes(m_width, m_height), "painted copy of " + m_name)) return nullptr;
+  if (!charge.take(Engine::textureBytes(m_width, m_height), "painted copy of " + m_name,
+                   Engine::eHeldKind::picture))
+    return nullptr;
   cDeviceTexture* texture = nullptr;
   if (failed(device->createTexture(m_width, m_height, Format::A8R8G8B8, Pool::Managed, &texture)) || !texture)
     return nullptr;

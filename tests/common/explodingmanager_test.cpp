@@ -251,29 +251,32 @@ TEST_F(cExplodingManager, EffectsPastTheBudgetAreRefusedUnreadWithOneLineEach) {
   EXPECT_EQ(budget.held(), held + list->heldBytes());
 }
 
-// Two effects, each with one 16 x 16 frame (1024 bytes a texture): loaded
-// under the game's budget, both hold their files and frames and give them
-// back with the manager. Loaded again with room for one frame less, the
-// second's file fits but its frame does not, so it has no emitter and the
-// line names its file. (The list stays cached, charged, between the two.)
+// Two effects, each with one 16 x 16 frame (1024 bytes a texture, charged a
+// picture's floor): loaded under the game's budget, both hold their files
+// and frames and give them back with the manager. Loaded again with room for
+// one frame less, the second's file fits but its frame does not, so it has
+// no emitter and the line names its file. (The list stays cached, charged,
+// between the two.)
 TEST_F(cExplodingManager, AFramePastTheBudgetLeavesItsEffectWithoutEmittersNamedByItsFile) {
   const EffectFileContent content = pictured(TestSupport::solidPng(16, 16));
-  const Engine::cHoldBudget::Bytes file = PyroParticles::writeEffectFile(content).size();
+  const Engine::cHoldBudget::Bytes file = Engine::cHoldBudget::chargeFor(
+      PyroParticles::writeEffectFile(content).size(), Engine::eHeldKind::effect);
+  const Engine::cHoldBudget::Bytes frame = Engine::cHoldBudget::chargeFor(1024, Engine::eHeldKind::picture);
   const Engine::cHoldBudget& budget = Engine::cHoldBudget::instance();
   startWith({{"first", "", "", content}, {"second", "", "", content}});
   const Engine::cHoldBudget::Bytes loaded = budget.held();
   m_manager.reset();
   g_exploding_manager = nullptr;
   const Engine::cHoldBudget::Bytes held = budget.held();
-  EXPECT_EQ(loaded, held + 2 * (file + 1024));
-  TestSupport::BudgetLimit limit(held + 2 * file + 1024 + 1023);
+  EXPECT_EQ(loaded, held + 2 * (file + frame));
+  TestSupport::BudgetLimit limit(held + 2 * file + frame + frame - 1);
   forgetLog();
   m_manager = std::make_unique<::cExplodingManager>();
   g_exploding_manager = m_manager.get();
-  EXPECT_EQ(budget.held(), held + file + 1024);
+  EXPECT_EQ(budget.held(), held + file + frame);
   EXPECT_NE(manager()->spawnEffect("first"), nullptr);
   EXPECT_EQ(manager()->spawnEffect("second"), nullptr);
-  EXPECT_TRUE(logged("(WW) 'particles/second.pyro' is not loaded: its 1024 bytes"));
+  EXPECT_TRUE(logged("(WW) 'particles/second.pyro' is not loaded: its " + std::to_string(frame) + " bytes"));
   EXPECT_TRUE(logged("** Particle 'second' can't be loaded: Can't create shape texture"));
   EXPECT_FALSE(logged("'particles/first.pyro' is not loaded"));
   m_manager.reset();

@@ -11,6 +11,13 @@ namespace TestSupport {
 std::string pngOf(unsigned width, unsigned height, const std::vector<std::uint8_t>& rgba);
 // The PNG file of an image of one colour (0xAARRGGBB).
 std::string solidPng(unsigned width, unsigned height, std::uint32_t argb = 0xFFFFFFFFu);
+// A PNG of 8-bit RGB (3 channels) or RGBA (4) pixels whose rows use the
+// given filters in turn (a filter past 4 is written as given, for a broken
+// row), its pixel data split over `parts` IDAT chunks, and `extra` chunks
+// (type, data) after the header.
+std::string filteredPng(unsigned width, unsigned height, unsigned channels, const std::vector<std::uint8_t>& pixels,
+                        const std::vector<std::uint8_t>& filters, unsigned parts = 1,
+                        const std::vector<std::pair<const char*, std::string>>& extra = {});
 // A PNG file's pixels read by libpng as RGBA, four bytes a pixel, rows from
 // the top; empty (the sizes 0) when libpng refuses the file.
 std::vector<std::uint8_t> rgbaOfPng(const std::string& png, unsigned& width, unsigned& height);

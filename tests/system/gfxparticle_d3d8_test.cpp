@@ -197,19 +197,22 @@ TEST_F(CGraphicsDevice_D3D8, ATextureTheDeviceCannotMakeIsReportedAndNotHandedOu
   EXPECT_EQ(m_adapter->CreateTexture(texture, &empty, 0), Err::InvalidCall);
 }
 
-// A 3 x 2 frame is 24 bytes: charged before the device texture is made,
-// given back with the texture; one byte short, nothing is made and the one
-// line names the effect file, or the frame when no file was named.
+// A 3 x 2 frame of 24 bytes is charged a picture's floor before the device
+// texture is made, given back with the texture; one byte short, nothing is
+// made and the one line names the effect file, or the frame when no file
+// was named.
 TEST_F(CGraphicsDevice_D3D8, AFrameHoldsItsTexturesBytesWhileItLivesAndPastTheBudgetIsNotMade) {
+  const Engine::cHoldBudget::Bytes frame = Engine::cHoldBudget::chargeFor(24, Engine::eHeldKind::picture);
+  const std::string bytes = " is not loaded: its " + std::to_string(frame) + " bytes";
   const struct {
     const char* source;
     Engine::cHoldBudget::Bytes room;
-    const char* line;  // null when it fits
+    std::string line;  // empty when it fits
   } cases[] = {
-      {"", 24, nullptr},
-      {"particles/fire.pyro", 24, nullptr},
-      {"", 23, "(WW) 'effect frame 3 x 2' is not loaded: its 24 bytes"},
-      {"particles/fire.pyro", 23, "(WW) 'particles/fire.pyro' is not loaded: its 24 bytes"},
+      {"", frame, ""},
+      {"particles/fire.pyro", frame, ""},
+      {"", frame - 1, "(WW) 'effect frame 3 x 2'" + bytes},
+      {"particles/fire.pyro", frame - 1, "(WW) 'particles/fire.pyro'" + bytes},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.source) + ", room " + std::to_string(c.room));
@@ -221,10 +224,10 @@ TEST_F(CGraphicsDevice_D3D8, AFrameHoldsItsTexturesBytesWhileItLivesAndPastTheBu
     forgetLog();
     std::unique_ptr<ITexture> texture;
     const int result = m_adapter->CreateTexture(texture, &bitmap, 0);
-    if (!c.line) {
+    if (c.line.empty()) {
       ASSERT_EQ(result, 0);
       ASSERT_NE(texture, nullptr);
-      EXPECT_EQ(Engine::cHoldBudget::instance().held(), before + 24);
+      EXPECT_EQ(Engine::cHoldBudget::instance().held(), before + frame);
       EXPECT_TRUE(m_log->lines().empty());
       texture.reset();
     } else {

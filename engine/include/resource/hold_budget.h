@@ -5,11 +5,16 @@
 // can make the game hold by naming many files. One budget for every kind,
 // so no mix of kinds holds more than a single kind could.
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 
 #include "core/types.h"
 
 namespace Engine {
+
+// The kinds of what is held, each with its own floor and its own count of
+// refusals told.
+enum class eHeldKind { picture, sound, font, document, effect, kCount };
 
 class cHoldBudget {
  public:
@@ -23,22 +28,42 @@ class cHoldBudget {
   // bounds the work a document naming many files can ask of one load.
   static constexpr Bytes kLimit = Bytes(256) << 20;
 
+  // Refusals of one kind told one line each; past them one line says that
+  // the rest of that kind are not told, so a list filling the budget with
+  // tiny files logs a screenful, not tens of thousands of lines.
+  static constexpr unsigned kToldRefusals = 100;
+
+  // What holding one resource of a kind costs beside its bytes, whatever
+  // their number: its object, its entries in the caches and the library's
+  // or the driver's own record of its buffer (docs/files.md, "What the game
+  // holds at once", gives the figures measured). Every charge is at least
+  // its kind's floor.
+  static Bytes floorOf(eHeldKind kind);
+  // What holding `bytes` of a kind is charged.
+  static Bytes chargeFor(Bytes bytes, eHeldKind kind) { return bytes > floorOf(kind) ? bytes : floorOf(kind); }
+
   static cHoldBudget& instance();
 
   // Takes `bytes` when they fit beside what is held. Otherwise takes
-  // nothing, logs one line naming `file` and the budget, and says false:
-  // the caller leaves its resource empty or silent, as a missing file's.
-  Bool charge(Bytes bytes, const String& file);
+  // nothing, logs one line naming `file` and the budget (past
+  // kToldRefusals of its kind, one line for the rest of the run), and says
+  // false: the caller leaves its resource empty or silent, as a missing
+  // file's.
+  Bool charge(Bytes bytes, const String& file, eHeldKind kind);
   void release(Bytes bytes);
 
   Bytes held() const { return m_held.load(); }
   Bytes limit() const { return m_limit.load(); }
-  // Tests size the budget to their fixtures; the game keeps kLimit.
-  void setLimit(Bytes limit) { m_limit.store(limit); }
+  // Tests size the budget to their fixtures, and each size tells its
+  // refusals afresh; the game keeps kLimit.
+  void setLimit(Bytes limit);
 
  private:
+  void tellRefusal(Bytes bytes, Bytes held, const String& file, eHeldKind kind);
+
   std::atomic<Bytes> m_held{0};
   std::atomic<Bytes> m_limit{kLimit};
+  std::atomic<unsigned> m_refused[static_cast<std::size_t>(eHeldKind::kCount)] = {};
 };
 
 // One holder's share of the budget, given back when the holder lets go of
@@ -52,9 +77,9 @@ class cHoldCharge {
   cHoldCharge(const cHoldCharge&) = delete;
   cHoldCharge& operator=(const cHoldCharge&) = delete;
 
-  // Replaces this share with `bytes`; false, holding nothing, when they do
-  // not fit (the line is logged).
-  Bool take(cHoldBudget::Bytes bytes, const String& file);
+  // Replaces this share with `bytes` of a kind, at least its floor; false,
+  // holding nothing, when they do not fit (the line is logged).
+  Bool take(cHoldBudget::Bytes bytes, const String& file, eHeldKind kind);
   void drop();
   cHoldBudget::Bytes bytes() const { return m_bytes; }
 

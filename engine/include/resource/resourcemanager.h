@@ -9,6 +9,7 @@
 #include "core/singleton.h"
 #include "core/types.h"
 #include "math/vector2.h"
+#include "resource/hold_budget.h"
 #include "resource/resource.h"
 
 namespace Engine {
@@ -75,11 +76,15 @@ class iResourceManager : public cSingleton<iResourceManager> {
   virtual Bool isSubTextureResource(iResource* resource) = 0;
   virtual Bool isSubTexture(const String& name) = 0;
   virtual const SubTextureInfo& getSubTextureInfo(const String& name) = 0;
-  // Pictures that failed to decode in this run, or that the budget of what
-  // the game holds refused, by file name: a texture of such a name stays
-  // empty instead of reading the file again at each use.
-  virtual void rememberBrokenPicture(const String& name) = 0;
-  virtual Bool isBrokenPicture(const String& name) const = 0;
+  // Files that failed to decode in this run (pictures, fonts, sounds), or
+  // pictures the budget of what the game holds refused, by file name: a
+  // resource of such a name stays empty instead of reading the file again
+  // at each use. A decode that failed keeps what it was charged for the
+  // run (`kept`), so the work of decodes that fail adds up within the
+  // budget as that of those held does; a refused picture was never decoded
+  // and keeps nothing. A name remembered already keeps its first charge.
+  virtual void rememberBrokenFile(const String& name, cHoldCharge kept) = 0;
+  virtual Bool isBrokenFile(const String& name) const = 0;
 };
 
 class cResourceManager : public iResourceManager {
@@ -118,8 +123,8 @@ class cResourceManager : public iResourceManager {
   Bool isSubTextureResource(iResource* resource) override;
   Bool isSubTexture(const String& name) override;
   const SubTextureInfo& getSubTextureInfo(const String& name) override;
-  void rememberBrokenPicture(const String& name) override;
-  Bool isBrokenPicture(const String& name) const override;
+  void rememberBrokenFile(const String& name, cHoldCharge kept) override;
+  Bool isBrokenFile(const String& name) const override;
 
   static eResourceType getTypeByExtension(const String& extension);
   // Sizes of the name map, the reverse map and the device-resource set.
@@ -147,7 +152,8 @@ class cResourceManager : public iResourceManager {
   std::set<iResource*> m_detached;
   std::vector<String> m_atlas_names;
   std::map<String, SubTextureInfo> m_sub_textures;
-  std::set<String> m_broken_pictures;
+  // By lower-cased name, with what each keeps charged.
+  std::map<String, cHoldCharge> m_broken_files;
 };
 
 }  // namespace Engine

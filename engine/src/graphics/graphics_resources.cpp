@@ -49,11 +49,20 @@ Int cGraphics::createTexture(const void* data, UInt* data_size, cDeviceTexture**
                              UInt width, UInt height) {
   if (data) {
     const UInt start = getTimeMs();
-    decodeImageToTexture(data, data_size ? *data_size : 0, out, image_size);
-    const UInt ms = getTimeMs() - start;
-    LoadProfiler::m_texture_ms += ms;
-    ++LoadProfiler::m_texture_count;
-    return static_cast<Int>(ms);
+    // A decode that fails is counted too: its work was done.
+    const auto counted = [start] {
+      const UInt ms = getTimeMs() - start;
+      LoadProfiler::m_texture_ms += ms;
+      ++LoadProfiler::m_texture_count;
+      return static_cast<Int>(ms);
+    };
+    try {
+      decodeImageToTexture(data, data_size ? *data_size : 0, out, image_size);
+    } catch (...) {
+      counted();
+      throw;
+    }
+    return counted();
   }
   Result r = m_device->createTexture(width, height, 1, 0, Format::A8R8G8B8, pool, out);
   if (r == Err::OutOfVideoMemory && pool == Pool::Default)

@@ -85,16 +85,24 @@ FontBytes readFontBytes(const String& name, std::vector<std::uint8_t>& bytes,
 }
 
 cFont::cFont(const String& name) : cResource(name) {
+  const String refused = "Specified resourse (" + name + ") is not font.";
+  iResourceManager* resources = iResourceManager::instance();
+  // Reading it again would fail again.
+  if (resources && resources->isBrokenFile(name)) throw refused;
   std::vector<std::uint8_t> bytes;
   const auto admit = [this, &name](const FontCounts& counts) {
     return m_charge.take(counts.ranges * mapEntryBytes<decltype(m_ranges)>() + counts.glyphs * sizeof(FontGlyph),
-                         name);
+                         name, eHeldKind::font);
   };
   const FontBytes read = readFontBytes(name, bytes, admit);
   if (read == FontBytes::read && parse(bytes.data(), bytes.size())) return;
   if (read == FontBytes::larger)
     logMessage("(EE) Font '%s' is larger than a font can need; it is not read.", name.c_str());
-  throw "Specified resourse (" + name + ") is not font.";
+  // Read and found broken, it keeps its charge for the run, as a picture
+  // found broken does; one too large was not read and keeps nothing.
+  if (resources && (read == FontBytes::read || read == FontBytes::larger))
+    resources->rememberBrokenFile(name, read == FontBytes::read ? std::move(m_charge) : cHoldCharge());
+  throw refused;
 }
 
 Bool cFont::parse(const std::uint8_t* bytes, std::size_t size) {

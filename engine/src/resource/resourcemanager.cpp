@@ -1,5 +1,6 @@
 #include "resource/resourcemanager.h"
 
+#include <utility>
 #include <vector>
 
 #include "core/cstring.h"
@@ -191,6 +192,12 @@ void cResourceManager::deleteUnreferenced() {
 }
 
 void cResourceManager::freeUnreferenced() { deleteUnreferenced(); }
+
+void cResourceManager::rememberBrokenFile(const String& name, cHoldCharge kept) {
+  m_broken_files.emplace(toLowerAscii(name), std::move(kept));
+}
+
+Bool cResourceManager::isBrokenFile(const String& name) const { return m_broken_files.count(toLowerAscii(name)) != 0; }
 
 void cResourceManager::listResources(std::set<String>& out) {
   out.clear();

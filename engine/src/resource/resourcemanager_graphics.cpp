@@ -121,8 +121,5 @@ const SubTextureInfo& cResourceManager::getSubTextureInfo(const String& name) {
   return none;
 }
 
-void cResourceManager::rememberBrokenPicture(const String& name) { m_broken_pictures.insert(name); }
-
-Bool cResourceManager::isBrokenPicture(const String& name) const { return m_broken_pictures.count(name) != 0; }
 
 }  // namespace Engine

@@ -46,7 +46,7 @@ void cTexture::reload() { loadFromFile(getName()); }
 void cTexture::loadFromFile(const String& name) {
   iResourceManager* resources = iResourceManager::instance();
   // Decoding it again would fail again, after as long and as much memory.
-  if (resources && resources->isBrokenPicture(name)) return;
+  if (resources && resources->isBrokenFile(name)) return;
   std::vector<std::uint8_t> bytes;
   const FileBytes read = readFileBytesWithin(name, bytes, pictureContentBytes);
   if (read == FileBytes::unreadable) return;
@@ -65,8 +65,8 @@ void cTexture::loadFromFile(const String& name) {
     // Charged from the headers it is decoded from, so a layout naming many
     // large pictures costs no decoding past the budget.
     const cHoldBudget::Bytes promised_bytes = chargedBytes(promisedSides(data, byte_count));
-    if (promised_bytes > 0 && !m_charge.take(promised_bytes, name)) {
-      if (resources) resources->rememberBrokenPicture(name);
+    if (promised_bytes > 0 && !m_charge.take(promised_bytes, name, eHeldKind::picture)) {
+      if (resources) resources->rememberBrokenFile(name, cHoldCharge());
       return;
     }
     creator->createTexture(data, &byte_count, &m_texture, Pool::Managed, image_size, 0, 0);
@@ -82,7 +82,9 @@ void cTexture::loadFromFile(const String& name) {
     iFileManager* files = iFileManager::instance();
     const String where = files ? files->describeFile(name) : "'" + name + "'";
     logMessage("(EE) Texture %s: %s It stays empty for the rest of the run.", where.c_str(), error);
-    if (resources) resources->rememberBrokenPicture(name);
+    // Its decoding was paid for: the charge stays, so that pictures found
+    // broken cost no more work together than the budget lets good ones.
+    if (resources) resources->rememberBrokenFile(name, std::move(m_charge));
     m_charge.drop();
     return;
   }
@@ -94,11 +96,12 @@ void cTexture::loadFromFile(const String& name) {
   SurfaceDesc desc;
   m_texture->getLevelDesc(0, &desc);
   // A texture made larger than what was charged for the picture decoded.
-  if (m_charge.bytes() < textureBytes(desc.width, desc.height) &&
-      !m_charge.take(textureBytes(desc.width, desc.height), name)) {
+  const cHoldBudget::Bytes made = textureBytes(desc.width, desc.height);
+  if (m_charge.bytes() < cHoldBudget::chargeFor(made, eHeldKind::picture) &&
+      !m_charge.take(made, name, eHeldKind::picture)) {
     m_texture->release();
     m_texture = nullptr;
-    if (resources) resources->rememberBrokenPicture(name);
+    if (resources) resources->rememberBrokenFile(name, cHoldCharge());
     return;
   }
   m_uv_scale[0] = static_cast<Float>(image_size[0]) / static_cast<Float>(desc.width);

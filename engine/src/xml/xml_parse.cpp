@@ -106,7 +106,7 @@ cXML::cXML(const String& file_name, eHold hold) : cXMLElement(nullptr, 0), cReso
 }
 
 Bool cXML::chargeHeld(std::uint64_t bytes, const String& file_name) {
-  if (bytes == 0 || m_charge.take(bytes, file_name)) return true;
+  if (bytes == 0 || m_charge.take(bytes, file_name, eHeldKind::document)) return true;
   clearContent();
   lastErrorText() = "past the budget of what the game holds, filename: " + file_name;
   return false;

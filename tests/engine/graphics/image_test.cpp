@@ -18,53 +18,8 @@ namespace {
 using namespace Platform::Gfx;
 using TestSupport::appendChunk;
 using TestSupport::be32;
+using TestSupport::filteredPng;
 using TestSupport::pngOf;
-
-// A PNG of 8-bit RGB (3 channels) or RGBA (4) pixels whose rows use the
-// given filters in turn, its pixel data split over `parts` IDAT chunks, and
-// `extra` chunks (type, data) after the header.
-std::string filteredPng(UInt width, UInt height, UInt channels, const std::vector<std::uint8_t>& pixels,
-                        const std::vector<std::uint8_t>& filters, UInt parts = 1,
-                        const std::vector<std::pair<const char*, std::string>>& extra = {}) {
-  const std::size_t stride = static_cast<std::size_t>(width) * channels;
-  std::string raw;
-  for (UInt y = 0; y < height; ++y) {
-    const std::uint8_t filter = filters[y % filters.size()];
-    raw.push_back(static_cast<char>(filter));
-    const std::uint8_t* row = pixels.data() + y * stride;
-    const std::uint8_t* above = y > 0 ? row - stride : nullptr;
-    for (std::size_t i = 0; i < stride; ++i) {
-      const int left = i >= channels ? row[i - channels] : 0;
-      const int up = above ? above[i] : 0;
-      const int corner = above && i >= channels ? above[i - channels] : 0;
-      int predicted = 0;
-      if (filter == 1) predicted = left;
-      if (filter == 2) predicted = up;
-      if (filter == 3) predicted = (left + up) / 2;
-      if (filter == 4) {
-        const int p = left + up - corner, pa = std::abs(p - left), pb = std::abs(p - up), pc = std::abs(p - corner);
-        predicted = pa <= pb && pa <= pc ? left : (pb <= pc ? up : corner);
-      }
-      raw.push_back(static_cast<char>((row[i] - predicted) & 0xFF));
-    }
-  }
-  uLongf packed_size = compressBound(static_cast<uLong>(raw.size()));
-  std::string packed(packed_size, '\0');
-  compress2(reinterpret_cast<Bytef*>(&packed[0]), &packed_size, reinterpret_cast<const Bytef*>(raw.data()),
-            static_cast<uLong>(raw.size()), 9);
-  packed.resize(packed_size);
-  std::string header;
-  for (UInt v : {width, height})
-    for (Int s = 24; s >= 0; s -= 8) header.push_back(static_cast<char>((v >> s) & 0xFF));
-  header += std::string{8, static_cast<char>(channels == 4 ? 6 : 2), 0, 0, 0};
-  std::string png("\x89PNG\r\n\x1a\n", 8);
-  appendChunk(png, "IHDR", header);
-  for (const auto& chunk : extra) appendChunk(png, chunk.first, chunk.second);
-  const std::size_t part = packed.size() / parts + 1;
-  for (std::size_t at = 0; at < packed.size(); at += part) appendChunk(png, "IDAT", packed.substr(at, part));
-  appendChunk(png, "IEND", "");
-  return png;
-}
 
 // Deflates into `out` what is pending and `input`, up to the flush given.
 void deflateInto(z_stream& stream, const std::string& input, int flush, std::string& out) {

@@ -1,14 +1,18 @@
 // What textures and cached documents charge to the budget of what the game
 // holds from its files, what is refused past it, and a load that runs out of
 // memory.
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "budget_limit.h"
 #include "failing_allocation.h"
 #include "log/loadprofiler.h"
+#include "resource/font.h"
 #include "resource/hold_budget.h"
 #include "resource/texture.h"
 #include "resource_fixture.h"
+#include "test_fonts.h"
 #include "test_images.h"
 #include "test_support.h"
 #include "xml/xml.h"
@@ -41,23 +45,37 @@ struct ManyPictures {
   UInt texture;
   int pictures;
   int fitting;
+  // Each picture broken in its last row (a filter byte past the four),
+  // every chunk and check sum right: found broken only once decoded.
+  bool broken;
 };
 
 class ManyPicturesTest : public ResourceBudgetTest, public ::testing::WithParamInterface<ManyPictures> {};
 
+// The same picture, its last row's filter byte past the four there are.
+std::string brokenInItsLastRow(unsigned side) {
+  std::vector<std::uint8_t> filters(side, 0);
+  filters.back() = 5;
+  return TestSupport::filteredPng(side, side, 4, std::vector<std::uint8_t>(std::size_t{side} * side * 4, 0x80),
+                                  filters);
+}
+
 // A layout naming many pictures, each within the picture bound: those that
-// fit load, every other is refused from its headers before it is decoded,
-// with one line naming it, and stays empty on every later use. Each is
-// charged what it decodes, from the headers it is decoded from: an MNG the
-// image inside its frame, a file whose first header is cut short its whole
-// header. A texture let go gives its charge back; unloading and reloading
-// keeps the sum.
+// fit are decoded, every other is refused from its headers before it is
+// decoded, with one line naming it (past the lines a kind tells, one line
+// for the rest), and stays empty on every later use. Each is charged what it
+// decodes, from the headers it is decoded from (an MNG the image inside its
+// frame, a file whose first header is cut short its whole header), at least
+// its kind's floor, while its texture lives; a texture let go gives it back,
+// and unloading and reloading keeps the sum. A picture found broken keeps its
+// charge for the run: names of broken pictures cost no more decoding
+// together than the budget allows good ones.
 TEST_P(ManyPicturesTest, HoldNoMoreThanTheBudgetAndTheRestAreRefusedWithOneLineEach) {
   const ManyPictures& c = GetParam();
   const std::string picture = c.picture();
   for (int i = 0; i < c.pictures; ++i) write("gfx/p" + std::to_string(i) + ".png", picture);
   open();
-  const cHoldBudget::Bytes one = c.charged;
+  const cHoldBudget::Bytes one = cHoldBudget::chargeFor(c.charged, Engine::eHeldKind::picture);
   const cHoldBudget::Bytes before = held();
   TestSupport::BudgetLimit limit(before + one * c.fitting + one / 2);
   const auto decoded_before = Engine::LoadProfiler::m_texture_count;
@@ -71,37 +89,90 @@ TEST_P(ManyPicturesTest, HoldNoMoreThanTheBudgetAndTheRestAreRefusedWithOneLineE
       texture->release();
     }
   const std::string logged = ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(loaded, c.fitting);
+  const int refused = c.pictures - c.fitting;
+  const int told = std::min<int>(refused, cHoldBudget::kToldRefusals);
+  const cHoldBudget::Bytes kept = c.broken ? one * c.fitting : 0;
+  EXPECT_EQ(loaded, c.broken ? 0 : c.fitting);
   EXPECT_EQ(Engine::LoadProfiler::m_texture_count - decoded_before, static_cast<UInt>(c.fitting));
   EXPECT_EQ(held(), before + one * c.fitting);
-  EXPECT_EQ(m_graphics->getTextureMemory(), c.texture * c.fitting);
-  EXPECT_EQ(countOf(logged, kRefused), static_cast<std::size_t>(c.pictures - c.fitting)) << logged;
-  EXPECT_EQ(countOf(logged, "'gfx/p" + std::to_string(c.pictures - 1) + ".png' " + kRefused), 1u) << logged;
+  EXPECT_EQ(m_graphics->getTextureMemory(), c.broken ? 0 : c.texture * c.fitting);
+  EXPECT_EQ(countOf(logged, kRefused), static_cast<std::size_t>(told)) << logged;
+  EXPECT_EQ(countOf(logged, "More than " + std::to_string(cHoldBudget::kToldRefusals) + " pictures are not loaded"),
+            refused > told ? 1u : 0u)
+      << logged;
+  EXPECT_EQ(countOf(logged, "It stays empty for the rest of the run."), c.broken ? std::size_t(c.fitting) : 0u);
+  EXPECT_EQ(countOf(logged, "'gfx/p" + std::to_string(c.fitting) + ".png' " + kRefused), 1u) << logged;
 
   m_resources->unloadAll();
-  EXPECT_EQ(held(), before);
+  EXPECT_EQ(held(), before + kept);
   m_resources->reloadAll();
   EXPECT_EQ(held(), before + one * c.fitting);
   m_resources->freeUnreferenced();
-  EXPECT_EQ(held(), before);
+  EXPECT_EQ(held(), before + kept);
   EXPECT_EQ(m_graphics->getTextureMemory(), 0u);
+  EXPECT_EQ(Engine::LoadProfiler::m_texture_count - decoded_before, static_cast<UInt>(c.broken ? 1 : 2) * c.fitting);
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, ManyPicturesTest,
                          ::testing::Values(
                              ManyPictures{"AtThePictureBound", [] { return TestSupport::solidPng(4096, 4096); },
-                                          4096 * 4096 * 4, 4096 * 4096 * 4, 6, 1},
+                                          4096 * 4096 * 4, 4096 * 4096 * 4, 6, 1, false},
                              ManyPictures{"ManySmall", [] { return TestSupport::solidPng(256, 256); }, 256 * 256 * 4,
-                                          256 * 256 * 4, 40, 10},
+                                          256 * 256 * 4, 40, 10, false},
+                             ManyPictures{"ManyOfOnePixel", [] { return TestSupport::solidPng(1, 1); }, 4, 4, 3000,
+                                          1000, false},
                              ManyPictures{"OnePixelMngAroundAnImageOf1024",
                                           [] {
                                             return TestSupport::mngOf(TestSupport::mngHeader(1, 1) +
                                                                       TestSupport::embeddedImage(1024, 1024));
                                           },
-                                          1024 * 1024 * 4, 4, 6, 2},
+                                          1024 * 1024 * 4, 4, 6, 2, false},
                              ManyPictures{"JngOfAOneByteHeader", TestSupport::jngOfAOneByteHeader, 512 * 520 * 4,
-                                          512 * 520 * 4, 4, 2}),
+                                          512 * 520 * 4, 4, 2, false},
+                             ManyPictures{"BrokenInTheLastRow", [] { return brokenInItsLastRow(256); }, 256 * 256 * 4,
+                                          256 * 256 * 4, 40, 10, true}),
                          [](const ::testing::TestParamInfo<ManyPictures>& info) { return info.param.label; });
+
+// Fonts found broken once read whole (their last glyph cut short) keep their
+// charge for the run, as pictures do: names of copies of a broken font are
+// read no more together than the budget allows good ones, and the rest are
+// refused from their headers with one line each, their glyphs unread.
+TEST_F(ResourceBudgetTest, FontsFoundBrokenKeepTheirChargeForTheRun) {
+  constexpr int kNames = 20;
+  constexpr int kFitting = 4;
+  std::string font = TestSupport::fontFile({{32, 126, 0}}, std::vector<TestSupport::TestGlyph>(100000));
+  // Charged as the broken ones are: its counts, the file's size the same.
+  write("fonts/good.fnt", font);
+  font.pop_back();
+  for (int i = 0; i < kNames; ++i) write("fonts/f" + std::to_string(i) + ".fnt", font);
+  open();
+  const auto read = [this](int i) {
+    try {
+      m_resources->getFont("fonts/f" + std::to_string(i) + ".fnt");
+      ADD_FAILURE() << i;
+    } catch (const String&) {
+    }
+  };
+  const cHoldBudget::Bytes before = held();
+  Engine::cFont* good = m_resources->getFont("fonts/good.fnt");
+  const cHoldBudget::Bytes one = held() - before;
+  ASSERT_GT(one, 100000u * sizeof(Engine::FontGlyph));
+  good->release();
+  m_resources->freeUnreferenced();
+  ASSERT_EQ(held(), before);
+  TestSupport::BudgetLimit limit(before + one * kFitting + one / 2);
+  const auto read_before = Engine::LoadProfiler::m_read_bytes;
+  ::testing::internal::CaptureStderr();
+  for (int i = 0; i < kNames; ++i) read(i);
+  read(0);
+  const std::string logged = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(held(), before + one * kFitting);
+  EXPECT_EQ(countOf(logged, kRefused), static_cast<std::size_t>(kNames - kFitting)) << logged;
+  // The fonts that fit read whole, the others their headers in a piece.
+  EXPECT_LT(Engine::LoadProfiler::m_read_bytes - read_before, kFitting * font.size() + kNames * (128u << 10));
+  m_resources.reset();
+  EXPECT_EQ(held(), before);
+}
 
 // An atlas list naming many maps, each the same large document: the maps
 // that fit stay cached, each charged what its tree holds; every other is
@@ -164,7 +235,7 @@ TEST_F(ResourceBudgetTest, RunningOutOfMemoryWhileOnePictureLoadsLeavesThatTextu
   EXPECT_EQ(large->getTexture(), nullptr);
   EXPECT_EQ(large->getTextureSize()[0], 0u);
   EXPECT_NE(small->getTexture(), nullptr);
-  EXPECT_EQ(held(), before + 4 * 4 * 4);
+  EXPECT_EQ(held(), before + cHoldBudget::chargeFor(4 * 4 * 4, Engine::eHeldKind::picture));
   EXPECT_EQ(m_graphics->getTextureMemory(), 4u * 4u * 4u);
   EXPECT_EQ(countOf(logged, "(EE) Texture \"gfx/large.png\": out of memory."), 1u) << logged;
 }

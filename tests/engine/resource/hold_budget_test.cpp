@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "budget_limit.h"
 
@@ -19,21 +20,22 @@ Int lineCount(const std::string& text) {
 
 TEST(HoldBudget, ChargesThatFitAreHeldUntilTheirHoldersLetGoAndTheRestAreRefusedWithOneLine) {
   ASSERT_EQ(setenv("ORVANTA_LOG", "stderr", 1), 0);
-  TestSupport::BudgetLimit limit(cHoldBudget::instance().held() + 100);
+  // Sizes past every kind's floor.
+  TestSupport::BudgetLimit limit(cHoldBudget::instance().held() + 100000);
   const cHoldBudget::Bytes before = cHoldBudget::instance().held();
   ::testing::internal::CaptureStderr();
   {
     cHoldCharge first;
-    EXPECT_TRUE(first.take(60, "a.png"));
+    EXPECT_TRUE(first.take(60000, "a.png", eHeldKind::document));
     cHoldCharge second;
-    EXPECT_FALSE(second.take(41, "b.png"));
+    EXPECT_FALSE(second.take(40001, "b.png", eHeldKind::document));
     EXPECT_EQ(second.bytes(), 0u);
-    EXPECT_TRUE(second.take(40, "c.png"));
-    EXPECT_EQ(cHoldBudget::instance().held(), before + 100);
+    EXPECT_TRUE(second.take(40000, "c.png", eHeldKind::document));
+    EXPECT_EQ(cHoldBudget::instance().held(), before + 100000);
     const cHoldCharge moved(std::move(first));
     EXPECT_EQ(first.bytes(), 0u);
-    EXPECT_FALSE(cHoldCharge().take(~cHoldBudget::Bytes(0), "huge.wav"));
-    EXPECT_EQ(cHoldBudget::instance().held(), before + 100);
+    EXPECT_FALSE(cHoldCharge().take(~cHoldBudget::Bytes(0), "huge.wav", eHeldKind::sound));
+    EXPECT_EQ(cHoldBudget::instance().held(), before + 100000);
   }
   const std::string logged = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(cHoldBudget::instance().held(), before);
@@ -42,6 +44,61 @@ TEST(HoldBudget, ChargesThatFitAreHeldUntilTheirHoldersLetGoAndTheRestAreRefused
   EXPECT_NE(logged.find("'huge.wav' is not loaded"), std::string::npos);
   EXPECT_EQ(logged.find("c.png"), std::string::npos);
 }
+
+struct TinyHolders {
+  const char* label;
+  eHeldKind kind;
+  const char* plural;
+};
+
+class HoldBudgetOfTinyHolders : public ::testing::TestWithParam<TinyHolders> {};
+
+// Holders of a byte each are charged their kind's floor, what holding one
+// costs whatever its bytes: the budget holds as many as their floors fit.
+// Each refusal is told on its line up to the lines a kind tells; one line
+// then says that the rest of that kind are not told, and no other kind's
+// lines are held back by them.
+TEST_P(HoldBudgetOfTinyHolders, AreChargedTheirKindsFloorAndPastManyRefusalsTellOneLine) {
+  const TinyHolders& c = GetParam();
+  ASSERT_EQ(setenv("ORVANTA_LOG", "stderr", 1), 0);
+  constexpr int kFitting = 50;
+  const int holders = kFitting + static_cast<int>(cHoldBudget::kToldRefusals) * 3;
+  const cHoldBudget::Bytes floor = cHoldBudget::floorOf(c.kind);
+  ASSERT_GE(floor, 64u);
+  const cHoldBudget::Bytes before = cHoldBudget::instance().held();
+  TestSupport::BudgetLimit limit(before + floor * kFitting + floor / 2);
+  const eHeldKind other = c.kind == eHeldKind::sound ? eHeldKind::picture : eHeldKind::sound;
+  ::testing::internal::CaptureStderr();
+  {
+    std::vector<cHoldCharge> charges(static_cast<std::size_t>(holders));
+    int taken = 0;
+    for (int i = 0; i < holders; ++i) taken += charges[std::size_t(i)].take(1, "f" + std::to_string(i), c.kind);
+    EXPECT_EQ(taken, kFitting);
+    EXPECT_EQ(charges.front().bytes(), floor);
+    EXPECT_EQ(cHoldBudget::instance().held(), before + floor * kFitting);
+    EXPECT_FALSE(cHoldCharge().take(floor, "other", other));
+  }
+  const std::string logged = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(cHoldBudget::instance().held(), before);
+  EXPECT_EQ(lineCount(logged), static_cast<Int>(cHoldBudget::kToldRefusals) + 2) << logged;
+  const std::string last = "'f" + std::to_string(kFitting + cHoldBudget::kToldRefusals - 1) + "' is not loaded";
+  EXPECT_NE(logged.find(last), std::string::npos);
+  EXPECT_EQ(logged.find("'f" + std::to_string(kFitting + cHoldBudget::kToldRefusals) + "' is not loaded"),
+            std::string::npos);
+  EXPECT_NE(logged.find("(WW) More than " + std::to_string(cHoldBudget::kToldRefusals) + " " + c.plural +
+                        " are not loaded: they would pass the "),
+            std::string::npos)
+      << logged;
+  EXPECT_NE(logged.find("'other' is not loaded"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, HoldBudgetOfTinyHolders,
+                         ::testing::Values(TinyHolders{"Pictures", eHeldKind::picture, "pictures"},
+                                           TinyHolders{"Sounds", eHeldKind::sound, "sounds"},
+                                           TinyHolders{"Fonts", eHeldKind::font, "fonts"},
+                                           TinyHolders{"Documents", eHeldKind::document, "documents"},
+                                           TinyHolders{"Effects", eHeldKind::effect, "effects"}),
+                         [](const ::testing::TestParamInfo<TinyHolders>& info) { return info.param.label; });
 
 }  // namespace
 }  // namespace Engine

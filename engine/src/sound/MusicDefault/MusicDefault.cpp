@@ -43,7 +43,7 @@ void musicPlay(const String& name) {
   Engine::cPcmWave wave;
   if (!MusicBuffer || !wave.load(name, kMaxMusicFileBytes)) return;
   emptyBuffer();
-  if (!MusicBuffer || !MusicCharge.take(Engine::cHoldBudget::Bytes(wave.getSize()), name) ||
+  if (!MusicBuffer || !MusicCharge.take(Engine::cHoldBudget::Bytes(wave.getSize()), name, Engine::eHeldKind::sound) ||
       !wave.upload(*MusicBuffer)) {
     emptyBuffer();
     return;
