@@ -129,8 +129,8 @@ Bool cSingleInstance::askFirst() {
     if (sent) return true;
     if (!worthAnotherTry(error)) break;
   }
-  m_refusal = "The folder '" + m_folder + "' is held by another process, which does not answer (" +
-              errorText(error) + "):\nthe game does not start beside it.";
+  m_refusal = "The folder '" + m_folder + "' is held by another process, which does not answer at '" +
+              m_socket_name + "' (" + errorText(error) + "):\nthe game does not start beside it.";
   return false;
 }
 

@@ -306,7 +306,7 @@ const QuitOnAFullDisk kQuitWithEveryFileFull = {
 const QuitOnAFullDisk kQuitWithOnlyABackupFull = {
     {"00000001.xml.backup"}, "Backup not saved",
     "A backup copy cannot be saved: Can't write file \"profiles/00000001.xml.backup\".\n"
-    "Your progress itself is saved.\nThe game ends; the backup keeps an earlier copy of it.",
+    "Your progress itself is saved.\nThe game ends; the backup is left as it was.",
     true};
 
 void SaveFailure::quitOnAFullDisk(const QuitOnAFullDisk& c) {

@@ -149,8 +149,8 @@ void write(const String& path, const String& bytes) { save(path, bytes); }
 // The current file is first copied to the backup, each through an atomic
 // replace: at every moment both names hold complete files. Only a sound file
 // is copied: a damaged one must never replace a good backup. A copy that
-// fails leaves the backup's earlier copy whole, and keeps the file itself
-// from nothing: the progress is saved, and the backup told as not.
+// fails leaves the backup as it was, and keeps the file itself from
+// nothing: the progress is saved, and the backup told as not.
 void writeKeepingBackup(const String& path, const String& bytes, SoundCheck sound) {
   const String refused = UnreadFiles::refusal(path);
   if (!refused.empty()) throw cString<String>(refused);

@@ -25,7 +25,7 @@ Bool g_unread = false;
 // The run ends: a failure told now is not written by any later save.
 Bool g_ending = false;
 // The files saved whose backup's last copy failed: the progress is on
-// disk, the backup holds an earlier copy.
+// disk, the backup as it was.
 std::set<String> g_backups_failing;
 // The player was told of a backup that could not be copied.
 Bool g_told_backup = false;
@@ -129,7 +129,7 @@ void backupNotSaved(const String& path) {
   g_backups_failing.insert(path);
   if (g_told || g_told_backup || g_unread) return;
   g_told_backup = true;
-  const String then = g_ending ? String("The game ends; the backup keeps an earlier copy of it.")
+  const String then = g_ending ? String("The game ends; the backup is left as it was.")
                                : remedy(currentFault());
   Platform::showWarningBox("Backup not saved", "A backup copy cannot be saved: " + withinFolder(cause) +
                                                    "\nYour progress itself is saved.\n" + then);
