@@ -42,28 +42,53 @@ cSingleInstance::cSingleInstance(const String& folder, const String& name, Int f
       m_socket_name(name + ".sock"),
       m_folder_handle(folder_handle) {}
 
-cSingleInstance::~cSingleInstance() {
+cSingleInstance::~cSingleInstance() { release(); }
+
+void cSingleInstance::release() {
   for (const Pending& pending : m_pending) close(pending.fd);
+  m_pending.clear();
   if (m_listen_fd >= 0) {
     close(m_listen_fd);
-    unlinkat(m_folder_fd, m_socket_name.c_str(), 0);
+    m_listen_fd = -1;
+    removeOwnSocket();
   }
   if (m_folder_fd >= 0) close(m_folder_fd);
+  m_folder_fd = -1;
+}
+
+Int cSingleInstance::openFolder() const {
+  return m_folder_handle >= 0 ? openat(m_folder_handle, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+                              : open(m_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+// Only the socket this instance bound goes: anything laid at its name since
+// (a user's file, another program's socket) is not the game's to remove.
+// A file made in its place may get its inode number again, but not the
+// same change time as well.
+void cSingleInstance::removeOwnSocket() {
+  struct stat there {};
+  if (fstatat(m_folder_fd, m_socket_name.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0) return;
+  const Bool own = S_ISSOCK(there.st_mode) && there.st_dev == m_socket_made.st_dev &&
+                   there.st_ino == m_socket_made.st_ino && there.st_ctim.tv_sec == m_socket_made.st_ctim.tv_sec &&
+                   there.st_ctim.tv_nsec == m_socket_made.st_ctim.tv_nsec;
+  if (own) {
+    unlinkat(m_folder_fd, m_socket_name.c_str(), 0);
+    return;
+  }
+  note("'" + m_folder + "/" + m_socket_name + "' is no longer the socket the game made: it is left as it is.");
 }
 
 cSingleInstance::eResult cSingleInstance::acquire() {
-  m_folder_fd = m_folder_handle >= 0 ? openat(m_folder_handle, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)
-                                     : open(m_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  m_folder_fd = openFolder();
   if (m_folder_fd < 0) {
-    note("The folder '" + m_folder + "' cannot be opened (" + errorText(errno) +
-         "): the game runs without its check for a running copy.");
-    return eResult::First;
+    // No lock without the folder: nothing could tell a copy that saves
+    // into the same files.
+    m_refusal = "The folder '" + m_folder + "' cannot be opened (" + errorText(errno) +
+                "):\nthe game cannot tell whether another copy of it runs there, and does not start.";
+    return eResult::Refused;
   }
   step(eStep::FolderOpened);
-  if (!takeLock()) {
-    askFirst();
-    return eResult::OtherRunning;
-  }
+  if (!takeLock()) return askFirst() ? eResult::OtherRunning : eResult::Refused;
   step(eStep::Locked);
   listen();
   return eResult::First;
@@ -80,7 +105,7 @@ Bool cSingleInstance::takeLock() {
   return true;
 }
 
-void cSingleInstance::askFirst() {
+Bool cSingleInstance::askFirst() {
   int error = ENAMETOOLONG;
   for (Int tries = 0; tries < kAskTries; ++tries) {
     if (tries > 0) clock().sleepMs(kAskPauseMs);
@@ -101,11 +126,12 @@ void cSingleInstance::askFirst() {
       error = errno;
     }
     close(fd);
-    if (sent) return;
+    if (sent) return true;
     if (!worthAnotherTry(error)) break;
   }
-  note("Another copy of the game runs on this folder but could not be asked to show its window (" + errorText(error) +
-       ").");
+  m_refusal = "The folder '" + m_folder + "' is held by another process, which does not answer at '" +
+              m_socket_name + "' (" + errorText(error) + "):\nthe game does not start beside it.";
+  return false;
 }
 
 void cSingleInstance::listen() {
@@ -127,7 +153,8 @@ void cSingleInstance::listen() {
   if (ready) {
     m_listen_fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     ready = m_listen_fd >= 0 && bind(m_listen_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-            ::listen(m_listen_fd, 4) == 0 && fchmodat(m_folder_fd, m_socket_name.c_str(), 0600, 0) == 0;
+            ::listen(m_listen_fd, 4) == 0 && fchmodat(m_folder_fd, m_socket_name.c_str(), 0600, 0) == 0 &&
+            fstatat(m_folder_fd, m_socket_name.c_str(), &m_socket_made, AT_SYMLINK_NOFOLLOW) == 0;
   }
   if (ready) return;
   const int error = errno;

@@ -34,7 +34,7 @@ fail() { echo "FAIL: $*; log: $(tail -5 "$work/log.txt")"; kill -KILL "$pid" 2>/
 boxes() { xwininfo -root -tree 2>/dev/null | grep -c '"Progress not saved"'; }
 box=$(window_of "Progress not saved" "$pid")
 [ -n "$box" ] || fail "no box"
-grep -qF "(EE) Profile not saved: Can't write file \"$XDG_DATA_HOME/orvanta/profiles/profiles.xml.backup\"." "$work/log.txt" ||
+grep -qF "(EE) Profile not saved: Can't write file \"$XDG_DATA_HOME/orvanta/profiles/profiles.xml\"." "$work/log.txt" ||
   fail "no line names the file"
 # The box belongs to the game's window, so a window manager keeps it above:
 # without that, a click on the game hid it and the game waited unseen.

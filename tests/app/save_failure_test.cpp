@@ -70,6 +70,14 @@ void expectUnsavedSaid(const std::string& said) {
     EXPECT_NE(said.find(part), std::string::npos) << "missing \"" << part << "\" in: " << said;
 }
 
+// A quit whose last save meets full files, and the box it brings.
+struct QuitOnAFullDisk {
+  std::vector<std::string> full;  // the files whose save fails
+  const char* title;
+  const char* said;
+  Bool progress_saved;
+};
+
 class SaveFailure : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -169,6 +177,8 @@ class SaveFailure : public ::testing::Test {
   }
 
   // The window's close button, then Quit in the exit question.
+  void quitOnAFullDisk(const QuitOnAFullDisk& row);
+
   void quitThroughTheQuestion() {
     m_game.requestClose();
     m_game.frames(2);
@@ -201,7 +211,7 @@ TEST_F(SaveFailure, ClosingTheShopOnAFullDiskEndsNothingAndTheNextSaveStoresEver
   EXPECT_FALSE(m_game.ended());
   EXPECT_EQ(m_boxes.boxes().size(), 1u) << "told once";
   const std::string logged =
-      "(EE) Profile not saved: Can't write file \"" + m_game.writablePath("profiles/profiles.xml.backup") + "\".";
+      "(EE) Profile not saved: Can't write file \"" + m_game.writablePath("profiles/profiles.xml") + "\".";
   int failures = 0;
   for (const std::string& line : m_log.lines()) failures += line == logged;
   EXPECT_EQ(failures, 2);
@@ -285,21 +295,39 @@ TEST_F(SaveFailure, TheExitQuestionSaysTheProgressIsNotSavedUntilASaveSucceeds) 
 
 // Quit after the question said the progress is saved, the disk full since:
 // the last save fails as the game ends, and the box says what was not
-// saved and that the game ends, not that it goes on.
-TEST_F(SaveFailure, AQuitWhoseLastSaveFailsSaysTheGameEnds) {
+// saved and that the game ends, not that it goes on. When only a backup's
+// copy fails, the progress itself is saved, and the box says so. One game
+// ends per test: each test quits with one row.
+const QuitOnAFullDisk kQuitWithEveryFileFull = {
+    kSavedFiles, "Progress not saved",
+    "Your progress cannot be saved: Can't write file \"profiles/profiles.xml\".\n"
+    "The game ends: what was played since the last save is lost.",
+    false};
+const QuitOnAFullDisk kQuitWithOnlyABackupFull = {
+    {"00000001.xml.backup"}, "Backup not saved",
+    "A backup copy cannot be saved: Can't write file \"profiles/00000001.xml.backup\".\n"
+    "Your progress itself is saved.\nThe game ends; the backup is left as it was.",
+    true};
+
+void SaveFailure::quitOnAFullDisk(const QuitOnAFullDisk& c) {
   EXPECT_NE(exitQuestion(m_game).find("Your progress is saved."), std::string::npos);
-  setDiskFull(true);
+  setDiskFull(true, c.full);
   g_game_state->setStars(42);
   quitThroughTheQuestion();
   ASSERT_TRUE(m_game.ended());
   ASSERT_EQ(m_boxes.boxes().size(), 1u);
-  const std::string told = m_boxes.boxes()[0].text;
-  EXPECT_NE(told.find("Your progress cannot be saved: Can't write file \"profiles/profiles.xml.backup\"."),
-            std::string::npos)
-      << told;
-  EXPECT_NE(told.find("The game ends: what was played since the last save is lost."), std::string::npos) << told;
-  EXPECT_EQ(told.find("goes on"), std::string::npos) << told;
-  setDiskFull(false);
+  EXPECT_EQ(m_boxes.boxes()[0].title, c.title);
+  EXPECT_EQ(m_boxes.boxes()[0].text, c.said);
+  setDiskFull(false, c.full);
+  if (c.progress_saved) {
+    EXPECT_EQ(stored("shop_money"), "42");
+  }
+}
+
+TEST_F(SaveFailure, AQuitWhoseLastSaveFailsSaysTheGameEnds) { quitOnAFullDisk(kQuitWithEveryFileFull); }
+
+TEST_F(SaveFailure, AQuitWhoseOnlyBackupCannotBeCopiedSaysTheProgressIsSaved) {
+  quitOnAFullDisk(kQuitWithOnlyABackupFull);
 }
 
 // Players switched to and from while the disk is full: each finds her

@@ -38,6 +38,7 @@ class cEngine : public iEngine {
   void createWindow(EngineDesc& desc);
   void destroyServices();
   void releasePlatform();
+  void logGuardNotes();
 
   void* m_hinstance = nullptr;
   Platform::WindowHandle m_hwnd = nullptr;
@@ -46,6 +47,7 @@ class cEngine : public iEngine {
   std::unique_ptr<Platform::cWindow> m_own_window;
   String m_class_name;
   std::unique_ptr<Platform::cSingleInstance> m_single_instance;
+  std::size_t m_guard_notes_logged = 0;
 };
 
 }  // namespace Engine

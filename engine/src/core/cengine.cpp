@@ -1,7 +1,9 @@
 #include "core/cengine.h"
 
+#include <algorithm>
 #include <cstdlib>
 
+#include "core/cstring.h"
 #include "core/logic.h"
 #include "core/platform.h"
 #include "core/timer.h"
@@ -61,8 +63,16 @@ void cEngine::createServices(EngineDesc& desc, const String& data_root) {
     m_single_instance = std::make_unique<Platform::cSingleInstance>(files->getWritablePath(), kRunningCopyName,
                                                                     files->getWritableHandle());
     const Platform::cSingleInstance::eResult result = m_single_instance->acquire();
-    for (const String& note : m_single_instance->notes()) logMessage("(WW) %s", note.c_str());
+    logGuardNotes();
     if (result == Platform::cSingleInstance::eResult::OtherRunning) std::exit(0);
+    // A start that cannot tell whether another copy saves into the same
+    // files runs nothing, and the player is told why.
+    if (result == Platform::cSingleInstance::eResult::Refused) {
+      String line = m_single_instance->refusal();
+      std::replace(line.begin(), line.end(), '\n', ' ');
+      logMessage("(EE) %s", line.c_str());
+      throw cString<String>(m_single_instance->refusal());
+    }
   }
   new cResourceManager();
   new cConstants("sys/constants.xml");
@@ -129,9 +139,20 @@ void cEngine::releasePlatform() {
   Platform::setMainWindow(nullptr);
   Platform::setWindowProc(nullptr);
   m_own_window.reset();
+  if (m_single_instance) {
+    m_single_instance->release();
+    logGuardNotes();
+  }
   m_single_instance.reset();
   m_video.reset();
   Platform::finishedOrderlyEnd();
+}
+
+// The guard's notes not logged yet, one line each.
+void cEngine::logGuardNotes() {
+  const std::vector<String>& notes = m_single_instance->notes();
+  for (; m_guard_notes_logged < notes.size(); ++m_guard_notes_logged)
+    logMessage("(WW) %s", notes[m_guard_notes_logged].c_str());
 }
 
 cEngine::~cEngine() {

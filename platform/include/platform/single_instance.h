@@ -11,6 +11,12 @@
 // Names are reached through the folder's descriptor, so the folder's path
 // may be longer than a Unix socket's address holds, and a folder moved
 // while the game runs keeps its lock and its socket.
+//
+// A start that cannot make sure it is alone on the folder (the folder
+// cannot be opened, or its holder does not answer) is refused with the
+// reason: it must not run beside a copy that saves into the same files.
+#include <sys/stat.h>
+
 #include <functional>
 #include <utility>
 #include <vector>
@@ -21,14 +27,16 @@ namespace Platform {
 
 class cSingleInstance {
  public:
-  enum class eResult { First, OtherRunning };
+  // Refused: the folder cannot be opened (and so not locked), or another
+  // process holds its lock and could not be asked; refusal() says which.
+  enum class eResult { First, OtherRunning, Refused };
 
   // `name` followed by ".sock" names the socket in `folder`. With
   // `folder_handle` (a descriptor of that folder, O_PATH will do, kept open
   // by the caller until acquire returns) the folder locked is the one the
   // handle holds, wherever the path points by then.
   cSingleInstance(const String& folder, const String& name, Int folder_handle = -1);
-  ~cSingleInstance();
+  virtual ~cSingleInstance();
   cSingleInstance(const cSingleInstance&) = delete;
   cSingleInstance& operator=(const cSingleInstance&) = delete;
 
@@ -37,15 +45,22 @@ class cSingleInstance {
   // kAskTries times, kAskPauseMs apart on the platform clock (a second in
   // all), then given up: a start never waits longer on another.
   eResult acquire();
+  // Removes the socket this instance made, and only it: anything laid at
+  // its name since stays, with a note. Releases the lock. The destructor
+  // does it too.
+  void release();
   // Handles pending activation requests without waiting: `on_activate`
   // runs once per request. A connection whose byte has not arrived is read
   // again at the next polls.
   void poll(const std::function<void()>& on_activate);
 
-  // What acquire met and the log should tell, one sentence each: something
-  // removed from the socket's name, a lock or a listener that
-  // could not be had, a first instance that could not be asked.
+  // What acquire and release met and the log should tell, one sentence
+  // each: something at the socket's name left as it is, a lock or a
+  // listener that could not be had.
   const std::vector<String>& notes() const { return m_notes; }
+  // Why acquire refused the start, naming the folder and the cause; empty
+  // unless it did.
+  const String& refusal() const { return m_refusal; }
 
   static constexpr Int kAskTries = 50;
   static constexpr UInt kAskPauseMs = 20;
@@ -55,6 +70,12 @@ class cSingleInstance {
   // another start there through the hook.
   enum class eStep { FolderOpened, Locked };
   void setStepHook(std::function<void(eStep)> hook) { m_step_hook = std::move(hook); }
+
+ protected:
+  // Opens the folder for its lock: a descriptor, or -1 with errno set.
+  // Tests replace it to meet what an ordinary user meets (a folder's mode
+  // or owner), which root never does.
+  virtual Int openFolder() const;
 
  private:
   // An accepted connection of the same user whose byte has not come yet.
@@ -68,7 +89,9 @@ class cSingleInstance {
   static constexpr std::size_t kMaxPending = 8;
 
   Bool takeLock();
-  void askFirst();
+  // False when the holder could not be asked: the refusal says so.
+  Bool askFirst();
+  void removeOwnSocket();
   void listen();
   // The socket's address: its path, or through the folder's descriptor when
   // the path is too long or no longer names the folder.
@@ -82,8 +105,12 @@ class cSingleInstance {
   Int m_folder_handle;
   Int m_folder_fd = -1;
   Int m_listen_fd = -1;
+  // What was bound at the socket's name, told apart from anything laid
+  // there later.
+  struct stat m_socket_made {};
   std::vector<Pending> m_pending;
   std::vector<String> m_notes;
+  String m_refusal;
   std::function<void(eStep)> m_step_hook;
 };
 

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include "close_request_stub.h"
 #include "core/cengine.h"
 #include "core/logic.h"
 #include "core/timer.h"
+#include "fake_clock.h"
 #include "files/file_manager.h"
 #include "graphics/cgraphics.h"
+#include "log/log.h"
 #include "platform/gfx/device.h"
 #include "resource/resourcemanager.h"
 #include "settings/constants.h"
@@ -139,6 +145,52 @@ TEST(EngineObject, HoldsTheRunningCopyLockInItsWritableFolder) {
   }
   Platform::cSingleInstance next(writable, name);
   EXPECT_EQ(next.acquire(), Platform::cSingleInstance::eResult::First);
+}
+
+// A start that cannot make sure that no other copy runs on its writable
+// folder (the folder cannot be opened, or a process holds it that does not
+// answer) opens no window, creates nothing and ends with the reason, naming
+// the folder, which the program shows the player.
+TEST(EngineObject, AStartThatCannotMakeSureItIsAloneSaysWhyAndRunsNothing) {
+  const struct {
+    const char* what;
+    bool held;  // the folder held by a process that takes no request; else a file in its place
+    const char* says;
+  } cases[] = {
+      {"a file where the writable folder belongs", false, "cannot be opened (Not a directory)"},
+      {"the writable folder held by a process that does not answer", true, "does not answer"},
+  };
+  const std::string home = std::getenv("XDG_DATA_HOME");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string own_home = TestSupport::freshDir("engine-refused") + "home";
+    const std::string writable = own_home + "/orvanta";
+    setenv("XDG_DATA_HOME", own_home.c_str(), 1);
+    int holder = -1;
+    if (c.held) {
+      ASSERT_EQ(system(("mkdir -p '" + writable + "'").c_str()), 0);
+      holder = open(writable.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      ASSERT_EQ(flock(holder, LOCK_EX | LOCK_NB), 0);
+    } else {
+      TestSupport::writeFile(writable, "keep");
+    }
+    FakeClock clock;
+    Engine::EngineDesc desc;
+    desc.m_data_folder = "../bin/";
+    std::string message = "no refusal";
+    try {
+      delete Engine::createEngine(desc);
+    } catch (...) {
+      message = Engine::describeCurrentException();
+    }
+    setenv("XDG_DATA_HOME", home.c_str(), 1);
+    if (holder >= 0) close(holder);
+    EXPECT_NE(message.find("The folder '" + writable + "'"), std::string::npos) << message;
+    EXPECT_NE(message.find(c.says), std::string::npos) << message;
+    EXPECT_EQ(desc.m_hwnd, nullptr);
+    EXPECT_EQ(Engine::iFileManager::instance(), nullptr);
+    EXPECT_EQ(Engine::iEngine::instance(), nullptr);
+  }
 }
 
 TEST(EngineObject, OpensItsWindowAtTheSettingsSizeSoFramesGoStraightIntoIt) {

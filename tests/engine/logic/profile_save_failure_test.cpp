@@ -103,12 +103,11 @@ TEST_F(ProfileSaveFailureTest, AFailedSaveEndsNothingAndTheNextSaveWritesEveryth
     setProperty<K::Int>("won", 1);
     EXPECT_FALSE(anna.save());
     const std::string logged = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(count(logged, "(EE) Profile not saved: Can't write file \"" + profileFile("profiles.xml.backup") + "\"."),
-              2)
+    EXPECT_EQ(count(logged, "(EE) Profile not saved: Can't write file \"" + profileFile("profiles.xml") + "\"."), 2)
         << logged;
     ASSERT_EQ(m_boxes.boxes().size(), 1u) << "told once";
     const std::string told = m_boxes.boxes()[0].text;
-    EXPECT_NE(told.find("\"profiles/profiles.xml.backup\""), std::string::npos) << told;
+    EXPECT_NE(told.find("\"profiles/profiles.xml\""), std::string::npos) << told;
     EXPECT_LE(widestLine(told), kBoxLineBytes) << told;
     EXPECT_EQ(readProfileFile("profiles.xml"), list);
     EXPECT_EQ(readProfileFile("00000001.xml"), file);
@@ -130,8 +129,9 @@ TEST_F(ProfileSaveFailureTest, AFailedSaveEndsNothingAndTheNextSaveWritesEveryth
 // pp's "profiles/.00000001.xml.tmp") keeps no other from being written:
 // while pp plays and then a new player rr is made, rr's file and the list
 // are saved as they can be, so that the next start finds rr with her
-// score. The player is told once, with the remedy that fits the cause:
-// what lies in the way, named.
+// score. A backup that cannot be copied keeps not even its own file from
+// being written. The player is told once, with the remedy that fits the
+// cause: what lies in the way, named.
 TEST_F(ProfileSaveFailureTest, OneFileThatCannotBeSavedKeepsNoOtherFromBeingWritten) {
   const struct {
     const char* what;
@@ -139,10 +139,13 @@ TEST_F(ProfileSaveFailureTest, OneFileThatCannotBeSavedKeepsNoOtherFromBeingWrit
     Bool rr_saved;  // the list and her file written
     Int pp_stars;   // as the next start finds them
     Int rr_score;   // -1: none
+    Bool unsaved;   // progress is left unsaved
   } cases[] = {
-      {"pp's file", "00000001.xml", true, 1, 5},   {"pp's backup", "00000001.xml.backup", true, 1, 5},
-      {"the list", "profiles.xml", false, 2, 5},   {"the list's backup", "profiles.xml.backup", false, 2, 5},
-      {"rr's file", "00000002.xml", false, 2, -1},
+      {"pp's file", "00000001.xml", true, 1, 5, true},
+      {"pp's backup", "00000001.xml.backup", true, 2, 5, false},
+      {"the list", "profiles.xml", false, 2, 5, true},
+      {"the list's backup", "profiles.xml.backup", true, 2, 5, false},
+      {"rr's file", "00000002.xml", false, 2, -1, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -165,7 +168,7 @@ TEST_F(ProfileSaveFailureTest, OneFileThatCannotBeSavedKeepsNoOtherFromBeingWrit
       EXPECT_EQ(rr.getProfileId(), "00000002");
       setProperty<K::Int>("score", 5);
       EXPECT_EQ(rr.save(), c.rr_saved);
-      EXPECT_TRUE(cProfile::hasUnsavedProgress());
+      EXPECT_EQ(cProfile::hasUnsavedProgress(), c.unsaved);
     }
     ASSERT_EQ(m_boxes.boxes().size(), told + 1) << "told once";
     const std::string text = m_boxes.boxes()[told].text;
@@ -194,20 +197,29 @@ TEST_F(ProfileSaveFailureTest, OneFileThatCannotBeSavedKeepsNoOtherFromBeingWrit
 // a full disk, a folder the game may not write in (its mode, another
 // owner), something in the way, or a cause the system did not tell. The
 // last save, as the game ends, has no later one to store it: the box says
-// that the game ends without it, and no remedy.
+// that the game ends without it, and no remedy. The game's folder removed
+// while it runs (the game still holds it, and nothing written there can be
+// found again) has no remedy either: the box says so, not that a later
+// save stores everything.
 TEST_F(ProfileSaveFailureTest, TheBoxGivesTheRemedyThatFitsTheCause) {
-  const char* const remedies[] = {"free disk space", "check its owner and permissions", "once it is removed"};
+  const char* const remedies[] = {"free disk space", "check its owner and permissions", "once it is removed",
+                                  "Once the file can be written again"};
+  const char* const kRemoved =
+      "The game's folder was removed while the game ran:\nthis run's progress cannot be saved.";
   const struct {
     const char* what;
     eSaveFault fault;
-    const char* cause;   // null: none of the remedies
+    bool removed;        // the writable folder removed
+    const char* cause;   // said unless the game ends; null: none
     const char* remedy;  // null: none of the remedies
   } cases[] = {
-      {"a full disk", eSaveFault::NoSpace, "The disk is full.", "free disk space"},
-      {"a folder the game may not write in", eSaveFault::NotPermitted, "The game may not write there.",
+      {"a full disk", eSaveFault::NoSpace, false, "The disk is full.", "free disk space"},
+      {"a folder the game may not write in", eSaveFault::NotPermitted, false, "The game may not write there.",
        "check its owner and permissions"},
-      {"something in the way", eSaveFault::Blocked, "Something other than a file lies at", "once it is removed"},
-      {"a cause not told", eSaveFault::Other, "Once the file can be written again", nullptr},
+      {"something in the way", eSaveFault::Blocked, false, "Something other than a file lies at",
+       "once it is removed"},
+      {"a cause not told", eSaveFault::Other, false, nullptr, "Once the file can be written again"},
+      {"the game's folder removed", eSaveFault::Other, true, nullptr, nullptr},
   };
   for (const bool ending : {false, true}) {
     for (const auto& c : cases) {
@@ -218,30 +230,99 @@ TEST_F(ProfileSaveFailureTest, TheBoxGivesTheRemedyThatFitsTheCause) {
       cFailingFileManager& files = rerunFailingAt(-1);
       if (c.fault == eSaveFault::Blocked)
         block({"00000001.xml"});
-      else
+      else if (!c.removed)
         files.m_save_faults["profiles/00000001.xml"] = c.fault;
+      const auto removeFolder = [&] {
+        if (c.removed) std::filesystem::remove_all(m_writable);
+      };
       if (ending) {
         cProfile::endRun();
         cProfile pp("pp");
+        removeFolder();
       } else {
         cProfile pp("pp");
+        removeFolder();
         EXPECT_FALSE(pp.save());
       }
-      unblock({"00000001.xml"});
+      if (!c.removed) unblock({"00000001.xml"});
       ASSERT_EQ(m_boxes.boxes().size(), told + 1);
       const std::string text = m_boxes.boxes()[told].text;
-      EXPECT_NE(text.find("Your progress cannot be saved: Can't write file \"profiles/00000001.xml\"."),
-                std::string::npos)
-          << text;
-      EXPECT_EQ(text.find(c.cause) != std::string::npos, !ending) << text;
-      EXPECT_EQ(text.find("The game goes on") != std::string::npos, !ending) << text;
-      EXPECT_EQ(text.find("The game ends: what was played since the last save is lost.") != std::string::npos, ending)
+      EXPECT_EQ(text.rfind("Your progress cannot be saved: Can't write file \"profiles/", 0), 0u) << text;
+      if (!c.removed) {
+        EXPECT_NE(text.find("Can't write file \"profiles/00000001.xml\"."), std::string::npos) << text;
+      }
+      if (c.cause) {
+        EXPECT_EQ(text.find(c.cause) != std::string::npos, !ending) << text;
+      }
+      EXPECT_EQ(text.find(kRemoved) != std::string::npos, c.removed) << text;
+      EXPECT_EQ(text.find("The game goes on") != std::string::npos, !ending && !c.removed) << text;
+      EXPECT_EQ(text.find("The game ends: what was played since the last save is lost.") != std::string::npos,
+                ending && !c.removed)
           << text;
       for (const char* remedy : remedies)
         EXPECT_EQ(text.find(remedy) != std::string::npos, !ending && c.remedy && std::string(c.remedy) == remedy)
             << text;
       EXPECT_LE(widestLine(text), kBoxLineBytes) << text;
       rerun();
+    }
+  }
+}
+
+// Only a backup's copy fails (a disk that fills as the game ends, or
+// something in its way): the file itself is still saved, the backup keeping
+// its earlier copy, and the box says what was not saved, not that the
+// progress is lost. Nothing is left unsaved for the exit question, and the
+// player is told once while it keeps failing.
+TEST_F(ProfileSaveFailureTest, ABackupThatCannotBeCopiedKeepsNoProgressFromBeingSaved) {
+  ASSERT_TRUE(kLogToStderr);
+  const char* const backups[] = {"00000001.xml.backup", "profiles.xml.backup"};
+  for (const bool ending : {false, true}) {
+    for (const char* backup : backups) {
+      SCOPED_TRACE(std::string(backup) + (ending ? ", as the game ends" : ""));
+      startWith(constantsXml("<game profiles=\"profiles\"/>"));
+      for (Int score : {1, 2}) {
+        {
+          cProfile pp("pp");
+          setProperty<K::Int>("score", score);
+        }
+        rerun();
+      }
+      const std::string kept = readProfileFile(backup);
+      const std::size_t told = m_boxes.boxes().size();
+      cFailingFileManager& files = rerunFailingAt(-1);
+      files.m_save_faults[std::string("profiles/") + backup] = eSaveFault::NoSpace;
+      ::testing::internal::CaptureStderr();
+      if (ending) {
+        cProfile::endRun();
+        cProfile pp("pp");
+        setProperty<K::Int>("score", 3);
+      } else {
+        cProfile pp("pp");
+        setProperty<K::Int>("score", 3);
+        EXPECT_TRUE(pp.save());
+        EXPECT_TRUE(pp.save());
+        EXPECT_FALSE(cProfile::hasUnsavedProgress());
+      }
+      const std::string logged = ::testing::internal::GetCapturedStderr();
+      EXPECT_NE(logged.find("(EE) Profile backup not saved: Can't write file \"" + profileFile(backup) + "\"."),
+                std::string::npos)
+          << logged;
+      EXPECT_EQ(logged.find("(EE) Profile not saved"), std::string::npos) << logged;
+      ASSERT_EQ(m_boxes.boxes().size(), told + 1) << "told once";
+      const auto& box = m_boxes.boxes()[told];
+      EXPECT_EQ(box.title, "Backup not saved");
+      EXPECT_EQ(box.text.rfind("A backup copy cannot be saved: Can't write file \"profiles/" + std::string(backup) +
+                                   "\".\nYour progress itself is saved.",
+                               0),
+                0u)
+          << box.text;
+      EXPECT_EQ(box.text.find("Your progress cannot be saved"), std::string::npos) << box.text;
+      EXPECT_EQ(box.text.find("lost"), std::string::npos) << box.text;
+      EXPECT_EQ(box.text.find("free disk space") != std::string::npos, !ending) << box.text;
+      EXPECT_EQ(box.text.find("The game ends") != std::string::npos, ending) << box.text;
+      EXPECT_LE(widestLine(box.text), kBoxLineBytes) << box.text;
+      EXPECT_EQ(readProfileFile(backup), kept) << "the backup keeps its earlier copy";
+      EXPECT_EQ(storedScoreOf("pp", "score"), 3);
     }
   }
 }
@@ -320,11 +401,12 @@ TEST_F(ProfileSaveFailureTest, WhicheverFileFailsTheNextSaveWritesIt) {
   const struct {
     const char* what;
     Files blocked;
+    Bool saved;  // the save with it blocked stores the progress
   } cases[] = {
-      {"the list", {"profiles.xml"}},
-      {"the list's backup", {"profiles.xml.backup"}},
-      {"the player's file", {"00000001.xml"}},
-      {"the player's backup", {"00000001.xml.backup"}},
+      {"the list", {"profiles.xml"}, false},
+      {"the list's backup", {"profiles.xml.backup"}, true},
+      {"the player's file", {"00000001.xml"}, false},
+      {"the player's backup", {"00000001.xml.backup"}, true},
   };
   Int score = 0;
   for (const auto& c : cases) {
@@ -334,7 +416,7 @@ TEST_F(ProfileSaveFailureTest, WhicheverFileFailsTheNextSaveWritesIt) {
       ASSERT_TRUE(anna.save());
       block(c.blocked);
       setProperty<K::Int>("score", ++score);
-      EXPECT_FALSE(anna.save());
+      EXPECT_EQ(anna.save(), c.saved);
       unblock(c.blocked);
       EXPECT_TRUE(anna.save());
     }

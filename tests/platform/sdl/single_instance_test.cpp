@@ -7,6 +7,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -50,6 +51,9 @@ bool said(const cSingleInstance& instance, const std::string& part) {
     if (note.find(part) != String::npos) return true;
   return false;
 }
+
+// What a start refused because its holder took no request says.
+const char* const kNoAnswer = "does not answer";
 
 // Whether someone holds a flock on the file at `path`.
 bool isLocked(const std::string& path) {
@@ -156,8 +160,9 @@ TEST(SingleInstance, WhateverLiesAtItsNamesTheGuardStaysAndNothingOutsideIsTouch
     std::function<void(const std::string& at)> meanwhile;
     bool brought_forward;
     const char* first_says;   // "" for nothing
-    const char* second_says;  // "" for nothing
+    const char* second_says;  // why it is refused; "" when it is not
     Outside outside;
+    const char* first_says_at_end = "";  // "" for nothing
   };
   const auto symlink_to_file = [](const std::string& at, const std::string& outside) {
     TestSupport::writeFile(outside + "target", "keep");
@@ -180,8 +185,21 @@ TEST(SingleInstance, WhateverLiesAtItsNamesTheGuardStaysAndNothingOutsideIsTouch
     ASSERT_GE(fd, 0);
     close(fd);
   };
-  // Nothing of the user's is removed to make the socket.
+  const auto nothing = [](const std::string&, const std::string&) {};
+  // Laid in the place of the first's socket while it runs.
+  const auto replace_with_file = [](const std::string& at) {
+    ASSERT_EQ(unlink(at.c_str()), 0);
+    TestSupport::writeFile(at, "keep");
+  };
+  const auto replace_with_socket = [](const std::string& at) {
+    ASSERT_EQ(unlink(at.c_str()), 0);
+    const int fd = listenAt(at, 1);
+    ASSERT_GE(fd, 0);
+    close(fd);
+  };
+  // Nothing of the user's is removed to make the socket, nor at the end.
   const char* const kLeftAsItIs = "is not a socket: it is left as it is";
+  const char* const kNotItsSocket = "is no longer the socket the game made: it is left as it is";
   const auto remove_folder = [](const std::string& at) {
     ASSERT_EQ(system(("rm -r '" + at + "'").c_str()), 0);
   };
@@ -200,15 +218,16 @@ TEST(SingleInstance, WhateverLiesAtItsNamesTheGuardStaysAndNothingOutsideIsTouch
        Outside::Nothing},
       {"a socket of a copy that crashed", "sock", socket_file, nullptr, true, "", "", Outside::Nothing},
       {"a file", "sock", [](const std::string& at, const std::string&) { TestSupport::writeFile(at, "keep"); },
-       nullptr, false, kLeftAsItIs, "could not be asked", Outside::Nothing},
-      {"a link to a file outside", "sock", symlink_to_file, nullptr, false, kLeftAsItIs, "could not be asked",
-       Outside::Kept},
-      {"a link to nothing", "sock", dangling_symlink, nullptr, false, kLeftAsItIs, "could not be asked",
-       Outside::Nothing},
-      {"a FIFO", "sock", fifo, nullptr, false, kLeftAsItIs, "could not be asked", Outside::Nothing},
-      {"an empty folder", "sock", empty_folder, nullptr, false, kLeftAsItIs, "could not be asked", Outside::Nothing},
-      {"a folder with a file", "sock", full_folder, nullptr, false, kLeftAsItIs, "could not be asked",
-       Outside::Nothing},
+       nullptr, false, kLeftAsItIs, kNoAnswer, Outside::Nothing},
+      {"a link to a file outside", "sock", symlink_to_file, nullptr, false, kLeftAsItIs, kNoAnswer, Outside::Kept},
+      {"a link to nothing", "sock", dangling_symlink, nullptr, false, kLeftAsItIs, kNoAnswer, Outside::Nothing},
+      {"a FIFO", "sock", fifo, nullptr, false, kLeftAsItIs, kNoAnswer, Outside::Nothing},
+      {"an empty folder", "sock", empty_folder, nullptr, false, kLeftAsItIs, kNoAnswer, Outside::Nothing},
+      {"a folder with a file", "sock", full_folder, nullptr, false, kLeftAsItIs, kNoAnswer, Outside::Nothing},
+      {"nothing, a file laid in the socket's place while the first runs", "sock", nothing, replace_with_file, false,
+       "", kNoAnswer, Outside::Nothing, kNotItsSocket},
+      {"nothing, another program's socket laid in its place while the first runs", "sock", nothing,
+       replace_with_socket, false, "", kNoAnswer, Outside::Nothing, kNotItsSocket},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.what) + " at the " + c.name + "'s name");
@@ -231,24 +250,32 @@ TEST(SingleInstance, WhateverLiesAtItsNamesTheGuardStaysAndNothingOutsideIsTouch
       laid = typeAt(at);
       {
         cSingleInstance second(dir, "orvanta_test");
-        EXPECT_EQ(second.acquire(), cSingleInstance::eResult::OtherRunning);
-        EXPECT_EQ(second.notes().size(), *c.second_says ? 1u : 0u);
-        if (*c.second_says) {
-          EXPECT_TRUE(said(second, c.second_says));
-        }
+        EXPECT_EQ(second.acquire(),
+                  *c.second_says ? cSingleInstance::eResult::Refused : cSingleInstance::eResult::OtherRunning);
+        EXPECT_TRUE(second.notes().empty());
+        EXPECT_NE(second.refusal().find(c.second_says), String::npos) << second.refusal();
+        EXPECT_EQ(second.refusal().empty(), !*c.second_says);
       }
       first.poll([&] { ++activations; });
+      first.release();
+      EXPECT_EQ(first.notes().size(), (*c.first_says ? 1u : 0u) + (*c.first_says_at_end ? 1u : 0u));
+      if (*c.first_says_at_end) {
+        EXPECT_TRUE(said(first, c.first_says_at_end));
+      }
     }
     EXPECT_EQ(activations, c.brought_forward ? 1 : 0);
     // What lies at the lock file's name is the player's: it stays.
     if (std::string(c.name) == "lock") {
       EXPECT_EQ(typeAt(at), laid);
     }
-    // So is anything but a socket at the socket's name.
-    if (std::string(c.name) == "sock" && *c.first_says) {
-      EXPECT_EQ(typeAt(at), before);
+    // So is anything but the socket the first made at the socket's name,
+    // even laid there while it ran.
+    if (std::string(c.name) == "sock") {
+      const bool made_and_kept = !*c.first_says && !c.meanwhile;
+      EXPECT_EQ(typeAt(at), made_and_kept ? 0u : laid);
+      EXPECT_EQ(laid, *c.first_says ? before : laid);
     }
-    if (std::string(c.what) == "a file" && typeAt(at) == S_IFREG) {
+    if (std::string(c.name) == "sock" && typeAt(at) == S_IFREG) {
       EXPECT_EQ(TestSupport::readFile(at), "keep");
     }
     // Nothing outside was written, created or left locked through a link.
@@ -307,13 +334,13 @@ TEST(SingleInstance, TwoStartsAtOnceRunOneCopyWhereverTheyMeet) {
       });
       const cSingleInstance::eResult first_result = first.acquire();
       ASSERT_TRUE(second_came);
-      EXPECT_EQ(first_result,
-                s.first_runs ? cSingleInstance::eResult::First : cSingleInstance::eResult::OtherRunning);
-      EXPECT_EQ(second_result,
-                s.first_runs ? cSingleInstance::eResult::OtherRunning : cSingleInstance::eResult::First);
+      EXPECT_EQ(first_result == cSingleInstance::eResult::First, s.first_runs);
+      EXPECT_EQ(second_result == cSingleInstance::eResult::First, !s.first_runs);
       cSingleInstance& running = s.first_runs ? first : second;
       const cSingleInstance& refused = s.first_runs ? second : first;
-      EXPECT_EQ(said(refused, "could not be asked"), !s.refused_asked);
+      EXPECT_EQ(s.first_runs ? second_result : first_result,
+                s.refused_asked ? cSingleInstance::eResult::OtherRunning : cSingleInstance::eResult::Refused);
+      EXPECT_EQ(refused.refusal().find(kNoAnswer) != String::npos, !s.refused_asked) << refused.refusal();
       {
         cSingleInstance later(dir, "orvanta_test");
         EXPECT_EQ(later.acquire(), cSingleInstance::eResult::OtherRunning);
@@ -332,7 +359,8 @@ TEST(SingleInstance, TwoStartsAtOnceRunOneCopyWhereverTheyMeet) {
 
 // A first instance that holds the lock but takes no request (stuck, or no
 // game at all) holds no later start: each is refused after a bounded number
-// of tries and says the first could not be asked.
+// of tries, and says that the folder is held by a process that does not
+// answer, so that the player can be told.
 TEST(SingleInstance, AHolderThatNeverAnswersHoldsNoStart) {
   const struct {
     const char* what;
@@ -354,13 +382,79 @@ TEST(SingleInstance, AHolderThatNeverAnswersHoldsNoStart) {
     for (int start = 0; start < 3; ++start) {
       clock.m_sleeps.clear();
       cSingleInstance later(dir, "orvanta_test");
-      EXPECT_EQ(later.acquire(), cSingleInstance::eResult::OtherRunning);
-      EXPECT_TRUE(said(later, "could not be asked"));
+      EXPECT_EQ(later.acquire(), cSingleInstance::eResult::Refused);
+      EXPECT_TRUE(later.notes().empty());
+      EXPECT_NE(later.refusal().find("'" + dir.substr(0, dir.size() - 1) + "'"), String::npos) << later.refusal();
+      EXPECT_NE(later.refusal().find(kNoAnswer), String::npos) << later.refusal();
       EXPECT_EQ(clock.m_sleeps.size(), static_cast<std::size_t>(cSingleInstance::kAskTries - 1));
     }
     if (queued >= 0) close(queued);
     if (listener >= 0) close(listener);
     close(lock);
+  }
+}
+
+// A folder that can be opened neither through the handle given (its mode
+// lets it be written but not read) nor through its path (a parent that may
+// not be searched, nothing or a file there): nothing tells whether another
+// copy runs on it, so the start is refused, saying why, and leaves nothing.
+TEST(SingleInstance, AFolderThatCannotBeOpenedRunsNoCopyOnIt) {
+  // As an ordinary user meets the folder, which root never does.
+  class cUnopenable : public cSingleInstance {
+   public:
+    cUnopenable(const std::string& dir, int handle, int error)
+        : cSingleInstance(dir, "orvanta_test", handle), m_error(error) {}
+
+   protected:
+    Int openFolder() const override {
+      errno = m_error;
+      return -1;
+    }
+
+   private:
+    int m_error;
+  };
+  const struct {
+    const char* what;
+    const char* below;  // the folder guarded, below a fresh one
+    bool handed_over;   // the game hands over its handle of the folder
+    int seam_error;     // 0: met for real
+    const char* cause;
+  } cases[] = {
+      {"its mode 0311", "folder/", true, EACCES, "Permission denied"},
+      {"its parent not searchable", "folder/", false, EACCES, "Permission denied"},
+      {"nothing at its path", "missing/", false, 0, "No such file or directory"},
+      {"a file at its path", "file/", false, 0, "Not a directory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string base = TestSupport::freshDir("single-unopened");
+    const std::string dir = base + c.below;
+    if (std::string(c.below) == "folder/") {
+      ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
+    }
+    if (std::string(c.below) == "file/") TestSupport::writeFile(base + "file", "keep");
+    const int handle = c.handed_over ? open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC) : -1;
+    FakeClock clock;
+    {
+      std::unique_ptr<cSingleInstance> start =
+          c.seam_error ? std::make_unique<cUnopenable>(dir, handle, c.seam_error)
+                       : std::make_unique<cSingleInstance>(dir, "orvanta_test", handle);
+      EXPECT_EQ(start->acquire(), cSingleInstance::eResult::Refused);
+      EXPECT_TRUE(start->notes().empty());
+      const std::string expected =
+          "The folder '" + dir.substr(0, dir.size() - 1) + "' cannot be opened (" + c.cause + ")";
+      EXPECT_EQ(start->refusal().rfind(expected, 0), 0u) << start->refusal();
+      EXPECT_TRUE(clock.m_sleeps.empty());
+    }
+    if (handle >= 0) close(handle);
+    EXPECT_EQ(typeAt(dir + "orvanta_test.sock"), 0u);
+    if (std::string(c.below) == "folder/") {
+      EXPECT_FALSE(isLocked(dir));
+    }
+    if (std::string(c.below) == "file/") {
+      EXPECT_EQ(TestSupport::readFile(base + "file"), "keep");
+    }
   }
 }
 

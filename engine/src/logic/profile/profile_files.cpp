@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <map>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include "files/text_file.h"
 #include "log/log.h"
 #include "profile_bounds.h"
+#include "save_failure.h"
 #include "unread_files.h"
 #include "xml/xml.h"
 
@@ -145,13 +147,16 @@ void write(const String& path, const String& bytes) { save(path, bytes); }
 
 // The current file is first copied to the backup, each through an atomic
 // replace: at every moment both names hold complete files. Only a sound file
-// is copied: a damaged one must never replace a good backup.
+// is copied: a damaged one must never replace a good backup. A copy that
+// fails leaves the backup as it was, and keeps the file itself from
+// nothing: the progress is saved, and the backup told as not.
 void writeKeepingBackup(const String& path, const String& bytes, SoundCheck sound) {
   const String refused = UnreadFiles::refusal(path);
   if (!refused.empty()) throw cString<String>(refused);
   // A current file that cannot be read is marked here, and its save below
   // is refused.
   String current;
+  std::exception_ptr backup_failure;
   const Bool oversized = isOversized(path);
   if (oversized || read(path, current)) {
     // A backup that cannot be read (its mode, another owner, a folder in its
@@ -171,10 +176,24 @@ void writeKeepingBackup(const String& path, const String& bytes, SoundCheck soun
       logMessage("(WW) Profile file '%s' is damaged, and it has no backup; it is written anew.", path.c_str());
     else if (onDisk(backup) && !backupKnown())
       logMessage("(WW) Profile file '%s' cannot be read; it is kept as it is.", backup.c_str());
-    else
-      save(backup, current);
+    else {
+      try {
+        save(backup, current);
+      } catch (...) {
+        backup_failure = std::current_exception();
+      }
+    }
   }
   save(path, bytes);
+  if (!backup_failure) {
+    SaveFailure::backupSaved(path);
+    return;
+  }
+  try {
+    std::rethrow_exception(backup_failure);
+  } catch (...) {
+    SaveFailure::backupNotSaved(path);
+  }
 }
 
 Bool parses(const String& path, const String& text, SoundCheck sound) {

@@ -1,5 +1,7 @@
 #include "save_failure.h"
 
+#include <sys/stat.h>
+
 #include <iterator>
 
 #include "files/file_manager.h"
@@ -22,6 +24,11 @@ Bool g_told = false;
 Bool g_unread = false;
 // The run ends: a failure told now is not written by any later save.
 Bool g_ending = false;
+// The files saved whose backup's last copy failed: the progress is on
+// disk, the backup as it was.
+std::set<String> g_backups_failing;
+// The player was told of a backup that could not be copied.
+Bool g_told_backup = false;
 
 // The box names files from the writable folder on, as the game's window
 // has room for.
@@ -32,6 +39,15 @@ String withinFolder(String text) {
   for (std::size_t at = text.find(folder); at != String::npos; at = text.find(folder, at))
     text.erase(at, folder.size());
   return text;
+}
+
+// The game still holds its writable folder, but the folder was removed:
+// nothing written there can be found again, by this run or the next.
+Bool folderRemoved() {
+  const auto* files = dynamic_cast<const cFileManager*>(iFileManager::instance());
+  struct stat info {};
+  return files && files->getWritableHandle() >= 0 && ::fstat(files->getWritableHandle(), &info) == 0 &&
+         info.st_nlink == 0;
 }
 
 // Why the save being handled failed, as the file manager told its cause.
@@ -75,15 +91,20 @@ String remedy(const Fault& fault) {
 String told(const String& path, const String& cause, const Fault& fault) {
   const String what = fault.kind == eSaveFault::TooLarge ? "'" + withinFolder(path) + "' would be too large."
                                                           : withinFolder(cause);
-  const String then = g_ending ? String("The game ends: what was played since the last save is lost.")
-                               : remedy(fault);
+  String then = g_ending ? String("The game ends: what was played since the last save is lost.") : remedy(fault);
+  if (folderRemoved()) then = "The game's folder was removed while the game ran:\nthis run's progress cannot be saved.";
   return "Your progress cannot be saved: " + what + "\n" + then;
 }
 
 void noneFailing() {
-  if (!g_failing.empty() || !g_told) return;
+  if (!g_failing.empty() || !g_backups_failing.empty() || !(g_told || g_told_backup)) return;
   logMessage("(II) Profile: saved again.");
   g_told = false;
+  g_told_backup = false;
+}
+
+void settleSet(std::set<String>& failing, const std::set<String>& tried) {
+  for (auto at = failing.begin(); at != failing.end();) at = tried.count(*at) ? std::next(at) : failing.erase(at);
 }
 
 }  // namespace
@@ -102,8 +123,26 @@ void saved(const String& path) {
   noneFailing();
 }
 
+void backupNotSaved(const String& path) {
+  const String cause = describeCurrentException();
+  logMessage("(EE) Profile backup not saved: %s", cause.c_str());
+  g_backups_failing.insert(path);
+  if (g_told || g_told_backup || g_unread) return;
+  g_told_backup = true;
+  const String then = g_ending ? String("The game ends; the backup is left as it was.")
+                               : remedy(currentFault());
+  Platform::showWarningBox("Backup not saved", "A backup copy cannot be saved: " + withinFolder(cause) +
+                                                   "\nYour progress itself is saved.\n" + then);
+}
+
+void backupSaved(const String& path) {
+  g_backups_failing.erase(path);
+  noneFailing();
+}
+
 void settle(const std::set<String>& tried) {
-  for (auto at = g_failing.begin(); at != g_failing.end();) at = tried.count(*at) ? std::next(at) : g_failing.erase(at);
+  settleSet(g_failing, tried);
+  settleSet(g_backups_failing, tried);
   noneFailing();
 }
 
@@ -124,6 +163,8 @@ void reset() {
   g_told = false;
   g_unread = false;
   g_ending = false;
+  g_backups_failing.clear();
+  g_told_backup = false;
 }
 
 }  // namespace SaveFailure

@@ -1,8 +1,9 @@
 #pragma once
 // What a profile save that failed (a full disk, a folder made read-only,
-// something in the way of a file) does besides keeping the values in
-// memory: an "(EE)" line naming the file, and a box telling the player with
-// the remedy that fits the cause, once until no file fails any more. Each
+// something in the way of a file, the game's folder removed) does besides
+// keeping the values in memory: an "(EE)" line naming the file, and a box
+// telling the player with the remedy that fits the cause, once until no
+// file fails any more. Each
 // file is saved on its own, so one that keeps failing tells nothing new
 // while the others are written. A file or folder of the store that cannot
 // be read is told the same way.
@@ -17,6 +18,12 @@ namespace SaveFailure {
 void report(const String& path);
 // The file was saved.
 void saved(const String& path);
+// Inside the handler of the exception of the failed copy of the backup of
+// `path`, which itself was saved: told as what was not saved, the progress
+// being on disk. Not counted by failing().
+void backupNotSaved(const String& path);
+// The backup of `path` was copied, or needed no copy.
+void backupSaved(const String& path);
 // A save tried these files: the failure of any other (a player deleted, or
 // moved to another ID) is no longer waiting to be written.
 void settle(const std::set<String>& tried);
