@@ -42,7 +42,7 @@ float largestSize(const LayerRecord& layer, const EmitterRecord& emitter) {
 
 ShapeIndex::ShapeIndex(const std::vector<ShapeRuntime>& shapes) {
   m_byId.reserve(shapes.size());
-  for (const ShapeRuntime& shape : shapes) m_byId.emplace_back(shape.record->id, &shape);
+  for (const ShapeRuntime& shape : shapes) m_byId.emplace_back(shape.record->id, shape.drawnAs);
   const auto byId = [](const auto& a, const auto& b) { return a.first < b.first; };
   std::stable_sort(m_byId.begin(), m_byId.end(), byId);
   const auto sameId = [](const auto& a, const auto& b) { return a.first == b.first; };

@@ -23,11 +23,15 @@ struct ShapeRuntime {
   const ShapeRecord* record = nullptr;
   IPyroBitmapsFile* atlas = nullptr;  // counted at the loader
   std::vector<ShapeFrame> frames;
+  // The shape whose frames draw this one: the first that names the same
+  // atlas picture, or itself. Only it lists the picture's frames, so that a
+  // file of many shapes naming one picture lists them once.
+  const ShapeRuntime* drawnAs = nullptr;
   bool used = false;
 };
 
-// The first shape of each id, for the layers that name shapes: a file may hold
-// many shapes and many layers.
+// The first shape of each id, for the layers that name shapes (as the shape
+// that draws it): a file may hold many shapes and many layers.
 class ShapeIndex {
  public:
   explicit ShapeIndex(const std::vector<ShapeRuntime>& shapes);

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <set>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "budget.h"
 #include "image_decoder.h"
@@ -46,26 +49,43 @@ CPyroFile::CPyroFile(std::shared_ptr<LibraryCore> core, EffectFileContent conten
   m_data->content = std::move(content);
   EmitterWalk emitters;
   for (const EmitterRecord& emitter : m_data->content.emitters) emitters.walk(emitter);
-  loadShapes(emitters.usedShapes);
-  m_data->hold(emitters.prototypeMemory);
+  makeShapes();
   const ShapeIndex shapes(m_data->shapes);
+  loadShapes(emitters.usedShapes, shapes);
+  m_data->hold(emitters.prototypeMemory);
   for (const EmitterRecord& emitter : m_data->content.emitters) {
     m_data->prototypes.push_back(std::make_unique<EmitterPrototype>(emitter, shapes));
   }
 }
 
-void CPyroFile::loadShapes(const std::set<std::int32_t>& used) {
+void CPyroFile::makeShapes() {
   FileData& data = *m_data;
-  const bool keepUnused = (data.core->flags & kLibraryKeepUnusedShapes) != 0;
   data.hold(data.content.shapes.size() * sizeof(ShapeRuntime));
   data.shapes.resize(data.content.shapes.size());
-  std::set<std::string> atlases;
+  // By atlas and picture name, the first shape that names the picture.
+  using Picture = std::pair<std::string_view, std::string_view>;
+  std::map<Picture, const ShapeRuntime*> pictures;
   for (std::size_t i = 0; i < data.shapes.size(); ++i) {
     ShapeRuntime& shape = data.shapes[i];
     const ShapeRecord& record = data.content.shapes[i];
     shape.record = &record;
-    shape.used = used.count(record.id) > 0;
-    if (!shape.used && !keepUnused) continue;
+    shape.drawnAs =
+        record.fromAtlas() ? pictures.emplace(Picture(record.atlasName, record.name), &shape).first->second : &shape;
+  }
+}
+
+void CPyroFile::loadShapes(const std::set<std::int32_t>& usedIds, const ShapeIndex& index) {
+  FileData& data = *m_data;
+  const bool keepUnused = (data.core->flags & kLibraryKeepUnusedShapes) != 0;
+  std::set<const ShapeRuntime*> drawn;
+  for (const std::int32_t id : usedIds) {
+    if (const ShapeRuntime* shape = index.find(id)) drawn.insert(shape);
+  }
+  std::set<std::string> atlases;
+  for (ShapeRuntime& shape : data.shapes) {
+    const ShapeRecord& record = *shape.record;
+    shape.used = drawn.count(&shape) > 0;
+    if (shape.drawnAs != &shape || (!shape.used && !keepUnused)) continue;
     if (record.fromAtlas()) {
       if (atlases.insert(record.atlasName).second && atlases.size() > kMaxEffectAtlases) refuseEffectAtlases();
       if (data.core->loader) shape.atlas = data.core->loader->Load(record.atlasName.c_str(), record.name.c_str());

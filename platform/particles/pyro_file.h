@@ -25,8 +25,13 @@ class CPyroFile : public IPyroFile {
   bool TakeLimited() override;
 
  private:
-  // The shapes' frames, for those the emitters use.
-  void loadShapes(const std::set<std::int32_t>& used);
+  // The shapes' runtime records, each knowing the shape that draws it.
+  void makeShapes();
+  // The frames of the shapes the layers draw (of every shape that draws
+  // others too with kLibraryKeepUnusedShapes): at most one list per atlas
+  // picture and per layer's shape id, so the frames listed follow the bytes
+  // read rather than the shapes that repeat a picture or an id.
+  void loadShapes(const std::set<std::int32_t>& usedIds, const ShapeIndex& index);
   // Counts this file's embedded pictures in the library's budgets. Throws
   // CPyroException, before any is decoded, when their headers give more
   // pixels than kMaxEmbeddedPixels or they are more than kMaxEmbeddedFrames,

@@ -203,16 +203,54 @@ TEST(PyroFile, ShapesNoLayerUsesGetNoFramesAndNoAtlas) {
   EXPECT_EQ(keeping.loader.loads, 2);
 }
 
+// A shape record of some 30 bytes may name an atlas picture of 4096 frames:
+// the frames a file lists follow its bytes only when each picture is listed
+// once and a repeated shape id (which no layer draws) lists none. Each atlas
+// load is one frame list made.
+TEST(PyroFile, FrameListsFollowTheBytesReadNotTheShapesRepeatingAPicture) {
+  const auto repeating = [](int shapes, bool distinctIds) {
+    EffectFileContent content = atlasEffect("many");
+    for (int i = 0; i < shapes; ++i) content.shapes.push_back(atlasShape("many", distinctIds ? 3 + i : 2));
+    return content;
+  };
+  const struct {
+    const char* name;
+    std::uint32_t flags;
+    EffectFileContent content;
+    int frameLists;
+  } cases[] = {
+      {"1,300 shapes of the drawn id", kLibraryUntransformedVertices, repeating(1300, false), 1},
+      {"1,300 unused shapes kept", kLibraryUntransformedVertices | kLibraryKeepUnusedShapes, repeating(1300, true), 2},
+      {"the drawn shape alone", kLibraryUntransformedVertices, repeating(0, false), 1},
+  };
+  for (const auto& c : cases) {
+    Kit kit(c.flags);
+    kit.loader.add("fx.pba", squareAtlas({{"many", 4096}, {"unused", 1}}, 64, 1));
+    const std::size_t bytes = writeEffectFile(c.content).size();
+    std::string error;
+    try {
+      kit.load(c.content);
+    } catch (const CPyroException& e) {
+      error = e.what();
+    }
+    EXPECT_EQ(error, "") << c.name;
+    EXPECT_EQ(kit.loader.loads, c.frameLists)
+        << c.name << ": " << kit.loader.loads << " frame lists (up to 4096 frames each) from " << bytes << " bytes";
+  }
+}
+
 // Every frame a shape takes from an atlas is a record of the runtime: a file
-// of shapes naming one picture of 4096 frames would take memory without
+// of shapes naming many pictures of 4096 frames would take memory without
 // end. The files of a library share one memory budget with what their
 // records take; a file's share comes back when it is deleted.
 TEST(PyroFile, AtlasFramesCountInTheMemoryTheFilesOfALibraryShare) {
-  Kit kit;
-  kit.loader.add("fx.pba", squareAtlas({{"many", 4096}}, 64, 1));
+  Kit kit(kLibraryUntransformedVertices | kLibraryKeepUnusedShapes);
+  std::vector<std::pair<std::string, int>> pictures = {{"many", 4096}, {"unused", 1}};
+  for (int i = 0; i < 220; ++i) pictures.emplace_back("many" + std::to_string(i), 4096);
+  kit.loader.add("fx.pba", squareAtlas(pictures, 64, 1));
   EffectFileContent content = atlasEffect("many");
   // About 36 MB each: two pass 64 MiB.
-  for (int i = 0; i < 220; ++i) content.shapes.push_back(atlasShape("many", 2));
+  for (int i = 0; i < 219; ++i) content.shapes.push_back(atlasShape("many" + std::to_string(i), 3 + i));
   auto first = kit.load(content);
   EXPECT_EQ(kit.loader.loads - kit.loader.releases, 221);
   EXPECT_EQ(errorOf([&] { kit.load(content); }),
@@ -228,20 +266,20 @@ TEST(PyroFile, AtlasFramesCountInTheMemoryTheFilesOfALibraryShare) {
 TEST(PyroFile, AnEffectNamesAtMostSixteenAtlases) {
   for (const int atlases : {16, 17}) {
     SCOPED_TRACE(atlases);
-    Kit kit;
+    Kit kit(kLibraryUntransformedVertices | kLibraryKeepUnusedShapes);
     kit.loader.add("fx.pba", squareAtlas({{"dot", 1}}, 4, 4));
     for (int i = 0; i < 16; ++i) kit.loader.add("fx" + std::to_string(i) + ".pba", squareAtlas({{"dot", 1}}, 4, 4));
     EffectFileContent content = atlasEffect("dot");
-    // fx.pba and atlases - 1 others.
+    // fx.pba and atlases - 1 others, each picture listed once.
     for (int i = 0; i < 300; ++i) {
-      content.shapes.push_back(atlasShape("dot", 2, "fx" + std::to_string(i % (atlases - 1)) + ".pba"));
+      content.shapes.push_back(atlasShape("dot", 3 + i, "fx" + std::to_string(i % (atlases - 1)) + ".pba"));
     }
     if (atlases <= 16) {
       EXPECT_NE(kit.load(content), nullptr);
-      EXPECT_EQ(kit.loader.loads, 301);
+      EXPECT_EQ(kit.loader.loads, 17) << "fx.pba's two pictures and one of each other atlas";
     } else {
       EXPECT_EQ(errorOf([&] { kit.load(content); }), "The effect names more than 16 bitmaps atlases");
-      EXPECT_EQ(kit.loader.loads, 16) << "one shape of each of the first 16 atlases";
+      EXPECT_EQ(kit.loader.loads, 17) << "the pictures of the first 16 atlases";
       EXPECT_EQ(kit.loader.releases, kit.loader.loads);
     }
   }
