@@ -99,9 +99,12 @@ cXML::cXML(const String& file_name, eHold hold) : cXMLElement(nullptr, 0), cReso
       lastErrorText() = error + ", filename: " + file_name;
       logMessage("(EE) XML error: %s.", lastErrorText().c_str());
     }
+    // A document found broken keeps what its parsing was charged for as long
+    // as it is held, so broken documents cost no more parsing together than
+    // the budget lets good ones.
+    const Bool kept = parsed && (!charged || chargeHeld(heldBytes(), file_name));
     // An empty file is a valid empty document, and often an interrupted save.
-    if ((!charged || chargeHeld(heldBytes(), file_name)) && parsed && size == 0)
-      logMessage("(WW) XML file '%s' is empty.", file_name.c_str());
+    if (kept && size == 0) logMessage("(WW) XML file '%s' is empty.", file_name.c_str());
   }
 }
 

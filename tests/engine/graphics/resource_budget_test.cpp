@@ -215,6 +215,37 @@ TEST_F(ResourceBudgetTest, AtlasMapsHoldNoMoreThanTheBudgetAndTheRestAreRefusedW
   EXPECT_EQ(held(), before);
 }
 
+// Maps found broken once parsed (their last byte wrong) keep what their
+// parsing was charged while they are held, as broken pictures do: a list
+// naming many copies of a broken map parses no more of them than the budget
+// lets good ones, and refuses the rest unparsed with one line each.
+TEST_F(ResourceBudgetTest, AtlasMapsFoundBrokenKeepTheirChargeSoTheRestAreNotParsed) {
+  constexpr int kMaps = 40;
+  constexpr int kFitting = 3;
+  std::string list = "<Atlases>";
+  for (int i = 0; i < kMaps; ++i)
+    list += "<A><Path>gfx/a" + std::to_string(i) + ".png</Path><Map>maps/m" + std::to_string(i) + ".xml</Map></A>";
+  list += "</Atlases>";
+  std::string broken = "<Map>";
+  for (int i = 0; i < 4000; ++i)
+    broken += "<S><Name>icons/i" + std::to_string(i) + "</Name><Pos>1,2</Pos><Size>3,4</Size></S>";
+  broken += "</Map!";
+  write("atlases.xml", list);
+  for (int i = 0; i < kMaps; ++i) write("maps/m" + std::to_string(i) + ".xml", broken);
+  const cHoldBudget::Bytes list_bytes = Engine::cXML(list.data(), static_cast<UInt>(list.size())).heldBytes();
+  const cHoldBudget::Bytes one = Engine::cXML::mostHeldFor(broken.size());
+  const cHoldBudget::Bytes before = held();
+  TestSupport::BudgetLimit limit(before + list_bytes + one * kFitting + one / 2);
+  ::testing::internal::CaptureStderr();
+  open();
+  const std::string logged = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(countOf(logged, "(EE) XML error"), static_cast<std::size_t>(kFitting)) << logged;
+  EXPECT_EQ(countOf(logged, kRefused), static_cast<std::size_t>(kMaps - kFitting)) << logged;
+  EXPECT_EQ(held(), before + list_bytes + one * kFitting);
+  m_resources.reset();
+  EXPECT_EQ(held(), before);
+}
+
 // Memory running out while one picture decodes fails that texture alone:
 // one line, nothing held, and the next picture loads.
 TEST_F(ResourceBudgetTest, RunningOutOfMemoryWhileOnePictureLoadsLeavesThatTextureAloneEmpty) {
