@@ -18,8 +18,9 @@
 
 namespace {
 
-// The pack lives in an anonymous memory file that the readers open by its
-// /proc path: no disk write per input.
+// The pack lives in an anonymous memory file, read through its descriptor
+// by the listing and by its /proc path by the entries: no disk write per
+// input.
 const int g_pack = ::memfd_create("input.pack", 0);
 
 const std::string& packPath() {
@@ -32,7 +33,7 @@ void check(bool holds) {
 }
 
 Bool readerOpens(const std::string& path) {
-  zlib_filefunc_def functions = Engine::packFileFunctions();
+  zlib_filefunc_def functions = Engine::packFileFunctions(g_pack);
   const unzFile zip = unzOpen2(path.c_str(), &functions);
   if (zip) unzClose(zip);
   return zip != nullptr;
@@ -52,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<Engine::PackEntry> entries;
   String error;
   Engine::PackUse use;
-  const Engine::PackState state = Engine::listPack(path, entries, error, use);
+  const Engine::PackState state = Engine::listPack(g_pack, path, entries, error, use);
   check(error.find("changed while") == String::npos);
   check(within(use, {0, Engine::kMaxPackEntries, Engine::kMaxPackNameBytes, Engine::kMaxPackExtraBytes}));
   // The reader opens what the listing finds, and nothing else but a zip of
@@ -71,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Engine::PackUse before = spent;
   std::vector<Engine::PackEntry> few;
   String refusal;
-  const Engine::PackState second = Engine::listPack(path, few, refusal, spent);
+  const Engine::PackState second = Engine::listPack(g_pack, path, few, refusal, spent);
   const Engine::PackUse walked{0, spent.entries - before.entries, spent.name_bytes - before.name_bytes,
                                spent.extra_bytes - before.extra_bytes};
   check(within(walked, left));

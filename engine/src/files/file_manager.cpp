@@ -284,7 +284,13 @@ void cFileManager::indexPack(const String& folder, const String& pack_name, Int 
   std::vector<PackEntry> entries;
   String error;
   const String path = folder + pack_name;
-  const PackState state = listPack(path, entries, error, use);
+  // A writable pack is read only through what was opened here, beneath the
+  // folder's handle: a folder of its path may lead elsewhere later.
+  const Int descriptor = from_data_folder ? ::open(path.c_str(), O_RDONLY | O_CLOEXEC)
+                                          : openBeneath(m_writable_handle, pack_name, O_RDONLY | O_CLOEXEC);
+  const PackState state = listPack(descriptor, path, entries, error, use);
+  if (state == PackState::whole && !from_data_folder) m_pack_handles->keep(path, descriptor);
+  else if (descriptor >= 0) ::close(descriptor);
   if (state != PackState::whole) {
     // A pack whose first record cannot be read adds nothing, wherever it lies.
     refusePack(error, path, state == PackState::unopened || state == PackState::refused,

@@ -41,7 +41,9 @@ void* cPackHandles::take(const String& pack_path) {
     found->second.pop_back();
     return zip;
   }
-  zlib_filefunc_def functions = packFileFunctions();
+  const PackData pack = data(pack_path);
+  if (pack.descriptor < 0) return nullptr;
+  zlib_filefunc_def functions = packFileFunctions(pack.descriptor);
   return unzOpen2(pack_path.c_str(), &functions);
 }
 
@@ -51,18 +53,35 @@ void cPackHandles::give(const String& pack_path, void* zip) {
   else unzClose(zip);
 }
 
+namespace {
+
+// The descriptor's pack with its size; descriptor -1 (and the descriptor
+// closed) when its size cannot be known.
+PackData sized(Int descriptor) {
+  PackData data;
+  struct stat status {};
+  if (descriptor >= 0 && ::fstat(descriptor, &status) == 0) {
+    data.descriptor = descriptor;
+    data.size = static_cast<std::uint64_t>(status.st_size);
+  } else if (descriptor >= 0) {
+    ::close(descriptor);
+  }
+  return data;
+}
+
+}  // namespace
+
+void cPackHandles::keep(const String& pack_path, Int descriptor) {
+  // Kept even when unusable: the path is never tried instead.
+  PackData& kept = m_data[pack_path];
+  if (kept.descriptor >= 0) ::close(kept.descriptor);
+  kept = sized(descriptor);
+}
+
 PackData cPackHandles::data(const String& pack_path) {
   const auto found = m_data.find(pack_path);
   if (found != m_data.end()) return found->second;
-  PackData data;
-  data.descriptor = ::open(pack_path.c_str(), O_RDONLY | O_CLOEXEC);
-  struct stat status {};
-  if (data.descriptor >= 0 && ::fstat(data.descriptor, &status) == 0) {
-    data.size = static_cast<std::uint64_t>(status.st_size);
-  } else if (data.descriptor >= 0) {
-    ::close(data.descriptor);
-    data.descriptor = -1;
-  }
+  const PackData data = sized(::open(pack_path.c_str(), O_RDONLY | O_CLOEXEC));
   // A pack that cannot be opened is asked again next time.
   if (data.descriptor >= 0) m_data[pack_path] = data;
   return data;

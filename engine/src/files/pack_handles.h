@@ -1,7 +1,8 @@
 #pragma once
 // Idle zip readers of packs, kept for reuse: opening a pack costs more than
 // reading a small entry from it. Each open entry holds its own reader. The
-// entries' data are read by position from one descriptor of each pack.
+// readers and the entries' data read by position from one descriptor of
+// each pack.
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -29,12 +30,16 @@ class cPackHandles {
   cPackHandles(const cPackHandles&) = delete;
   cPackHandles& operator=(const cPackHandles&) = delete;
 
-  // An idle reader of the pack, or a newly opened one; null when the pack
-  // cannot be opened.
+  // An idle reader of the pack, or a newly opened one reading through the
+  // pack's descriptor; null when the pack cannot be opened.
   void* take(const String& pack_path);
   // Keeps the reader (its entry already closed) for reuse, or closes it.
   void give(const String& pack_path, void* zip);
-  // The pack opened for reading once; descriptor -1 when it cannot be.
+  // Makes `descriptor` (now owned here) the pack's for the run: the pack is
+  // then never opened by its path, which may lead elsewhere later.
+  void keep(const String& pack_path, Int descriptor);
+  // The pack's kept descriptor, or the pack opened by its path for reading
+  // once; descriptor -1 when it cannot be.
   PackData data(const String& pack_path);
 
  private:

@@ -1,12 +1,9 @@
 #include "pack_reader.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <type_traits>
 #include <utility>
@@ -14,23 +11,76 @@
 
 #include "log/log.h"
 #include "pack_directory.h"
+#include "pack_handles.h"
 
 namespace Engine {
 
-voidpf packFileOpenCallback(voidpf, const char* filename, int mode) {
-  if (!filename || !mode) return nullptr;
-  const char* how = nullptr;
-  if ((mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) == ZLIB_FILEFUNC_MODE_READ) how = "rb";
-  else if (mode & ZLIB_FILEFUNC_MODE_EXISTING) how = "r+b";
-  else if (mode & ZLIB_FILEFUNC_MODE_CREATE) how = "wb";
-  if (!how) return nullptr;
-  return std::fopen(filename, how);
+namespace {
+
+// One zip reader's view of a pack: its descriptor and where it reads next.
+struct PackStream {
+  Int descriptor;
+  std::uint64_t offset = 0;
+  Bool failed = false;
+};
+
+Int descriptorOf(voidpf opaque) { return static_cast<Int>(reinterpret_cast<std::intptr_t>(opaque)); }
+
+voidpf ZCALLBACK openStream(voidpf opaque, const char*, int mode) {
+  if ((mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ || descriptorOf(opaque) < 0)
+    return nullptr;
+  return new PackStream{descriptorOf(opaque)};
 }
 
-zlib_filefunc_def packFileFunctions() {
+uLong ZCALLBACK readStream(voidpf, voidpf stream, void* buffer, uLong size) {
+  PackStream& pack = *static_cast<PackStream*>(stream);
+  const std::size_t got = readUpTo(pack.descriptor, pack.offset, static_cast<std::uint8_t*>(buffer), size);
+  pack.offset += got;
+  return got;
+}
+
+uLong ZCALLBACK writeStream(voidpf, voidpf, const void*, uLong) { return 0; }
+
+long ZCALLBACK tellStream(voidpf, voidpf stream) { return static_cast<long>(static_cast<PackStream*>(stream)->offset); }
+
+long ZCALLBACK seekStream(voidpf, voidpf stream, uLong offset, int origin) {
+  PackStream& pack = *static_cast<PackStream*>(stream);
+  std::uint64_t from = 0;
+  if (origin == ZLIB_FILEFUNC_SEEK_CUR) {
+    from = pack.offset;
+  } else if (origin == ZLIB_FILEFUNC_SEEK_END) {
+    struct stat status {};
+    if (::fstat(pack.descriptor, &status) != 0) {
+      pack.failed = true;
+      return -1;
+    }
+    from = static_cast<std::uint64_t>(status.st_size);
+  } else if (origin != ZLIB_FILEFUNC_SEEK_SET) {
+    return -1;
+  }
+  pack.offset = from + offset;
+  return 0;
+}
+
+int ZCALLBACK closeStream(voidpf, voidpf stream) {
+  delete static_cast<PackStream*>(stream);
+  return 0;
+}
+
+int ZCALLBACK streamError(voidpf, voidpf stream) { return static_cast<PackStream*>(stream)->failed ? 1 : 0; }
+
+}  // namespace
+
+zlib_filefunc_def packFileFunctions(Int descriptor) {
   zlib_filefunc_def functions;
-  fill_fopen_filefunc(&functions);
-  functions.zopen_file = packFileOpenCallback;
+  functions.zopen_file = openStream;
+  functions.zread_file = readStream;
+  functions.zwrite_file = writeStream;
+  functions.ztell_file = tellStream;
+  functions.zseek_file = seekStream;
+  functions.zclose_file = closeStream;
+  functions.zerror_file = streamError;
+  functions.opaque = reinterpret_cast<voidpf>(static_cast<std::intptr_t>(descriptor));
   return functions;
 }
 
@@ -39,17 +89,15 @@ namespace {
 // A zip of no entries is its end-of-directory record alone, then the zip
 // comment the record announces; minizip refuses to open it because that
 // record starts at offset 0.
-Bool isEmptyZip(const String& path) {
+Bool isEmptyZip(Int descriptor) {
   constexpr std::size_t kRecordSize = 22;
   constexpr std::size_t kMaxComment = 0xFFFF;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return false;
+  if (descriptor < 0) return false;
   // One byte more than the largest such file, to see a longer one.
-  std::vector<unsigned char> bytes(kRecordSize + kMaxComment + 1);
-  const std::size_t size = std::fread(bytes.data(), 1, bytes.size(), file);
-  std::fclose(file);
+  std::vector<std::uint8_t> bytes(kRecordSize + kMaxComment + 1);
+  const std::size_t size = readUpTo(descriptor, 0, bytes.data(), bytes.size());
   if (size < kRecordSize) return false;
-  const unsigned char* record = bytes.data();
+  const std::uint8_t* record = bytes.data();
   const std::size_t comment = record[20] | static_cast<std::size_t>(record[21]) << 8;
   return size == kRecordSize + comment && record[0] == 'P' && record[1] == 'K' && record[2] == 5 &&
          record[3] == 6 && record[8] == 0 && record[9] == 0 && record[10] == 0 && record[11] == 0;
@@ -140,26 +188,12 @@ struct ZipCloser {
   void operator()(unzFile zip) const { unzClose(zip); }
 };
 
-class cDescriptor {
- public:
-  explicit cDescriptor(const String& path) : m_handle(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
-  ~cDescriptor() {
-    if (m_handle >= 0) ::close(m_handle);
-  }
-  cDescriptor(const cDescriptor&) = delete;
-  cDescriptor& operator=(const cDescriptor&) = delete;
-  Int handle() const { return m_handle; }
-
- private:
-  Int m_handle;
-};
-
 // Where the zip reader finds the pack's directory; false when it would not
 // open the pack.
-Bool findDirectory(const cDescriptor& file, PackDirectory& directory) {
+Bool findDirectory(Int descriptor, PackDirectory& directory) {
   struct stat status {};
-  return file.handle() >= 0 && ::fstat(file.handle(), &status) == 0 &&
-         findPackDirectory(file.handle(), static_cast<std::uint64_t>(status.st_size), directory);
+  return descriptor >= 0 && ::fstat(descriptor, &status) == 0 &&
+         findPackDirectory(descriptor, static_cast<std::uint64_t>(status.st_size), directory);
 }
 
 // Why the record may not be walked after what the start's packs have
@@ -207,35 +241,34 @@ Bool overlap(std::vector<std::pair<std::uint64_t, std::uint64_t>>& spans) {
 
 }  // namespace
 
-PackState listPack(const String& path, std::vector<PackEntry>& entries, String& error, PackUse& use) {
+PackState listPack(Int descriptor, const String& path, std::vector<PackEntry>& entries, String& error, PackUse& use) {
   entries.clear();
   const auto refuse = [&entries, &error](String why) {
     entries.clear();
     error = std::move(why);
     return PackState::refused;
   };
-  const cDescriptor file(path);
   PackDirectory directory;
-  const Bool found = findDirectory(file, directory);
+  const Bool found = findDirectory(descriptor, directory);
   std::uint64_t offset = directory.first_record;
   PackRecord record;
   Bool weighed = false;
   // Reads the record at `offset`, when one lies there, and tells why it may
   // not be walked: an empty text when it may.
   const auto weigh = [&]() {
-    weighed = readPackRecord(file.handle(), directory, offset, record);
+    weighed = readPackRecord(descriptor, directory, offset, record);
     return weighed ? passedBound(path, record, use) : String();
   };
   // The reader parses the first record as it opens the pack.
   const String first_passes = found ? weigh() : String();
   if (!first_passes.empty()) return refuse(first_passes);
-  zlib_filefunc_def functions = packFileFunctions();
+  zlib_filefunc_def functions = packFileFunctions(descriptor);
   // Closed on every way out: a damaged pack must not keep its reader.
   const std::unique_ptr<std::remove_pointer_t<unzFile>, ZipCloser> zip(found ? unzOpen2(path.c_str(), &functions)
                                                                               : nullptr);
   unz_global_info64 global{};
   if (!zip || unzGetGlobalInfo64(zip.get(), &global) != UNZ_OK) {
-    if (isEmptyZip(path)) return PackState::whole;
+    if (isEmptyZip(descriptor)) return PackState::whole;
     error = path + " is cannot be opened.";
     return PackState::unopened;
   }

@@ -16,9 +16,11 @@ constexpr ULong kMaxPackEntrySize = 512u * 1024u * 1024u;
 // minizip's name buffer: longer names are skipped.
 constexpr std::size_t kMaxPackEntryName = 255;
 
-// The zip reader's standard stdio functions with our own open function.
-zlib_filefunc_def packFileFunctions();
-voidpf packFileOpenCallback(voidpf opaque, const char* filename, int mode);
+// File functions that let the zip reader read a pack through an open
+// descriptor, by position, each reader at its own offset: the name it is
+// handed only names the pack in texts, and is never opened. The descriptor
+// stays the caller's.
+zlib_filefunc_def packFileFunctions(Int descriptor);
 
 // One entry found by the walk. `name` is empty when the entry must not be
 // indexed (a folder, or an entry rejected by checkPackEntry).
@@ -42,8 +44,9 @@ enum class PackState {
 // holding the reader's own text, which names the pack only for `unopened`
 // (either search text may end with " (File name can't be obtained.)" when
 // the entry's record was found but not read), or for `refused` the reason,
-// naming the pack. The zip reader is closed in every case.
-PackState listPack(const String& path, std::vector<PackEntry>& entries, String& error, PackUse& use);
+// naming the pack. The pack is read through `descriptor` (-1: it could not
+// be opened), `path` naming it. The zip reader is closed in every case.
+PackState listPack(Int descriptor, const String& path, std::vector<PackEntry>& entries, String& error, PackUse& use);
 
 // The name an entry is indexed under ('\' becomes '/'), or the empty text
 // with `reason` set when the entry is unsafe: an empty, absolute or over-long

@@ -654,6 +654,43 @@ TEST_F(FileManagerTest, AFolderReplacedByALinkIsNeverWrittenThrough) {
   }
 }
 
+// A folder holding a pack of the writable folder replaced after the start
+// by a link to a folder outside that holds a pack of the same name: the
+// pack's entries are still read from the pack opened at the start, never
+// from the one the link leads to (laid out alike, so that it would be
+// read), whether or not one was read before.
+TEST_F(FileManagerTest, APackIsReadFromWhereTheStartFoundIt) {
+  const struct {
+    const char* what;
+    bool read_before;
+    eBeneathWalk walk;
+  } cases[] = {
+      {"first read after the link", false, eBeneathWalk::Kernel},
+      {"read before and after the link", true, eBeneathWalk::Kernel},
+      {"first read after the link, one folder at a time", false, eBeneathWalk::OneFolderAtATime},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    m_files.reset();
+    m_folders = FilesTest::makeFolders("fmtest");
+    writePack(m_folders.writable + "mods/extra.pack", {{"sys/x.txt", "own pack", true}});
+    const std::string outside = TestSupport::freshDir("outside");
+    writePack(outside + "extra.pack", {{"sys/x.txt", "far pack", true}});
+    setBeneathWalk(c.walk);
+    start();
+    if (c.read_before) {
+      EXPECT_EQ(read("sys/x.txt"), "own pack");
+    }
+    std::filesystem::rename(m_folders.writable + "mods", TestSupport::freshDir("aside") + "moved");
+    ASSERT_EQ(::symlink(outside.c_str(), (m_folders.writable + "mods").c_str()), 0);
+
+    EXPECT_EQ(read("sys/x.txt"), "own pack");
+    EXPECT_EQ(m_files->describeFile("sys/x.txt"),
+              "'sys/x.txt' in the pack '" + m_folders.writable + "mods/extra.pack'");
+    setBeneathWalk(eBeneathWalk::Kernel);
+  }
+}
+
 TEST_F(FileManagerTest, OpensAreCountedOnlyWhenAFileComesBack) {
   writeFile(m_folders.data + "a.txt", "abc");
   start();
