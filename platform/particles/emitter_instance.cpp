@@ -9,11 +9,14 @@ namespace {
 // Births one layer may have in one step, whatever its rate says.
 constexpr float kMaxBirthsPerStep = 65536.0f;
 
-// Space for the births to come (as many as the room allows) in one step of
-// growth, rather than a reallocation at every doubling on the way.
-void makeRoom(ParticleList& particles, std::uint32_t births, const Room& room) {
+// Space for the births to come (as many as the room allows, in particles and
+// in pixels) in one step of growth, rather than a reallocation at every
+// doubling on the way; births the room drops take none.
+void makeRoom(ParticleList& particles, std::uint32_t births, const LayerPrototype& layer, const Room& room) {
   if (births == 0 || room.births <= 0) return;
-  particles.makeRoom(std::min<std::size_t>(births, static_cast<std::size_t>(room.births)));
+  std::int64_t fit = std::min<std::int64_t>(births, room.births);
+  if (layer.birthArea > 0) fit = std::min(fit, room.area / layer.birthArea);
+  if (fit > 0) particles.makeRoom(static_cast<std::size_t>(fit));
 }
 
 float finiteOrZero(float value) { return std::isfinite(value) ? value : 0.0f; }
@@ -152,7 +155,7 @@ inline void EmitterInstance::emitParticles(const LayerPrototype& layer, LayerSta
   const float start = time - dt;
   if (!state.burstDone) {
     state.burstDone = true;
-    makeRoom(state.particles, layer.burst, room);
+    makeRoom(state.particles, layer.burst, layer, room);
     std::uint32_t k = 0;
     for (; k < layer.burst && room.births > 0; ++k) {
       bear(layer, state, start, dt, place.previousX, place.previousY, place, random, room);
@@ -168,7 +171,7 @@ inline void EmitterInstance::emitParticles(const LayerPrototype& layer, LayerSta
   state.pending = std::min(state.pending + rate * (to - from), kMaxBirthsPerStep);
   const int births = static_cast<int>(state.pending);
   state.pending -= static_cast<float>(births);
-  makeRoom(state.particles, static_cast<std::uint32_t>(births), room);
+  makeRoom(state.particles, static_cast<std::uint32_t>(births), layer, room);
   int k = 0;
   for (; k < births && room.births > 0; ++k) {
     const float birthTime = from + (to - from) * (static_cast<float>(k) + 0.5f) / static_cast<float>(births);
@@ -188,6 +191,7 @@ void EmitterInstance::bear(const LayerPrototype& layer, LayerState& state, float
     room.limited = true;
     return;
   }
+  ++room.tried;
   BirthValues atBirth;
   if (!layer.steadyBirth) atBirth = m_prototype.birthValuesAt(layer, birthTime);
   const BirthValues& v = layer.steadyBirth ? layer.steadyBirthValues : atBirth;
@@ -196,6 +200,7 @@ void EmitterInstance::bear(const LayerPrototype& layer, LayerState& state, float
     // A birth that fails still takes room for this step, so that a layer
     // whose particles can never live costs no more than one that fills up.
     --room.births;
+    ++room.stillborn;
     return;
   }
   ParticleMotion p;

@@ -40,6 +40,9 @@ struct DrawPicker {
 struct Room {
   int births = 0;
   std::int64_t area = 0;
+  // The births tried, the step's work, and those of them that did not live.
+  int tried = 0;
+  int stillborn = 0;
   // Set once a birth is dropped for want of either.
   bool limited = false;
 };

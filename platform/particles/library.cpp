@@ -79,6 +79,7 @@ class CPyroParticleLibrary : public IPyroParticleLibrary {
   }
 
   bool TakeLimited() override { return std::exchange(m_core->limitedSinceAsked, false); }
+  std::uint64_t GetBirthsTried() const override { return m_core->birthsTried; }
 
  private:
   // The file's content; its bytes (*size of them) are held only while it is

@@ -31,6 +31,8 @@ struct LibraryCore {
   // them (kMaxLibraryParticles, kMaxLibraryArea).
   int liveWeight = 0;
   std::int64_t liveArea = 0;
+  // The births all the emitters have tried, born or not.
+  std::uint64_t birthsTried = 0;
   // Whether a file was first limited since TakeLimited last asked.
   bool limitedSinceAsked = false;
 

@@ -12,7 +12,8 @@ CPyroParticleEmitter::CPyroParticleEmitter(std::shared_ptr<FileData> file, const
 CPyroParticleEmitter::~CPyroParticleEmitter() { leaveLibraryFigures(); }
 
 void CPyroParticleEmitter::leaveLibraryFigures() {
-  m_file->core->liveWeight -= m_root.weight();
+  m_file->core->liveWeight -= m_root.weight() + m_stillborn;
+  m_stillborn = 0;
   m_file->core->liveArea -= m_root.area();
 }
 
@@ -60,16 +61,21 @@ inline void CPyroParticleEmitter::step(float time, float dt) {
   place.m01 = m[0][1];
   place.m10 = m[1][0];
   place.m11 = m[1][1];
-  // The library's figures hold this emitter's own from its last step.
+  // The library's figures hold this emitter's own from its last step. The
+  // births that did not live stay in its weight until its next step, so the
+  // births all the emitters try, one step each, stay within the library's
+  // room too, not only those that live.
   LibraryCore& core = *m_file->core;
   const int weight = m_root.weight();
   const std::int64_t area = m_root.area();
   Room room;
-  room.births = std::min(kMaxLiveParticles - weight, kMaxLibraryParticles - core.liveWeight);
+  room.births = std::min(kMaxLiveParticles - weight, kMaxLibraryParticles - (core.liveWeight - m_stillborn));
   room.area = kMaxLibraryArea - core.liveArea;
   m_root.step(time, dt, m_emit, place, m_random, room);
-  core.liveWeight += m_root.weight() - weight;
+  core.liveWeight += m_root.weight() + room.stillborn - weight - m_stillborn;
   core.liveArea += m_root.area() - area;
+  core.birthsTried += static_cast<std::uint64_t>(room.tried);
+  m_stillborn = room.stillborn;
   if (room.limited) m_file->noteLimited();
   m_previousX = place.x;
   m_previousY = place.y;

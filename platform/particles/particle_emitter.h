@@ -54,6 +54,9 @@ class CPyroParticleEmitter final : public IPyroParticleEmitter {
   // Its first layers' particles lie inside it: it comes last of what a step
   // reads.
   EmitterInstance m_root;
+  // The births of the last step that did not live, still in the library's
+  // weight.
+  int m_stillborn = 0;
   std::shared_ptr<FileData> m_file;
   Random m_drawRandom;
   float m_factor[4] = {1, 1, 1, 1};

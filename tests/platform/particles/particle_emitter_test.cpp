@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -561,13 +563,17 @@ TEST_P(WhatAScreenDraws, WithinTheBoundsWhateverTheFiles) {
   EXPECT_EQ(limited > 0, !oneFileAlone) << alive << " particles, " << area << " pixels";
 }
 
-INSTANTIATE_TEST_SUITE_P(Bounds, WhatAScreenDraws, ::testing::ValuesIn(screenCases()), [](const auto& info) {
+// A case's name as a test's: its letters and digits.
+std::string caseName(const char* text) {
   std::string name;
-  for (const char* c = info.param.name; *c; ++c) {
+  for (const char* c = text; *c; ++c) {
     if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
   }
   return name;
-});
+}
+
+INSTANTIATE_TEST_SUITE_P(Bounds, WhatAScreenDraws, ::testing::ValuesIn(screenCases()),
+                         [](const auto& info) { return caseName(info.param.name); });
 
 // Emitters deleted or restarted give their particles back to what the
 // screen holds.
@@ -592,6 +598,63 @@ TEST(PyroParticleEmitter, EmittersGoneOrRestartedLeaveRoomForOthers) {
   runAll();
   EXPECT_EQ(emitters[0]->GetParticleCount() + emitters[1]->GetParticleCount(), kMaxLibraryParticles);
 }
+
+// The work of a frame, each emitter stepped once: the births all the emitters
+// of a library try, those that do not live too, stay within what the library
+// holds, and births dropped at the bound are not tried.
+struct WorkCase {
+  const char* name;
+  LayerRecord layer;
+  int files;
+  bool fills;  // the particles outlive the frames: once full, nothing is tried
+};
+
+LayerRecord living(float rate, float life) {
+  LayerRecord layer = bearing(rate, 2);
+  layer.curves[kLayerLife] = Curve::constant(life);
+  return layer;
+}
+
+void PrintTo(const WorkCase& c, std::ostream* out) { *out << c.name; }
+
+class AFramesWork : public ::testing::TestWithParam<WorkCase> {};
+
+TEST_P(AFramesWork, BirthsTriedStayWithinWhatALibraryHolds) {
+  const WorkCase& c = GetParam();
+  Kit kit;
+  std::vector<std::unique_ptr<IPyroFile>> files;
+  std::vector<std::unique_ptr<IPyroParticleEmitter>> emitters;
+  for (int i = 0; i < c.files; ++i) {
+    files.push_back(kit.load(effectOf(c.layer)));
+    emitters.push_back(files.back()->CreateEmitter("fx"));
+  }
+  Clock clock;
+  std::uint64_t most = 0;
+  for (int frame = 0; frame < 8; ++frame) {
+    clock.time += 1.0f / 60;
+    const std::uint64_t before = kit.library->GetBirthsTried();
+    for (auto& emitter : emitters) emitter->AdvanceTo(clock.time, 1.0f / 60, 0, 0, 0, true);
+    const std::uint64_t tried = kit.library->GetBirthsTried() - before;
+    if (c.fills && frame > 0) {
+      EXPECT_EQ(tried, 0u) << frame;
+    }
+    most = std::max(most, tried);
+  }
+  EXPECT_LE(most, static_cast<std::uint64_t>(kMaxLibraryParticles));
+}
+
+std::vector<WorkCase> workCases() {
+  return {
+      {"eight files whose particles never live", living(1e6f, 0), 8, false},
+      {"eight files whose particles die within a step", living(1e6f, 1e-4f), 8, false},
+      {"eight files whose particles live a step or two", living(1e6f, 0.02f), 8, false},
+      {"eight files bearing particles of 2 px", living(1e6f, 1000), 8, true},
+      {"five files bearing particles of 64 px", bearing(1e6f, 64), 5, true},
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(Bounds, AFramesWork, ::testing::ValuesIn(workCases()),
+                         [](const auto& info) { return caseName(info.param.name); });
 
 TEST(PyroParticleEmitter, ValuesThatAreNotNumbersBearNothingOrCountAsZero) {
   const float nan = std::nanf("");

@@ -148,6 +148,9 @@ class IPyroParticleLibrary {
   // Whether a file was limited for the first time since the last call: its
   // TakeLimited then answers true.
   virtual bool TakeLimited() = 0;
+  // The births all its emitters have tried so far, those that did not live
+  // too: the work their steps did (pyro_semantics.h, limits).
+  virtual std::uint64_t GetBirthsTried() const = 0;
 };
 
 // Throws CPyroException when version is not kPyroSdkVersion.

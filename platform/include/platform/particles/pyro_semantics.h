@@ -62,7 +62,9 @@
 // particle counting the square of its layer's largest size; births beyond
 // either are dropped, and the file whose births were dropped says so once
 // (IPyroFile::TakeLimited). Each emitter drawn once, a frame submits no more
-// quads and pixels than that.
+// quads and pixels than that. Births dropped are not tried; a birth that does
+// not live takes room until its emitter's next step, so the emitters, stepped
+// once each, try at most kMaxLibraryParticles births together.
 //
 // Drawing. Particles are drawn as quads, layer by layer in birth order, with
 // the layer's blend pair (source SRCALPHA or ONE from sourceAlpha, destination
