@@ -174,20 +174,30 @@ TEST_F(ResourceBudgetTest, FontsFoundBrokenKeepTheirChargeForTheRun) {
   EXPECT_EQ(held(), before);
 }
 
+// A list of `maps` atlases, each naming its own map.
+std::string atlasListOf(int maps) {
+  std::string list = "<Atlases>";
+  for (int i = 0; i < maps; ++i)
+    list += "<A><Path>gfx/a" + std::to_string(i) + ".png</Path><Map>maps/m" + std::to_string(i) + ".xml</Map></A>";
+  return list + "</Atlases>";
+}
+
+// A large map of 4,000 sub-textures.
+std::string atlasMap() {
+  std::string map = "<Map>";
+  for (int i = 0; i < 4000; ++i)
+    map += "<S><Name>icons/i" + std::to_string(i) + "</Name><Pos>1,2</Pos><Size>3,4</Size></S>";
+  return map + "</Map>";
+}
+
 // An atlas list naming many maps, each the same large document: the maps
 // that fit stay cached, each charged what its tree holds; every other is
 // refused with one line and contributes nothing.
 TEST_F(ResourceBudgetTest, AtlasMapsHoldNoMoreThanTheBudgetAndTheRestAreRefusedWithOneLineEach) {
   constexpr int kMaps = 40;
   constexpr int kFitting = 3;
-  std::string list = "<Atlases>";
-  for (int i = 0; i < kMaps; ++i)
-    list += "<A><Path>gfx/a" + std::to_string(i) + ".png</Path><Map>maps/m" + std::to_string(i) + ".xml</Map></A>";
-  list += "</Atlases>";
-  std::string map = "<Map>";
-  for (int i = 0; i < 4000; ++i)
-    map += "<S><Name>icons/i" + std::to_string(i) + "</Name><Pos>1,2</Pos><Size>3,4</Size></S>";
-  map += "</Map>";
+  const std::string list = atlasListOf(kMaps);
+  const std::string map = atlasMap();
   // The maps past those that fit are broken: parsed, they would be told.
   std::string broken = map;
   broken.back() = '!';
@@ -222,14 +232,9 @@ TEST_F(ResourceBudgetTest, AtlasMapsHoldNoMoreThanTheBudgetAndTheRestAreRefusedW
 TEST_F(ResourceBudgetTest, AtlasMapsFoundBrokenKeepTheirChargeSoTheRestAreNotParsed) {
   constexpr int kMaps = 40;
   constexpr int kFitting = 3;
-  std::string list = "<Atlases>";
-  for (int i = 0; i < kMaps; ++i)
-    list += "<A><Path>gfx/a" + std::to_string(i) + ".png</Path><Map>maps/m" + std::to_string(i) + ".xml</Map></A>";
-  list += "</Atlases>";
-  std::string broken = "<Map>";
-  for (int i = 0; i < 4000; ++i)
-    broken += "<S><Name>icons/i" + std::to_string(i) + "</Name><Pos>1,2</Pos><Size>3,4</Size></S>";
-  broken += "</Map!";
+  const std::string list = atlasListOf(kMaps);
+  std::string broken = atlasMap();
+  broken.back() = '!';
   write("atlases.xml", list);
   for (int i = 0; i < kMaps; ++i) write("maps/m" + std::to_string(i) + ".xml", broken);
   const cHoldBudget::Bytes list_bytes = Engine::cXML(list.data(), static_cast<UInt>(list.size())).heldBytes();
