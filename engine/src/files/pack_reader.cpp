@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <type_traits>
 #include <utility>
@@ -17,11 +18,20 @@ namespace Engine {
 
 namespace {
 
-// One zip reader's view of a pack: its descriptor and where it reads next.
+// What one system read brings in for the small reads after it: minizip
+// reads a record's fields a few bytes at a time, each of which would
+// otherwise be a call of its own.
+constexpr std::size_t kReadAhead = 4096;
+
+// One zip reader's view of a pack: its descriptor, where it reads next and
+// the bytes read ahead of it.
 struct PackStream {
   Int descriptor;
   std::uint64_t offset = 0;
   Bool failed = false;
+  std::uint64_t ahead_at = 0;
+  std::size_t ahead_bytes = 0;
+  std::uint8_t ahead[kReadAhead] = {};
 };
 
 Int descriptorOf(voidpf opaque) { return static_cast<Int>(reinterpret_cast<std::intptr_t>(opaque)); }
@@ -34,9 +44,29 @@ voidpf ZCALLBACK openStream(voidpf opaque, const char*, int mode) {
 
 uLong ZCALLBACK readStream(voidpf, voidpf stream, void* buffer, uLong size) {
   PackStream& pack = *static_cast<PackStream*>(stream);
-  const std::size_t got = readUpTo(pack.descriptor, pack.offset, static_cast<std::uint8_t*>(buffer), size);
-  pack.offset += got;
-  return got;
+  auto* out = static_cast<std::uint8_t*>(buffer);
+  std::size_t done = 0;
+  while (done < size) {
+    if (pack.offset >= pack.ahead_at && pack.offset - pack.ahead_at < pack.ahead_bytes) {
+      const std::size_t from = static_cast<std::size_t>(pack.offset - pack.ahead_at);
+      const std::size_t count = std::min<std::size_t>(size - done, pack.ahead_bytes - from);
+      std::memcpy(out + done, pack.ahead + from, count);
+      done += count;
+      pack.offset += count;
+      continue;
+    }
+    const std::size_t left = size - done;
+    if (left >= kReadAhead) {
+      const std::size_t got = readUpTo(pack.descriptor, pack.offset, out + done, left);
+      done += got;
+      pack.offset += got;
+      break;
+    }
+    pack.ahead_at = pack.offset;
+    pack.ahead_bytes = readUpTo(pack.descriptor, pack.offset, pack.ahead, kReadAhead);
+    if (pack.ahead_bytes == 0) break;
+  }
+  return done;
 }
 
 uLong ZCALLBACK writeStream(voidpf, voidpf, const void*, uLong) { return 0; }
