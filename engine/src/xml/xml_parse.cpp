@@ -100,9 +100,11 @@ cXML::cXML(const String& file_name, eHold hold) : cXMLElement(nullptr, 0), cReso
       logMessage("(EE) XML error: %s.", lastErrorText().c_str());
     }
     // A document found broken keeps what its parsing was charged for as long
-    // as it is held, so broken documents cost no more parsing together than
-    // the budget lets good ones.
-    const Bool kept = parsed && (!charged || chargeHeld(heldBytes(), file_name));
+    // as it is held (more, where what it kept of its tree holds more), so
+    // broken documents cost no more parsing together than the budget lets
+    // good ones.
+    const Bool recharge = charged && (parsed || heldBytes() > m_charge.bytes());
+    const Bool kept = (!recharge || chargeHeld(heldBytes(), file_name)) && parsed;
     // An empty file is a valid empty document, and often an interrupted save.
     if (kept && size == 0) logMessage("(WW) XML file '%s' is empty.", file_name.c_str());
   }
