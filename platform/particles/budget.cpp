@@ -12,7 +12,6 @@ static_assert(kMaxEmbeddedPixels == 4096u * 4096u, "the pixels of one 4096 x 409
 static_assert(kMaxEmbeddedFrames == 4096, "4096 frames");
 static_assert(kMaxEffectMemory == 64u << 20 && kMaxEffectFileBytes == 64u << 20, "64 MiB");
 static_assert(kMaxEffectAtlases == 16, "16 atlases");
-static_assert(kMaxParticleSize == 512.0f, "512 pixels");
 
 [[noreturn]] void refuse(bool withOthers, const char* alone, const char* together) {
   throw CPyroException(withOthers ? together : alone);
@@ -40,12 +39,6 @@ void refuseEffectAtlases() { throw CPyroException("The effect names more than 16
 void refuseEffectFileBytes(bool withOthers) {
   refuse(withOthers, "The effect file is larger than 64 MiB",
          "With the effects read, the effect files are larger than 64 MiB together");
-}
-
-void refuseParticleSize() { throw CPyroException("A layer's particles may be drawn larger than 512 pixels"); }
-
-void refuseBurst() {
-  throw CPyroException("A layer's burst bears more particles than all the effects may hold together");
 }
 
 }  // namespace PyroParticles

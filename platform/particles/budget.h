@@ -35,9 +35,4 @@ constexpr std::size_t kMaxEffectFileBytes = std::size_t{64} << 20;
 constexpr std::size_t kMaxEffectAtlases = 16;
 [[noreturn]] void refuseEffectAtlases();
 
-// Past kMaxParticleSize, and a burst past kMaxLibraryParticles or
-// kMaxLibraryArea alone (pyro_semantics.h): what one screen draws.
-[[noreturn]] void refuseParticleSize();
-[[noreturn]] void refuseBurst();
-
 }  // namespace PyroParticles

@@ -189,6 +189,7 @@ void EmitterInstance::bear(const LayerPrototype& layer, LayerState& state, float
   if (room.births < cost || room.area < layer.birthArea) {
     room.births = 0;
     room.limited = true;
+    room.alone = cost > kMaxLiveParticles || layer.birthArea > room.wholeArea;
     return;
   }
   ++room.tried;

@@ -40,11 +40,15 @@ struct DrawPicker {
 struct Room {
   int births = 0;
   std::int64_t area = 0;
+  // The area all the library's particles may cover.
+  std::int64_t wholeArea = 0;
   // The births tried, the step's work, and those of them that did not live.
   int tried = 0;
   int stillborn = 0;
-  // Set once a birth is dropped for want of either.
+  // Set once a birth is dropped for want of either, and when that birth
+  // alone takes more than an emitter or the library may hold.
   bool limited = false;
+  bool alone = false;
 };
 
 struct DrawContext {

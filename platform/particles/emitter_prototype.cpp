@@ -38,6 +38,13 @@ float largestSize(const LayerRecord& layer, const EmitterRecord& emitter) {
   return size;
 }
 
+// The pixels a particle of that largest side covers, held at one past what
+// a library's particles may cover together: such a particle is never born.
+std::int64_t areaOfSide(float side) {
+  const double area = std::ceil(double{side} * side);
+  return area > static_cast<double>(kMaxLibraryArea) ? kMaxLibraryArea + 1 : static_cast<std::int64_t>(area);
+}
+
 }  // namespace
 
 ShapeIndex::ShapeIndex(const std::vector<ShapeRuntime>& shapes) {
@@ -83,16 +90,10 @@ EmitterPrototype::EmitterPrototype(const EmitterRecord& record, const ShapeIndex
     layer.steadySpeed = layer.at(kLayerSpeedOverLife, 0.0f);
     layer.steadyWind = layer.at(kLayerWind, 0.0f);
     layer.steadyGravity = layer.at(kLayerGravity, 0.0f);
-    const float size = largestSize(layerRecord, record);
-    if (!(size <= kMaxParticleSize)) refuseParticleSize();
-    layer.birthArea = static_cast<std::int64_t>(std::ceil(size * size));
+    layer.birthArea = areaOfSide(largestSize(layerRecord, record));
     for (const EmitterRecord& nested : layerRecord.nested) {
       layer.nested.push_back(std::make_unique<EmitterPrototype>(nested, shapes));
       layer.birthCost += layer.nested.back()->instanceCost();
-    }
-    const std::int64_t burst = layer.burst;
-    if (burst * layer.birthCost > kMaxLibraryParticles || burst * layer.birthArea > kMaxLibraryArea) {
-      refuseBurst();
     }
     layer.steadyBirth = std::all_of(kLayerBirthCurves.begin(), kLayerBirthCurves.end(),
                                     [&](int curve) { return layer.curves[curve].isConstant(); }) &&
@@ -117,7 +118,12 @@ void FileData::hold(std::size_t bytes) {
   memory += bytes;
 }
 
+FileData::FileData(std::shared_ptr<LibraryCore> libraryCore) : core(std::move(libraryCore)) {
+  core->files.push_back(this);
+}
+
 FileData::~FileData() {
+  core->files.erase(std::find(core->files.begin(), core->files.end(), this));
   giveBackEmbeddedPictures();
   core->effectMemory -= memory;
   for (ShapeRuntime& shape : shapes) {

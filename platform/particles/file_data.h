@@ -134,7 +134,7 @@ class EmitterPrototype : public IPyroParticleEmitterPrototype {
 };
 
 struct FileData {
-  explicit FileData(std::shared_ptr<LibraryCore> libraryCore) : core(std::move(libraryCore)) {}
+  explicit FileData(std::shared_ptr<LibraryCore> libraryCore);
   // Gives every atlas back to the loader and the file's memory to the library.
   ~FileData();
   FileData(const FileData&) = delete;
@@ -151,7 +151,10 @@ struct FileData {
   // What this file takes of the library's kMaxEffectMemory.
   std::size_t memory = 0;
 
-  // Whether a birth of the file's emitters was dropped for want of room, and
+  // The weight and area the file's live emitters hold of the library's.
+  int liveWeight = 0;
+  std::int64_t liveArea = 0;
+  // Whether the file was found taking the room a birth was dropped for, and
   // whether TakeLimited has told it.
   bool limited = false;
   bool limitedTold = false;
@@ -159,6 +162,13 @@ struct FileData {
   // Counts memory the file will take, before it is allocated; refuses the
   // file past kMaxEffectMemory with what the other files take.
   void hold(std::size_t bytes);
+
+  void holdMore(int weight, std::int64_t area) {
+    liveWeight += weight;
+    liveArea += area;
+    core->liveWeight += weight;
+    core->liveArea += area;
+  }
 
   void noteLimited() {
     if (limited) return;
@@ -179,5 +189,11 @@ struct FileData {
     embeddedTextures = 0;
   }
 };
+
+// After births were dropped for the room the live emitters hold: the files
+// holding it, each of at least kRoomTakerShare of the particles or the area
+// the library may hold, or the one holding the most when none does.
+constexpr double kRoomTakerShare = 1.0 / 16;
+void noteRoomTakers(LibraryCore& core);
 
 }  // namespace PyroParticles

@@ -78,7 +78,15 @@ class CPyroParticleLibrary : public IPyroParticleLibrary {
     m_core->emittersMade = 0;
   }
 
-  bool TakeLimited() override { return std::exchange(m_core->limitedSinceAsked, false); }
+  void SetDrawScale(float scale) override {
+    const double largest = scale > 1.0f ? scale : 1.0;
+    m_core->areaBound = static_cast<std::int64_t>(static_cast<double>(kMaxLibraryArea) / (largest * largest));
+  }
+
+  bool TakeLimited() override {
+    if (std::exchange(m_core->roomShort, false)) noteRoomTakers(*m_core);
+    return std::exchange(m_core->limitedSinceAsked, false);
+  }
   std::uint64_t GetBirthsTried() const override { return m_core->birthsTried; }
 
  private:

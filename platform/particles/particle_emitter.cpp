@@ -12,9 +12,8 @@ CPyroParticleEmitter::CPyroParticleEmitter(std::shared_ptr<FileData> file, const
 CPyroParticleEmitter::~CPyroParticleEmitter() { leaveLibraryFigures(); }
 
 void CPyroParticleEmitter::leaveLibraryFigures() {
-  m_file->core->liveWeight -= m_root.weight() + m_stillborn;
+  m_file->holdMore(-(m_root.weight() + m_stillborn), -m_root.area());
   m_stillborn = 0;
-  m_file->core->liveArea -= m_root.area();
 }
 
 void CPyroParticleEmitter::Restart() {
@@ -70,13 +69,19 @@ inline void CPyroParticleEmitter::step(float time, float dt) {
   const std::int64_t area = m_root.area();
   Room room;
   room.births = std::min(kMaxLiveParticles - weight, kMaxLibraryParticles - (core.liveWeight - m_stillborn));
-  room.area = kMaxLibraryArea - core.liveArea;
+  room.area = core.areaBound - core.liveArea;
+  room.wholeArea = core.areaBound;
   m_root.step(time, dt, m_emit, place, m_random, room);
-  core.liveWeight += m_root.weight() + room.stillborn - weight - m_stillborn;
-  core.liveArea += m_root.area() - area;
+  m_file->holdMore(m_root.weight() + room.stillborn - weight - m_stillborn, m_root.area() - area);
   core.birthsTried += static_cast<std::uint64_t>(room.tried);
   m_stillborn = room.stillborn;
-  if (room.limited) m_file->noteLimited();
+  // A birth no library could hold is its own file's doing; any other was
+  // dropped for the room the live emitters hold, and their files are named.
+  if (room.alone) {
+    m_file->noteLimited();
+  } else if (room.limited) {
+    core.roomShort = true;
+  }
   m_previousX = place.x;
   m_previousY = place.y;
   m_hasPrevious = true;

@@ -249,6 +249,11 @@ void cExplodingManager::logLimitedEffects() {
   }
 }
 
+void cExplodingManager::setDrawScale(Float largest) {
+  m_draw_scale = largest;
+  m_library->SetDrawScale(largest);
+}
+
 void cExplodingManager::drawAll() {
   for (const auto& emitter : m_spawned) emitter->draw(-1);
 }

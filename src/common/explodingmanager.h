@@ -65,6 +65,10 @@ class cExplodingManager {
   static void unregisterEmitter(const cEmitter* emitter);
   // Draws the particle quads collected since the last flush.
   void flush();
+  // The largest zoom the screen draws its effects at (1 but in a battle's
+  // view): what their particles may cover counts at it.
+  void setDrawScale(Float largest);
+  Float getDrawScale() const { return m_draw_scale; }
   // The effect of that name, or null after logging it.
   cParticleEffect* findEffect(const char* name);
 
@@ -93,6 +97,7 @@ class cExplodingManager {
   // Shared only so that handles can tell when one is gone.
   std::vector<std::shared_ptr<cEmitter>> m_spawned;
   Int m_max_particles = -1;
+  Float m_draw_scale = 1.0f;
   std::map<String, std::unique_ptr<cParticleEffect>> m_effects;
 };
 

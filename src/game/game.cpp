@@ -1,5 +1,7 @@
 #include "game/game.h"
 
+#include <algorithm>
+
 #include "common/appservices.h"
 #include "common/dissolvingmanager.h"
 #include "common/emitter.h"
@@ -104,6 +106,10 @@ Bool cGame::load() {
 
   setLoaded(this);
   startWorldMission(state().m_world, state().m_mission);
+  // The view draws the effects up to its largest zoom; a maximum that is
+  // not a number leaves the zoom it started at as the largest.
+  if (cExplodingManager* effects = cExplodingManager::instance())
+    effects->setDrawScale(std::max(m_pan_zoom->getZoom(), m_pan_zoom->getMaximumZoom()));
   if (state().m_world == 0 && state().m_mission == 0) {
     if (iTutorialManager* tutorial = getTutorialManager()) {
       tutorial->createStep(kStepTowerDeployment);
@@ -161,6 +167,7 @@ void cGame::createManagers(Float zoom_in_factor, Float zoom_initial) {
 
 void cGame::purge() {
   if (g_battlefield == this) setLoaded(nullptr);
+  if (cExplodingManager* effects = cExplodingManager::instance()) effects->setDrawScale(1.0f);
   cResourceLoader::purge();
   deleteManagers();
   if (g_game_state) state().saveProfile();

@@ -321,34 +321,31 @@ TEST_F(cExplodingManager, RunsAndPausesOutOfTheirRangeAreLoggedAndKeepTheirDefau
 }
 
 // The main menu's effects laid over by files of huge or countless particles:
-// one of particles larger than a screen draws is refused as the file is read,
-// and those whose births pass what one screen holds are limited to it, one
-// line naming each file the first time, none after; what the manager draws
-// stays within the bounds.
+// every file is read, what the manager draws stays within what one screen
+// holds, and the effect taking the room the others' births find none in is
+// named once with its file, the effects left without room are not.
 EffectFileContent bearingEffect(std::uint32_t burst, float rate, float size) {
   EffectFileContent content = plainEffect(burst, 1000.0f, 0.0f, rate);
   content.emitters[0].layers[0].curves[kLayerSize] = Curve::constant(size);
   return content;
 }
 
-TEST_F(cExplodingManager, EffectsPastWhatAScreenDrawsAreRefusedOrLimitedWithOneLineEach) {
+TEST_F(cExplodingManager, EffectsPastWhatAScreenDrawsAreReadAndTheOneTakingTheRoomIsNamed) {
   const struct {
     const char* name;
     EffectFileContent content;
-    const char* refusal;  // null: loaded and limited
+    bool takesTheRoom;  // 7 particles of 1,500 px: 15,750,000 pixels
   } cases[] = {
-      {"main_menu_huge", bearingEffect(16384, 0.0f, 1500.0f),
-       "A layer's particles may be drawn larger than 512 pixels"},
-      {"main_menu_burst", bearingEffect(16384, 0.0f, 64.0f),
-       "A layer's burst bears more particles than all the effects may hold together"},
-      {"main_menu_wide", bearingEffect(0, 1e6f, 64.0f), nullptr},
-      {"main_menu_many", bearingEffect(0, 1e6f, 2.0f), nullptr},
-      {"main_menu_more", bearingEffect(0, 1e6f, 2.0f), nullptr},
+      {"main_menu_huge", bearingEffect(16384, 0.0f, 1500.0f), true},
+      {"main_menu_burst", bearingEffect(16384, 0.0f, 64.0f), false},
+      {"main_menu_wide", bearingEffect(0, 1e6f, 64.0f), false},
+      {"main_menu_many", bearingEffect(0, 1e6f, 2.0f), false},
+      {"main_menu_more", bearingEffect(0, 1e6f, 2.0f), false},
   };
   std::vector<Effect> effects;
   for (const auto& c : cases) effects.push_back({c.name, "loop=\"-1\"", "", c.content});
   startWith(effects);
-  for (const auto& c : cases) EXPECT_EQ(manager()->spawnEffect(c.name) != nullptr, c.refusal == nullptr) << c.name;
+  for (const auto& c : cases) EXPECT_NE(manager()->spawnEffect(c.name), nullptr) << c.name;
   for (int frame = 0; frame < 3; ++frame) {
     updateFor(1.0f);
     EXPECT_LE(manager()->getParticleCount(), kMaxLibraryParticles);
@@ -376,20 +373,15 @@ TEST_F(cExplodingManager, EffectsPastWhatAScreenDrawsAreRefusedOrLimitedWithOneL
   for (const auto& c : cases) {
     const std::string name = c.name;
     const std::string file = "effect file '" + m_folders.data + "particles/" + name + ".pyro'";
-    if (c.refusal) {
-      EXPECT_TRUE(m_log->saw("** Particle '" + name + "' can't be loaded: " + c.refusal + ".")) << name;
-      EXPECT_TRUE(m_log->saw("** Particle '" + name + "': " + file)) << name;
-    } else {
-      EXPECT_TRUE(
-          m_log->saw("** Particle '" + name +
-                     "' is limited to what one screen holds (32768 particles covering 16777216 pixels): " + file))
-          << name;
-    }
+    EXPECT_EQ(m_log->saw("** Particle '" + name +
+                         "' is limited to what one screen holds (32768 particles covering 16777216 pixels): " + file),
+              c.takesTheRoom)
+        << name;
   }
   const std::vector<std::string> lines = m_log->lines();
   EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                           [](const std::string& line) { return line.find("** Particle") != std::string::npos; }),
-            7);
+            1);
 }
 
 TEST_F(cExplodingManager, TheRendererDrawsTheParticlesBatchBeforeItsOwnQuads) {

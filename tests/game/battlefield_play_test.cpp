@@ -11,6 +11,7 @@
 #include "app/modemachine.h"
 #include "battle_finders.h"
 #include "common/appmode.h"
+#include "common/explodingmanager.h"
 #include "common/gamestate.h"
 #include "common/gui/dialog.h"
 #include "common/gui/pricebutton.h"
@@ -97,6 +98,18 @@ TEST_F(BattlefieldPlay, TheFirstMissionStartsPausedAndTheHudAnswersThePointer) {
 
 // While the heroes are managed the HUD stands still: its buttons take no
 // press until the management view closes.
+// The view zooms in up to twice: the effects' particles count their pixels
+// at that zoom while the battle is shown, and at 1 again after it.
+TEST_F(BattlefieldPlay, TheEffectsCountTheirPixelsAtTheLargestZoomOfTheView) {
+  cGame* battle = cGame::instance();
+  ASSERT_NE(battle, nullptr);
+  EXPECT_EQ(battle->getPanZoom()->getMaximumZoom(), 2.0f);
+  EXPECT_EQ(g_exploding_manager->getDrawScale(), 2.0f);
+  switchMode(kModeSelection, true);
+  m_game.frames(3);
+  EXPECT_EQ(g_exploding_manager->getDrawScale(), 1.0f);
+}
+
 TEST_F(BattlefieldPlay, TheHudTakesNoPressWhileTheTowersAreManaged) {
   struct Case {
     const char* what;

@@ -442,16 +442,19 @@ TEST(PyroParticleEmitter, OneEmitterHoldsAtMostTheParticleLimit) {
   EXPECT_EQ(emitter->GetParticleCount(), kMaxLiveParticles);
 }
 
-// What one screen draws, whatever the files: a particle never larger than
-// kMaxParticleSize (a file that may pass it, or whose burst alone passes what
-// a screen holds, is refused at load), and all the emitters of a library
+// What one screen draws, whatever the files: all the emitters of a library
 // together hold at most kMaxLibraryParticles particles covering at most
-// kMaxLibraryArea pixels, with the files whose births were dropped told once.
+// kMaxLibraryArea pixels at the largest scale they are drawn at, a particle
+// larger than that is never born, and the files taking the room births were
+// dropped for are told once: those holding a sixteenth of either figure or
+// more, or the one holding the most, or the file whose particle alone
+// passes them.
 struct ScreenCase {
   const char* name;
-  EffectFileContent content;
-  int files;            // each loaded, with one emitter
-  const char* refusal;  // null: loaded
+  std::vector<EffectFileContent> files;  // each loaded with one emitter, stepped in this order
+  std::vector<std::size_t> told;         // the files found taking the room
+  float scale = 1.0f;                    // the largest scale the particles are drawn at
+  bool born = true;                      // any particle lives
 };
 
 LayerRecord bearing(float rate, float size, std::uint32_t burst = 0) {
@@ -459,6 +462,10 @@ LayerRecord bearing(float rate, float size, std::uint32_t burst = 0) {
   layer.curves[kLayerLife] = Curve::constant(1000.0f);
   layer.curves[kLayerSize] = Curve::constant(size);
   return layer;
+}
+
+std::vector<EffectFileContent> times(int count, const EffectFileContent& content) {
+  return std::vector<EffectFileContent>(static_cast<std::size_t>(count), content);
 }
 
 EffectFileContent withEmitterSize(EffectFileContent content, float factor) {
@@ -480,25 +487,28 @@ EffectFileContent growing(float size, Curve overLife) {
   return effectOf(layer);
 }
 
-const char* const kTooLarge = "A layer's particles may be drawn larger than 512 pixels";
-const char* const kBurstTooLarge = "A layer's burst bears more particles than all the effects may hold together";
-
 std::vector<ScreenCase> screenCases() {
   LayerRecord spread = bearing(10, 300);
   spread.curves[kLayerSizeRandom] = Curve::constant(300);
+  const EffectFileContent wide = effectOf(bearing(1e6f, 64));
   return {
-      {"five files bursting 16,384 particles of 1,500 px", effectOf(bearing(0, 1500, 16384)), 5, kTooLarge},
-      {"particles growing over life", growing(10, keys({{0, 1}, {1, 100}})), 1, kTooLarge},
-      {"particles at the largest size", growing(256, keys({{0, 1}, {1, 2}})), 1, nullptr},
-      {"the emitter's size multiplier", withEmitterSize(effectOf(bearing(10, 10)), 60), 1, kTooLarge},
-      {"the size spread", effectOf(spread), 1, kTooLarge},
-      {"an infinite size over life", growing(10, keys({{0, 1}, {1, INFINITY}})), 1, kTooLarge},
-      {"a nested emitter's particles", carrying(bearing(10, 1000), 1), 1, kTooLarge},
-      {"a burst of 16,384 particles of 64 px", effectOf(bearing(0, 64, 16384)), 1, kBurstTooLarge},
-      {"five files bearing particles of 64 px", effectOf(bearing(1e6f, 64)), 5, nullptr},
-      {"eight files bearing particles of 2 px", effectOf(bearing(1e6f, 2)), 8, nullptr},
-      {"forty files of 200 particles of 128 px", effectOf(bearing(0, 128, 200)), 40, nullptr},
-      {"nested emitters bursting particles of 64 px", carrying(bearing(0, 64, 200), 1e4f), 3, nullptr},
+      {"five files bursting 16,384 particles of 1,500 px", times(5, effectOf(bearing(0, 1500, 16384))), {0}},
+      {"particles growing over life", {growing(10, keys({{0, 1}, {1, 100}}))}, {}},
+      {"particles at the largest size", {growing(256, keys({{0, 1}, {1, 2}}))}, {}},
+      {"the emitter's size multiplier", {withEmitterSize(effectOf(bearing(10, 10)), 60)}, {}},
+      {"the size spread", {effectOf(spread)}, {}},
+      {"an infinite size over life", {growing(10, keys({{0, 1}, {1, INFINITY}}))}, {0}, 1.0f, false},
+      {"particles larger than the screen's pixels", {effectOf(bearing(10, 100000))}, {0}, 1.0f, false},
+      {"a nested emitter's particles", {carrying(bearing(10, 1000), 1)}, {}},
+      {"a burst of 16,384 particles of 64 px", {effectOf(bearing(0, 64, 16384))}, {0}},
+      {"a file taking the room another's births find none in",
+       {effectOf(bearing(0, 64, 4096)), effectOf(bearing(10, 10))},
+       {0}},
+      {"five files bearing particles of 64 px", times(5, wide), {0}},
+      {"five files of 64 px drawn at twice their size", times(5, wide), {0}, 2.0f},
+      {"eight files bearing particles of 2 px", times(8, effectOf(bearing(1e6f, 2))), {0, 1}},
+      {"forty files of 200 particles of 128 px", times(40, effectOf(bearing(0, 128, 200))), {0, 1, 2, 3, 4}},
+      {"nested emitters bursting particles of 64 px", times(3, carrying(bearing(0, 64, 200), 1e4f)), {0}},
   };
 }
 
@@ -516,22 +526,13 @@ double quadArea(const BatchVertex* v) {
 TEST_P(WhatAScreenDraws, WithinTheBoundsWhateverTheFiles) {
   const ScreenCase& c = GetParam();
   Kit kit;
+  kit.library->SetDrawScale(c.scale);
   std::vector<std::unique_ptr<IPyroFile>> files;
   std::vector<std::unique_ptr<IPyroParticleEmitter>> emitters;
-  for (int i = 0; i < c.files; ++i) {
-    if (c.refusal) {
-      try {
-        kit.load(c.content);
-        ADD_FAILURE() << "loaded";
-      } catch (const CPyroException& error) {
-        EXPECT_STREQ(error.what(), c.refusal);
-      }
-      continue;
-    }
-    files.push_back(kit.load(c.content));
+  for (const EffectFileContent& content : c.files) {
+    files.push_back(kit.load(content));
     emitters.push_back(files.back()->CreateEmitter("fx"));
   }
-  if (c.refusal) return;
   Clock clock;
   for (int step = 0; step < 120; ++step) {
     clock.time += 1.0f / 60;
@@ -545,22 +546,21 @@ TEST_P(WhatAScreenDraws, WithinTheBoundsWhateverTheFiles) {
   const std::vector<BatchVertex> drawn = kit.device.allVertices();
   double area = 0;
   for (std::size_t i = 0; i + 3 < drawn.size(); i += 4) area += quadArea(&drawn[i]);
-  EXPECT_GT(alive, 0);
+  EXPECT_EQ(alive > 0, c.born) << alive;
   EXPECT_LE(alive, kMaxLibraryParticles);
   EXPECT_EQ(drawn.size() / 4, static_cast<std::size_t>(alive));
-  EXPECT_LE(area, static_cast<double>(kMaxLibraryArea));
-  // Each file whose births were dropped is told once.
-  const bool anyLimited = kit.library->TakeLimited();
-  int limited = 0;
-  for (auto& file : files) {
-    if (!file->TakeLimited()) continue;
-    ++limited;
-    EXPECT_FALSE(file->TakeLimited());
+  EXPECT_LE(area * c.scale * c.scale, static_cast<double>(kMaxLibraryArea));
+  // Each file taking the room is told once.
+  const bool anyTold = kit.library->TakeLimited();
+  std::vector<std::size_t> told;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (!files[i]->TakeLimited()) continue;
+    told.push_back(i);
+    EXPECT_FALSE(files[i]->TakeLimited());
   }
-  EXPECT_EQ(anyLimited, limited > 0);
+  EXPECT_EQ(anyTold, !told.empty());
   EXPECT_FALSE(kit.library->TakeLimited());
-  const bool oneFileAlone = c.files == 1;
-  EXPECT_EQ(limited > 0, !oneFileAlone) << alive << " particles, " << area << " pixels";
+  EXPECT_EQ(told, c.told) << alive << " particles, " << area << " pixels";
 }
 
 // A case's name as a test's: its letters and digits.

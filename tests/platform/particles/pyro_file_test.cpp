@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cmath>
 #include <cstring>
 #include <fstream>
+#include <functional>
 
 #include "effect_builder.h"
 #include "test_support.h"
@@ -64,6 +66,72 @@ TEST(PyroLibrary, LoadErrorsAreTheFormatsOwnTexts) {
   CMemoryFileIO empty(std::vector<std::uint8_t>{});
   EXPECT_EQ(errorOf([&] { kit.library->LoadEffectFile(&empty); }),
             "Archive serialization error: Cannot read 4 bytes, 0 readed");
+}
+
+// The library reads every file its format holds, whatever sizes and bursts
+// its layers give their particles (what a screen draws is bounded when they
+// are born), and every check of the format is made on such a file too.
+EffectFileContent largeAndBursting(std::int32_t version) {
+  LayerRecord large = plainLayer(10);
+  large.curves[kLayerSize] = Curve::constant(204);
+  large.curves[kLayerSizeRandom] = Curve::constant(218);
+  large.curves[kLayerSizeOverLife] = keys({{0, 1}, {1, 205}});
+  EmitterRecord nested = makeEmitterRecord("nested");
+  nested.layers.push_back(plainLayer(0, 16384));
+  nested.layers[0].curves[kLayerSize] = Curve::constant(64);
+  nested.layers[0].curves[kLayerSizeOverLife] = Curve::constant(INFINITY);
+  large.nested.push_back(std::move(nested));
+  EffectFileContent content = effectOf(large);
+  LayerRecord burst = plainLayer(0, 16384);
+  burst.curves[kLayerSize] = Curve::constant(64);
+  content.emitters[0].layers.push_back(std::move(burst));
+  content.emitters[0].curves[kEmitterSize] = Curve::constant(103);
+  content.emitters[0].curves[12] = Curve::constant(100000);  // E13, doubled below 0x25000
+  content.emitters[0].name = std::string(300, 'n');
+  content.version = version;
+  return content;
+}
+
+TEST(PyroLibrary, ReadsEveryFileItsFormatHoldsWhateverItsNumbers) {
+  const std::string oldEditor = "File was saved using old Pyro editor. Please, update this .pyro file.";
+  const std::string newEditor =
+      "File was saved using new Pyro editor. Please, make sure your are using SDK from the same distribution.";
+  const struct {
+    const char* name;
+    std::int32_t version;
+    std::function<void(std::vector<std::uint8_t>&)> damage;
+    std::string error;
+  } cases[] = {
+      {"version 0x24000", 0x24000, nullptr, ""},
+      {"version 0x25000", 0x25000, nullptr, ""},
+      {"version 0x26000", 0x26000, nullptr, ""},
+      {"version 0x27000", 0x27000, nullptr, ""},
+      {"version 0x28000", 0x28000, nullptr, ""},
+      {"another ID", 0x28000, [](auto& bytes) { bytes[3] = 'Q'; }, "Invalid .pyro file ID"},
+      {"version 0x23FFF", 0x24000, [](auto& bytes) { bytes[4] = 0xFF, bytes[5] = 0x3F; }, oldEditor},
+      {"version 0x28001", 0x28000, [](auto& bytes) { bytes[4] = 1; }, newEditor},
+      {"cut in the emitter's name", 0x28000, [](auto& bytes) { bytes.resize(bytes.size() - 400); },
+       "Archive serialization error: Cannot read 300 bytes, 112 readed"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Kit kit;
+    std::vector<std::uint8_t> bytes = writeEffectFile(largeAndBursting(c.version));
+    if (c.damage) c.damage(bytes);
+    CMemoryFileIO io(bytes);
+    std::unique_ptr<IPyroFile> file;
+    EXPECT_EQ(errorOf([&] { file = kit.library->LoadEffectFile(&io); }), c.error);
+    if (!c.error.empty()) continue;
+    ASSERT_TRUE(file);
+    const EffectFileContent& read = file->GetContent();
+    EXPECT_EQ(read.version, c.version);
+    const EmitterRecord& top = read.emitters.at(0);
+    EXPECT_EQ(top.name, std::string(300, 'n'));
+    EXPECT_EQ(top.curves[13].valueAt(0), c.version < 0x25000 ? 200000.0f : 0.0f) << "E14";
+    EXPECT_EQ(top.layers.at(0).nested.at(0).name, "nested");
+    EXPECT_EQ(top.layers.at(1).values[kLayerBurst], 16384u);
+    EXPECT_NE(file->CreateEmitter(top.name.c_str()), nullptr);
+  }
 }
 
 // A file of zero bytes, none of them held; it seeks only when told it may.

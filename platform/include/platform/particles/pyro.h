@@ -116,8 +116,8 @@ class IPyroFile {
   // CPyroException "Unable to find Pyro emitter '<name>'".
   virtual std::unique_ptr<IPyroParticleEmitter> CreateEmitter(const char* name) = 0;
   virtual const EffectFileContent& GetContent() const = 0;
-  // True once, the first time after a birth of the file's emitters was
-  // dropped for want of room (pyro_semantics.h, limits).
+  // True once, the first time the file's emitters were found taking the room
+  // a birth was dropped for (pyro_semantics.h, what a screen draws).
   virtual bool TakeLimited() = 0;
 };
 
@@ -145,8 +145,13 @@ class IPyroParticleLibrary {
   virtual void ReleaseDeviceObjects() = 0;
   // Seeds the emitters made from now on.
   virtual void SetRandomSeed(std::uint32_t seed) = 0;
+  // The largest scale the particles are drawn at (a view zoomed in draws
+  // them larger): the pixels they may cover count at it. Below 1, or not a
+  // number, counts as 1, the default.
+  virtual void SetDrawScale(float scale) = 0;
   // Whether a file was limited for the first time since the last call: its
-  // TakeLimited then answers true.
+  // TakeLimited then answers true. Looks for the files taking the room
+  // births were dropped for since the last call.
   virtual bool TakeLimited() = 0;
   // The births all its emitters have tried so far, those that did not live
   // too: the work their steps did (pyro_semantics.h, limits).

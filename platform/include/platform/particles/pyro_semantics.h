@@ -54,15 +54,18 @@
 // What a screen draws. A layer's particles are never larger than its largest
 // size key plus its largest size spread, times its emitter's largest size
 // multiplier and its own largest size over life (curves stay within their
-// keys); a file with a layer that may pass kMaxParticleSize, or whose burst
-// alone passes what all emitters may hold, is refused when it is loaded. All
-// the live emitters of one library together (the game's one library: the
-// screen's effects) hold at most kMaxLibraryParticles particles, counted as
-// above, and particles that may cover at most kMaxLibraryArea pixels, each
-// particle counting the square of its layer's largest size; births beyond
-// either are dropped, and the file whose births were dropped says so once
-// (IPyroFile::TakeLimited). Each emitter drawn once, a frame submits no more
-// quads and pixels than that. Births dropped are not tried; a birth that does
+// keys), whatever size and burst a file gives them. All the live emitters of
+// one library together (the game's one library: the screen's effects) hold
+// at most kMaxLibraryParticles particles, counted as above, and particles
+// that may cover at most kMaxLibraryArea pixels at the largest scale they
+// are drawn at (SetDrawScale), each particle counting the square of its
+// layer's largest size; births beyond either are dropped, so a particle
+// larger than all those pixels is never born. The files taking the room a
+// birth was dropped for say so once (IPyroFile::TakeLimited): those holding
+// at least a sixteenth of either figure, or the one holding the most when
+// none does, and a file whose particle alone passes what an emitter or the
+// library holds. Each emitter drawn once, a
+// frame submits no more quads and pixels than that. Births dropped are not tried; a birth that does
 // not live takes room until its emitter's next step, so the emitters, stepped
 // once each, try at most kMaxLibraryParticles births together.
 //
@@ -131,9 +134,6 @@ constexpr std::int32_t kLayerAlignToMotion = 1 << 1;
 // Live particles of one top-level emitter and everything nested in it.
 constexpr int kMaxLiveParticles = 16384;
 
-// The largest side a particle may be drawn with, in pixels; the effects
-// shipped draw at most 336.
-constexpr float kMaxParticleSize = 512.0f;
 // Live particles of all the emitters of one library together, and the pixels
 // they may cover: far above the shipped game's busiest screen (docs/files.md).
 constexpr int kMaxLibraryParticles = 32768;
