@@ -25,6 +25,21 @@ class PackTest : public ::testing::Test {
  protected:
   void SetUp() override { m_folders = FilesTest::makeFolders("packtest"); }
   void start() { m_files = FilesTest::makeFileManager(m_folders); }
+  // The entry "x.txt" of a pack holding it alone, damaged as given (when
+  // given), opened by a new file manager; lastErrorText() emptied first.
+  std::unique_ptr<iFile> openEntry(const std::string& bytes, bool stored,
+                                   const std::function<void(std::string&)>& damage) {
+    writePack(m_folders.data + "a.pack", {{"x.txt", bytes, stored}});
+    if (damage) {
+      std::string pack = TestSupport::readFile(m_folders.data + "a.pack");
+      damage(pack);
+      TestSupport::writeFile(m_folders.data + "a.pack", pack);
+    }
+    m_files.reset();
+    start();
+    lastErrorText().clear();
+    return std::unique_ptr<iFile>(m_files->openFile("x.txt"));
+  }
 
   FilesTest::Folders m_folders;
   std::unique_ptr<cFileManager> m_files;
@@ -434,16 +449,7 @@ TEST_F(PackTest, LargeEntriesReadInPiecesAreNotHeld) {
   for (const auto& item : cases) {
     SCOPED_TRACE(item.what);
     const std::string& text = item.bytes ? *item.bytes : small;
-    writePack(m_folders.data + "a.pack", {{"x.txt", text, item.stored}});
-    if (item.damage) {
-      std::string pack = TestSupport::readFile(m_folders.data + "a.pack");
-      item.damage(pack);
-      TestSupport::writeFile(m_folders.data + "a.pack", pack);
-    }
-    m_files.reset();
-    start();
-    lastErrorText().clear();
-    std::unique_ptr<iFile> file(m_files->openFile("x.txt"));
+    std::unique_ptr<iFile> file = openEntry(text, item.stored, item.damage);
     ASSERT_NE(file, nullptr);
     auto* entry = dynamic_cast<cZipFile*>(file.get());
     ASSERT_NE(entry, nullptr);
@@ -514,16 +520,7 @@ TEST_F(PackTest, HeadReadsUnpackOnlyWhatTheyAskAndReadsStillCheck) {
   };
   for (const auto& item : cases) {
     SCOPED_TRACE(item.what);
-    writePack(m_folders.data + "a.pack", {{"x.txt", item.bytes, item.stored}});
-    if (item.damage) {
-      std::string pack = TestSupport::readFile(m_folders.data + "a.pack");
-      item.damage(pack);
-      TestSupport::writeFile(m_folders.data + "a.pack", pack);
-    }
-    m_files.reset();
-    start();
-    lastErrorText().clear();
-    std::unique_ptr<iFile> file(m_files->openFile("x.txt"));
+    std::unique_ptr<iFile> file = openEntry(item.bytes, item.stored, item.damage);
     ASSERT_NE(file, nullptr);
     char head[100];
     const std::uint64_t before = cZipFile::unpackedBytes();
@@ -585,14 +582,7 @@ TEST_F(PackTest, DamagedEntriesReadAsNothingAndNameTheEntry) {
   };
   for (const auto& item : cases) {
     SCOPED_TRACE(item.what);
-    writePack(m_folders.data + "a.pack", {{"x.txt", text, item.stored}});
-    std::string bytes = TestSupport::readFile(m_folders.data + "a.pack");
-    item.damage(bytes);
-    TestSupport::writeFile(m_folders.data + "a.pack", bytes);
-    m_files.reset();
-    start();
-    lastErrorText().clear();
-    std::unique_ptr<iFile> file(m_files->openFile("x.txt"));
+    std::unique_ptr<iFile> file = openEntry(text, item.stored, item.damage);
     if (item.refused_at_open) {
       EXPECT_EQ(file, nullptr) << "size " << file->getSize();
     } else {

@@ -2,8 +2,6 @@
 // each bound is weighed against the size the pack's directory states, and
 // where a bound needs the file's headers, they are all that is inflated.
 // What a reader goes on to take is still checked whole.
-#include <zlib.h>
-
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -71,28 +69,6 @@ struct Reader {
   const char* what;
   std::function<bool(const String&)> load;
 };
-
-// A 2100 x 2100 picture whose image data are stored, not compressed: more
-// than 16 MiB, all of which its header needs.
-std::string largePicture() {
-  const unsigned side = 2100;
-  std::string rows;
-  for (unsigned y = 0; y < side; ++y) {
-    rows += '\0';
-    for (unsigned x = 0; x < side; ++x) rows += std::string{char(x), char(y), char(x ^ y), '\xff'};
-  }
-  std::string stored(compressBound(static_cast<uLong>(rows.size())), '\0');
-  uLongf length = static_cast<uLongf>(stored.size());
-  compress2(reinterpret_cast<Bytef*>(&stored[0]), &length, reinterpret_cast<const Bytef*>(rows.data()),
-            static_cast<uLong>(rows.size()), 0);
-  stored.resize(length);
-  std::string png = std::string("\x89PNG\r\n\x1a\n", 8);
-  TestSupport::appendChunk(png, "IHDR",
-                           TestSupport::be32(side) + TestSupport::be32(side) + std::string("\x08\x06\0\0\0", 5));
-  TestSupport::appendChunk(png, "IDAT", stored);
-  TestSupport::appendChunk(png, "IEND", "");
-  return png;
-}
 
 // Each reader's bound passed by an entry of a writable pack, deflated and
 // stored: the reader refuses it having unpacked at most its headers (two
@@ -170,7 +146,7 @@ TEST_F(PackBoundsTest, EntriesPastTheirReadersBoundAreRefusedWithoutBeingInflate
 // whole, so damage is still caught when the entry is read: a checksum that
 // does not match, a size stated past the data.
 TEST_F(PackBoundsTest, WhatAReaderTakesAfterItsHeadersIsCheckedWhole) {
-  const std::string picture = largePicture();
+  const std::string picture = TestSupport::storedPng(2100);
   ASSERT_GT(picture.size(), 16 * kMiB);
   std::string font = "tnof";
   font += std::string("\1\0\0\0", 4) + std::string("\x20\0\x7e\0\0\0", 6) + std::string("\1\0\0\0", 4);
