@@ -84,6 +84,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
       Engine::cZipFile packed(path, entry.name, entry.position);
       char buffer[4096];
+      // A reader's headers first, unchecked and as far as asked, then the
+      // entry from its start, checked.
+      const Int head = packed.readHead(buffer, 64);
+      check(head >= 0 && head <= 64);
+      packed.seek(0, 0);
       while (packed.read(buffer, sizeof(buffer)) > 0) {
       }
     } catch (const Engine::cString<String>&) {

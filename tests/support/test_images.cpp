@@ -27,6 +27,25 @@ std::string pngOf(unsigned width, unsigned height, const std::vector<std::uint8_
   return bytes;
 }
 
+std::string storedPng(unsigned side) {
+  std::string rows;
+  for (unsigned y = 0; y < side; ++y) {
+    rows += '\0';
+    for (unsigned x = 0; x < side; ++x) rows += std::string{char(x), char(y), char(x ^ y), '\xff'};
+  }
+  std::string stored(compressBound(static_cast<uLong>(rows.size())), '\0');
+  uLongf length = static_cast<uLongf>(stored.size());
+  if (compress2(reinterpret_cast<Bytef*>(&stored[0]), &length, reinterpret_cast<const Bytef*>(rows.data()),
+                static_cast<uLong>(rows.size()), 0) != Z_OK)
+    std::abort();
+  stored.resize(length);
+  std::string png("\x89PNG\r\n\x1a\n", 8);
+  appendChunk(png, "IHDR", be32(side) + be32(side) + std::string("\x08\x06\0\0\0", 5));
+  appendChunk(png, "IDAT", stored);
+  appendChunk(png, "IEND", "");
+  return png;
+}
+
 std::string solidPng(unsigned width, unsigned height, std::uint32_t argb) {
   std::vector<std::uint8_t> rgba;
   rgba.reserve(static_cast<std::size_t>(width) * height * 4);

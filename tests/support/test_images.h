@@ -11,6 +11,9 @@ namespace TestSupport {
 std::string pngOf(unsigned width, unsigned height, const std::vector<std::uint8_t>& rgba);
 // The PNG file of an image of one colour (0xAARRGGBB).
 std::string solidPng(unsigned width, unsigned height, std::uint32_t argb = 0xFFFFFFFFu);
+// A square RGBA PNG whose image data are stored, not compressed: as large
+// as its header says it can need (2100 px a side: more than 16 MiB).
+std::string storedPng(unsigned side);
 // A PNG of 8-bit RGB (3 channels) or RGBA (4) pixels whose rows use the
 // given filters in turn (a filter past 4 is written as given, for a broken
 // row), its pixel data split over `parts` IDAT chunks, and `extra` chunks

@@ -32,6 +32,12 @@ class iFile {
   virtual LongLong seek(LongLong offset, Int origin) = 0;
   // Returns the bytes actually read or written.
   virtual Int read(void* buffer, Int size) = 0;
+  // Reads like read() for a reader that weighs a file by its headers before
+  // it decides to read it: a pack entry then gives only the bytes asked,
+  // unchecked, instead of being checked whole first, so a file refused for
+  // its size costs its headers. What the reader goes on to use it reads
+  // with read(), which checks the entry.
+  virtual Int readHead(void* buffer, Int size) { return read(buffer, size); }
   virtual Int write(const void* buffer, Int size) = 0;
   // Closing a closed file does nothing.
   virtual void close() = 0;
@@ -109,18 +115,27 @@ class cZipFile : public iFile {
   // entry into memory, or, above 16 MiB, reads it through once to check it
   // and then reads each piece from the pack, holding none of it.
   Int read(void* buffer, Int size) override;
+  // From the pack as far as asked, inflating only what comes before the
+  // bytes asked; unchecked until read() is called.
+  Int readHead(void* buffer, Int size) override;
   Int write(const void* buffer, Int size) override;
   void close() override;
   // The entry's bytes this object holds in memory.
   std::size_t heldBytes() const { return m_bytes.size(); }
+  // The entry bytes all pack readers have produced in the run, inflated or
+  // read stored: the work their reads cost.
+  static std::uint64_t unpackedBytes();
 
  private:
   void open(const String& pack_path_utf8, const String& entry_name, const PackEntryPosition& position);
   // Reads the entry whole into `out` (its size), or into m_bytes when null;
   // false (logged) when damaged.
   Bool load(std::uint8_t* out);
-  // `count` bytes from m_position on, from an entry too large to be held.
-  Bool readPiece(std::uint8_t* out, Int count);
+  // `count` bytes from m_position on, from an entry too large to be held;
+  // checked whole first unless `checked` is false.
+  Bool readPiece(std::uint8_t* out, Int count, Bool checked);
+  // What one read delivers, counted in the loading profiler.
+  Int counted(Int size, Int got, UInt start);
   // Marks the entry damaged, logs why; false.
   Bool damaged(EntryData result);
 
@@ -132,6 +147,7 @@ class cZipFile : public iFile {
   Bool m_open = false;
   Bool m_loaded = false;  // m_bytes holds the entry
   Bool m_damaged = false;
+  Bool m_checked = false;  // m_stream has checked the entry whole
   String m_pack_path;
   String m_entry_name;
 };

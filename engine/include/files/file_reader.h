@@ -12,10 +12,16 @@ namespace Engine {
 
 class iFile;
 
+// What the bytes read are for: content the reader uses (read whole from a
+// pack entry checked first), or headers it weighs before deciding to read
+// the file at all (iFile::readHead: a pack entry gives them unchecked, and
+// inflates no further than them).
+enum class eFileReading { content, headers };
+
 class cFileReader {
  public:
   // Reads `file` from its start.
-  explicit cFileReader(iFile& file);
+  explicit cFileReader(iFile& file, eFileReading reading = eFileReading::content);
   cFileReader(const cFileReader&) = delete;
   cFileReader& operator=(const cFileReader&) = delete;
 
@@ -35,6 +41,7 @@ class cFileReader {
   Bool fill();
 
   iFile& m_file;
+  eFileReading m_reading;
   std::uint64_t m_size = 0;
   std::uint64_t m_position = 0;
   std::vector<std::uint8_t> m_buffer;

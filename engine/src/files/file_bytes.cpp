@@ -49,7 +49,7 @@ FileBytes readFileBytesWithin(iFile& file, std::vector<std::uint8_t>& bytes, con
   bytes.clear();
   const LongLong size = file.getSize();
   if (size > 0 && static_cast<std::uint64_t>(size) > slack) {
-    cFileReader reader(file);
+    cFileReader reader(file, eFileReading::headers);
     const std::uint64_t needed = content(reader);
     if (static_cast<std::uint64_t>(size) - slack > needed) return FileBytes::larger;
   }

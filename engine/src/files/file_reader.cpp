@@ -15,7 +15,7 @@ constexpr std::size_t kBufferBytes = 64 * 1024;
 
 }  // namespace
 
-cFileReader::cFileReader(iFile& file) : m_file(file), m_buffer(kBufferBytes) {
+cFileReader::cFileReader(iFile& file, eFileReading reading) : m_file(file), m_reading(reading), m_buffer(kBufferBytes) {
   const LongLong size = file.getSize();
   m_size = size > 0 ? static_cast<std::uint64_t>(size) : 0;
 }
@@ -25,7 +25,8 @@ Bool cFileReader::fill() {
   const LongLong position = static_cast<LongLong>(m_position);
   if (m_file.seek(position, 0) != position) return false;
   const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(m_buffer.size(), left()));
-  const Int got = m_file.read(m_buffer.data(), static_cast<Int>(wanted));
+  const Int got = m_reading == eFileReading::headers ? m_file.readHead(m_buffer.data(), static_cast<Int>(wanted))
+                                                      : m_file.read(m_buffer.data(), static_cast<Int>(wanted));
   m_buffer_start = m_position;
   m_buffered = got > 0 ? static_cast<std::size_t>(got) : 0;
   return m_buffered == wanted;

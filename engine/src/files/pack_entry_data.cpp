@@ -3,6 +3,7 @@
 #include <libdeflate.h>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -19,12 +20,17 @@ struct DecompressorDeleter {
   void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
 };
 
+// For tests and measurements; an entry may be read on any thread.
+std::atomic<std::uint64_t> g_unpacked{0};
+
 libdeflate_decompressor* decompressor() {
   thread_local const std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> one(libdeflate_alloc_decompressor());
   return one.get();
 }
 
 }  // namespace
+
+std::uint64_t entryBytesUnpacked() { return g_unpacked.load(); }
 
 Bool entryFits(const PackData& pack, const PackEntryLayout& layout) {
   if (pack.descriptor < 0 || layout.offset > pack.size || layout.packed > pack.size - layout.offset) return false;
@@ -35,6 +41,7 @@ Bool entryFits(const PackData& pack, const PackEntryLayout& layout) {
 EntryData readEntryData(const PackData& pack, const PackEntryLayout& layout, std::uint8_t* out) {
   if (!entryFits(pack, layout)) return EntryData::unreadable;
   const std::size_t size = static_cast<std::size_t>(layout.size);
+  g_unpacked += size;
   if (layout.method == 0) {
     if (!readAt(pack.descriptor, layout.offset, out, size)) return EntryData::unreadable;
   } else {
@@ -93,6 +100,7 @@ Bool cEntryStream::inflateNext(std::uint8_t* out, std::size_t count) {
     const int result = inflate(&m_stream, Z_NO_FLUSH);
     const std::size_t produced = wanted - m_stream.avail_out;
     m_produced += produced;
+    g_unpacked += produced;
     count -= produced;
     if (out) out += produced;
     if (result == Z_STREAM_END) return count == 0;
@@ -110,6 +118,7 @@ EntryData cEntryStream::check() {
     for (std::uint64_t at = 0; at < m_layout.size;) {
       const std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(kPieceBytes, m_layout.size - at));
       if (!readAt(m_pack.descriptor, m_layout.offset + at, m_scratch.data(), piece)) return EntryData::unreadable;
+      g_unpacked += piece;
       crc = libdeflate_crc32(crc, m_scratch.data(), piece);
       at += piece;
     }
@@ -139,7 +148,10 @@ EntryData cEntryStream::check() {
 
 Bool cEntryStream::read(std::uint64_t position, std::uint8_t* out, std::size_t count) {
   if (position > m_layout.size || count > m_layout.size - position) return false;
-  if (m_layout.method == 0) return readAt(m_pack.descriptor, m_layout.offset + position, out, count);
+  if (m_layout.method == 0) {
+    g_unpacked += count;
+    return readAt(m_pack.descriptor, m_layout.offset + position, out, count);
+  }
   if ((!m_inflating || position < m_produced) && !restart()) return false;
   return inflateNext(nullptr, static_cast<std::size_t>(position - m_produced)) && inflateNext(out, count);
 }

@@ -22,6 +22,9 @@ enum class EntryData { ok, unreadable, checksum };
 // entryFits first.
 Bool entryFits(const PackData& pack, const PackEntryLayout& layout);
 EntryData readEntryData(const PackData& pack, const PackEntryLayout& layout, std::uint8_t* out);
+// The entry bytes produced in the run, inflated or read stored, whole or in
+// pieces, checks included.
+std::uint64_t entryBytesUnpacked();
 
 // One entry read in pieces, holding none of its data: stored data by
 // position, deflated data inflated front to back as they are asked for (a

@@ -108,16 +108,20 @@ Bool cZipFile::load(std::uint8_t* out) {
   const EntryData result = readEntryData(m_handles->data(m_pack_path), m_layout, out ? out : m_bytes.data());
   if (result == EntryData::ok) {
     m_loaded = !out;
+    m_checked = true;
+    // A stream that gave the headers is done with.
+    m_stream.reset();
     return true;
   }
   return damaged(result);
 }
 
-Bool cZipFile::readPiece(std::uint8_t* out, Int count) {
-  if (!m_stream) {
-    m_stream = std::make_unique<cEntryStream>(m_handles->data(m_pack_path), m_layout);
-    const EntryData checked = m_stream->check();
-    if (checked != EntryData::ok) return damaged(checked);
+Bool cZipFile::readPiece(std::uint8_t* out, Int count, Bool checked) {
+  if (!m_stream) m_stream = std::make_unique<cEntryStream>(m_handles->data(m_pack_path), m_layout);
+  if (checked && !m_checked) {
+    const EntryData result = m_stream->check();
+    if (result != EntryData::ok) return damaged(result);
+    m_checked = true;
   }
   return m_stream->read(static_cast<std::uint64_t>(m_position), out, static_cast<std::size_t>(count)) ||
          damaged(EntryData::unreadable);
@@ -162,13 +166,31 @@ Int cZipFile::read(void* buffer, Int size) {
       // the caller's buffer, without a copy kept here.
       if (load(static_cast<std::uint8_t*>(buffer))) got = left;
     } else if (m_layout.size > kHeldEntryBytes) {
-      if (readPiece(static_cast<std::uint8_t*>(buffer), left)) got = left;
+      if (readPiece(static_cast<std::uint8_t*>(buffer), left, true)) got = left;
     } else if (m_loaded || load(nullptr)) {
       got = left;
       std::memcpy(buffer, m_bytes.data() + m_position, static_cast<std::size_t>(got));
     }
     m_position += got;
   }
+  return counted(size, got, start);
+}
+
+Int cZipFile::readHead(void* buffer, Int size) {
+  if (!m_open) return 0;
+  // Bytes found sound already cost nothing more.
+  if (m_checked) return read(buffer, size);
+  const UInt start = getTimeMs();
+  const Int left = static_cast<Int>(std::min<LongLong>(size, static_cast<LongLong>(m_layout.size) - m_position));
+  Int got = 0;
+  if (size > 0 && left > 0 && !m_damaged) {
+    if (readPiece(static_cast<std::uint8_t*>(buffer), left, false)) got = left;
+    m_position += got;
+  }
+  return counted(size, got, start);
+}
+
+Int cZipFile::counted(Int size, Int got, UInt start) {
   ++LoadProfiler::m_read_count;
   LoadProfiler::m_read_ms += getTimeMs() - start;
   LoadProfiler::m_read_bytes += static_cast<std::uint64_t>(size > 0 ? size : 0);
@@ -176,6 +198,8 @@ Int cZipFile::read(void* buffer, Int size) {
 }
 
 Int cZipFile::write(const void*, Int) { return 0; }
+
+std::uint64_t cZipFile::unpackedBytes() { return entryBytesUnpacked(); }
 
 void cZipFile::close() {
   m_bytes = std::vector<std::uint8_t>();

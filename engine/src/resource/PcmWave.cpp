@@ -26,7 +26,9 @@ UInt readU32(const std::uint8_t* p) {
 
 UInt readU16(const std::uint8_t* p) { return UInt(p[0]) | (UInt(p[1]) << 8); }
 
-Bool readExactly(iFile& file, void* buffer, Int size) { return file.read(buffer, size) == size; }
+// The header only: a sound refused for what it would hold costs no more;
+// its samples are read, checked, when they are sent.
+Bool readExactly(iFile& file, void* buffer, Int size) { return file.readHead(buffer, size) == size; }
 
 // Reads an 8-byte chunk header; true when its tag is `tag`.
 Bool readChunkHeader(iFile& file, const char* tag, UInt& size) {

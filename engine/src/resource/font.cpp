@@ -73,7 +73,7 @@ FontBytes readFontBytes(const String& name, std::vector<std::uint8_t>& bytes,
   const std::unique_ptr<iFile> file(files ? files->openFile(name) : nullptr);
   if (!file) return FontBytes::unreadable;
   {
-    cFileReader reader(*file);
+    cFileReader reader(*file, eFileReading::headers);
     if (!admit(fontCounts(reader))) return FontBytes::refused;
   }
   switch (readFileBytesWithin(*file, bytes, fontContentBytes, kFileSlackBytes)) {

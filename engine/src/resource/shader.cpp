@@ -2,9 +2,12 @@
 #include "resource/shader.h"
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
+#include "files/file.h"
 #include "files/file_bytes.h"
+#include "files/file_manager.h"
 #include "graphics/graphics.h"
 #include "log/log.h"
 #include "resource/resourcemanager.h"
@@ -26,10 +29,14 @@ constexpr std::uint64_t kMaxShaderBytes = std::uint64_t{1} << 20;
 }  // namespace
 
 cShader::cShader(const String& name) : cResource(name) {
+  iFileManager* files = iFileManager::instance();
+  const std::unique_ptr<iFile> file(files ? files->openFile(name) : nullptr);
+  if (!file) return;
+  // Its bound needs no header: a larger file is refused by its size, unread.
   std::vector<std::uint8_t> bytes;
-  const FileBytes read = readFileBytesWithin(name, bytes, [](cFileReader&) { return kMaxShaderBytes; });
+  const FileBytes read = readFileBytesWithin(*file, bytes, [](cFileReader&) { return kMaxShaderBytes; }, 0);
   if (read == FileBytes::unreadable) return;
-  if (read == FileBytes::larger || bytes.size() > kMaxShaderBytes) {
+  if (read == FileBytes::larger) {
     logMessage("(EE) The vertex shader \"%s\" is refused: the file is larger than a shader can be.", name.c_str());
     return;
   }

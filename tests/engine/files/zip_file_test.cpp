@@ -25,6 +25,21 @@ class PackTest : public ::testing::Test {
  protected:
   void SetUp() override { m_folders = FilesTest::makeFolders("packtest"); }
   void start() { m_files = FilesTest::makeFileManager(m_folders); }
+  // The entry "x.txt" of a pack holding it alone, damaged as given (when
+  // given), opened by a new file manager; lastErrorText() emptied first.
+  std::unique_ptr<iFile> openEntry(const std::string& bytes, bool stored,
+                                   const std::function<void(std::string&)>& damage) {
+    writePack(m_folders.data + "a.pack", {{"x.txt", bytes, stored}});
+    if (damage) {
+      std::string pack = TestSupport::readFile(m_folders.data + "a.pack");
+      damage(pack);
+      TestSupport::writeFile(m_folders.data + "a.pack", pack);
+    }
+    m_files.reset();
+    start();
+    lastErrorText().clear();
+    return std::unique_ptr<iFile>(m_files->openFile("x.txt"));
+  }
 
   FilesTest::Folders m_folders;
   std::unique_ptr<cFileManager> m_files;
@@ -434,16 +449,7 @@ TEST_F(PackTest, LargeEntriesReadInPiecesAreNotHeld) {
   for (const auto& item : cases) {
     SCOPED_TRACE(item.what);
     const std::string& text = item.bytes ? *item.bytes : small;
-    writePack(m_folders.data + "a.pack", {{"x.txt", text, item.stored}});
-    if (item.damage) {
-      std::string pack = TestSupport::readFile(m_folders.data + "a.pack");
-      item.damage(pack);
-      TestSupport::writeFile(m_folders.data + "a.pack", pack);
-    }
-    m_files.reset();
-    start();
-    lastErrorText().clear();
-    std::unique_ptr<iFile> file(m_files->openFile("x.txt"));
+    std::unique_ptr<iFile> file = openEntry(text, item.stored, item.damage);
     ASSERT_NE(file, nullptr);
     auto* entry = dynamic_cast<cZipFile*>(file.get());
     ASSERT_NE(entry, nullptr);
@@ -468,6 +474,71 @@ TEST_F(PackTest, LargeEntriesReadInPiecesAreNotHeld) {
     std::string whole(text.size(), '\0');
     EXPECT_EQ(file->read(&whole[0], size), size);
     EXPECT_TRUE(whole == text);
+  }
+}
+
+// A reader weighing an entry by its headers is given the bytes it asks,
+// unchecked, and the entry is inflated no further: a file refused for its
+// size costs its headers, however large its entry. What is then read is
+// checked whole, so damage anywhere in the entry, a checksum that does not
+// match or a size stated past the data still read as nothing.
+TEST_F(PackTest, HeadReadsUnpackOnlyWhatTheyAskAndReadsStillCheck) {
+  const std::size_t big = (std::size_t{16} << 20) + 12345;
+  std::string large(big, '\0');
+  for (std::size_t i = 0; i < big; ++i) large[i] = static_cast<char>('a' + (i * 7 + i / 4099) % 26);
+  const std::string small = sample();
+  const auto garbleLate = [](std::string& pack) {
+    for (std::size_t i = pack.size() / 2; i < pack.size() / 2 + 30; ++i) pack[i] = static_cast<char>(0xFF);
+  };
+  const struct {
+    const char* what;
+    const std::string& bytes;
+    bool stored;
+    std::function<void(std::string&)> damage;
+    const char* error;
+  } cases[] = {
+      {"small deflated", small, false, nullptr, nullptr},
+      {"large deflated", large, false, nullptr, nullptr},
+      {"large stored", large, true, nullptr, nullptr},
+      {"large deflated, data garbled past the head", large, false, garbleLate, "'x.txt'"},
+      {"large deflated, checksum wrong", large, false,
+       [](std::string& pack) { setEntryField(pack, kLocalCrc, kCentralCrc, 12345); },
+       "CRC error in file 'x.txt' of the '"},
+      {"large stored, checksum wrong", large, true,
+       [](std::string& pack) { setEntryField(pack, kLocalCrc, kCentralCrc, 12345); },
+       "CRC error in file 'x.txt' of the '"},
+      {"small deflated, size past its data", small, false,
+       [&small](std::string& pack) {
+         setEntryField(pack, kLocalSize, kCentralSize, static_cast<std::uint32_t>(small.size() + 1000));
+       },
+       "Can't read file 'x.txt' in the '"},
+      {"large deflated, size past its data", large, false,
+       [&large](std::string& pack) {
+         setEntryField(pack, kLocalSize, kCentralSize, static_cast<std::uint32_t>(large.size() + 1000));
+       },
+       "Can't read file 'x.txt' in the '"},
+  };
+  for (const auto& item : cases) {
+    SCOPED_TRACE(item.what);
+    std::unique_ptr<iFile> file = openEntry(item.bytes, item.stored, item.damage);
+    ASSERT_NE(file, nullptr);
+    char head[100];
+    const std::uint64_t before = cZipFile::unpackedBytes();
+    EXPECT_EQ(file->readHead(head, sizeof head), Int{sizeof head});
+    EXPECT_EQ(cZipFile::unpackedBytes() - before, sizeof head);
+    EXPECT_EQ(std::string(head, sizeof head), item.bytes.substr(0, sizeof head));
+    EXPECT_EQ(file->readHead(head, sizeof head), Int{sizeof head});
+    EXPECT_EQ(std::string(head, sizeof head), item.bytes.substr(sizeof head, sizeof head));
+    EXPECT_EQ(file->seek(0, 0), 0);
+    std::string whole(static_cast<std::size_t>(file->getSize()), '\0');
+    const Int got = file->read(&whole[0], static_cast<Int>(whole.size()));
+    if (item.error) {
+      EXPECT_EQ(got, 0);
+      EXPECT_EQ(file->getSize(), 0);
+      EXPECT_NE(lastErrorText().find(item.error), String::npos) << lastErrorText();
+    } else {
+      EXPECT_TRUE(whole == item.bytes);
+    }
   }
 }
 
@@ -511,14 +582,7 @@ TEST_F(PackTest, DamagedEntriesReadAsNothingAndNameTheEntry) {
   };
   for (const auto& item : cases) {
     SCOPED_TRACE(item.what);
-    writePack(m_folders.data + "a.pack", {{"x.txt", text, item.stored}});
-    std::string bytes = TestSupport::readFile(m_folders.data + "a.pack");
-    item.damage(bytes);
-    TestSupport::writeFile(m_folders.data + "a.pack", bytes);
-    m_files.reset();
-    start();
-    lastErrorText().clear();
-    std::unique_ptr<iFile> file(m_files->openFile("x.txt"));
+    std::unique_ptr<iFile> file = openEntry(text, item.stored, item.damage);
     if (item.refused_at_open) {
       EXPECT_EQ(file, nullptr) << "size " << file->getSize();
     } else {

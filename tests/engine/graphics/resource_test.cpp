@@ -167,22 +167,7 @@ TEST_F(ResourceTest, ABrokenPictureIsLoggedOnceAndStaysEmptyForTheRun) {
 // 2100 x 2100 picture whose image data are stored, not compressed) loads.
 TEST_F(ResourceTest, APictureLargerThanTheSlackLoadsWhenItsHeaderNeedsIt) {
   const unsigned side = 2100;
-  std::string rows;
-  for (unsigned y = 0; y < side; ++y) {
-    rows += '\0';
-    for (unsigned x = 0; x < side; ++x) rows += std::string{char(x), char(y), char(x ^ y), '\xff'};
-  }
-  std::string stored(compressBound(static_cast<uLong>(rows.size())), '\0');
-  uLongf length = static_cast<uLongf>(stored.size());
-  ASSERT_EQ(compress2(reinterpret_cast<Bytef*>(&stored[0]), &length, reinterpret_cast<const Bytef*>(rows.data()),
-                      static_cast<uLong>(rows.size()), 0),
-            Z_OK);
-  stored.resize(length);
-  const std::string header = TestSupport::be32(side) + TestSupport::be32(side) + std::string("\x08\x06\0\0\0", 5);
-  std::string png = pngSignature();
-  TestSupport::appendChunk(png, "IHDR", header);
-  TestSupport::appendChunk(png, "IDAT", stored);
-  TestSupport::appendChunk(png, "IEND", "");
+  const std::string png = TestSupport::storedPng(side);
   ASSERT_GT(png.size(), std::size_t{16} << 20);
   TestSupport::writeFile(m_folders.writable + "gfx/large.png", png);
   open();
@@ -348,8 +333,8 @@ TEST_F(ResourceTest, ShaderUnloadAndReloadGiveANewHandle) {
   EXPECT_NE(shader->getHandle(), first);
 }
 
-// A compiled shader is a few KiB: a file past 1 MiB is refused, named in the
-// log, and leaves the shader empty; one larger than 17 MiB is not even read.
+// A compiled shader is a few KiB: a file past 1 MiB is refused by its size,
+// unread, named in the log, and leaves the shader empty.
 TEST_F(ResourceTest, ShaderFilesLargerThanAShaderCanBeAreRefused) {
   const std::string end_token("\xFF\xFF\x00\x00", 4);
   const std::string most = std::string((1u << 20) - 4, '\0') + end_token;
@@ -364,9 +349,7 @@ TEST_F(ResourceTest, ShaderFilesLargerThanAShaderCanBeAreRefused) {
     Engine::cShader* shader = m_resources->getVertexShader(name);
     EXPECT_EQ(shader->getByteCode(), nullptr) << name;
     EXPECT_EQ(shader->getHandle(), 0u) << name;
-    if (String(name) == "shaders/huge.vsh") {
-      EXPECT_LT(Engine::LoadProfiler::m_read_bytes - read_before, 1u << 20);
-    }
+    EXPECT_EQ(Engine::LoadProfiler::m_read_bytes - read_before, 0u);
   }
   const std::string logged = ::testing::internal::GetCapturedStderr();
   for (const char* name : {"shaders/over.vsh", "shaders/huge.vsh"})
