@@ -72,6 +72,8 @@ Bool gfxRenderer::init(Int reserveCount, Int width, Int height) {
   m_vertex_count = m_index_count = 0;
   if (width != -1) g_screen_width = width;
   if (height != -1) g_screen_height = height;
+  // What is drawn before the first frame opens counts as a frame of its own.
+  m_bound.beginFrame(static_cast<Double>(g_screen_width) * static_cast<Double>(g_screen_height));
   if (m_device) {
     m_device->setRenderState(RenderState::Lighting, 0);
     m_device->setRenderState(RenderState::CullMode, Cull::None);
