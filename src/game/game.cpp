@@ -234,6 +234,9 @@ void cGame::draw() {
   renderer->setViewOffset(0.0f, 0.0f);
   renderer->applyView();
   if (!shaded) drawOverlay();
+  // The HUD and the dialogs over the field keep their room in the frame
+  // however much the field drew.
+  const gfxRenderer::InterfacePiece hud;
   m_towers->drawInfo();
   m_towers_bar->draw();
   m_pan_zoom->applyView();

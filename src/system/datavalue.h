@@ -22,6 +22,12 @@ class iXML;
 
 enum class eOutOfRange { kKeep, kClamp };
 
+// Layout geometry: positions and sizes lie within a few screens of the
+// origin, and a texture is at most this many pixels wide (the data tools'
+// largest atlas is 8192).
+inline constexpr Float kMaxLayoutCoordinate = 100000.0f;
+inline constexpr Float kMaxTexturePixels = 16384.0f;
+
 // Whether a number read as a Double lies within the range of a T. A Float is
 // compared as the Float it becomes, so that a bound's own text is within:
 // "-0.9" read as a Double lies just below the Float -0.9f. NaN, and a number

@@ -12,6 +12,7 @@
 #include "resource/resourcemanager.h"
 #include "resource/texture.h"
 #include "settings/strings.h"
+#include "system/datavalue.h"
 #include "system/fontfile.h"
 #include "system/gfxrenderer.h"
 #include "xml/xml.h"
@@ -24,6 +25,8 @@ constexpr UInt kNoBreakSpace = 160;
 constexpr Float kPi = 3.14159265358979f;
 // Glyph numbers are 16-bit in the ranges: no text reaches a glyph past them.
 constexpr std::size_t kMaxGlyphs = 0x10000;
+// A letter at most this many times its glyph.
+constexpr Float kMaxMultiplier = 100.0f;
 
 }  // namespace
 
@@ -36,21 +39,24 @@ gfxFont::gfxFont(Engine::iXML* parent, const String& tag) {
 
 void gfxFont::load(Engine::iXML* element) {
   if (!element) return;
-  fromString(m_spacewidth, element->getAttribute(L"spacewidth"));
-  fromString(m_multiplier, element->getAttribute(L"multiplier"));
-  fromString(m_intersymbol, element->getAttribute(L"intersymbol"));
-  fromString(m_interlinear, element->getAttribute(L"interlinear"));
+  // A damaged number is logged with the layout's file and keeps its
+  // default: spacing in the texture's pixels, the text within a few screens.
+  const char* const file = element->getFileName().c_str();
+  readInRange(*element, L"spacewidth", m_spacewidth, -kMaxTexturePixels, kMaxTexturePixels, file);
+  readInRange(*element, L"multiplier", m_multiplier, 0.0f, kMaxMultiplier, file);
+  readInRange(*element, L"intersymbol", m_intersymbol, -kMaxTexturePixels, kMaxTexturePixels, file);
+  readInRange(*element, L"interlinear", m_interlinear, -kMaxTexturePixels, kMaxTexturePixels, file);
   Float degrees = 0.0f;
-  fromString(degrees, element->getAttribute(L"angle"));
+  readInRange(*element, L"angle", degrees, -360.0f, 360.0f, file);
   m_angle = degrees * kPi / 180.0f;
   fromString(m_localized, element->getAttribute(L"localized"));
-  fromString(m_position, element->getAttribute(L"position"));
+  readInRange(*element, L"position", m_position, -kMaxLayoutCoordinate, kMaxLayoutCoordinate, file);
   fromString(m_align, element->getAttribute(L"align"));
   DXColor colour(1.0f, 1.0f, 1.0f, 1.0f);
   fromString(colour, element->getAttribute(L"color"));
   m_colour = colour.toARGB();
   fromString(m_multiline, element->getAttribute(L"multiline"));
-  fromString(m_size, element->getAttribute(L"size"));
+  readInRange(*element, L"size", m_size, 0.0f, kMaxLayoutCoordinate, file);
   const WString text = element->getAttribute(L"string");
   if (!text.empty()) setText(text);
   String texture;

@@ -8,7 +8,10 @@
 // Attributes: spacewidth (10), multiplier (1), intersymbol, interlinear,
 // angle (degrees), localized (1), position, align (0 centred, 2 right, else
 // left), color (white), multiline, size (the box), string, texture,
-// use_filter (1), font (the definition file). The glyph tables read from
+// use_filter (1), font (the definition file). A number out of its range
+// (spacing within a texture's width either way, multiplier 0 to 100, angle
+// within a turn, position and size within the layouts' coordinates) is
+// logged with the layout's file and keeps its default. The glyph tables read from
 // the definition are charged to the budget of what the game holds from its
 // files while the text holds them; a font past it leaves the text without
 // glyphs, as a missing font does.

@@ -186,6 +186,11 @@ int CGraphicsDevice_D3D8::RenderQuads2(IVertexBuffer2* buffer, std::uint32_t fir
   m_renderer->setVertexFormat(vertices->getFvf());
   const std::uint8_t* first =
       vertices->getData() + static_cast<std::size_t>(firstQuad) * 4 * vertices->getVertexSize();
+  // The frame's bound counts particles as it counts every quad; a vertex
+  // leads with its position.
+  if (vertices->getVertexSize() < 2 * sizeof(float)) return Err::InvalidCall;
+  quadCount = m_renderer->admitQuads(first, quadCount, vertices->getVertexSize());
+  if (quadCount == 0) return Err::Ok;
   if (m_renderer->isShading() && (vertices->getFlags() & (VF_DIFFUSE | VF_TRANSFORMED)) == VF_DIFFUSE &&
       vertices->getVertexSize() >= 4 * sizeof(float)) {
     first = shaded(first, quadCount * 4, vertices->getVertexSize());

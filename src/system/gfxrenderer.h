@@ -14,11 +14,13 @@
 // renderer calls the particle flush hook before it takes a quad, changes the
 // projection, clips or ends the frame; the adapter flushes the renderer and
 // uses the cached setters below before it changes state itself.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "math/rect.h"
 #include "math/vector2.h"
+#include "system/framebound.h"
 #include "system/gfxquad.h"
 #include "system/renderdevice.h"
 
@@ -42,6 +44,19 @@ class gfxRenderer {
   // Draws the particle kit's pending batch.
   using FlushHook = void (*)();
 
+  // Opened around what is drawn over the field (a widget, a part of the
+  // battle's HUD): its quads are counted as the interface's (framebound.h).
+  class InterfacePiece {
+   public:
+    InterfacePiece();
+    ~InterfacePiece();
+    InterfacePiece(const InterfacePiece&) = delete;
+    InterfacePiece& operator=(const InterfacePiece&) = delete;
+
+   private:
+    gfxFrameBound::Tally m_outer;
+  };
+
   // The renderer, made on first use on the graphics service's device (none
   // without the service: then nothing reaches a device).
   static gfxRenderer* instance();
@@ -63,7 +78,12 @@ class gfxRenderer {
   Bool beginFrame();
   // Answers EndScene's result.
   Platform::Gfx::Result endFrame();
+  // A quad past what the frame may draw (framebound.h) is dropped.
   void addQuad(const gfxQuad& quad);
+  // How many of a run of quads the frame may draw, counted from its first:
+  // the particle kit's vertices, x and y leading each of the 4 x quads
+  // vertices `stride` bytes apart.
+  UInt admitQuads(const std::uint8_t* vertices, UInt quads, UInt stride);
   void flush();
   // Darkens every quad and particle drawn from now on by the shade (not
   // owned) at its corners' screen points, as if the shade were drawn over
@@ -101,11 +121,15 @@ class gfxRenderer {
   Int getDrawCalls() const { return m_draw_calls; }
   Int getReserveCount() const { return m_reserve; }
   gfxDeveloperMode* getDeveloperMode() const { return m_developer.get(); }
+  const gfxFrameBound& getFrameBound() const { return m_bound; }
 
  private:
   gfxRenderer();
   void flushParticles();
   void appendQuad(const gfxQuad& quad);
+  // The virtual pixels of the rectangle around the corners (in units of the
+  // projection) that lie on the screen.
+  Double coveredPixels(const Float (&x)[4], const Float (&y)[4]) const;
   // The quad in pieces small enough for the shade to follow, each darkened;
   // pieces over which the shade is the same are joined.
   void addShadedQuad(const gfxQuad& quad);
@@ -164,5 +188,6 @@ class gfxRenderer {
   Int m_texture_switches = 0;
   Int m_draw_calls = 0;
   Bool m_show_statistics = false;
+  gfxFrameBound m_bound;
   std::unique_ptr<gfxDeveloperMode> m_developer;
 };

@@ -13,9 +13,6 @@
 
 namespace {
 
-// A texture is at most this many pixels wide (the data tools' largest
-// atlas is 8192).
-constexpr Float kMaxTexturePixels = 16384.0f;
 constexpr UInt kLastAnchor = 8;
 
 }  // namespace

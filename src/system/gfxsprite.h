@@ -17,6 +17,7 @@
 #include "math/point.h"
 #include "math/rect.h"
 #include "system/clearbands.h"
+#include "system/datavalue.h"
 #include "system/gfxobject.h"
 #include "system/gfxquad.h"
 #include "system/textureref.h"
@@ -88,7 +89,7 @@ class gfxSprite : public gfxObject {
 
  protected:
   // Layout positions and pivots lie within a few screens of the origin.
-  static constexpr Float kMaxCoordinate = 100000.0f;
+  static constexpr Float kMaxCoordinate = kMaxLayoutCoordinate;
   static constexpr Int kMaxPivot = 100000;
 
   // The frame whose clear bands apply to the rect shown; -1 when the frames

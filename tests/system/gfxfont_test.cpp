@@ -130,9 +130,33 @@ TEST_F(gfxFont, MeasuringAddsAdvancesSpacesAndSpacingTimesTheMultiplier) {
       {R"(multiline="1" size="35 0")", L"AB CC A", false, 20},
       {R"(multiline="1" size="50 0")", L"AB CC A", false, 50},
       {R"(multiline="1" size="100 0")", L"AB CC A", false, 70},
+      // A damaged number keeps its default (multiplier 1, spacing 0, space
+      // 10, no box).
+      {R"(multiplier="100")", L"A B", false, 3000},
+      {R"(multiplier="1e9")", L"A B", false, 30},
+      {R"(multiplier="-1")", L"A B", false, 30},
+      {R"(multiplier="NaN")", L"A B", false, 30},
+      {R"(intersymbol="-16384")", L"AB", false, -32748},
+      {R"(intersymbol="1e30")", L"A B", false, 30},
+      {R"(interlinear="inf")", L"A B", false, 30},
+      {R"(spacewidth="-1e9")", L" ", false, 10},
+      {R"(multiline="1" size="-1 0")", L"AB CC A", false, 20},
   };
   for (const Case& c : cases)
     EXPECT_FLOAT_EQ(font(c.attributes)->measureText(c.text, c.word), c.width) << c.attributes << " / " << c.text;
+}
+
+// Where a text lies and turns: a damaged number keeps the default, so the
+// letters go along the line from the given point.
+TEST_F(gfxFont, ADamagedPlaceOrAngleKeepsItsDefault) {
+  for (const char* attributes : {R"(position="1e30 0")", R"(position="NaN 1")", R"(angle="1e30")", R"(angle="NaN")"}) {
+    auto f = font(std::string("align=\"1\" ") + attributes);
+    EXPECT_EQ(*f->getPosition(), Vector2()) << attributes;
+    const std::vector<Vector2> corners = drawn(*f, Vector2(5, 7), L"AB");
+    ASSERT_EQ(corners.size(), 2u) << attributes;
+    EXPECT_EQ(corners[0], Vector2(5, 7)) << attributes;
+    EXPECT_EQ(corners[1], Vector2(15, 7)) << attributes;
+  }
 }
 
 TEST_F(gfxFont, AlignmentPlacesTheFirstLineAroundThePosition) {

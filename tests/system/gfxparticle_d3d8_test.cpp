@@ -105,6 +105,43 @@ TEST_F(CGraphicsDevice_D3D8, NoQuadsDrawNothingAndLeaveTheRendererAlone) {
   renderer()->endFrame();
 }
 
+// The frame's bound counts particles as every quad: of a run of 2,048
+// quads each covering the screen the field's 16 screens are drawn, with one
+// line; quads of a point each are all drawn.
+TEST_F(CGraphicsDevice_D3D8, ARunOfParticlesIsDrawnWithinWhatAFrameMayDraw) {
+  struct Case {
+    const char* name;
+    float extent;
+    UInt drawn;
+    Bool limited;
+  };
+  const Case cases[] = {{"points", 0.0f, 2048, false}, {"whole screens", 100000.0f, 16, true}};
+  for (const Case& c : cases) {
+    ::gfxRenderer::destroyInstance();
+    renderer()->init(200, m_graphics->getWidth(), m_graphics->getHeight());
+    record();
+    m_adapter = std::make_unique<PyroParticles::CGraphicsDevice_D3D8>(renderer(), 2048);
+    std::unique_ptr<IVertexBuffer2> buffer;
+    ASSERT_EQ(m_adapter->CreateVertexBuffer2(buffer, 4 * 2048, sizeof(BatchVertex), VF_POSITION | VF_DIFFUSE | VF_TEX1, 0),
+              0);
+    std::vector<BatchVertex> vertices(4 * 2048);
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+      const float x = i % 2 ? c.extent : -c.extent, y = i % 4 >= 2 ? c.extent : -c.extent;
+      vertices[i] = BatchVertex{x, y, 0, 0xFF00FF00u, 0, 0};
+    }
+    ASSERT_EQ(buffer->SetData(vertices.data(), 0, static_cast<std::uint32_t>(vertices.size() * sizeof(BatchVertex))), 0);
+    forgetLog();
+    renderer()->beginFrame();
+    m_recorder->forget();
+    EXPECT_EQ(m_adapter->RenderQuads2(buffer.get(), 0, 2048), 0) << c.name;
+    UInt drawn = 0;
+    for (const DrawRecord& d : m_recorder->draws) drawn += d.quads();
+    EXPECT_EQ(drawn, c.drawn) << c.name;
+    EXPECT_EQ(logged("(WW) A frame's field passed what it may draw"), c.limited) << c.name;
+    renderer()->endFrame();
+  }
+}
+
 TEST_F(CGraphicsDevice_D3D8, QuadsAreDrawnFromTheirFirstQuadWithTheSpriteFormat) {
   auto buffer = quads(3);
   m_recorder->forget();

@@ -4,6 +4,7 @@
 #include "game/world/box.h"
 #include "game/world/wave.h"
 #include "math/convert.h"
+#include "system/datavalue.h"
 #include "system/gfxanimation2.h"
 #include "xml/xml.h"
 
@@ -41,7 +42,9 @@ void cMissionManager::load(Engine::iXML* background, const Vector2& offset) {
       if (!list->getChildAt(i, element, nullptr) || !element) continue;
       PlacedObject object;
       fromString(object.id, element->getAttribute(L"id"));
-      fromString(object.position, element->getAttribute(L"position"));
+      // Off the layouts' coordinates an object keeps the play area's corner.
+      readInRange(*element, L"position", object.position, -kMaxLayoutCoordinate, kMaxLayoutCoordinate,
+                  element->getFileName().c_str());
       object.position = object.position + offset;
       m_objects.push_back(object);
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "input/cinput.h"
+#include "system/gfxrenderer.h"
 
 namespace {
 
@@ -90,8 +91,13 @@ Int guiManager::update(Float dt, Bool* captured) {
 }
 
 void guiManager::draw() {
-  for (const auto& widget : m_widgets)
-    if (widget->isVisible()) widget->draw();
+  for (const auto& widget : m_widgets) {
+    if (!widget->isVisible()) continue;
+    // Each widget is a piece of the interface: what the field drew takes
+    // none of its room, and the widgets before it only their share.
+    const gfxRenderer::InterfacePiece piece;
+    widget->draw();
+  }
 }
 
 void guiManager::setOrigin(const Vector2& origin) {

@@ -175,6 +175,25 @@ TEST_F(Box, ObjectsShowTheirPrototypeModuloTheCountAndTakeTheTint) {
   EXPECT_EQ(manager.getBox().getRuins()->getColor(), 0xFF808080u);
 }
 
+// An object's damaged position is logged with its file and keeps the play
+// area's corner, as a sprite's does.
+TEST_F(Box, ADamagedObjectPositionIsLoggedAndKeepsThePlayAreasCorner) {
+  for (const char* position : {"1e30 0", "NaN NaN", "0 -100001"}) {
+    forgetLog();
+    cMissionManager manager(nullptr);
+    std::string text = kBackground;
+    text.replace(text.find("%d"), 2, "1");
+    text.replace(text.find("id=\"0\" position=\"10 10\"") + 17, 5, position);
+    manager.load(xml(text), Vector2(100, 0));
+    EXPECT_TRUE(logged("'position' = '" + std::string(position) + "' is out of range [-100000, 100000].")) << position;
+    drawn();
+    manager.draw();
+    const std::vector<std::pair<Float, Float>> quads = drawn();
+    ASSERT_EQ(quads.size(), 4u) << position;
+    EXPECT_EQ(quads[1], std::make_pair(5.0f, 100.0f)) << position;
+  }
+}
+
 TEST_F(Box, ObjectsWithoutPrototypesAreNeitherDrawnNorTinted) {
   cMissionManager manager(nullptr);
   manager.load(xml(R"(<background><objects><o id="2" position="1 1"/></objects></background>)"), Vector2());
