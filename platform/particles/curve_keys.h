@@ -74,12 +74,13 @@ class CurveKeys {
   std::size_t m_count;
   // For the second key to the last but one, the latest time up to it (a
   // time that is no number counts as the latest of all: a comparison with it
-  // never finds it below x); null when their times never fall, and serve.
+  // never finds it below x); null when their times never fall, as their own
+  // times then rise and are searched.
   std::unique_ptr<float[]> m_latest;
   bool m_smooth;
 };
 
-// A curve of exactly two keys, with what keysValueAt works out from them
+// A curve of exactly two keys, with what CurveKeys::at works out from them
 // found once: the same operations on the same values, so the same results.
 struct TwoKeys {
   float firstTime = 0, firstValue = 0, lastTime = 0, lastValue = 0;
