@@ -46,18 +46,12 @@ class ShapeIndex {
 class CurveView {
  public:
   explicit CurveView(const Curve& curve)
-      : m_keys(curve.keys.data()),
-        m_count(curve.keys.size()),
-        m_smooth(curve.smooth),
-        m_constant(curve.isConstant()),
-        m_value(curve.valueAt(0.0f)) {}
-  float at(float x) const { return m_constant ? m_value : keysValueAt(m_keys, m_count, m_smooth, x); }
+      : m_keys(curve), m_constant(curve.isConstant()), m_value(m_keys.at(0.0f)) {}
+  float at(float x) const { return m_constant ? m_value : m_keys.at(x); }
   bool isConstant() const { return m_constant; }
 
  private:
-  const CurveKey* m_keys;  // the curve's own, which lives as long as the file
-  std::size_t m_count;
-  bool m_smooth;
+  CurveKeys m_keys;
   bool m_constant;
   float m_value;
 };

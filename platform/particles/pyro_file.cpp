@@ -1,6 +1,7 @@
 #include "pyro_file.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <map>
 #include <set>
@@ -26,18 +27,26 @@ constexpr std::size_t kEmitterRuntime =
     sizeof(std::unique_ptr<EmitterPrototype>) + sizeof(EmitterPrototype) + kEmitterCurveCount * sizeof(CurveView);
 constexpr std::size_t kLayerRuntime = sizeof(LayerPrototype) + kLayerCurveCount * sizeof(CurveView);
 
-// The shapes the emitters' layers name, and the memory their prototypes take.
+// The shapes the emitters' layers name, and the memory their prototypes take
+// with their curves' indexes.
 struct EmitterWalk {
   std::set<std::int32_t> usedShapes;
   std::size_t prototypeMemory = 0;
 
   void walk(const EmitterRecord& emitter) {
     prototypeMemory += kEmitterRuntime;
+    countIndexes(emitter.curves);
     for (const LayerRecord& layer : emitter.layers) {
       prototypeMemory += kLayerRuntime;
+      countIndexes(layer.curves);
       if (layer.hasShape) usedShapes.insert(layer.shapeId);
       for (const EmitterRecord& nested : layer.nested) walk(nested);
     }
+  }
+
+  template <std::size_t kCount>
+  void countIndexes(const std::array<Curve, kCount>& curves) {
+    for (const Curve& curve : curves) prototypeMemory += CurveKeys::indexBytes(curve);
   }
 };
 

@@ -328,6 +328,29 @@ TEST(PyroFile, AtlasFramesCountInTheMemoryTheFilesOfALibraryShare) {
   EXPECT_NE(kit.load(content), nullptr);
 }
 
+// A curve whose keys are out of order is searched through an index of 4
+// bytes a key, made with the file's prototypes and counted with them: two
+// files of 1.1 million keys fit the memory the files of a library share in
+// order (28 bytes a key), and the second does not with its index.
+TEST(PyroFile, ACurvesIndexCountsInTheMemoryTheFilesOfALibraryShare) {
+  constexpr std::size_t kKeys = 1100000;
+  for (const bool inOrder : {true, false}) {
+    SCOPED_TRACE(inOrder ? "in order" : "pairs swapped");
+    LayerRecord layer = plainLayer();
+    Curve& red = layer.curves[kLayerRed];
+    red.keys.resize(kKeys);
+    for (std::size_t k = 0; k < kKeys; ++k) red.keys[k].time = static_cast<float>(k);
+    if (!inOrder) {
+      for (std::size_t k = 1; k + 1 < kKeys; k += 2) std::swap(red.keys[k].time, red.keys[k + 1].time);
+    }
+    Kit kit;
+    const EffectFileContent content = effectOf(layer);
+    auto first = kit.load(content);
+    EXPECT_EQ(errorOf([&] { kit.load(content); }),
+              inOrder ? "" : "With the effects loaded, the effects take more than 64 MiB of memory");
+  }
+}
+
 // Each atlas name costs the program a file to look for (and a line when it
 // is missing): an effect names at most 16, and one that names more is
 // refused before the loader is asked for the 17th.

@@ -55,6 +55,8 @@ struct Curve {
   bool smooth = false;
 
   static Curve constant(float value);
+  // For reading a record: keys out of order are indexed at each call, where
+  // the runtime indexes them once.
   float valueAt(float x) const;
   bool isConstant() const { return keys.size() <= 1; }
 };
