@@ -266,6 +266,13 @@ void gfxRenderer::shadePieces(const gfxQuad& quad, const ShadeGrid& grid, Int co
   const Vector2& origin = m_projection_top_left;
   const auto [min_x, max_x] = std::minmax({v[0].x, v[1].x, v[2].x, v[3].x});
   const auto [min_y, max_y] = std::minmax({v[0].y, v[1].y, v[2].y, v[3].y});
+  // A piece off the screen shows nothing: cutting it further would cost a
+  // quad as large as a file may make it its whole area in pieces.
+  const auto outside = [](Float low, Float high, Float from, Float extent) {
+    const Float a = (low - from) / extent, b = (high - from) / extent;
+    return std::min(a, b) >= 1.0f || std::max(a, b) <= 0.0f;
+  };
+  if (outside(min_x, max_x, origin.x, size.x) || outside(min_y, max_y, origin.y, size.y)) return;
   Float factor = 1.0f;
   // Where the shade is the same all over, the piece keeps its own colours
   // darkened alike (and a one-colour rectangle stays one).

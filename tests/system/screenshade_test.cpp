@@ -220,5 +220,47 @@ TEST_F(ScreenLayers, APaintedCopyHoldsItsBytesWhileItLivesAndPastTheBudgetIsNotM
   }
 }
 
+// A shaded quad is cut into pieces only where it shows: a sprite as large as
+// a file may make it costs the pieces over the screen, not over itself.
+TEST_F(ScreenLayers, AShadedQuadIsCutOnlyWhereItIsOnTheScreen) {
+  const struct {
+    Float left, top, right, bottom;
+    UInt most;
+  } cases[] = {
+      {0.0f, 0.0f, 64.0f, 48.0f, 4},
+      {-8192.0f, -8192.0f, 8192.0f, 8192.0f, 4},
+      {-8192.0f, -100.0f, 8192.0f, 148.0f, 4},
+      {100.0f, 100.0f, 16484.0f, 16484.0f, 0},
+  };
+  ::gfxSprite ring(xml(R"(<s texture="ring.png" rect="0 0 16 12"/>)"));
+  const gfxScreenShade shade(ring);
+  ASSERT_FALSE(shade.isEmpty());
+  cRecordingDevice& recorder = record();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.left << " " << c.top << " " << c.right << " " << c.bottom);
+    recorder.forget();
+    renderer()->beginFrame();
+    renderer()->applyView();
+    renderer()->setShade(&shade);
+    gfxQuad quad;
+    const Float xs[4] = {c.left, c.right, c.left, c.right};
+    const Float ys[4] = {c.top, c.top, c.bottom, c.bottom};
+    for (Int i = 0; i < 4; ++i) {
+      quad.vertices[i].x = xs[i];
+      quad.vertices[i].y = ys[i];
+      quad.vertices[i].colour = 0xFFFFFFFFu;
+    }
+    renderer()->addQuad(quad);
+    renderer()->setShade(nullptr);
+    renderer()->endFrame();
+    UInt quads = 0;
+    for (const DrawRecord& d : recorder.draws) quads += d.quads();
+    EXPECT_LE(quads, c.most);
+    if (c.most > 0) {
+      EXPECT_GT(quads, 0u);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace SystemTest
