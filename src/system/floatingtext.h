@@ -13,7 +13,7 @@
 
 class cFloatingText {
  public:
-  // Texts shown at once: one past it is not shown (logged once a manager).
+  // Texts shown at once: one past it is not shown (logged once).
   // The shipped game's busiest is far below (docs/files.md).
   static constexpr std::size_t kMaxItems = 512;
 

@@ -21,6 +21,8 @@
 // - the wins and losses above, the modest player's lives left on easy and
 //   the clock hold with every mission's strength 5 % lower or higher, so the
 //   curve does not hang on one tuned value.
+// What the battles make at once (shots in flight, effects, floating texts)
+// stays far below each bound, its peak recorded beside the test's result.
 #include <gtest/gtest.h>
 
 #include <algorithm>
