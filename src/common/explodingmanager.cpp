@@ -189,7 +189,7 @@ Pointer cExplodingManager::makeEmitter(cParticleEffect& effect, const Vector2* p
 cEmitter* cExplodingManager::spawnEffect(const char* name, const Vector2* position) {
   if (Engine::getDevicePerformance() < kMinDevicePerformance) return nullptr;
   cParticleEffect* effect = findEffect(name);
-  if (!effect) return nullptr;
+  if (!effect || !hasRoom(m_spawned.size(), kMaxSpawned, "spawned", m_spawned_full_logged)) return nullptr;
   // Made shared in one block with its count, which handles read.
   std::shared_ptr<cEmitter> emitter =
       makeEmitter<std::shared_ptr<cEmitter>>(*effect, position, true, [](auto kit, const Vector2* at, Bool owned) {
@@ -197,6 +197,7 @@ cEmitter* cExplodingManager::spawnEffect(const char* name, const Vector2* positi
       });
   if (!emitter) return nullptr;
   m_spawned.push_back(std::move(emitter));
+  m_most_spawned = std::max(m_most_spawned, m_spawned.size());
   return m_spawned.back().get();
 }
 
@@ -211,13 +212,23 @@ std::unique_ptr<cEmitter> cExplodingManager::createEmitter(const char* name, con
   if (gfxRenderer::instance()->getFps() < kMinFpsForCreated) return nullptr;
   if (Engine::getDevicePerformance() < kMinDevicePerformance) return nullptr;
   cParticleEffect* effect = findEffect(name);
-  if (!effect) return nullptr;
+  if (!effect || !hasRoom(s_created.size(), kMaxCreated, "created", m_created_full_logged)) return nullptr;
   std::unique_ptr<cEmitter> emitter =
       makeEmitter<std::unique_ptr<cEmitter>>(*effect, position, false, [](auto kit, const Vector2* at, Bool owned) {
         return std::make_unique<cEmitter>(std::move(kit), at, owned);
       });
   if (emitter) s_created.push_back(emitter.get());
+  m_most_created = std::max(m_most_created, s_created.size());
   return emitter;
+}
+
+Bool cExplodingManager::hasRoom(std::size_t alive, std::size_t bound, const char* kind, Bool& logged) {
+  if (alive < bound) return true;
+  if (!logged)
+    Engine::logMessage("(WW) %zu %s effects are alive, the most the game may hold; further ones are not made.", bound,
+                       kind);
+  logged = true;
+  return false;
 }
 
 void cExplodingManager::updateAll(Float dt) {

@@ -10,6 +10,10 @@
 // (unregisterEmitter). The renderer flushes the kit's batch through this
 // manager before it draws, so both batches keep painter's order.
 //
+// The emitters alive at once are bounded, spawned and created each by its
+// own: a spawn or creation past its bound gives null (logged once a run),
+// as for an effect that is not shown.
+//
 // Created once the splash is left and deleted at shut-down; instance() is
 // null outside that time.
 #include <map>
@@ -32,6 +36,10 @@ class cExplodingManager {
   // Below these figures no emitter is made.
   static constexpr Float kMinDevicePerformance = 3.2f;
   static constexpr Float kMinFpsForCreated = 20.0f;
+  // Emitters alive at once, spawned and created each: one past it is not
+  // made. The shipped game's busiest is far below (docs/files.md).
+  static constexpr std::size_t kMaxSpawned = 4096;
+  static constexpr std::size_t kMaxCreated = 4096;
 
   // Loads the effect list and every effect file it names (a file that fails
   // to load is logged and leaves its effect without a file).
@@ -51,6 +59,7 @@ class cExplodingManager {
   cEmitterHandle keep(const cEmitter* spawned) const;
   // As spawnEffect, but the caller owns it, and null while the renderer
   // measures fewer than 20 frames a second (also before its first figure).
+  // Only the created emitters still registered count towards their bound.
   std::unique_ptr<cEmitter> createEmitter(const char* name, const Vector2* position = nullptr);
 
   // Advances the spawned emitters, deleting the finished ones, then the
@@ -77,6 +86,10 @@ class cExplodingManager {
   // Spawned emitters that end by themselves (all but the endless ones).
   std::size_t getEndingCount() const;
   static std::size_t getCreatedCount();
+  // The most spawned and registered created emitters alive at once since
+  // the manager was made.
+  std::size_t getMostSpawned() const { return m_most_spawned; }
+  std::size_t getMostCreated() const { return m_most_created; }
   // The live particles of every emitter updateAll advances.
   Int getParticleCount() const;
   PyroParticles::IPyroParticleLibrary* getLibrary() const { return m_library.get(); }
@@ -90,6 +103,8 @@ class cExplodingManager {
   static void flushHook();
   // One line for each effect file first limited to what one screen holds.
   void logLimitedEffects();
+  // False, logged once a run for each kind, when alive fills the bound.
+  static Bool hasRoom(std::size_t alive, std::size_t bound, const char* kind, Bool& logged);
 
   std::unique_ptr<PyroParticles::IPyroParticleLibrary> m_library;
   std::unique_ptr<PyroParticles::CGraphicsDevice_D3D8> m_device;
@@ -98,6 +113,10 @@ class cExplodingManager {
   std::vector<std::shared_ptr<cEmitter>> m_spawned;
   Int m_max_particles = -1;
   Float m_draw_scale = 1.0f;
+  std::size_t m_most_spawned = 0;
+  std::size_t m_most_created = 0;
+  Bool m_spawned_full_logged = false;
+  Bool m_created_full_logged = false;
   std::map<String, std::unique_ptr<cParticleEffect>> m_effects;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "log/log.h"
 #include "math/convert.h"
 #include "xml/xml.h"
 
@@ -15,11 +16,21 @@ cFloatingText::cFloatingText(Engine::iXML* element) : m_font(std::make_unique<gf
 
 void cFloatingText::addNumber(Int value, const Vector2& position) {
   const String digits = std::to_string(value);
-  m_items.push_back(Item{1.0f, m_string_before + WString(digits.begin(), digits.end()) + m_string_after, position});
+  add(WString(digits.begin(), digits.end()), position);
 }
 
-void cFloatingText::addText(const char* text, const Vector2& position) {
-  m_items.push_back(Item{1.0f, m_string_before + utf8ToWide(text) + m_string_after, position});
+void cFloatingText::addText(const char* text, const Vector2& position) { add(utf8ToWide(text), position); }
+
+void cFloatingText::add(WString text, const Vector2& position) {
+  if (m_items.size() >= kMaxItems) {
+    if (!m_full_logged)
+      Engine::logMessage("(WW) %zu floating texts are shown, the most a mission may hold; further ones are not shown.",
+                         kMaxItems);
+    m_full_logged = true;
+    return;
+  }
+  m_items.push_back(Item{1.0f, m_string_before + text + m_string_after, position});
+  m_most_shown = std::max(m_most_shown, m_items.size());
 }
 
 void cFloatingText::update(Float dt) {

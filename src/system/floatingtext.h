@@ -13,6 +13,10 @@
 
 class cFloatingText {
  public:
+  // Texts shown at once: one past it is not shown (logged once).
+  // The shipped game's busiest is far below (docs/files.md).
+  static constexpr std::size_t kMaxItems = 512;
+
   explicit cFloatingText(Engine::iXML* element);
 
   // string_before, the value in decimal, string_after, rising from position.
@@ -21,6 +25,8 @@ class cFloatingText {
   void update(Float dt);
   void draw();
   std::size_t getCount() const { return m_items.size(); }
+  // The most texts shown at once since it was made.
+  std::size_t getMostShown() const { return m_most_shown; }
 
  private:
   struct Item {
@@ -29,10 +35,14 @@ class cFloatingText {
     Vector2 position;
   };
 
+  void add(WString text, const Vector2& position);
+
   Float m_speed = 1.0f;
   Float m_speed_alpha = 1.0f;
   std::unique_ptr<gfxFont> m_font;
   WString m_string_before;
   WString m_string_after;
   std::vector<Item> m_items;
+  std::size_t m_most_shown = 0;
+  Bool m_full_logged = false;
 };

@@ -21,6 +21,8 @@
 // - the wins and losses above, the modest player's lives left on easy and
 //   the clock hold with every mission's strength 5 % lower or higher, so the
 //   curve does not hang on one tuned value.
+// What the battles make at once (shots in flight, effects, floating texts)
+// stays far below each bound, its peak recorded beside the test's result.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,12 +32,15 @@
 #include <string>
 #include <vector>
 
+#include "common/explodingmanager.h"
 #include "common/node.h"
 #include "common/towershierarchy.h"
+#include "game/combat/bulletsmanager.h"
 #include "game/combat/cannon.h"
 #include "game/combat/enemybase.h"
 #include "game/combat/enemymanager.h"
 #include "game/game.h"
+#include "system/floatingtext.h"
 #include "reference_player.h"
 
 namespace {
@@ -65,13 +70,23 @@ constexpr Int kLargestDrop = 3;
 // The change of every mission's strength the win and loss targets must bear.
 constexpr Float kStrengthMargin = 0.05f;
 
+// The shipped game's busiest battle stays far below each bound of what a
+// battle makes at run time: at most this share of it.
+constexpr std::size_t kBoundShare = 8;
+
 using Outcomes = std::vector<Play::MissionOutcome>;
 
-Outcomes playAll(Int difficulty, Play::Style style, Float strength_scale) {
+Play::BattlePeaks higher(const Play::BattlePeaks& a, const Play::BattlePeaks& b) {
+  return {std::max(a.shots, b.shots), std::max(a.spawned, b.spawned), std::max(a.created, b.created),
+          std::max(a.texts, b.texts)};
+}
+
+Outcomes playAll(Int difficulty, Play::Style style, Float strength_scale, Play::BattlePeaks& peaks) {
   Play::cReferencePlayer player(difficulty, style, strength_scale);
   Outcomes outcomes;
   for (Int world = 0; world < kWorlds; ++world)
     for (Int mission = 0; mission < kMissions; ++mission) outcomes.push_back(player.play(world, mission));
+  peaks = higher(peaks, player.peaks());
   return outcomes;
 }
 
@@ -94,6 +109,7 @@ void printTable(const std::string& difficulty, const Outcomes& greedy, const Out
 
 struct Players {
   Outcomes greedy, modest;
+  Play::BattlePeaks peaks;
 };
 
 const char* difficultyName(Int difficulty) { return difficulty == 0 ? "easy" : "hard"; }
@@ -101,8 +117,9 @@ const char* difficultyName(Int difficulty) { return difficulty == 0 ? "easy" : "
 // Both players through every mission on the difficulty, the table printed
 // (its label marks a changed strength).
 Players playBoth(Int difficulty, Float strength_scale = 1.0f) {
-  Players p{playAll(difficulty, Play::Style::Greedy, strength_scale),
-            playAll(difficulty, Play::Style::Modest, strength_scale)};
+  Players p;
+  p.greedy = playAll(difficulty, Play::Style::Greedy, strength_scale, p.peaks);
+  p.modest = playAll(difficulty, Play::Style::Modest, strength_scale, p.peaks);
   std::string label = difficultyName(difficulty);
   if (strength_scale != 1.0f) {
     char change[16];
@@ -160,9 +177,26 @@ void expectHardWinsAndLosses(const Players& p, const std::string& label) {
   EXPECT_TRUE(at(p.modest, 1, 0).won) << label << " modest: world 1 mission 0";
 }
 
+// What the battles made at once, recorded with the test's result (the
+// table stays as it is) and held far below the bounds.
+void expectPeaksFarBelowBounds(const Play::BattlePeaks& peaks) {
+  const struct {
+    const char* what;
+    std::size_t peak, bound;
+  } rows[] = {{"most_shots_in_flight", peaks.shots, cBulletsManager::kMaxBullets},
+              {"most_spawned_effects", peaks.spawned, cExplodingManager::kMaxSpawned},
+              {"most_created_effects", peaks.created, cExplodingManager::kMaxCreated},
+              {"most_floating_texts", peaks.texts, cFloatingText::kMaxItems}};
+  for (const auto& row : rows) {
+    ::testing::Test::RecordProperty(row.what, static_cast<int>(row.peak));
+    EXPECT_LE(row.peak * kBoundShare, row.bound) << row.what;
+  }
+}
+
 TEST(Balance, OnEasyBothPlayersWinEverythingTheModestOneWithLivesToSpare) {
   const Players p = playBoth(0);
   ASSERT_FALSE(HasFailure());
+  expectPeaksFarBelowBounds(p.peaks);
   expectEveryBattleEnds(p, "easy");
   expectEasyWins(p, "easy");
   const Outcomes& greedy = p.greedy;
@@ -184,6 +218,7 @@ TEST(Balance, OnEasyBothPlayersWinEverythingTheModestOneWithLivesToSpare) {
 TEST(Balance, OnHardTheGreedyPlayerWinsEverythingOnARisingCurveAndTheModestOneLosesSome) {
   const Players p = playBoth(1);
   ASSERT_FALSE(HasFailure());
+  expectPeaksFarBelowBounds(p.peaks);
   expectEveryBattleEnds(p, "hard");
   expectHardWinsAndLosses(p, "hard");
   const Outcomes& greedy = p.greedy;

@@ -8,10 +8,12 @@
 
 #include "app/modemachine.h"
 #include "common/appmode.h"
+#include "common/explodingmanager.h"
 #include "common/gamestate.h"
 #include "common/node.h"
 #include "common/profilekeys.h"
 #include "common/towershierarchy.h"
+#include "game/combat/bulletsmanager.h"
 #include "game/combat/towerbase.h"
 #include "game/combat/towersmanager.h"
 #include "game/controls/towersbar.h"
@@ -21,6 +23,7 @@
 #include "math/convert.h"
 #include "math/random.h"
 #include "resource/resourcemanager.h"
+#include "system/floatingtext.h"
 #include "tower_drag.h"
 #include "xml/xml.h"
 
@@ -242,6 +245,18 @@ void cReferencePlayer::actModest(cGame& battle) {
     bought = node && g_game_state->m_money >= node->getPrice(0) + kModestCushion && build(battle, type);
   }
   if (bought && m_in_battle) m_bought_in_wave = wave;
+}
+
+BattlePeaks cReferencePlayer::peaks() const {
+  BattlePeaks peaks;
+  const cGame* battle = cGame::instance();
+  if (battle && battle->getBullets()) peaks.shots = battle->getBullets()->getMostInFlight();
+  if (battle && battle->getFloatingTexts()) peaks.texts = battle->getFloatingTexts()->getMostShown();
+  if (const cExplodingManager* effects = cExplodingManager::instance()) {
+    peaks.spawned = effects->getMostSpawned();
+    peaks.created = effects->getMostCreated();
+  }
+  return peaks;
 }
 
 MissionOutcome cReferencePlayer::play(Int world, Int mission) {

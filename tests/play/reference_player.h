@@ -49,6 +49,15 @@ struct MissionOutcome {
   Bool timed_out = false;  // still running at the run's clock, so lost
 };
 
+// The most the battlefield held at once since the player's game started:
+// shots in flight, spawned and created effects, floating texts.
+struct BattlePeaks {
+  std::size_t shots = 0;
+  std::size_t spawned = 0;
+  std::size_t created = 0;
+  std::size_t texts = 0;
+};
+
 class cReferencePlayer {
  public:
   // A fresh game (its own profile, started with `options`) on the
@@ -65,6 +74,7 @@ class cReferencePlayer {
   void shop();
 
   Harness::cGameHarness& game() { return *m_game; }
+  BattlePeaks peaks() const;
 
  private:
   void act(cGame& battle);

@@ -12,6 +12,10 @@
 // enemy with d <= R by (1 - d / R) x power x coefficient. Enemy types with a
 // coefficient of 0 are immune.
 //
+// Shots in flight at once are bounded (kMaxBullets): a shot past it is not
+// made, so it deals nothing, plays no sound and counts no experience, and
+// its gun or cannon cools down as after any shot.
+//
 // The battlefield makes one per mission load; instance() reaches it.
 #include <memory>
 #include <set>
@@ -30,6 +34,10 @@ class cNode;
 
 class cBulletsManager {
  public:
+  // Shots in flight at once: one past it is not fired (logged once a
+  // manager). The shipped game's busiest is far below (docs/files.md).
+  static constexpr std::size_t kMaxBullets = 2048;
+
   cBulletsManager();
   virtual ~cBulletsManager();
   cBulletsManager(const cBulletsManager&) = delete;
@@ -49,10 +57,14 @@ class cBulletsManager {
   void clear();
   void applyDamage(const cBulletBase& bullet);
   const std::vector<std::unique_ptr<cBulletBase>>& getBullets() const { return m_bullets; }
+  // The most shots in flight at once since the manager was made.
+  std::size_t getMostInFlight() const { return m_most_in_flight; }
 
  private:
   // Null when the document has no definition of the name.
   const cBulletDefinition* findDefinition(const String& name);
+  // False, logged once, when the shots in flight fill the bound.
+  Bool hasRoom();
   Float add(std::unique_ptr<cBulletBase> bullet);
   void warnWithoutSpeed(const String& name, const cBulletBase& bullet);
 
@@ -60,4 +72,6 @@ class cBulletsManager {
   std::unordered_map<String, std::unique_ptr<const cBulletDefinition>> m_definitions;
   std::vector<std::unique_ptr<cBulletBase>> m_bullets;
   std::set<String> m_warned;
+  std::size_t m_most_in_flight = 0;
+  Bool m_full_logged = false;
 };

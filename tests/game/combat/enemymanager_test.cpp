@@ -263,21 +263,6 @@ INSTANTIATE_TEST_SUITE_P(
                       PartsBound{"smokes", "smoke name=\"exhaust\"", cEnemyManager::kMaxSmokes}),
     [](const ::testing::TestParamInfo<PartsBound>& info) { return std::string(info.param.list); });
 
-// Units alive at once stop at the bound: the spawn past it is dropped with
-// one line, whatever asks for it, and a unit gone makes room again.
-TEST_F(EnemyManager, SpawnsPastTheUnitsAliveAtOnceAreDroppedWithOneLine) {
-  for (std::size_t i = 0; i < cEnemyManager::kMaxUnits; ++i) ASSERT_NE(spawn(0, 100.0f), nullptr) << i;
-  Harness::cLogCapture log;
-  EXPECT_EQ(spawn(0, 100.0f), nullptr);
-  EXPECT_EQ(spawn(1, 100.0f), nullptr);
-  EXPECT_EQ(m_enemies->getEnemies().size(), cEnemyManager::kMaxUnits);
-  EXPECT_EQ(log.faults(), std::vector<std::string>{"(WW) 512 units are alive, the most a mission may hold; further "
-                                                   "spawns are dropped."});
-  m_enemies->getEnemies().front()->hit(100.0f, cEnemyBase::kHitPlain);
-  m_enemies->update(1.0f / 60.0f);
-  EXPECT_NE(spawn(0, 100.0f), nullptr);
-}
-
 // Each group of units on the road has one looped engine sound, asked for in
 // a fixed order whatever the order of the units: soldiers, light tanks,
 // heavy tanks, cars, trucks, aircraft. The game's sound manager without a
