@@ -350,8 +350,10 @@ TEST_F(cExplodingManager, EffectsPastWhatAScreenDrawsAreReadAndTheOneTakingTheRo
     updateFor(1.0f);
     EXPECT_LE(manager()->getParticleCount(), kMaxLibraryParticles);
     m_recorder->forget();
+    renderer()->beginFrame();
     manager()->drawAll();
     manager()->flush();
+    renderer()->endFrame();
     std::size_t quads = 0;
     double area = 0;
     for (const auto& draw : m_recorder->draws) {
