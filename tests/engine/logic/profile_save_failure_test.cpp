@@ -106,8 +106,10 @@ TEST_F(ProfileSaveFailureTest, AFailedSaveEndsNothingAndTheNextSaveWritesEveryth
     EXPECT_EQ(count(logged, "(EE) Profile not saved: Can't write file \"" + profileFile("profiles.xml") + "\"."), 2)
         << logged;
     ASSERT_EQ(m_boxes.boxes().size(), 1u) << "told once";
+    // The list on disk names her as this one would: her own file is what
+    // is not saved.
     const std::string told = m_boxes.boxes()[0].text;
-    EXPECT_NE(told.find("\"profiles/profiles.xml\""), std::string::npos) << told;
+    EXPECT_NE(told.find("\"profiles/00000001.xml\""), std::string::npos) << told;
     EXPECT_LE(widestLine(told), kBoxLineBytes) << told;
     EXPECT_EQ(readProfileFile("profiles.xml"), list);
     EXPECT_EQ(readProfileFile("00000001.xml"), file);
@@ -118,6 +120,7 @@ TEST_F(ProfileSaveFailureTest, AFailedSaveEndsNothingAndTheNextSaveWritesEveryth
 
     // Told again once saving has worked in between.
     block(kAllFiles);
+    setProperty<K::Int>("won", 2);
     EXPECT_FALSE(anna.save());
     EXPECT_EQ(m_boxes.boxes().size(), 2u);
     unblock(kAllFiles);
@@ -238,9 +241,11 @@ TEST_F(ProfileSaveFailureTest, TheBoxGivesTheRemedyThatFitsTheCause) {
       if (ending) {
         cProfile::endRun();
         cProfile pp("pp");
+        setProperty<K::Int>("stars", 1);
         removeFolder();
       } else {
         cProfile pp("pp");
+        setProperty<K::Int>("stars", 1);
         removeFolder();
         EXPECT_FALSE(pp.save());
       }
@@ -904,6 +909,7 @@ TEST_F(ProfileSaveFailureTest, AFileReadWholeAgainIsSavedAndToldAsAnyOther) {
   EXPECT_TRUE(pp.save());
   EXPECT_FALSE(cProfile::hasUnsavedProgress());
   block(kAllFiles);
+  setProperty<K::Int>("stars", 18);
   EXPECT_FALSE(pp.save());
   unblock(kAllFiles);
   ASSERT_EQ(m_boxes.boxes().size(), 2u) << "the failure is told";
