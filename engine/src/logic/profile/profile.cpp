@@ -133,14 +133,16 @@ cProfile::~cProfile() {
 
 // A save that fails ends nothing: it is logged and told to the player with
 // what it left unsaved (`unsaved` tells it), and the values stay in memory,
-// so the next save that succeeds writes them.
+// so the next save that succeeds writes them. One that left no progress
+// unsaved counts as saved.
 template <class Write, class Unsaved>
 Bool cProfile::saveOne(const String& path, Write write, Unsaved unsaved) {
   try {
     write();
   } catch (...) {
-    SaveFailure::report(path, unsaved());
-    return false;
+    const SaveFailure::eUnsaved left = unsaved();
+    SaveFailure::report(path, left);
+    return left != SaveFailure::eUnsaved::Progress;
   }
   SaveFailure::saved(path);
   return true;
