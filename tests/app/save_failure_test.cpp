@@ -477,6 +477,7 @@ TEST_F(SaveFailure, AResetOnAFullDiskIsWholeForTheRunAndWrittenByTheNextSave) {
 TEST_F(SaveFailure, ADeletionOnAFullDiskIsKeptForTheRunAndDoneByTheNextSave) {
   twoPlayers();
   setDiskFull(true, kThreePlayersFiles);
+  g_game_state->setStars(42);
   g_game_state->saveProfile();
   ASSERT_EQ(m_boxes.boxes().size(), 1u);
 
