@@ -70,8 +70,9 @@ class iFileManager : public cSingleton<iFileManager> {
   virtual iFile* createFile(const String& name, Bool truncate) = 0;
   // Deletes a file of the writable folder; a file it hid becomes visible.
   virtual Bool deleteFile(const String& name) = 0;
-  // Gives a file of the writable folder a new name, never over anything
-  // that lies at it; false when it did not (then errno tells why).
+  // Gives a file of the writable folder the new name's last part in its own
+  // folder, never over anything that lies there; false when it did not
+  // (then errno tells why).
   virtual Bool renameFile(const String& /*name*/, const String& /*new_name*/) {
     errno = ENOTSUP;
     return false;

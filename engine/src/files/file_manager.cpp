@@ -490,8 +490,10 @@ Bool cFileManager::renameFile(const String& name, const String& new_name) {
     errno = ENOENT;
     return false;
   }
+  // The new name lies in the file's own folder, as that folder is named on
+  // disk.
   const String relative = found->m_path;
-  const String new_relative = belowFolder(new_name);
+  const String new_relative = belowFolder(relative.substr(0, relative.rfind('/') + 1) + getFileName(new_name));
   // Whatever lies at the new name stays: a rename would replace a file.
   struct stat info;
   if (statBeneath(m_writable_handle, new_relative, info) == 0) {
