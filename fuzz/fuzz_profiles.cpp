@@ -20,6 +20,8 @@
 // temporary name: it never changes, and one such file keeps no other from
 // being written: with only the list's files failing every player's own
 // file is saved, and with only players' files failing the list is.
+// A damaged player's file no backup holds is kept aside (renamed) before
+// her save; a file named as such a kept one may keep it from that.
 // What the store writes it reads again: no file it saves passes a mebibyte,
 // no list it saves names more than 512 players, and where every save
 // succeeded, a new run finds each player's saved value.
@@ -168,7 +170,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     start = end + 1;
   }
-  const bool unread = files.hidden() || !files.unopenable.empty();
+  // A damaged file no backup holds is kept aside under a free name: with
+  // such names taken it cannot be, and it is then not written over.
+  bool asides = false;
+  for (const auto& [name, bytes] : files.files) asides = asides || name.find(".xml.damaged") != std::string::npos;
+  const bool unread = files.hidden() || !files.unopenable.empty() || asides;
   const bool list_blocked = files.blocked.count("profiles.xml") || files.blocked.count("profiles.xml.backup");
   const bool players_blocked =
       files.blocked.size() > (files.blocked.count("profiles.xml") + files.blocked.count("profiles.xml.backup"));

@@ -2,6 +2,7 @@
 // A file manager over files held in memory, for fuzz targets: reads and
 // atomic saves by name, no disk.
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <map>
 #include <string>
@@ -56,6 +57,13 @@ class cMemoryFileManager : public Engine::iFileManager {
   }
   Engine::iFile* createFile(const String&, Bool) override { return nullptr; }
   Bool deleteFile(const String& name) override { return files.erase(Engine::toLowerAscii(name)) != 0; }
+  Bool renameFile(const String& name, const String& new_name) override {
+    const auto found = files.find(Engine::toLowerAscii(name));
+    errno = found == files.end() ? ENOENT : EEXIST;
+    if (found == files.end() || !files.emplace(Engine::toLowerAscii(new_name), found->second).second) return false;
+    files.erase(found);
+    return true;
+  }
   Bool fileExists(const String& name) override { return files.count(Engine::toLowerAscii(name)) != 0; }
   Bool realFileExists(const String&) override { return false; }
   Bool isWritableFile(const String& name) override { return fileExists(name); }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real program started while its player's files cannot be written (as
 # on a full disk; a folder in place of each file's temporary, which no
-# writer opens, root or not): the start's save of the players' list fails,
+# writer opens, root or not): the start's save of the players' list, which
+# takes in bob, found only by his file, fails,
 # one box titled "Progress not saved", which belongs to the game's window,
 # tells the player, and once it is closed the game goes on. With the files writable again, SIGTERM ends the
 # program with code 0, never a signal, and its last save writes the files
@@ -17,6 +18,7 @@ printf '%s\n%s\n%s\n%s' '<?xml version="1.0" encoding="utf-8"?>' '<Profiles Next
   '<Profile Name="anna" ID="1" />' '</Profiles>' >"$profiles/profiles.xml"
 printf '%s\n%s\n%s\n%s' '<?xml version="1.0" encoding="utf-8"?>' '<props Name="anna">' \
   '<p n="shop_money" v="5" t="Int" />' '</props>' >"$profiles/00000001.xml"
+printf '%s\n%s\n%s' '<?xml version="1.0" encoding="utf-8"?>' '<props Name="bob">' '</props>' >"$profiles/00000002.xml"
 blockers=()
 for file in profiles.xml profiles.xml.backup 00000001.xml 00000001.xml.backup; do
   blockers+=("$profiles/.$file.tmp")
@@ -61,7 +63,8 @@ rc=0; wait "$pid" || rc=$?
 [ "$rc" -eq 0 ] || { echo "FAIL: exit code $rc after SIGTERM (above 128: a signal)"; tail -5 "$work/log.txt"; exit 1; }
 exit 0
 SCRIPT
-grep -q 'NowPlaying="0"' "$profiles/profiles.xml" || { echo "FAIL: list is $(cat "$profiles/profiles.xml")"; exit 1; }
+grep -q 'NowPlaying="0"' "$profiles/profiles.xml" && grep -q '<Profile Name="bob" ID="2" />' "$profiles/profiles.xml" ||
+  { echo "FAIL: list is $(cat "$profiles/profiles.xml")"; exit 1; }
 grep -q '<p n="shop_money" v="5" t="Int" />' "$profiles/00000001.xml" ||
   { echo "FAIL: player's file is $(cat "$profiles/00000001.xml")"; exit 1; }
 echo "program save failure test: ok"

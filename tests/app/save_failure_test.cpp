@@ -210,8 +210,10 @@ TEST_F(SaveFailure, ClosingTheShopOnAFullDiskEndsNothingAndTheNextSaveStoresEver
   visitShop();
   EXPECT_FALSE(m_game.ended());
   EXPECT_EQ(m_boxes.boxes().size(), 1u) << "told once";
+  // The list on disk already names Saver as the one not written would: her
+  // own file is what is not saved.
   const std::string logged =
-      "(EE) Profile not saved: Can't write file \"" + m_game.writablePath("profiles/profiles.xml") + "\".";
+      "(EE) Profile not saved: Can't write file \"" + m_game.writablePath("profiles/00000001.xml") + "\".";
   int failures = 0;
   for (const std::string& line : m_log.lines()) failures += line == logged;
   EXPECT_EQ(failures, 2);
@@ -296,13 +298,20 @@ TEST_F(SaveFailure, TheExitQuestionSaysTheProgressIsNotSavedUntilASaveSucceeds) 
 // Quit after the question said the progress is saved, the disk full since:
 // the last save fails as the game ends, and the box says what was not
 // saved and that the game ends, not that it goes on. When only a backup's
-// copy fails, the progress itself is saved, and the box says so. One game
-// ends per test: each test quits with one row.
+// copy fails, or only the list, which then lacks only its mark that the
+// game was closed, the progress itself is saved, and the box says so. One
+// game ends per test: each test quits with one row.
 const QuitOnAFullDisk kQuitWithEveryFileFull = {
     kSavedFiles, "Progress not saved",
-    "Your progress cannot be saved: Can't write file \"profiles/profiles.xml\".\n"
+    "Your progress cannot be saved: Can't write file \"profiles/00000001.xml\".\n"
     "The game ends: what was played since the last save is lost.",
     false};
+const QuitOnAFullDisk kQuitWithOnlyTheListFull = {
+    {"profiles.xml"}, "Player list not saved",
+    "The player list cannot be saved: Can't write file \"profiles/profiles.xml\".\n"
+    "Only its mark that the game was closed is not saved: your progress is saved.\n"
+    "The game ends; the list is left as it was.",
+    true};
 const QuitOnAFullDisk kQuitWithOnlyABackupFull = {
     {"00000001.xml.backup"}, "Backup not saved",
     "A backup copy cannot be saved: Can't write file \"profiles/00000001.xml.backup\".\n"
@@ -328,6 +337,10 @@ TEST_F(SaveFailure, AQuitWhoseLastSaveFailsSaysTheGameEnds) { quitOnAFullDisk(kQ
 
 TEST_F(SaveFailure, AQuitWhoseOnlyBackupCannotBeCopiedSaysTheProgressIsSaved) {
   quitOnAFullDisk(kQuitWithOnlyABackupFull);
+}
+
+TEST_F(SaveFailure, AQuitWhoseListAloneCannotBeSavedSaysOnlyItsClosingMarkIsLost) {
+  quitOnAFullDisk(kQuitWithOnlyTheListFull);
 }
 
 // Players switched to and from while the disk is full: each finds her
@@ -464,6 +477,7 @@ TEST_F(SaveFailure, AResetOnAFullDiskIsWholeForTheRunAndWrittenByTheNextSave) {
 TEST_F(SaveFailure, ADeletionOnAFullDiskIsKeptForTheRunAndDoneByTheNextSave) {
   twoPlayers();
   setDiskFull(true, kThreePlayersFiles);
+  g_game_state->setStars(42);
   g_game_state->saveProfile();
   ASSERT_EQ(m_boxes.boxes().size(), 1u);
 

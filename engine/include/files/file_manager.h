@@ -15,6 +15,7 @@
 // saves, a removed one fails them, nothing is written into what later lies
 // at its path, and nothing outside it is read or written through a link in
 // it. Its listing follows no link; the data folder's does.
+#include <cerrno>
 #include <cstddef>
 #include <map>
 #include <memory>
@@ -69,6 +70,13 @@ class iFileManager : public cSingleton<iFileManager> {
   virtual iFile* createFile(const String& name, Bool truncate) = 0;
   // Deletes a file of the writable folder; a file it hid becomes visible.
   virtual Bool deleteFile(const String& name) = 0;
+  // Gives a file of the writable folder the new name's last part in its own
+  // folder, never over anything that lies there; false when it did not
+  // (then errno tells why).
+  virtual Bool renameFile(const String& /*name*/, const String& /*new_name*/) {
+    errno = ENOTSUP;
+    return false;
+  }
   virtual Bool fileExists(const String& name) = 0;
   // What lies at a name of the writable folder, indexed or not (a folder
   // that cannot be listed hides its files from the index).
@@ -170,6 +178,7 @@ class cFileManager : public iFileManager {
   String describeFile(const String& name) override;
   iFile* createFile(const String& name, Bool truncate) override;
   Bool deleteFile(const String& name) override;
+  Bool renameFile(const String& name, const String& new_name) override;
   Bool fileExists(const String& name) override;
   eDiskEntry writableEntry(const String& name) override;
   Bool realFileExists(const String& path) override;
@@ -196,6 +205,8 @@ class cFileManager : public iFileManager {
   iFile* openEntry(const FileIndexEntry& entry);
   // Indexes the name as a loose writable file kept on disk as `relative`.
   void setWritable(const String& key, const String& relative);
+  // Forgets the loose writable file of the name; a file it hid is seen again.
+  void unindexWritable(const String& key);
 
   String m_data_path;
   String m_writable_path;

@@ -120,9 +120,13 @@ class cProfile : public cSingleton<cProfile> {
   static void dropXml(iXML* doc);
 
  private:
-  // Runs one file's write; a failure is logged, told once, and gives false.
-  template <class Write>
-  Bool saveOne(const String& path, Write write);
+  // Runs one file's write; a failure is logged, told once with what it
+  // left unsaved (`unsaved` tells it, from the file on disk), and gives
+  // false.
+  template <class Write, class Unsaved>
+  Bool saveOne(const String& path, Write write, Unsaved unsaved);
+  // The text of "profiles.xml" with the given mark that the game runs.
+  String listText(Bool now_playing) const;
   Bool saveList();
   // An ID above every listed ID and every property file or backup on disk.
   ULong takeFreshId();
@@ -132,6 +136,7 @@ class cProfile : public cSingleton<cProfile> {
   // a file that names another player is never read as hers.
   void readValues();
   Bool readOwnFile(Bool& named_other);
+  void keepDamaged(const String& path);
   // Fills the list from "profiles.xml", its backup, or the players' files;
   // false when the folder holds none of them.
   Bool readPlayers();

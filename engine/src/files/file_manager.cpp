@@ -467,15 +467,43 @@ Bool cFileManager::deleteFile(const String& name) {
   const Bool writable = found != m_index.end() && found->second.m_pack == kWritableTag;
   const String relative = writable ? found->second.m_path : name;
   if (unlinkBeneath(m_writable_handle, belowFolder(relative), 0) != 0) return false;
-  if (writable) {
-    const auto hidden = m_base_index.find(key);
-    if (hidden != m_base_index.end()) {
-      found->second = hidden->second;
-    } else {
-      m_lookup.erase(key);
-      m_index.erase(found);
-    }
+  if (writable) unindexWritable(key);
+  return true;
+}
+
+void cFileManager::unindexWritable(const String& key) {
+  const auto found = m_index.find(key);
+  if (found == m_index.end() || found->second.m_pack != kWritableTag) return;
+  const auto hidden = m_base_index.find(key);
+  if (hidden != m_base_index.end()) {
+    found->second = hidden->second;
+  } else {
+    m_lookup.erase(key);
+    m_index.erase(found);
   }
+}
+
+Bool cFileManager::renameFile(const String& name, const String& new_name) {
+  const String key = toLowerAscii(name);
+  const FileIndexEntry* found = find(key);
+  if (!found || found->m_pack != kWritableTag) {
+    errno = ENOENT;
+    return false;
+  }
+  // The new name lies in the file's own folder, as that folder is named on
+  // disk.
+  const String relative = found->m_path;
+  const String new_relative = belowFolder(relative.substr(0, relative.rfind('/') + 1) + getFileName(new_name));
+  // Whatever lies at the new name stays: a rename would replace a file.
+  struct stat info;
+  if (statBeneath(m_writable_handle, new_relative, info) == 0) {
+    errno = EEXIST;
+    return false;
+  }
+  if (errno != ENOENT || renameBeneath(m_writable_handle, belowFolder(relative), new_relative) != 0) return false;
+  syncFolder(m_writable_handle, new_relative.substr(0, new_relative.rfind('/') + 1));
+  unindexWritable(key);
+  setWritable(toLowerAscii(new_name), new_relative);
   return true;
 }
 

@@ -7,6 +7,7 @@
 // folder it may not search, and files whose save fails for a given cause (a
 // full disk, a folder of another owner). It counts the bytes read.
 #include <algorithm>
+#include <cerrno>
 #include <map>
 #include <memory>
 #include <set>
@@ -54,6 +55,13 @@ class cFailingFileManager : public Engine::cFileManager {
     throw "disk failure";
   }
 
+  // As for a folder the game may no longer write in: no file is renamed.
+  Bool renameFile(const String& name, const String& new_name) override {
+    if (!m_unrenamable) return Engine::cFileManager::renameFile(name, new_name);
+    errno = EACCES;
+    return false;
+  }
+
   // As for a file of mode 000 or of another owner: listed, never opened.
   Engine::iFile* openFile(const String& name) override {
     ++m_opens;
@@ -96,4 +104,5 @@ class cFailingFileManager : public Engine::cFileManager {
   UInt m_bytes = 0;
   UInt m_size = 0;
   Bool m_failed = false;
+  Bool m_unrenamable = false;
 };

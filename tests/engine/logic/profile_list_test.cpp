@@ -165,6 +165,49 @@ TEST_F(ProfileListTest, AListLostWithItsBackupIsRebuiltFromThePlayersFiles) {
   EXPECT_NE(readProfileFile("profiles.xml").find("NextID=\"3\""), std::string::npos);
 }
 
+// The list lost with its backup, and the folder holding more entries than
+// a listing may read, so that its listing gives none of them: the players'
+// files are still found by their IDs, as the store names them (pp's 1717
+// stars under ID 1, qq under ID 2, rr under ID 40 with only a backup). A new
+// player takes an ID none of them has, and a deletion removes exactly the
+// deleted player's files.
+TEST_F(ProfileListTest, PlayersFilesAreFoundByTheirIdsWhateverTheListingHolds) {
+  const struct {
+    const char* what;
+    int others;  // entries beside the players' files
+  } cases[] = {{"nothing beside them", 0}, {"16,400 other entries beside them", 16400}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    startWith(constantsXml("<game profiles=\"profiles\"/>"));
+    TestSupport::writeFile(profileFile("00000001.xml"), propsFile("pp", "<p n=\"stars\" v=\"1717\" t=\"Int\" />\n"));
+    TestSupport::writeFile(profileFile("00000002.xml"), propsFile("qq", "<p n=\"stars\" v=\"2\" t=\"Int\" />\n"));
+    TestSupport::writeFile(profileFile("00000040.xml.backup"),
+                           propsFile("rr", "<p n=\"stars\" v=\"40\" t=\"Int\" />\n"));
+    for (int i = 0; i < c.others; ++i) TestSupport::writeFile(profileFile("other" + std::to_string(i)), "");
+    rerun();
+    EXPECT_TRUE(cProfile::profilesFileExists());
+    {
+      cProfile nobody("");
+      EXPECT_EQ(namesOf(nobody), (std::list<String>{"pp", "qq", "rr"}));
+    }
+    {
+      cProfile pp("pp");
+      EXPECT_EQ(pp.getProfileId(), "00000001");
+      EXPECT_EQ(intValue("stars"), 1717);
+    }
+    clearAllProperties();
+    {
+      cProfile ss("ss");
+      EXPECT_EQ(ss.getProfileId(), "00000041");
+      EXPECT_EQ(namesOf(ss), (std::list<String>{"pp", "qq", "rr", "ss"}));
+      ss.deleteProfile("qq");
+    }
+    EXPECT_FALSE(hasProfileFile("00000002.xml"));
+    EXPECT_TRUE(hasProfileFile("00000001.xml"));
+    EXPECT_TRUE(hasProfileFile("00000040.xml.backup"));
+  }
+}
+
 TEST_F(ProfileListTest, ADeletedPlayerDoesNotComeBackFromTheListsBackup) {
   makeTwoPlayers();
   {

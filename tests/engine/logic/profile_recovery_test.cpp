@@ -148,10 +148,11 @@ TEST_F(ProfileRecoveryTest, MissingFileAndBackupKeepTheMapsAsTheyAre) {
 
 const std::string kLostFileWarning = "(WW) Profile file has been corrupted, try to load backup";
 
-// A new player has no file yet, and nothing is read for her: her first load
-// is no lost file's and logs no warning. Beside a list one line names her
-// file, which she has not saved yet; in an empty folder nothing is logged.
-TEST_F(ProfileRecoveryTest, ANewPlayerIsNoLostFileAndBesideAListOneLineSaysSheHasNothingToLoad) {
+// A new player has no file yet. Beside a list, her first load finds none,
+// as a lost file is found: the warning is logged once, and one line names
+// her file, which she has not saved yet; in an empty folder nothing is
+// logged. Her later loads read her file and log nothing.
+TEST_F(ProfileRecoveryTest, ANewPlayerBesideAListIsWarnedAboutOnceAndOneLineSaysSheHasNothingToLoad) {
   ASSERT_TRUE(kLogToStderr);
   const struct {
     const char* name;
@@ -163,6 +164,7 @@ TEST_F(ProfileRecoveryTest, ANewPlayerIsNoLostFileAndBesideAListOneLineSaysSheHa
       {"bob", false, true, "00000002.xml"},
       {"carl", true, true, "00000003.xml"},
       {"anna", false, false, "00000001.xml"},
+      {"bob", true, false, "00000002.xml"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -170,12 +172,16 @@ TEST_F(ProfileRecoveryTest, ANewPlayerIsNoLostFileAndBesideAListOneLineSaysSheHa
     ::testing::internal::CaptureStderr();
     { cProfile player(c.name); }
     const std::string logged = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(countLines(logged, kLostFileWarning), 0) << logged;
+    const int warned = c.beside_list ? 1 : 0;
+    EXPECT_EQ(countLines(logged, kLostFileWarning), warned) << logged;
     EXPECT_EQ(countLines(logged, "(II) Profile file 'profiles/" + std::string(c.file) +
                                      "' is a new player's: there is nothing to load yet."),
-              c.beside_list ? 1 : 0)
+              warned)
         << logged;
-    EXPECT_EQ(logged.find("(WW)"), std::string::npos) << logged;
+    int other_warnings = 0;
+    for (std::size_t at = logged.find("(WW)"); at != std::string::npos; at = logged.find("(WW)", at + 1))
+      ++other_warnings;
+    EXPECT_EQ(other_warnings, warned) << logged;
     EXPECT_EQ(logged.find("(EE)"), std::string::npos) << logged;
     EXPECT_TRUE(hasProfileFile(c.file));
   }
@@ -197,17 +203,19 @@ TEST_F(ProfileRecoveryTest, AListedPlayersLostFileIsWarnedAboutAndHerBackupRead)
 }
 
 // A damaged player's file is read once and its error logged once; the
-// backup is said to be tried, and to be kept at the save, only when there
-// is one, and an XML error after "its backup is tried" is the backup's own.
+// backup is said to be tried only when there is one, and an XML error after
+// "its backup is tried" is the backup's own. A good backup is kept at the
+// save; where none gave the values, the damaged file is kept aside.
 TEST_F(ProfileRecoveryTest, ADamagedFileIsLoggedOnceAndItsBackupNamedOnlyWhereThereIsOne) {
   const struct {
     const char* what;
     const char* backup;  // null: none
     int counter;         // what the player finds
+    int kept_aside;      // the damaged file is kept aside
   } cases[] = {
-      {"no backup", nullptr, -1},
-      {"a good backup", "good", 1},
-      {"a damaged backup", "<props Name=\"anna\"><p n=", -1},
+      {"no backup", nullptr, -1, 1},
+      {"a good backup", "good", 1, 0},
+      {"a damaged backup", "<props Name=\"anna\"><p n=", -1, 1},
   };
   ASSERT_TRUE(kLogToStderr);
   for (const auto& c : cases) {
@@ -241,13 +249,15 @@ TEST_F(ProfileRecoveryTest, ADamagedFileIsLoggedOnceAndItsBackupNamedOnlyWhereTh
         << "parsed once";
     EXPECT_EQ(about("(EE) Profile file " + backup), c.backup && std::string(c.backup) != "good" ? 1 : 0);
     EXPECT_EQ(about("its backup is tried"), c.backup ? 1 : 0);
-    EXPECT_EQ(about("its backup " + backup + " is kept"), c.backup ? 1 : 0);
+    EXPECT_EQ(about("its backup " + backup + " is kept"), c.kept_aside ? 0 : 1);
+    EXPECT_EQ(about("it is kept as 'profiles/00000001.xml.damaged'"), c.kept_aside);
+    EXPECT_EQ(hasProfileFile("00000001.xml.damaged"), c.kept_aside == 1);
     // Past "its backup is tried", only the backup's own error.
     const auto tried = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
       return line.find("its backup is tried") != std::string::npos;
     });
     for (auto line = tried; line != lines.end(); ++line) {
-      if (line->find("(EE)") != std::string::npos) {
+      if (line->find("(EE)") != std::string::npos && line->find("kept as") == std::string::npos) {
         EXPECT_NE(line->find("profiles/00000001.xml.backup"), std::string::npos) << *line;
       }
     }

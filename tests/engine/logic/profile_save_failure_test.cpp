@@ -106,8 +106,10 @@ TEST_F(ProfileSaveFailureTest, AFailedSaveEndsNothingAndTheNextSaveWritesEveryth
     EXPECT_EQ(count(logged, "(EE) Profile not saved: Can't write file \"" + profileFile("profiles.xml") + "\"."), 2)
         << logged;
     ASSERT_EQ(m_boxes.boxes().size(), 1u) << "told once";
+    // The list on disk names her as this one would: her own file is what
+    // is not saved.
     const std::string told = m_boxes.boxes()[0].text;
-    EXPECT_NE(told.find("\"profiles/profiles.xml\""), std::string::npos) << told;
+    EXPECT_NE(told.find("\"profiles/00000001.xml\""), std::string::npos) << told;
     EXPECT_LE(widestLine(told), kBoxLineBytes) << told;
     EXPECT_EQ(readProfileFile("profiles.xml"), list);
     EXPECT_EQ(readProfileFile("00000001.xml"), file);
@@ -118,6 +120,7 @@ TEST_F(ProfileSaveFailureTest, AFailedSaveEndsNothingAndTheNextSaveWritesEveryth
 
     // Told again once saving has worked in between.
     block(kAllFiles);
+    setProperty<K::Int>("won", 2);
     EXPECT_FALSE(anna.save());
     EXPECT_EQ(m_boxes.boxes().size(), 2u);
     unblock(kAllFiles);
@@ -238,9 +241,11 @@ TEST_F(ProfileSaveFailureTest, TheBoxGivesTheRemedyThatFitsTheCause) {
       if (ending) {
         cProfile::endRun();
         cProfile pp("pp");
+        setProperty<K::Int>("stars", 1);
         removeFolder();
       } else {
         cProfile pp("pp");
+        setProperty<K::Int>("stars", 1);
         removeFolder();
         EXPECT_FALSE(pp.save());
       }
@@ -403,7 +408,8 @@ TEST_F(ProfileSaveFailureTest, WhicheverFileFailsTheNextSaveWritesIt) {
     Files blocked;
     Bool saved;  // the save with it blocked stores the progress
   } cases[] = {
-      {"the list", {"profiles.xml"}, false},
+      // The list on disk names her as the one not written would.
+      {"the list", {"profiles.xml"}, true},
       {"the list's backup", {"profiles.xml.backup"}, true},
       {"the player's file", {"00000001.xml"}, false},
       {"the player's backup", {"00000001.xml.backup"}, true},
@@ -865,6 +871,137 @@ TEST_F(ProfileSaveFailureTest, AFileTheGameNeverWroteIsDamagedAndItsBackupIsRead
   }
 }
 
+// A save on a full disk says what it left unsaved, as the files on disk
+// tell. Quitting after every save succeeded, the list's closing mark,
+// which nothing reads, is all that is lost: the box says so and that the
+// progress is saved. A file on disk that holds what its save would write
+// lost nothing, and is only logged. Progress played since the last save is
+// told as lost, naming its file.
+TEST_F(ProfileSaveFailureTest, AFailedSaveSaysWhatItLeftUnsaved) {
+  const std::string kMarkOnly =
+      "The player list cannot be saved: Can't write file \"profiles/profiles.xml\".\n"
+      "Only its mark that the game was closed is not saved: your progress is saved.\n"
+      "The game ends; the list is left as it was.";
+  const std::string kLost =
+      "Your progress cannot be saved: Can't write file \"profiles/00000001.xml\".\n"
+      "The game ends: what was played since the last save is lost.";
+  const struct {
+    const char* what;
+    Files full;
+    Bool ending;
+    Bool played;        // stars won since the last save
+    const char* title;  // null: nothing told
+    const std::string* said;
+    Int stored;  // the stars the next run finds
+  } cases[] = {
+      {"the list full as the game ends", {"profiles.xml"}, true, true, "Player list not saved", &kMarkOnly, 18},
+      {"every file full as the game ends, nothing played", kAllFiles, true, false, "Player list not saved",
+       &kMarkOnly, 17},
+      {"every file full as the game ends, stars won", kAllFiles, true, true, "Progress not saved", &kLost, 17},
+      {"every file full while playing, nothing played", kAllFiles, false, false, nullptr, nullptr, 17},
+  };
+  ASSERT_TRUE(kLogToStderr);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    startWith(constantsXml("<game profiles=\"profiles\"/>"));
+    {
+      cProfile pp("pp");
+      setProperty<K::Int>("stars", 17);
+    }
+    const std::size_t told = m_boxes.boxes().size();
+    cFailingFileManager& files = rerunFailingAt(-1);
+    {
+      cProfile pp("pp");
+      EXPECT_TRUE(pp.save());
+      for (const char* file : c.full) files.m_save_faults[std::string("profiles/") + file] = eSaveFault::NoSpace;
+      if (c.played) setProperty<K::Int>("stars", 18);
+      if (c.ending) cProfile::endRun();
+      if (!c.ending) {
+        EXPECT_TRUE(pp.save());
+        EXPECT_FALSE(cProfile::hasUnsavedProgress());
+        files.m_save_faults.clear();
+      }
+    }
+    if (!c.title) {
+      EXPECT_EQ(m_boxes.boxes().size(), told) << "nothing told";
+    } else {
+      ASSERT_EQ(m_boxes.boxes().size(), told + 1) << "told once";
+      EXPECT_EQ(m_boxes.boxes()[told].title, c.title);
+      EXPECT_EQ(m_boxes.boxes()[told].text, *c.said);
+      EXPECT_LE(widestLine(m_boxes.boxes()[told].text), kBoxLineBytes);
+    }
+    EXPECT_EQ(cProfile::hasUnsavedProgress(), c.said == &kLost);
+    EXPECT_EQ(storedScoreOf("pp", "stars"), c.stored);
+  }
+}
+
+// A damaged file whose values no backup gives (1.5 MiB with no backup, as
+// pp's file of 1717 stars; broken beside a damaged backup) would be written
+// over by her next save: it is kept aside byte for byte under a name no
+// file has, she is told, and the run saves as any other. Where it cannot be
+// kept aside (the folder no longer writable), nothing writes over it.
+TEST_F(ProfileSaveFailureTest, ADamagedFileNoBackupHoldsIsKeptAsideAndTold) {
+  const std::string kept_before = "an earlier run's damaged file";
+  const struct {
+    const char* what;
+    Bool padded;          // past the bound, else broken XML
+    const char* backup;   // null: none
+    Bool taken;           // "00000001.xml.damaged" is taken
+    Bool unrenamable;     // no file can be renamed
+    const char* aside;    // where it is kept; null: at its name
+  } cases[] = {
+      {"1.5 MiB, no backup", true, nullptr, false, false, "00000001.xml.damaged"},
+      {"broken, a damaged backup", false, "<props Name=\"pp\"><p n=", false, false, "00000001.xml.damaged"},
+      {"1.5 MiB, the first name taken", true, nullptr, true, false, "00000001.xml.damaged.2"},
+      {"1.5 MiB, the folder not writable", true, nullptr, false, true, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    startWith(constantsXml("<game profiles=\"profiles\"/>"));
+    {
+      cProfile pp("pp");
+      setProperty<K::Int>("stars", 1717);
+    }
+    std::string damaged = readProfileFile("00000001.xml");
+    damaged = c.padded ? damaged + "<!--" + std::string(3 << 19, '*') + "-->" : damaged.substr(0, 20);
+    TestSupport::writeFile(profileFile("00000001.xml"), damaged);
+    std::remove(profileFile("00000001.xml.backup").c_str());
+    if (c.backup) TestSupport::writeFile(profileFile("00000001.xml.backup"), c.backup);
+    if (c.taken) TestSupport::writeFile(profileFile("00000001.xml.damaged"), kept_before);
+    const std::size_t told = m_boxes.boxes().size();
+    cFailingFileManager& files = rerunFailingAt(-1);
+    files.m_unrenamable = c.unrenamable;
+    clearAllProperties();
+    {
+      cProfile pp("pp");
+      EXPECT_EQ(intValue("stars"), -1);
+      setProperty<K::Int>("stars", 5);
+      EXPECT_EQ(pp.save(), c.aside != nullptr);
+    }
+    ASSERT_EQ(m_boxes.boxes().size(), told + 1) << "told once";
+    const auto& box = m_boxes.boxes()[told];
+    EXPECT_EQ(box.title, "Progress not loaded");
+    const std::string said = "'profiles/00000001.xml' is damaged, and no backup holds its progress.\n";
+    EXPECT_EQ(box.text, c.aside ? said + "The game goes on without it and keeps it as 'profiles/" + c.aside + "'."
+                                : said + "The game goes on without it and writes nothing over it.\n"
+                                         "Start the game again once it is moved away.");
+    EXPECT_LE(widestLine(box.text), kBoxLineBytes) << box.text;
+    if (c.taken) {
+      EXPECT_EQ(readProfileFile("00000001.xml.damaged"), kept_before);
+    }
+    if (!c.aside) {
+      EXPECT_EQ(readProfileFile("00000001.xml"), damaged) << "nothing written over it";
+      EXPECT_TRUE(cProfile::hasUnsavedProgress());
+      continue;
+    }
+    EXPECT_TRUE(readProfileFile(c.aside) == damaged) << "kept byte for byte";
+    EXPECT_FALSE(cProfile::hasUnsavedProgress());
+    EXPECT_EQ(storedScoreOf("pp", "stars"), 5);
+    EXPECT_EQ(m_boxes.boxes().size(), told + 1) << "the next run tells nothing";
+    EXPECT_TRUE(readProfileFile(c.aside) == damaged);
+  }
+}
+
 // A folder whose names can be read but not looked up (mode 0600), or not
 // read either (0000, another owner's): the start's look for players tells
 // the player at once, once, where it found none and offered New player
@@ -904,6 +1041,7 @@ TEST_F(ProfileSaveFailureTest, AFileReadWholeAgainIsSavedAndToldAsAnyOther) {
   EXPECT_TRUE(pp.save());
   EXPECT_FALSE(cProfile::hasUnsavedProgress());
   block(kAllFiles);
+  setProperty<K::Int>("stars", 18);
   EXPECT_FALSE(pp.save());
   unblock(kAllFiles);
   ASSERT_EQ(m_boxes.boxes().size(), 2u) << "the failure is told";

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <set>
 #include <utility>
 #include <vector>
@@ -66,6 +67,12 @@ String wholeAttributeUtf8(const iXML& element, const wchar_t* name) {
   return text;
 }
 
+// A file whose failed save leaves it holding what it would write lost
+// nothing.
+SaveFailure::eUnsaved unsavedBy(const String& path, const String& text) {
+  return ProfileFiles::holds(path, text) ? SaveFailure::eUnsaved::Nothing : SaveFailure::eUnsaved::Progress;
+}
+
 void storeValues(const iXML& doc) {
   const UInt count = doc.getChildrenCount();
   for (UInt i = 0; i < count; ++i) {
@@ -124,23 +131,34 @@ cProfile::~cProfile() {
   clearProperties();
 }
 
-// A save that fails ends nothing: it is logged and told to the player, and
-// the values stay in memory, so the next save that succeeds writes them.
-template <class Write>
-Bool cProfile::saveOne(const String& path, Write write) {
+// A save that fails ends nothing: it is logged and told to the player with
+// what it left unsaved (`unsaved` tells it), and the values stay in memory,
+// so the next save that succeeds writes them. One that left no progress
+// unsaved counts as saved.
+template <class Write, class Unsaved>
+Bool cProfile::saveOne(const String& path, Write write, Unsaved unsaved) {
   try {
     write();
   } catch (...) {
-    SaveFailure::report(path);
-    return false;
+    const SaveFailure::eUnsaved left = unsaved();
+    SaveFailure::report(path, left);
+    return left != SaveFailure::eUnsaved::Progress;
   }
   SaveFailure::saved(path);
   return true;
 }
 
-// The list stays dirty until it is written.
+// The list stays dirty until it is written. A list on disk that differs
+// from it only in its mark that the game runs or was closed, which nothing
+// reads, names every player as this one would.
 Bool cProfile::saveList() {
-  if (saveOne(listPath(), [this] { writeProfileList(); })) return true;
+  const String path = listPath();
+  const auto unsaved = [this, &path] {
+    if (ProfileFiles::holds(path, buildProfileListText())) return SaveFailure::eUnsaved::Nothing;
+    if (!ProfileFiles::holds(path, listText(!m_now_playing))) return SaveFailure::eUnsaved::Progress;
+    return m_now_playing ? SaveFailure::eUnsaved::Nothing : SaveFailure::eUnsaved::ClosingMark;
+  };
+  if (saveOne(path, [this] { writeProfileList(); }, unsaved)) return true;
   m_list_dirty = true;
   return false;
 }
@@ -164,11 +182,14 @@ void cProfile::load() {
       readValues();
     } else {
       addProfileEntry();
-      // Her file is not lost, only not written yet: beside a list one line
-      // says so, and no warning.
-      if (listed_any)
+      // Beside a list, her first load finds no file of hers, as any
+      // player's lost file is found: the warning is logged once, and one
+      // line says that her file is not lost, only not written yet.
+      if (listed_any) {
+        logMessage("(WW) Profile file has been corrupted, try to load backup");
         logMessage("(II) Profile file '%s' is a new player's: there is nothing to load yet.",
                    propertyPath(m_headers[m_user_name]).c_str());
+      }
     }
   }
   m_now_playing = true;
@@ -228,7 +249,7 @@ void cProfile::addUnlistedPlayers() {
   for (const auto& entry : m_headers) known.insert(entry.second);
   // Past the bound their files are not even read.
   std::size_t left_out = 0;
-  for (const String& file : ProfileList::fileNames(folder)) {
+  for (const String& file : ProfileList::playerFileNames(folder)) {
     const ULong id = ProfileList::idOfFileName(file);
     if (id == 0 || !known.insert(id).second) continue;
     if (m_headers.size() >= ProfileBounds::kMostTakenIn) {
@@ -293,12 +314,29 @@ Bool cProfile::readOwnFile(Bool& named_other) {
       logMessage("(WW) Profile file '%s' was never written, nor its backup.", path.c_str());
     path += kBackupSuffix;
     if (has_backup) doc = loadOwnXml(path, named_other);
+    if (!doc) keepDamaged(path.substr(0, path.size() - std::strlen(kBackupSuffix)));
   }
   if (!doc) return false;
   storeValues(*doc);
   dropXml(doc);
   UnreadFiles::forget(path);
   return true;
+}
+
+// A damaged file whose values no backup gave would be written over by her
+// next save: it is kept under another name first, and she is told. Where it
+// cannot be, nothing writes over it in this run. An empty file holds nothing
+// to keep; beside a backup that could not be read, nothing writes over it.
+void cProfile::keepDamaged(const String& path) {
+  if (!ProfileFiles::exists(path) || !UnreadFiles::refusal(path).empty() ||
+      !UnreadFiles::refusal(path + kBackupSuffix).empty() || ProfileFiles::isEmpty(path))
+    return;
+  String cause;
+  const String aside = ProfileFiles::keepAside(path, cause);
+  if (aside.empty())
+    UnreadFiles::markFile(path, UnreadFiles::eWhy::Damaged, "it is damaged and cannot be kept aside: " + cause);
+  else
+    UnreadFiles::keptAside(path, aside);
 }
 
 Bool cProfile::readKeptValues() {
@@ -346,7 +384,8 @@ Bool cProfile::writeAll(Bool with_properties) {
   Bool own_saved = !with_properties;
   const auto saveOwn = [&] {
     tried.insert(own_path);
-    own_saved = saveOne(own_path, [this] { writeProperties(); });
+    own_saved = saveOne(own_path, [this] { writeProperties(); },
+                        [this, &own_path] { return unsavedBy(own_path, buildPropertiesText(m_user_name)); });
     if (own_saved) freeSource(m_user_name);
   };
   std::vector<String> written;
@@ -363,7 +402,8 @@ Bool cProfile::writeAll(Bool with_properties) {
       const String path = propertyPath(listed->second);
       const String& text = player.text;
       tried.insert(path);
-      if (!saveOne(path, [&path, &text] { writeHolding(path, text); })) continue;
+      if (!saveOne(path, [&path, &text] { writeHolding(path, text); }, [&path, &text] { return unsavedBy(path, text); }))
+        continue;
       freeSource(name);
       written.push_back(name);
     }
@@ -471,6 +511,7 @@ void cProfile::deleteProfile(const char* name) {
   m_list_dirty = true;
   m_deleted = true;
   saveList();
+  SaveFailure::tellHeld();
 }
 
 // The deletions are meant: the backup of the list must not bring the
@@ -488,15 +529,17 @@ void cProfile::finishDeletions() {
   // A file that holds a kept player's only values stays until her own file
   // is written; the deletion waits for it.
   std::map<ULong, String> waiting;
-  for (const String& file : ProfileFiles::list(folder)) {
-    const ULong id = ProfileList::idOfFileName(file);
-    if (!deleted.count(id)) continue;
-    const String own_file = formatProfileId(id) + ".xml";
-    if (file != own_file && file != own_file + kBackupSuffix) continue;
-    if (isHeld(folder + file))
-      waiting.emplace(id, deleted.at(id));
-    else
-      ProfileFiles::remove(folder + file);
+  // Her files are looked up by the names the store gives them, whatever a
+  // listing of the folder holds.
+  for (const auto& [id, name] : deleted) {
+    const String own_file = folder + formatProfileId(id) + ".xml";
+    for (const String& file : {own_file, own_file + kBackupSuffix}) {
+      if (!ProfileFiles::exists(file)) continue;
+      if (isHeld(file))
+        waiting.emplace(id, name);
+      else
+        ProfileFiles::remove(file);
+    }
   }
   PendingPlayers::forgetDeletions();
   for (const auto& [id, name] : waiting) PendingPlayers::keepDeletion(name, id);
@@ -538,7 +581,8 @@ ULong cProfile::takeFreshId() {
   for (const auto& entry : m_headers) used.insert(entry.second);
   for (const auto& [name, player] : PendingPlayers::all()) used.insert(player.id);
   for (const auto& entry : PendingPlayers::deleted()) used.insert(entry.first);
-  for (const String& file : ProfileList::fileNames(getProfileFolder())) used.insert(ProfileList::idOfFileName(file));
+  for (const String& file : ProfileList::playerFileNames(getProfileFolder()))
+    used.insert(ProfileList::idOfFileName(file));
   used.erase(0);
   // The listing may miss a file (a folder that cannot be listed, a file
   // made since): the ID's own file names are looked up on disk too, a
@@ -665,10 +709,12 @@ void cProfile::setPropertyFromText(const String& type, const String& name, const
 
 void cProfile::clearProperties() { clearAllProperties(); }
 
-String cProfile::buildProfileListText() const {
+String cProfile::buildProfileListText() const { return listText(m_now_playing); }
+
+String cProfile::listText(Bool now_playing) const {
   String text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
   text += "<Profiles NextID=\"" + std::to_string(m_next_id) + "\" CurrentUser=\"" +
-          ProfileList::storedName(m_user_name) + "\" NowPlaying=\"" + (m_now_playing ? "1" : "0") + "\" >\n";
+          ProfileList::storedName(m_user_name) + "\" NowPlaying=\"" + (now_playing ? "1" : "0") + "\" >\n";
   for (const auto& [name, id] : m_headers) {
     text += "<Profile Name=\"" + ProfileList::storedName(name) + "\" ID=\"" + std::to_string(id) + "\" />\n";
   }

@@ -25,6 +25,12 @@ namespace ProfileBounds {
 
 constexpr std::uint64_t kLargestFile = 1 << 20;
 constexpr std::size_t kMostPlayers = 512;
+// A listing may miss players' files (one cut at its bound lists none of the
+// folder): the files of the IDs up to this one are also looked up by name.
+// IDs are never reused, and the game gives the next one to each player it
+// makes or makes anew: 2,048 IDs are a full list's players each made anew
+// three times (the shipped game makes eleven).
+constexpr ULong kMostProbedIds = 2048;
 // Players found only in files are taken into the list up to this many,
 // which leaves room for the players a run makes.
 constexpr std::size_t kMostTakenIn = kMostPlayers - 16;

@@ -204,6 +204,19 @@ Bool parses(const String& path, const String& text, SoundCheck sound) {
 
 void remove(const String& path) { fileManager().deleteFile(path); }
 
+String keepAside(const String& path, String& cause) {
+  cause = "every name it may be kept under is taken";
+  for (Int number = 1; number <= kMostKeptAside; ++number) {
+    const String aside = path + ".damaged" + (number == 1 ? String() : "." + std::to_string(number));
+    if (fileManager().renameFile(path, aside)) return aside;
+    if (errno != EEXIST) {
+      cause = std::strerror(errno);
+      return String();
+    }
+  }
+  return String();
+}
+
 std::vector<String> list(const String& folder) {
   FileList names;
   try {
@@ -224,6 +237,11 @@ std::vector<String> list(const String& folder) {
 }
 
 Bool isOversized(const String& path) { return !sizeExcess(path).empty(); }
+
+Bool holds(const String& path, const String& bytes) {
+  String read;
+  return readWhole(path, read) == eRead::Whole && read == bytes;
+}
 
 iXML* loadDocument(const String& path, String& error) {
   if (g_read_once > 0) {

@@ -30,6 +30,9 @@ Bool readable(const String& path);
 // store writes (not read), or cannot be read whole (then marked unread, as
 // by readable).
 Bool read(const String& path, String& bytes);
+// Whether the file reads whole and holds exactly these bytes; nothing is
+// marked.
+Bool holds(const String& path, const String& bytes);
 // Whether the file is larger than any file the store writes, as its size
 // tells without a byte read.
 Bool isOversized(const String& path);
@@ -54,6 +57,12 @@ void writeKeepingBackup(const String& path, const String& bytes, SoundCheck soun
 // empty text does not), holds no more than the store writes there, and is
 // sound.
 Bool parses(const String& path, const String& text, SoundCheck sound = nullptr);
+// Gives a damaged file a name of its own beside it, never over another
+// file, so that no save writes over what it holds: "<name>.damaged", else
+// "<name>.damaged.2" to "<name>.damaged.<kMostKeptAside>". The name given;
+// empty when none was, `cause` then telling why.
+constexpr Int kMostKeptAside = 16;
+String keepAside(const String& path, String& cause);
 // Deletes the file: only a player deleted on purpose, whom a file that
 // cannot be read does not keep.
 void remove(const String& path);

@@ -9,6 +9,7 @@
 #include "logic/profile.h"
 #include "math/convert.h"
 #include "math/encoding.h"
+#include "profile_bounds.h"
 #include "profile_files.h"
 #include "unread_files.h"
 #include "xml/xml.h"
@@ -60,9 +61,28 @@ struct Kept {
 };
 Kept g_kept;
 
+std::vector<String> findPlayerFiles(const String& folder) {
+  std::set<String> names;
+  for (const String& file : ProfileFiles::list(folder))
+    if (idOfFileName(file) != 0) names.insert(file);
+  if (UnreadFiles::folderUnread(folder)) return {names.begin(), names.end()};
+  std::size_t found = 0;
+  for (ULong id = 1; id <= ProfileBounds::kMostProbedIds && found < ProfileBounds::kMostPlayers; ++id) {
+    const String main_file = cProfile::formatProfileId(id) + ".xml";
+    Bool any = false;
+    for (const String& file : {main_file, main_file + kBackupSuffix}) {
+      if (!names.count(file) && !ProfileFiles::exists(folder + file)) continue;
+      names.insert(file);
+      any = true;
+    }
+    found += any;
+  }
+  return {names.begin(), names.end()};
+}
+
 std::vector<NamedFile> readNamedFiles(const String& folder) {
   std::vector<NamedFile> named;
-  for (const String& file : fileNames(folder)) {
+  for (const String& file : playerFileNames(folder)) {
     const ULong id = idOfFileName(file);
     if (id == 0) continue;
     const String main_file = file.substr(0, file.find(".xml") + 4);
@@ -117,11 +137,11 @@ cScanOnce::~cScanOnce() {
   if (--g_kept.holders == 0) g_kept = Kept();
 }
 
-std::vector<String> fileNames(const String& folder) {
-  if (g_kept.holders == 0) return ProfileFiles::list(folder);
+std::vector<String> playerFileNames(const String& folder) {
+  if (g_kept.holders == 0) return findPlayerFiles(folder);
   const auto kept = g_kept.names.find(folder);
   if (kept != g_kept.names.end()) return kept->second;
-  return g_kept.names[folder] = ProfileFiles::list(folder);
+  return g_kept.names[folder] = findPlayerFiles(folder);
 }
 
 iXML* load(const String& folder, String& path) {
@@ -222,9 +242,7 @@ std::set<String> namedPlayers(const String& folder) {
 
 Bool anyOnDisk(const String& folder) {
   if (ProfileFiles::exists(folder + kListFile) || ProfileFiles::exists(folder + kListFile + kBackupSuffix)) return true;
-  for (const String& file : fileNames(folder))
-    if (idOfFileName(file) != 0) return true;
-  return false;
+  return !playerFileNames(folder).empty();
 }
 
 ULong idOfFileName(const String& file_name) {

@@ -29,8 +29,14 @@ class cScanOnce {
   ProfileFiles::cReadOnce m_read_once;
 };
 
-// The names of the files in the folder (ProfileFiles::list).
-std::vector<String> fileNames(const String& folder);
+// The names of the players' property files and backups in the folder, in
+// name order: those its listing gives (ProfileFiles::list), and those of the
+// IDs from 1 up, looked up by the names the store gives them, so that a
+// listing cut at its bound hides none of them. The look-ups end after
+// ProfileBounds::kMostProbedIds IDs, or once the IDs found with a file are
+// as many as a list may name; a folder that could not be listed is not
+// looked into.
+std::vector<String> playerFileNames(const String& folder);
 
 // The list's document: "<folder>profiles.xml" when it parses, else its
 // ".backup" (logged, naming both), else null. `path` names the file read;

@@ -27,8 +27,14 @@ Bool g_ending = false;
 // The files saved whose backup's last copy failed: the progress is on
 // disk, the backup as it was.
 std::set<String> g_backups_failing;
-// The player was told of a backup that could not be copied.
-Bool g_told_backup = false;
+// The files whose last save failed where the file on disk lacks only its
+// closing mark.
+std::set<String> g_marks_failing;
+// The player was told of such a file.
+Bool g_told_kept = false;
+// Its box, held until the save ends.
+String g_held_title;
+String g_held_text;
 
 // The box names files from the writable folder on, as the game's window
 // has room for.
@@ -97,10 +103,18 @@ String told(const String& path, const String& cause, const Fault& fault) {
 }
 
 void noneFailing() {
-  if (!g_failing.empty() || !g_backups_failing.empty() || !(g_told || g_told_backup)) return;
+  if (!g_failing.empty() || !g_backups_failing.empty() || !g_marks_failing.empty() || !(g_told || g_told_kept))
+    return;
   logMessage("(II) Profile: saved again.");
   g_told = false;
-  g_told_backup = false;
+  g_told_kept = false;
+}
+
+// The first box of a save whose progress is on disk.
+void holdBox(const String& title, const String& text) {
+  if (g_told || g_told_kept || g_unread || !g_held_title.empty()) return;
+  g_held_title = title;
+  g_held_text = text;
 }
 
 void settleSet(std::set<String>& failing, const std::set<String>& tried) {
@@ -109,9 +123,28 @@ void settleSet(std::set<String>& failing, const std::set<String>& tried) {
 
 }  // namespace
 
-void report(const String& path) {
+void report(const String& path, eUnsaved unsaved) {
   const String cause = describeCurrentException();
+  if (unsaved == eUnsaved::Nothing) {
+    logMessage("(EE) Profile not saved: %s; the file on disk holds what it would write.", cause.c_str());
+    saved(path);
+    return;
+  }
+  if (unsaved == eUnsaved::ClosingMark) {
+    logMessage("(EE) Profile not saved: %s; the file on disk lacks only its mark that the game was closed.",
+               cause.c_str());
+    g_failing.erase(path);
+    g_marks_failing.insert(path);
+    const String then =
+        g_ending ? String("The game ends; the list is left as it was.") : remedy(currentFault());
+    holdBox("Player list not saved", "The player list cannot be saved: " + withinFolder(cause) +
+                                         "\nOnly its mark that the game was closed is not saved: your progress is "
+                                         "saved.\n" +
+                                         then);
+    return;
+  }
   logMessage("(EE) Profile not saved: %s", cause.c_str());
+  g_marks_failing.erase(path);
   g_failing.insert(path);
   if (g_told || g_unread) return;
   g_told = true;
@@ -120,6 +153,7 @@ void report(const String& path) {
 
 void saved(const String& path) {
   g_failing.erase(path);
+  g_marks_failing.erase(path);
   noneFailing();
 }
 
@@ -127,12 +161,10 @@ void backupNotSaved(const String& path) {
   const String cause = describeCurrentException();
   logMessage("(EE) Profile backup not saved: %s", cause.c_str());
   g_backups_failing.insert(path);
-  if (g_told || g_told_backup || g_unread) return;
-  g_told_backup = true;
   const String then = g_ending ? String("The game ends; the backup is left as it was.")
                                : remedy(currentFault());
-  Platform::showWarningBox("Backup not saved", "A backup copy cannot be saved: " + withinFolder(cause) +
-                                                   "\nYour progress itself is saved.\n" + then);
+  holdBox("Backup not saved",
+          "A backup copy cannot be saved: " + withinFolder(cause) + "\nYour progress itself is saved.\n" + then);
 }
 
 void backupSaved(const String& path) {
@@ -140,16 +172,32 @@ void backupSaved(const String& path) {
   noneFailing();
 }
 
+void tellHeld() {
+  const String title = g_held_title;
+  const String text = g_held_text;
+  g_held_title.clear();
+  g_held_text.clear();
+  if (title.empty() || failing() || g_told) return;
+  g_told_kept = true;
+  Platform::showWarningBox(title, text);
+}
+
 void settle(const std::set<String>& tried) {
   settleSet(g_failing, tried);
   settleSet(g_backups_failing, tried);
+  settleSet(g_marks_failing, tried);
   noneFailing();
+  tellHeld();
+}
+
+void reportNotLoaded(const String& logged, const String& title, const String& text) {
+  logMessage("(EE) Profile not loaded: %s.", logged.c_str());
+  Platform::showWarningBox(title, text);
 }
 
 void reportUnread(const String& logged, const String& title, const String& text) {
-  logMessage("(EE) Profile not loaded: %s; it is not written in this run.", logged.c_str());
   g_unread = true;
-  Platform::showWarningBox(title, text);
+  reportNotLoaded(logged + "; it is not written in this run", title, text);
 }
 
 void clearUnread() { g_unread = false; }
@@ -164,7 +212,10 @@ void reset() {
   g_unread = false;
   g_ending = false;
   g_backups_failing.clear();
-  g_told_backup = false;
+  g_marks_failing.clear();
+  g_told_kept = false;
+  g_held_title.clear();
+  g_held_text.clear();
 }
 
 }  // namespace SaveFailure

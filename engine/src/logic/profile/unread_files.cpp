@@ -39,6 +39,10 @@ void markFile(const String& path, eWhy why, const String& cause) {
       what = "'" + path + "' cannot be opened: check its owner and permissions.";
       once = "it opens";
       break;
+    case eWhy::Damaged:
+      what = "'" + path + "' is damaged, and no backup holds its progress.";
+      once = "it is moved away";
+      break;
   }
   // The list names the players: without it they come from other files, and
   // no save is made (the store cannot tell whose ID is whose).
@@ -54,6 +58,14 @@ void markFile(const String& path, eWhy why, const String& cause) {
       what + "\nThe game goes on without it and writes nothing over it.\nStart the game again once " + once + ".");
 }
 
+void keptAside(const String& path, const String& aside) {
+  SaveFailure::reportNotLoaded(
+      "the file '" + path + "' is damaged, and no backup holds its values; it is kept as '" + aside + "'",
+      "Progress not loaded",
+      "'" + path + "' is damaged, and no backup holds its progress.\nThe game goes on without it and keeps it as '" +
+          aside + "'.");
+}
+
 void markFolder(const String& folder, const String& cause) {
   const String key = toLowerAscii(folder);
   if (!g_folders.insert(key).second) return;
@@ -63,6 +75,8 @@ void markFolder(const String& folder, const String& cause) {
                                 "The game goes on without its players and writes nothing there.\n"
                                 "Start the game again once it opens.");
 }
+
+Bool folderUnread(const String& folder) { return g_folders.count(toLowerAscii(folder)) != 0; }
 
 String refusal(const String& path) {
   const String key = toLowerAscii(path);
