@@ -153,8 +153,8 @@ Bool cSingleInstance::askFirst() {
   }
   if (write_error != 0)
     m_refusal = "The folder '" + m_folder + "' cannot be written (" + errorText(write_error) +
-                "), so the copy of the game that holds it has no socket there to be asked to show its window:\nthe "
-                "game does not start beside it.";
+                "):\nthe copy of the game that holds it has no socket there to be asked to show its window,\nand "
+                "the game does not start beside it.";
   else
     m_refusal = "The folder '" + m_folder + "' is held by another process, which does not answer at '" +
                 m_socket_name + "' (" + errorText(error) + "):\nthe game does not start beside it.";

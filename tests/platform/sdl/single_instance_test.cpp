@@ -390,8 +390,8 @@ TEST(SingleInstance, AHolderThatNeverAnswersHoldsNoStart) {
       {"listening but never accepting, its queue full", true, true, kNoAnswer, cSingleInstance::kAskTries - 1},
       {"no listener", false, true, kNoAnswer, cSingleInstance::kAskTries - 1},
       {"no listener in a folder that cannot be written", false, false,
-       "' cannot be written (Permission denied), so the copy of the game that holds it has no socket there to be "
-       "asked to show its window:\nthe game does not start beside it.",
+       "' cannot be written (Permission denied):\nthe copy of the game that holds it has no socket there to be "
+       "asked to show its window,\nand the game does not start beside it.",
        0},
   };
   for (const auto& c : cases) {
