@@ -97,6 +97,9 @@ void walkFolder(Int handle, const String& folder, FileList& out, Bool recursive,
   // The file system's own order is arbitrary; the search order must not be.
   std::sort(names.begin(), names.end());
   const Int at = ::dirfd(dir);
+  // A folder's own files come before its sub-folders are entered: a bound
+  // passed below never hides them (a pack beside a crowded folder).
+  std::vector<String> folders;
   for (const String& name : names) {
     struct stat info;
     if (::fstatat(at, name.c_str(), &info, walk.follow_links ? 0 : AT_SYMLINK_NOFOLLOW) != 0) continue;
@@ -106,7 +109,10 @@ void walkFolder(Int handle, const String& folder, FileList& out, Bool recursive,
     }
     // A folder reached again through a link is listed once: two links to
     // their own folder would otherwise list it 2^32 times.
-    if (!S_ISDIR(info.st_mode) || !recursive || !walk.listed.insert({info.st_dev, info.st_ino}).second) continue;
+    if (S_ISDIR(info.st_mode) && recursive && walk.listed.insert({info.st_dev, info.st_ino}).second)
+      folders.push_back(name);
+  }
+  for (const String& name : folders) {
     if (depth == kMaxListedDepth) {
       walk.stopped = "holds folders deeper than the " + std::to_string(kMaxListedDepth) + " levels that a listing may read";
       walk.stopped_in = folder + name + '/';

@@ -194,6 +194,8 @@ std::pair<std::size_t, std::size_t> entriesBelow(const std::string& folder, cons
 // after it. A player's file that the listing did not reach is still found by
 // its name, so it is neither hidden behind the data folder's nor saved over;
 // so is a shipped file, the data folder's constants the start needs first.
+// A folder's own files are listed before its sub-folders, so a pack beside
+// the crowded folder is not hidden either.
 TEST_F(FileManagerTest, AListingStopsAtItsBoundsWithOneLine) {
   ASSERT_TRUE(kLogsToStderr);
   enum class Shape { entries, name_bytes, depth };
@@ -228,7 +230,10 @@ TEST_F(FileManagerTest, AListingStopsAtItsBoundsWithOneLine) {
     const std::string folder = c.writable ? m_folders.writable : m_folders.data;
     writeFile(folder + "a/kept.txt", "kept");
     if (c.writable) writeFile(folder + "profiles/player.xml", "mine");
-    if (!c.writable) writeFile(folder + "zzz/shipped.txt", "shipped");
+    if (!c.writable) {
+      writeFile(folder + "zzz/shipped.txt", "shipped");
+      writePack(folder + "zz.pack", {{"packed.txt", "packed"}});
+    }
     // Sorted after "a"; in the data folder before or after "sys".
     const std::string many = folder + c.many;
     std::filesystem::create_directories(many);
@@ -282,7 +287,9 @@ TEST_F(FileManagerTest, AListingStopsAtItsBoundsWithOneLine) {
       const std::vector<std::string> line{"(WW) Folder '" + folder + "' " + c.bound + ": '" + stopped_in +
                                           "' and what follows it are not listed."};
       EXPECT_EQ(lines, line);
-      EXPECT_EQ(all, (FileList{"a/kept.txt", "sys/constants.xml"}));
+      const FileList listed = c.writable ? FileList{"a/kept.txt", "sys/constants.xml"}
+                                         : FileList{"a/kept.txt", "packed.txt", "sys/constants.xml"};
+      EXPECT_EQ(all, listed);
     }
     if (c.writable) {
       EXPECT_EQ(read("profiles/player.xml"), "mine");
@@ -290,6 +297,7 @@ TEST_F(FileManagerTest, AListingStopsAtItsBoundsWithOneLine) {
       EXPECT_EQ(TestSupport::readFile(folder + "profiles/player.xml"), "saved");
     } else {
       EXPECT_EQ(readWhole(m_files->openShippedFile("ZZZ/Shipped.txt")), "shipped");
+      EXPECT_EQ(read("packed.txt"), "packed");
       EXPECT_EQ(read("zzz/shipped.txt"), "shipped");
       EXPECT_EQ(read("sys/missing.txt"), "");
     }
