@@ -29,6 +29,23 @@ Bool fillAddress(sockaddr_un& address, const String& path) {
 
 String errorText(int error) { return std::strerror(error); }
 
+// What lies at a name of the folder, a link itself and not its target.
+Bool statAt(int folder, const String& name, struct statx& info) {
+  return statx(folder, name.c_str(), AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_UID | STATX_INO | STATX_BTIME, &info) == 0;
+}
+
+// The socket made, told by what a chmod or a chown of it leaves as it was:
+// its node, that it is a socket of ours, and its birth where the file
+// system keeps one (a file made in its place may get the inode number
+// again, not the birth).
+Bool sameSocket(const struct statx& there, const struct statx& made) {
+  const Bool births = (there.stx_mask & made.stx_mask & STATX_BTIME) != 0;
+  return S_ISSOCK(there.stx_mode) && there.stx_uid == geteuid() && there.stx_dev_major == made.stx_dev_major &&
+         there.stx_dev_minor == made.stx_dev_minor && there.stx_ino == made.stx_ino &&
+         (!births || (there.stx_btime.tv_sec == made.stx_btime.tv_sec &&
+                      there.stx_btime.tv_nsec == made.stx_btime.tv_nsec));
+}
+
 // The first instance may still be between its lock and its listener, or
 // its queue of requests may be full for a moment.
 Bool worthAnotherTry(int error) {
@@ -61,17 +78,18 @@ Int cSingleInstance::openFolder() const {
                               : open(m_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
 
+Int cSingleInstance::folderWriteError() const {
+  return faccessat(m_folder_fd, ".", W_OK, AT_EACCESS) == 0 ? 0 : errno;
+}
+
 // Only the socket this instance bound goes: anything laid at its name since
 // (a user's file, another program's socket) is not the game's to remove.
-// A file made in its place may get its inode number again, but not the
-// same change time as well.
+// The folder's mode or owner changed while the game runs (a chmod -R) does
+// not make it another's.
 void cSingleInstance::removeOwnSocket() {
-  struct stat there {};
-  if (fstatat(m_folder_fd, m_socket_name.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0) return;
-  const Bool own = S_ISSOCK(there.st_mode) && there.st_dev == m_socket_made.st_dev &&
-                   there.st_ino == m_socket_made.st_ino && there.st_ctim.tv_sec == m_socket_made.st_ctim.tv_sec &&
-                   there.st_ctim.tv_nsec == m_socket_made.st_ctim.tv_nsec;
-  if (own) {
+  struct statx there {};
+  if (!statAt(m_folder_fd, m_socket_name, there)) return;
+  if (sameSocket(there, m_socket_made)) {
     unlinkat(m_folder_fd, m_socket_name.c_str(), 0);
     return;
   }
@@ -107,6 +125,7 @@ Bool cSingleInstance::takeLock() {
 
 Bool cSingleInstance::askFirst() {
   int error = ENAMETOOLONG;
+  int write_error = 0;
   for (Int tries = 0; tries < kAskTries; ++tries) {
     if (tries > 0) clock().sleepMs(kAskPauseMs);
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
@@ -127,10 +146,18 @@ Bool cSingleInstance::askFirst() {
     }
     close(fd);
     if (sent) return true;
+    // No socket in a folder this user may not write: none can ever be made
+    // there, so waiting for it is useless.
+    if (error == ENOENT && (write_error = folderWriteError()) != 0) break;
     if (!worthAnotherTry(error)) break;
   }
-  m_refusal = "The folder '" + m_folder + "' is held by another process, which does not answer at '" +
-              m_socket_name + "' (" + errorText(error) + "):\nthe game does not start beside it.";
+  if (write_error != 0)
+    m_refusal = "The folder '" + m_folder + "' cannot be written (" + errorText(write_error) +
+                "):\nthe copy of the game that holds it has no socket there to be asked to show its window,\nand "
+                "the game does not start beside it.";
+  else
+    m_refusal = "The folder '" + m_folder + "' is held by another process, which does not answer at '" +
+                m_socket_name + "' (" + errorText(error) + "):\nthe game does not start beside it.";
   return false;
 }
 
@@ -152,9 +179,13 @@ void cSingleInstance::listen() {
   }
   if (ready) {
     m_listen_fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    ready = m_listen_fd >= 0 && bind(m_listen_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-            ::listen(m_listen_fd, 4) == 0 && fchmodat(m_folder_fd, m_socket_name.c_str(), 0600, 0) == 0 &&
-            fstatat(m_folder_fd, m_socket_name.c_str(), &m_socket_made, AT_SYMLINK_NOFOLLOW) == 0;
+    ready = m_listen_fd >= 0 && bind(m_listen_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    if (ready) step(eStep::Bound);
+    // The mode is set on what lies at the name itself: a link laid there
+    // since the bind is not followed (the call fails on it).
+    ready = ready && ::listen(m_listen_fd, 4) == 0 &&
+            fchmodat(m_folder_fd, m_socket_name.c_str(), 0600, AT_SYMLINK_NOFOLLOW) == 0 &&
+            statAt(m_folder_fd, m_socket_name, m_socket_made);
   }
   if (ready) return;
   const int error = errno;

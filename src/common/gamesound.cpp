@@ -1,5 +1,7 @@
 #include "common/gamesound.h"
 
+#include <algorithm>
+
 #include "log/log.h"
 #include "math/convert.h"
 #include "math/random.h"
@@ -9,14 +11,20 @@
 #include "sound/soundmanager.h"
 #include "xml/xml.h"
 
-cGameSound::cGameSound(const Engine::iXML& element) {
+cGameSound::cGameSound(const Engine::iXML& element, std::size_t files_left) {
   fromString(m_random, element.getAttribute(L"random"));
   fromString(m_timeout, element.getAttribute(L"timeout"));
   fromString(m_max_count, element.getAttribute(L"max_count"));
 
-  std::vector<String> files{wideToUtf8(element.getAttribute(L"filename"))};
+  const std::size_t named = filesNamed(element);
+  if (named > kMaxVariants && files_left >= kMaxVariants)
+    Engine::logMessage("(WW) Sound '%s' lists more than the %zu variants a sound may have: the rest are not loaded.",
+                       wideToUtf8(element.getAttribute(L"name")).c_str(), kMaxVariants);
+  const std::size_t wanted = std::min({named, kMaxVariants, files_left});
+  std::vector<String> files;
+  if (wanted > 0) files.push_back(wideToUtf8(element.getAttribute(L"filename")));
   const UInt children = element.getChildCount();
-  for (UInt i = 0; i < children; ++i) {
+  for (UInt i = 0; i < children && files.size() < wanted; ++i) {
     Engine::iXML* child = nullptr;
     if (element.getChildAt(i, child, nullptr) && child) files.push_back(wideToUtf8(child->getAttribute(L"filename")));
   }
@@ -30,6 +38,8 @@ cGameSound::cGameSound(const Engine::iXML& element) {
     }
   }
 }
+
+std::size_t cGameSound::filesNamed(const Engine::iXML& element) { return 1 + element.getChildCount(); }
 
 cGameSound::~cGameSound() {
   m_playing.clear();

@@ -5,6 +5,7 @@
 // max_count 0 the copies are the engine's fire-and-forget effects, never
 // refused for overlap and never handed out; otherwise each copy belongs to
 // this sound until it falls silent or is killed.
+#include <cstddef>
 #include <list>
 #include <memory>
 #include <vector>
@@ -19,9 +20,17 @@ class cSoundResource;
 
 class cGameSound {
  public:
+  // The files one sound may list, its own and its children's: each costs a
+  // look-up and a resource however small it is (the shipped list's most is
+  // 3). Past it the rest are not loaded, with one line.
+  static constexpr std::size_t kMaxVariants = 64;
+
   // Reads "random", "timeout", "max_count" and the variants: the element's
-  // own "filename", then each child's "filename".
-  explicit cGameSound(const Engine::iXML& element);
+  // own "filename", then each child's "filename"; at most `files_left` of
+  // them (and kMaxVariants) are loaded.
+  explicit cGameSound(const Engine::iXML& element, std::size_t files_left = kMaxVariants);
+  // The files an element names as variants.
+  static std::size_t filesNamed(const Engine::iXML& element);
   // Stops the copies it holds and releases its variants.
   virtual ~cGameSound();
   cGameSound(const cGameSound&) = delete;

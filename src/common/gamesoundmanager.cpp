@@ -1,5 +1,7 @@
 #include "common/gamesoundmanager.h"
 
+#include <algorithm>
+
 #include "common/gamesound.h"
 #include "log/log.h"
 #include "math/convert.h"
@@ -14,6 +16,8 @@ cGameSoundManager::cGameSoundManager() {
   if (!document) return;
   Engine::iXML* sounds = nullptr;
   if (document->getChild("sounds", sounds) && sounds) {
+    std::size_t files_left = kMaxListedFiles;
+    Bool told = false;
     const UInt count = sounds->getChildCount();
     for (UInt i = 0; i < count; ++i) {
       Engine::iXML* element = nullptr;
@@ -23,7 +27,15 @@ cGameSoundManager::cGameSoundManager() {
         Engine::logMessage("(WW) Sound name '%s' already loaded.", name.c_str());
         continue;
       }
-      m_sounds.emplace(name, std::make_unique<cGameSound>(*element));
+      const std::size_t wanted = std::min(cGameSound::filesNamed(*element), cGameSound::kMaxVariants);
+      if (wanted > files_left && !told) {
+        told = true;
+        Engine::logMessage("(WW) The sound list names more than the %zu files it may load: those past it, from sound "
+                           "'%s' on, are not loaded.",
+                           kMaxListedFiles, name.c_str());
+      }
+      m_sounds.emplace(name, std::make_unique<cGameSound>(*element, files_left));
+      files_left -= std::min(wanted, files_left);
     }
   }
   document->release();

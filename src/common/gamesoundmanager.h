@@ -3,6 +3,7 @@
 // every battlefield event plays a fixed name; a name the list lacks only
 // logs a warning. Music and the widgets' click sounds go to the engine
 // directly.
+#include <cstddef>
 #include <map>
 #include <memory>
 
@@ -15,6 +16,10 @@ class cGameSound;
 
 class cGameSoundManager {
  public:
+  // The variants the whole list may load (the shipped list names 57 files
+  // in 53 sounds): the sounds past it are known, and silent. One line.
+  static constexpr std::size_t kMaxListedFiles = 1024;
+
   // Reads the list; a missing list or a missing "sounds" element leaves it
   // empty. A name listed twice keeps its first definition.
   cGameSoundManager();

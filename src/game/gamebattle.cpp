@@ -160,10 +160,12 @@ Int cGame::updateFrame(Float dt) {
 void cGame::updateHud(Float dt) {
   switch (m_hud->update(dt)) {
     case kHudBack:
+      // A menu whose layout was refused opens as nothing: the battle goes on.
+      m_in_game_menu->setVisible(true);
+      if (!m_in_game_menu->isVisible()) break;
       if (g_tool_tip) g_tool_tip->clear();
       m_phase = kPhaseMenu;
       m_enemies->stopEngineSounds();
-      m_in_game_menu->setVisible(true);
       break;
     case kHudPause:
       if (const guiCheckBox* box = hudCheckBox(kHudPause)) m_pause_checked = box->isChecked();

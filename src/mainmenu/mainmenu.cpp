@@ -129,7 +129,7 @@ void cMainMenu::openCreateProfile() {
 
 Bool cMainMenu::isDialogOpen() const {
   return (m_awards && m_awards->isVisible()) || (m_credits && m_credits->isVisible()) || m_profiles || m_achievements ||
-         m_create_profile;
+         (m_create_profile && m_create_profile->isVisible());
 }
 
 Int cMainMenu::update(Float dt) {
@@ -153,7 +153,9 @@ Int cMainMenu::update(Float dt) {
     if (!canAnswerDialog(*m_achievements) || m_achievements->update(dt)) m_achievements.reset();
     return kResultNone;
   }
-  if (m_create_profile) {
+  // One whose layout was refused opened as nothing: it is kept, so that
+  // it is not asked for again every frame, and holds nothing.
+  if (m_create_profile && m_create_profile->isVisible()) {
     if (m_create_profile->update(dt)) m_create_profile.reset();
     return kResultNone;
   }

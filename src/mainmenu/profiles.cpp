@@ -92,7 +92,7 @@ void cProfiles::draw() {
 Bool cProfiles::update(Float dt) {
   // Without its buttons nothing could ever close it.
   if (!canAnswerDialog(*this)) return true;
-  if (m_create) {
+  if (m_create && m_create->isVisible()) {
     if (m_create->update(dt)) {
       fillList();
       m_create.reset();

@@ -78,7 +78,8 @@ Bool cShop::hasWayOut() const {
 }
 
 Bool cShop::update(Float dt) {
-  if (!isVisible()) return false;
+  // Not shown yet; a refused layout is shown as nothing, and closes below.
+  if (!m_visible) return false;
   if (!hasWayOut()) {
     Engine::logMessage("(EE) 'shop/shop.xml' gives the shop no button that closes it; the shop closes.");
     return true;

@@ -148,6 +148,62 @@ TEST(GameSoundList, WithoutASoundSystemStartsAreSilent) {
   EXPECT_EQ(sounds.find("x")->getPlayingCount(), 0u);
 }
 
+// What one sound may list, and the list as a whole, is bounded: each file
+// named costs a look-up and a resource however small it is. Past a sound's
+// bound the rest of its variants are not asked for; past the list's, no
+// variant of the sounds after it, which stay known and silent. One line each.
+TEST(GameSoundList, VariantsPastTheirBoundsAreNotAskedForWithOneLine) {
+  constexpr std::size_t kMost = cGameSound::kMaxVariants;
+  constexpr std::size_t kListed = cGameSoundManager::kMaxListedFiles;
+  const std::string kPastSound = " variants a sound may have: the rest are not loaded.";
+  const std::string kPastList = "(WW) The sound list names more than the " + std::to_string(kListed) +
+                                " files it may load: those past it, from sound '";
+  const struct {
+    const char* what;
+    std::size_t sounds;
+    std::size_t files_each;  // the own file and the children's
+    std::size_t first_loaded;
+    std::size_t last_loaded;
+    std::size_t sounds_past;  // sounds told past their own bound
+    bool list_past;
+  } cases[] = {
+      {"a sound at its bound", 1, kMost, kMost, kMost, 0, false},
+      {"a sound past its bound", 1, kMost + 1, kMost, kMost, 1, false},
+      {"200,000 variants of one sound", 1, 200000, kMost, kMost, 1, false},
+      {"a list at its bound", kListed, 1, 1, 1, 0, false},
+      {"a list past its bound", kListed + 1, 1, 1, 0, 0, true},
+      {"sounds at their bound past the list's", kListed / kMost + 1, kMost, kMost, 0, 0, true},
+      {"sounds past their bound and the list's", 3 * kListed / kMost, kMost + 1, kMost, 0, kListed / kMost, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Harness::cGameServices services;
+    std::string list = "<soundmanager><sounds>";
+    std::size_t file = 0;
+    for (std::size_t i = 0; i < c.sounds; ++i) {
+      list += "<s name=\"s" + std::to_string(i) + "\" filename=\"snd/" + std::to_string(file++) + ".wav\">";
+      for (std::size_t v = 1; v < c.files_each; ++v) list += "<v filename=\"snd/" + std::to_string(file++) + ".wav\"/>";
+      list += "</s>";
+    }
+    services.writeData("game/soundmanager.xml", list + "</sounds></soundmanager>");
+    services.start();
+    Harness::cLogCapture log;
+    cGameSoundManager sounds;
+    const std::string last = "s" + std::to_string(c.sounds - 1);
+    ASSERT_NE(sounds.find(last), nullptr);
+    EXPECT_EQ(sounds.find("s0")->getVariantCount(), c.first_loaded);
+    EXPECT_EQ(sounds.find(last)->getVariantCount(), c.last_loaded);
+    std::size_t sounds_past = 0;
+    std::vector<std::string> list_lines;
+    for (const std::string& line : log.lines()) {
+      if (line.rfind("(WW) Sound '", 0) == 0 && line.find(kPastSound) != std::string::npos) ++sounds_past;
+      if (line.rfind(kPastList, 0) == 0) list_lines.push_back(line);
+    }
+    EXPECT_EQ(sounds_past, c.sounds_past);
+    EXPECT_EQ(list_lines.size(), c.list_past ? 1u : 0u);
+  }
+}
+
 }  // namespace
 
 namespace {

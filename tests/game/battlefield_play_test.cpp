@@ -27,6 +27,7 @@
 #include "game/controls/towerinfo.h"
 #include "game/controls/towersbar.h"
 #include "game/game.h"
+#include "game/world/missionmanager.h"
 #include "game/world/world.h"
 #include "game_harness.h"
 #include "road_cells.h"
@@ -94,6 +95,35 @@ TEST_F(BattlefieldPlay, TheFirstMissionStartsPausedAndTheHudAnswersThePointer) {
   m_game.frames(2);
   EXPECT_EQ(getAppMode(), kModeSelection);
   EXPECT_EQ(cGame::instance(), nullptr);
+}
+
+// The in-game menu whose layout is refused (more statics than their ids)
+// opens as nothing: the HUD's menu button leaves the battle running, and the
+// HUD answers as before, where the battle stood in a menu that never showed.
+TEST(BattlefieldRefusedMenu, TheMenuButtonLeavesTheBattleRunning) {
+  std::string statics;
+  for (Int i = 0; i <= kDialogMaxStatics; ++i) statics += "<p/>";
+  Harness::cGameHarness::Options options;
+  options.files.emplace_back("game/in_game_menu.xml", "<d><static>" + statics + "</static></d>");
+  Harness::cGameHarness game(options);
+  BattleTest::addBattleFinders();
+  game.setFps(60.0f);
+  game.frames(3);
+  switchMode(kModeBattlefield, true);
+  game.frames(2);
+  cGame* battle = cGame::instance();
+  ASSERT_NE(battle, nullptr);
+  game.tap("hud#3");
+  ASSERT_FALSE(g_game_state->m_paused);
+  game.tap("hud#1");
+  EXPECT_FALSE(battle->getInGameMenu()->isVisible());
+  EXPECT_EQ(battle->getPhase(), kPhasePlaying);
+  EXPECT_FALSE(battle->isInputBlocked());
+  const Float before = battle->getWorld()->getMissionManager()->getWaveTime();
+  game.frames(30);
+  EXPECT_GT(battle->getWorld()->getMissionManager()->getWaveTime(), before);
+  game.tap("hud#3");
+  EXPECT_TRUE(g_game_state->m_paused);
 }
 
 // While the heroes are managed the HUD stands still: its buttons take no

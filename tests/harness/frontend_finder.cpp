@@ -55,7 +55,9 @@ std::optional<Rect> inCreateProfile(cCreateProfile* create, const std::string& q
 }
 
 std::optional<Rect> inProfiles(cProfiles* profiles, const std::string& query) {
-  if (profiles->getCreateProfile()) return inCreateProfile(profiles->getCreateProfile(), query);
+  // A dialog that opened as nothing (its layout refused) covers nothing.
+  if (cCreateProfile* create = profiles->getCreateProfile(); create && create->isVisible())
+    return inCreateProfile(create, query);
   if (cDialog* confirmation = profiles->getDeleteConfirmation()) return inDialog(confirmation, kDialogButtons, query);
   const std::string row = "row:";
   if (query.compare(0, row.size(), row) == 0 && profiles->getList()) {
@@ -79,7 +81,8 @@ std::optional<Rect> inMainMenu(cMainMenu* menu, const std::string& query) {
     return inDialog(awards, kDialogButtons, query);
   if (cProfiles* profiles = menu->getProfiles()) return inProfiles(profiles, query);
   if (cDialog* achievements = menu->getAchievements()) return inDialog(achievements, kDialogButtons, query);
-  if (cCreateProfile* create = menu->getCreateProfile()) return inCreateProfile(create, query);
+  if (cCreateProfile* create = menu->getCreateProfile(); create && create->isVisible())
+    return inCreateProfile(create, query);
   static const Names names = {{"btncredits", cMainMenu::kCredits},   {"btnoptions", cMainMenu::kOptions},
                               {"btnplay", cMainMenu::kPlay},         {"btnawards", cMainMenu::kAwards},
                               {"btnprofiles", cMainMenu::kProfiles}, {"btnachievements", cMainMenu::kAchievements},

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/modaldialog.h"
+#include "common/gui/dialog.h"
 #include "app/modemachine.h"
 #include "common/appmode.h"
 #include "common/appservices.h"
@@ -13,6 +14,7 @@
 #include "frontend_fixture.h"
 #include "mainmenu/createprofile.h"
 #include "mainmenu/credits.h"
+#include "mainmenu/profiles.h"
 #include "system/gui/guimanager.h"
 #include "system_fixture.h"
 #include "widget_finder.h"
@@ -114,6 +116,47 @@ TEST_F(MainMenu, TheAchievementsOpenAndCloseOverTheMenu) {
   EXPECT_TRUE(menu().isDialogOpen());
   m_game->tap("btnleft");
   EXPECT_EQ(menu().getAchievements(), nullptr);
+}
+
+// A dialog whose layout is refused (more statics than their ids) opens as
+// nothing: the screen under it is not held, and answers the next tap as if
+// the dialog had never been asked for. The New-player dialog held the menu
+// so, on a first run and from the player list alike.
+TEST_F(MainMenu, ARefusedDialogOpensAsNothingAndTheScreenUnderItAnswers) {
+  std::string statics;
+  for (Int i = 0; i <= kDialogMaxStatics; ++i) statics += "<p/>";
+  const std::string refused = "<d><static>" + statics + "</static></d>";
+  const struct {
+    const char* what;
+    const char* layout;
+    bool player_first;  // a player made in an earlier run
+    std::vector<const char*> taps;  // what opens the dialog
+  } cases[] = {
+      {"the New-player dialog on a first run", "mainmenu/profile_create.xml", false, {}},
+      {"the New-player dialog from the player list", "mainmenu/profile_create.xml", true, {"btnprofiles", "btnnew"}},
+      {"the credits", "mainmenu/credits.xml", true, {"btncredits"}},
+      {"the achievements", "mainmenu/achievements.xml", true, {"btnachievements"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.player_first) {
+      start();
+      toMenu();
+      createPlayer("Eve");
+      quit();
+    }
+    start(!c.player_first, {{c.layout, refused}});
+    toMenu();
+    for (const char* tap : c.taps) m_game->tap(tap);
+    m_game->frames(2);
+    // The player list the New-player dialog was asked from answers: its OK
+    // closes it.
+    if (menu().getProfiles()) m_game->tap("btnok");
+    EXPECT_FALSE(menu().isDialogOpen());
+    EXPECT_TRUE(creation() == nullptr || !creation()->isVisible());
+    m_game->tap(menuButton(cMainMenu::kExit));
+    EXPECT_NE(getModalDialog(), nullptr);
+  }
 }
 
 class MainMenuAlone : public SystemTest::SystemFixture {};

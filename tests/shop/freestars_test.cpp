@@ -19,6 +19,8 @@ namespace {
 // accepting it sets its flag and pays its own stars.
 class cFakeRateMe : public cDialog {
  public:
+  // An empty layout: a dialog without one would open as nothing.
+  cFakeRateMe() : cDialog(static_cast<Engine::iXML*>(nullptr)) {}
   void accept() {
     g_game_state->setInt("remindme_never_show", 1);
     g_game_state->addStars(200);

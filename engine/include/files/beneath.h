@@ -1,10 +1,11 @@
 #pragma once
 // Names below an open folder, reached without ever leaving it: no part of a
-// name is followed as a link, absolute or ".." parts are refused (EXDEV),
-// and the call acts on the last part within the folder that holds it, so a
-// folder of the name replaced by a link to elsewhere fails the call (ELOOP)
-// instead of carrying it there. Each call returns what its system call
-// returns, errno set on failure.
+// name is followed as a link, a ".." part is refused (EXDEV), an absolute
+// name is read below the folder (its leading '/' dropped, as empty and "."
+// parts are), and the call acts on the last part within the folder that
+// holds it, so a folder of the name replaced by a link to elsewhere fails
+// the call (ELOOP) instead of carrying it there. Each call returns what its
+// system call returns, errno set on failure.
 #include <sys/stat.h>
 #include <sys/types.h>
 

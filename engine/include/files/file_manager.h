@@ -200,8 +200,13 @@ class cFileManager : public iFileManager {
   String readAppDirectory();
   String writableRelativePath(const String& key);
   // The entry of a lower-cased name, or null; past a cut listing of the
-  // writable folder, a loose file found there by that very name.
+  // writable or the data folder, a loose file found there by that very name.
   const FileIndexEntry* find(const String& key);
+  // Whether a name may be looked up on disk past a cut listing.
+  Bool mayLookUp(const String& key) const;
+  // Past a cut listing of the data folder: a loose file found there by that
+  // very name, once a name, is indexed as shipped; true when one was.
+  Bool lookUpShipped(const String& key);
   iFile* openEntry(const FileIndexEntry& entry);
   // Indexes the name as a loose writable file kept on disk as `relative`.
   void setWritable(const String& key, const String& relative);
@@ -215,6 +220,9 @@ class cFileManager : public iFileManager {
   // up on its disk.
   Bool m_writable_unlisted = false;
   std::unordered_set<String> m_looked_up_on_disk;
+  // The same for the data folder.
+  Bool m_data_unlisted = false;
+  std::unordered_set<String> m_looked_up_in_data;
   // The same in the wide form the interface hands out.
   WString m_data_folder;
   WString m_writable_folder;

@@ -97,6 +97,9 @@ void walkFolder(Int handle, const String& folder, FileList& out, Bool recursive,
   // The file system's own order is arbitrary; the search order must not be.
   std::sort(names.begin(), names.end());
   const Int at = ::dirfd(dir);
+  // A folder's own files come before its sub-folders are entered: a bound
+  // passed below never hides them (a pack beside a crowded folder).
+  std::vector<String> folders;
   for (const String& name : names) {
     struct stat info;
     if (::fstatat(at, name.c_str(), &info, walk.follow_links ? 0 : AT_SYMLINK_NOFOLLOW) != 0) continue;
@@ -106,7 +109,10 @@ void walkFolder(Int handle, const String& folder, FileList& out, Bool recursive,
     }
     // A folder reached again through a link is listed once: two links to
     // their own folder would otherwise list it 2^32 times.
-    if (!S_ISDIR(info.st_mode) || !recursive || !walk.listed.insert({info.st_dev, info.st_ino}).second) continue;
+    if (S_ISDIR(info.st_mode) && recursive && walk.listed.insert({info.st_dev, info.st_ino}).second)
+      folders.push_back(name);
+  }
+  for (const String& name : folders) {
     if (depth == kMaxListedDepth) {
       walk.stopped = "holds folders deeper than the " + std::to_string(kMaxListedDepth) + " levels that a listing may read";
       walk.stopped_in = folder + name + '/';
@@ -185,7 +191,7 @@ cFileManager::cFileManager(const String& root, const String& pack_extension, Pac
     throw cString<String>(m_data_path + ": the data folder is missing.");
 
   FileList names;
-  listFolder(AT_FDCWD, m_data_path, m_data_path, names);
+  m_data_unlisted = !listFolder(AT_FDCWD, m_data_path, m_data_path, names);
   indexListing(names, String());
   PackUse pack_use;
   indexPacks(m_data_path, 1, m_index, filter, pack_use);
@@ -332,7 +338,9 @@ String cFileManager::describeFile(const String& name) {
 }
 
 iFile* cFileManager::openShippedFile(const String& name) {
-  const auto found = m_data_index.find(toLowerAscii(name));
+  const String key = toLowerAscii(name);
+  auto found = m_data_index.find(key);
+  if (found == m_data_index.end() && lookUpShipped(key)) found = m_data_index.find(key);
   return found == m_data_index.end() ? nullptr : openEntry(found->second);
 }
 
@@ -363,18 +371,45 @@ const FileIndexEntry* cFileManager::find(const String& key) {
     const auto at = m_index.find(key);
     found = at == m_index.end() ? nullptr : &at->second;
   }
-  if (!m_writable_unlisted || (found && found->m_pack == kWritableTag)) return found;
+  if (found && found->m_pack == kWritableTag) return found;
   // The listing stopped at a bound: a loose writable file it did not reach
   // is still found by the name the game writes it under, so a player's
   // file is never hidden behind the data folder's, nor saved over.
   // Each name once, as a listing sees each file once.
-  if (key != toLowerAscii(key) || getExtension(key) == m_pack_extension || key.find("/.") != String::npos ||
-      key.compare(0, 1, ".") == 0 || !m_looked_up_on_disk.insert(key).second)
-    return found;
+  if (m_writable_unlisted && mayLookUp(key) && m_looked_up_on_disk.insert(key).second) {
+    struct stat info;
+    if (statBeneath(m_writable_handle, belowFolder(key), info) == 0 && S_ISREG(info.st_mode)) {
+      setWritable(key, key);
+      return &m_index[key];
+    }
+  }
+  // A loose shipped file comes after everything else, so it is looked for
+  // only when nothing else has the name.
+  return found || !lookUpShipped(key) ? found : &m_index[key];
+}
+
+// Only names the listing could have given: the game's own, lower-cased,
+// no pack, no dot name (which a listing skips, so no ".." part either).
+Bool cFileManager::mayLookUp(const String& key) const {
+  return key == toLowerAscii(key) && getExtension(key) != m_pack_extension && key.find("/.") == String::npos &&
+         key.compare(0, 1, ".") != 0;
+}
+
+Bool cFileManager::lookUpShipped(const String& key) {
+  if (!m_data_unlisted || !mayLookUp(key) || !m_looked_up_in_data.insert(key).second) return false;
+  // Links followed, as the data folder's listing follows them.
   struct stat info;
-  if (statBeneath(m_writable_handle, belowFolder(key), info) != 0 || !S_ISREG(info.st_mode)) return found;
-  setWritable(key, key);
-  return &m_index[key];
+  if (::stat((m_data_path + belowFolder(key)).c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  FileIndexEntry entry;
+  entry.m_path = belowFolder(key);
+  m_data_index[key] = entry;
+  // Before the writable folder is indexed the index is the data side's, and
+  // becomes the base the writable files are laid over.
+  if (m_lookup_ready) m_base_index[key] = entry;
+  FileIndexEntry& indexed = m_index[key];
+  indexed = entry;
+  if (m_lookup_ready) m_lookup[key] = &indexed;
+  return true;
 }
 
 void cFileManager::setWritable(const String& key, const String& relative) {

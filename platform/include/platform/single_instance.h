@@ -65,10 +65,11 @@ class cSingleInstance {
   static constexpr Int kAskTries = 50;
   static constexpr UInt kAskPauseMs = 20;
 
-  // The points inside acquire where another start may come in: the folder
-  // open but not locked yet, and locked but not listened on yet. Tests run
-  // another start there through the hook.
-  enum class eStep { FolderOpened, Locked };
+  // The points inside acquire where another start (or anything else) may
+  // come in: the folder open but not locked yet, locked but not listened on
+  // yet, and the socket bound but not yet made private. Tests run another
+  // start there, or lay something at the socket's name, through the hook.
+  enum class eStep { FolderOpened, Locked, Bound };
   void setStepHook(std::function<void(eStep)> hook) { m_step_hook = std::move(hook); }
 
  protected:
@@ -76,6 +77,9 @@ class cSingleInstance {
   // Tests replace it to meet what an ordinary user meets (a folder's mode
   // or owner), which root never does.
   virtual Int openFolder() const;
+  // Whether this process may make names in the opened folder: 0, or why
+  // not (errno). Tests replace it as openFolder.
+  virtual Int folderWriteError() const;
 
  private:
   // An accepted connection of the same user whose byte has not come yet.
@@ -107,7 +111,7 @@ class cSingleInstance {
   Int m_listen_fd = -1;
   // What was bound at the socket's name, told apart from anything laid
   // there later.
-  struct stat m_socket_made {};
+  struct statx m_socket_made {};
   std::vector<Pending> m_pending;
   std::vector<String> m_notes;
   String m_refusal;

@@ -48,7 +48,7 @@ cDialog::cDialog(const char* file) {
 }
 
 cDialog::~cDialog() {
-  if (m_visible && m_manager) m_manager->deactivate();
+  if (isVisible() && m_manager) m_manager->deactivate();
 }
 
 void cDialog::loadLayout(Engine::iXML* element) {
@@ -137,7 +137,7 @@ Bool cDialog::update(Float dt) {
 
 void cDialog::setVisible(Bool visible) {
   m_visible = visible;
-  if (!m_manager) return;
+  if (!m_manager || !m_loaded) return;
   if (visible)
     m_manager->activate();
   else

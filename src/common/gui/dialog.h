@@ -73,7 +73,9 @@ class cDialog {
   // Showing activates the widgets (edit boxes listen); hiding deactivates
   // them and clears the buttons' states.
   virtual void setVisible(Bool visible);
-  virtual Bool isVisible() const { return m_visible; }
+  // A dialog without its layout (refused, or missing) is never visible: it
+  // opens as nothing, and whoever shows it goes on as if it were closed.
+  virtual Bool isVisible() const { return m_visible && m_loaded; }
 
   Bool isLoaded() const { return m_loaded; }
   Int getResult() const { return m_result; }

@@ -192,7 +192,10 @@ std::pair<std::size_t, std::size_t> entriesBelow(const std::string& folder, cons
 // everything; past one it logs one line, keeps what it listed before (in
 // name order) and lists nothing of the folder where the bound was passed nor
 // after it. A player's file that the listing did not reach is still found by
-// its name, so it is neither hidden behind the data folder's nor saved over.
+// its name, so it is neither hidden behind the data folder's nor saved over;
+// so is a shipped file, the data folder's constants the start needs first.
+// A folder's own files are listed before its sub-folders, so a pack beside
+// the crowded folder is not hidden either.
 TEST_F(FileManagerTest, AListingStopsAtItsBoundsWithOneLine) {
   ASSERT_TRUE(kLogsToStderr);
   enum class Shape { entries, name_bytes, depth };
@@ -202,6 +205,7 @@ TEST_F(FileManagerTest, AListingStopsAtItsBoundsWithOneLine) {
     Shape shape;
     bool past;
     const char* bound;  // the line's text; "" when none is logged
+    const char* many = "many/";  // the folder that holds what is laid
   } cases[] = {
       {"entries up to the bound", true, Shape::entries, false, ""},
       {"an entry more", true, Shape::entries, true, "holds more than the 16384 entries that a listing may read"},
@@ -211,9 +215,13 @@ TEST_F(FileManagerTest, AListingStopsAtItsBoundsWithOneLine) {
       {"folders as deep as the bound", true, Shape::depth, false, ""},
       {"a folder deeper", true, Shape::depth, true, "holds folders deeper than the 32 levels that a listing may read"},
       {"an entry more in the data folder", false, Shape::entries, true,
-       "holds more than the 16384 entries that a listing may read"},
+       "holds more than the 16384 entries that a listing may read", "zz/"},
       {"a folder deeper in the data folder", false, Shape::depth, true,
-       "holds folders deeper than the 32 levels that a listing may read"},
+       "holds folders deeper than the 32 levels that a listing may read", "zz/"},
+      {"an entry more in the data folder, before its constants", false, Shape::entries, true,
+       "holds more than the 16384 entries that a listing may read", "b/"},
+      {"a folder deeper in the data folder, before its constants", false, Shape::depth, true,
+       "holds folders deeper than the 32 levels that a listing may read", "b/"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -222,14 +230,19 @@ TEST_F(FileManagerTest, AListingStopsAtItsBoundsWithOneLine) {
     const std::string folder = c.writable ? m_folders.writable : m_folders.data;
     writeFile(folder + "a/kept.txt", "kept");
     if (c.writable) writeFile(folder + "profiles/player.xml", "mine");
-    // Sorted after "a" and, in the data folder, after "sys".
-    const std::string many = folder + (c.writable ? "many/" : "zz/");
+    if (!c.writable) {
+      writeFile(folder + "zzz/shipped.txt", "shipped");
+      writePack(folder + "zz.pack", {{"packed.txt", "packed"}});
+    }
+    // Sorted after "a"; in the data folder before or after "sys".
+    const std::string many = folder + c.many;
     std::filesystem::create_directories(many);
     // What the listing reads before it reaches the end of `many`: the
-    // players' folder comes after it.
+    // folders sorted after it are not entered.
     auto [others, other_bytes] = entriesBelow(folder);
-    if (c.past && c.writable) {
-      const auto [after, after_bytes] = entriesBelow(folder, "profiles/");
+    for (const std::string later : {"profiles/", "sys/", "zzz/"}) {
+      if (!c.past || later < c.many || !std::filesystem::exists(folder + later)) continue;
+      const auto [after, after_bytes] = entriesBelow(folder, later);
       others -= after;
       other_bytes -= after_bytes;
     }
@@ -274,12 +287,19 @@ TEST_F(FileManagerTest, AListingStopsAtItsBoundsWithOneLine) {
       const std::vector<std::string> line{"(WW) Folder '" + folder + "' " + c.bound + ": '" + stopped_in +
                                           "' and what follows it are not listed."};
       EXPECT_EQ(lines, line);
-      EXPECT_EQ(all, (FileList{"a/kept.txt", "sys/constants.xml"}));
+      const FileList listed = c.writable ? FileList{"a/kept.txt", "sys/constants.xml"}
+                                         : FileList{"a/kept.txt", "packed.txt", "sys/constants.xml"};
+      EXPECT_EQ(all, listed);
     }
     if (c.writable) {
       EXPECT_EQ(read("profiles/player.xml"), "mine");
       m_files->saveFile("profiles/player.xml", "saved", 5);
       EXPECT_EQ(TestSupport::readFile(folder + "profiles/player.xml"), "saved");
+    } else {
+      EXPECT_EQ(readWhole(m_files->openShippedFile("ZZZ/Shipped.txt")), "shipped");
+      EXPECT_EQ(read("packed.txt"), "packed");
+      EXPECT_EQ(read("zzz/shipped.txt"), "shipped");
+      EXPECT_EQ(read("sys/missing.txt"), "");
     }
   }
 }

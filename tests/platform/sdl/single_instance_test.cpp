@@ -200,6 +200,10 @@ TEST(SingleInstance, WhateverLiesAtItsNamesTheGuardStaysAndNothingOutsideIsTouch
   // Nothing of the user's is removed to make the socket, nor at the end.
   const char* const kLeftAsItIs = "is not a socket: it is left as it is";
   const char* const kNotItsSocket = "is no longer the socket the game made: it is left as it is";
+  // What a chmod or chown of the folder and what it holds does to the
+  // socket: its change time moves, nothing else.
+  const auto change_mode = [](const std::string& at) { ASSERT_EQ(chmod(at.c_str(), 0700), 0); };
+  const auto change_owner = [](const std::string& at) { ASSERT_EQ(chown(at.c_str(), getuid(), getgid()), 0); };
   const auto remove_folder = [](const std::string& at) {
     ASSERT_EQ(system(("rm -r '" + at + "'").c_str()), 0);
   };
@@ -228,6 +232,10 @@ TEST(SingleInstance, WhateverLiesAtItsNamesTheGuardStaysAndNothingOutsideIsTouch
        "", kNoAnswer, Outside::Nothing, kNotItsSocket},
       {"nothing, another program's socket laid in its place while the first runs", "sock", nothing,
        replace_with_socket, false, "", kNoAnswer, Outside::Nothing, kNotItsSocket},
+      {"nothing, its socket's mode changed while the first runs", "sock", nothing, change_mode, true, "", "",
+       Outside::Nothing},
+      {"nothing, its socket's owner set again while the first runs", "sock", nothing, change_owner, true, "", "",
+       Outside::Nothing},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.what) + " at the " + c.name + "'s name");
@@ -271,7 +279,7 @@ TEST(SingleInstance, WhateverLiesAtItsNamesTheGuardStaysAndNothingOutsideIsTouch
     // So is anything but the socket the first made at the socket's name,
     // even laid there while it ran.
     if (std::string(c.name) == "sock") {
-      const bool made_and_kept = !*c.first_says && !c.meanwhile;
+      const bool made_and_kept = !*c.first_says && !*c.first_says_at_end;
       EXPECT_EQ(typeAt(at), made_and_kept ? 0u : laid);
       EXPECT_EQ(laid, *c.first_says ? before : laid);
     }
@@ -360,12 +368,32 @@ TEST(SingleInstance, TwoStartsAtOnceRunOneCopyWhereverTheyMeet) {
 // A first instance that holds the lock but takes no request (stuck, or no
 // game at all) holds no later start: each is refused after a bounded number
 // of tries, and says that the folder is held by a process that does not
-// answer, so that the player can be told.
+// answer, so that the player can be told. In a folder this user may not
+// write no socket can ever be made there: the start is refused at once, and
+// says so.
 TEST(SingleInstance, AHolderThatNeverAnswersHoldsNoStart) {
+  // As an ordinary user meets a read-only folder, which root never does.
+  class cUnwritable : public cSingleInstance {
+   public:
+    explicit cUnwritable(const std::string& dir) : cSingleInstance(dir, "orvanta_test") {}
+
+   protected:
+    Int folderWriteError() const override { return EACCES; }
+  };
   const struct {
     const char* what;
     bool listens;
-  } cases[] = {{"listening but never accepting, its queue full", true}, {"no listener", false}};
+    bool writable;
+    const char* says;
+    std::size_t sleeps;
+  } cases[] = {
+      {"listening but never accepting, its queue full", true, true, kNoAnswer, cSingleInstance::kAskTries - 1},
+      {"no listener", false, true, kNoAnswer, cSingleInstance::kAskTries - 1},
+      {"no listener in a folder that cannot be written", false, false,
+       "' cannot be written (Permission denied):\nthe copy of the game that holds it has no socket there to be "
+       "asked to show its window,\nand the game does not start beside it.",
+       0},
+  };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string dir = TestSupport::freshDir("single-holder");
@@ -381,17 +409,44 @@ TEST(SingleInstance, AHolderThatNeverAnswersHoldsNoStart) {
     FakeClock clock;
     for (int start = 0; start < 3; ++start) {
       clock.m_sleeps.clear();
-      cSingleInstance later(dir, "orvanta_test");
-      EXPECT_EQ(later.acquire(), cSingleInstance::eResult::Refused);
-      EXPECT_TRUE(later.notes().empty());
-      EXPECT_NE(later.refusal().find("'" + dir.substr(0, dir.size() - 1) + "'"), String::npos) << later.refusal();
-      EXPECT_NE(later.refusal().find(kNoAnswer), String::npos) << later.refusal();
-      EXPECT_EQ(clock.m_sleeps.size(), static_cast<std::size_t>(cSingleInstance::kAskTries - 1));
+      std::unique_ptr<cSingleInstance> later = c.writable ? std::make_unique<cSingleInstance>(dir, "orvanta_test")
+                                                          : std::make_unique<cUnwritable>(dir);
+      EXPECT_EQ(later->acquire(), cSingleInstance::eResult::Refused);
+      EXPECT_TRUE(later->notes().empty());
+      EXPECT_NE(later->refusal().find("'" + dir.substr(0, dir.size() - 1) + "'"), String::npos) << later->refusal();
+      EXPECT_NE(later->refusal().find(c.says), String::npos) << later->refusal();
+      EXPECT_EQ(clock.m_sleeps.size(), c.sleeps);
     }
     if (queued >= 0) close(queued);
     if (listener >= 0) close(listener);
     close(lock);
   }
+}
+
+// The socket is made private on itself: what lies at its name once it is
+// bound (a link laid there in that moment) is never followed, and what the
+// link leads to keeps its mode.
+TEST(SingleInstance, TheSocketsModeIsNeverSetThroughALink) {
+  const std::string dir = TestSupport::freshDir("single-bound");
+  const std::string outside = TestSupport::freshDir("single-bound-outside");
+  const std::string at = dir + "orvanta_test.sock";
+  TestSupport::writeFile(outside + "target", "keep");
+  ASSERT_EQ(chmod((outside + "target").c_str(), 0644), 0);
+  FakeClock clock;
+  {
+    cSingleInstance first(dir, "orvanta_test");
+    first.setStepHook([&](cSingleInstance::eStep reached) {
+      if (reached != cSingleInstance::eStep::Bound) return;
+      ASSERT_EQ(unlink(at.c_str()), 0);
+      ASSERT_EQ(symlink((outside + "target").c_str(), at.c_str()), 0);
+    });
+    EXPECT_EQ(first.acquire(), cSingleInstance::eResult::First);
+  }
+  struct stat target {};
+  ASSERT_EQ(stat((outside + "target").c_str(), &target), 0);
+  EXPECT_EQ(target.st_mode & 07777, 0644u);
+  EXPECT_EQ(TestSupport::readFile(outside + "target"), "keep");
+  EXPECT_EQ(typeAt(at), static_cast<mode_t>(S_IFLNK));
 }
 
 // A folder that can be opened neither through the handle given (its mode
