@@ -4,14 +4,13 @@
 
 #include "log/log.h"
 
-void gfxFrameBound::beginFrame(Double screenPixels) {
-  m_screen_pixels = screenPixels;
+void gfxFrameBound::beginFrame() {
   m_field = m_interface = m_piece = Tally();
   m_dropped = 0;
 }
 
-Bool gfxFrameBound::fits(const Tally& tally, const Allowance& allowance, Double pixels) const {
-  return tally.quads < allowance.quads && tally.pixels + pixels <= allowance.screens * m_screen_pixels;
+Bool gfxFrameBound::fits(const Tally& tally, const Allowance& allowance, Double screens) {
+  return tally.quads < allowance.quads && tally.screens + screens <= allowance.screens;
 }
 
 void gfxFrameBound::drop(const Allowance& allowance) {
@@ -23,26 +22,26 @@ void gfxFrameBound::drop(const Allowance& allowance) {
       allowance.name, allowance.screens, allowance.quads);
 }
 
-Bool gfxFrameBound::admit(Double pixels) {
+Bool gfxFrameBound::admit(Double screens) {
   if (m_depth == 0) {
-    if (!fits(m_field, kField, pixels)) {
+    if (!fits(m_field, kField, screens)) {
       drop(kField);
       return false;
     }
     ++m_field.quads;
-    m_field.pixels += pixels;
+    m_field.screens += screens;
     return true;
   }
   for (const auto& [tally, allowance] : {std::pair(&m_interface, &kInterface), std::pair(&m_piece, &kPiece)}) {
-    if (!fits(*tally, *allowance, pixels)) {
+    if (!fits(*tally, *allowance, screens)) {
       drop(*allowance);
       return false;
     }
   }
   ++m_interface.quads;
-  m_interface.pixels += pixels;
+  m_interface.screens += screens;
   ++m_piece.quads;
-  m_piece.pixels += pixels;
+  m_piece.screens += screens;
   return true;
 }
 

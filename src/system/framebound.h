@@ -31,14 +31,14 @@ class gfxFrameBound {
   // What an allowance has taken of a frame.
   struct Tally {
     Int quads = 0;
-    Double pixels = 0.0;
+    Double screens = 0.0;
   };
 
-  // A new frame, on a screen of that many virtual pixels.
-  void beginFrame(Double screenPixels);
-  // True, and counted, when one quad covering that many pixels fits what
-  // is left of the allowances it counts against.
-  Bool admit(Double pixels);
+  void beginFrame();
+  // True, and counted, when one quad covering that many screens' worth of
+  // pixels (of the screen it is drawn on) fits what is left of the
+  // allowances it counts against.
+  Bool admit(Double screens);
   // Opens a piece of the interface; answers the piece around it, which
   // endPiece takes back.
   Tally beginPiece();
@@ -51,10 +51,9 @@ class gfxFrameBound {
   Int dropped() const { return m_dropped; }
 
  private:
-  Bool fits(const Tally& tally, const Allowance& allowance, Double pixels) const;
+  static Bool fits(const Tally& tally, const Allowance& allowance, Double screens);
   void drop(const Allowance& allowance);
 
-  Double m_screen_pixels = 0.0;
   Tally m_field;
   Tally m_interface;
   Tally m_piece;

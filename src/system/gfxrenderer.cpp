@@ -73,7 +73,7 @@ Bool gfxRenderer::init(Int reserveCount, Int width, Int height) {
   if (width != -1) g_screen_width = width;
   if (height != -1) g_screen_height = height;
   // What is drawn before the first frame opens counts as a frame of its own.
-  m_bound.beginFrame(static_cast<Double>(g_screen_width) * static_cast<Double>(g_screen_height));
+  m_bound.beginFrame();
   if (m_device) {
     m_device->setRenderState(RenderState::Lighting, 0);
     m_device->setRenderState(RenderState::CullMode, Cull::None);
@@ -105,7 +105,7 @@ Bool gfxRenderer::beginFrame() {
       m_view_applied = false;
     }
   }
-  m_bound.beginFrame(static_cast<Double>(g_screen_width) * static_cast<Double>(g_screen_height));
+  m_bound.beginFrame();
   if (m_device) m_device->beginScene();
   reapplyDeviceState();
   // On screens wider than the layouts nothing of an earlier frame may show.
@@ -129,22 +129,21 @@ gfxRenderer::InterfacePiece::InterfacePiece() : m_outer(gfxRenderer::instance()-
 
 gfxRenderer::InterfacePiece::~InterfacePiece() { gfxRenderer::instance()->m_bound.endPiece(m_outer); }
 
-Double gfxRenderer::coveredPixels(const Float (&x)[4], const Float (&y)[4]) const {
+Double gfxRenderer::coveredScreens(const Float (&x)[4], const Float (&y)[4]) const {
   const Vector2 size = m_projection_bottom_right - m_projection_top_left;
-  const Double width = g_screen_width, height = g_screen_height;
-  // The span of the corners on one side, within [0, screen] (a NaN corner
-  // reaches no pixel).
-  const auto side = [](const Float (&v)[4], Float origin, Float extent, Double screen) {
+  // The span of the corners on one side, as a fraction of the screen within
+  // [0, 1] (a NaN corner reaches no pixel).
+  const auto side = [](const Float (&v)[4], Float origin, Float extent) {
     if (extent == 0.0f) return 0.0;
-    Double low = screen, high = 0.0;
+    Double low = 1.0, high = 0.0;
     for (const Float value : v) {
-      const Double at = (static_cast<Double>(value) - origin) * (screen / extent);
+      const Double at = (static_cast<Double>(value) - origin) / extent;
       low = std::fmin(low, at);
       high = std::fmax(high, at);
     }
-    return std::fmax(0.0, std::fmin(high, screen) - std::fmax(low, 0.0));
+    return std::fmax(0.0, std::fmin(high, 1.0) - std::fmax(low, 0.0));
   };
-  return side(x, m_projection_top_left.x, size.x, width) * side(y, m_projection_top_left.y, size.y, height);
+  return side(x, m_projection_top_left.x, size.x) * side(y, m_projection_top_left.y, size.y);
 }
 
 UInt gfxRenderer::admitQuads(const std::uint8_t* vertices, UInt quads, UInt stride) {
@@ -155,7 +154,7 @@ UInt gfxRenderer::admitQuads(const std::uint8_t* vertices, UInt quads, UInt stri
       std::memcpy(&x[i], vertex, sizeof(Float));
       std::memcpy(&y[i], vertex + sizeof(Float), sizeof(Float));
     }
-    if (!m_bound.admit(coveredPixels(x, y))) return q;
+    if (!m_bound.admit(coveredScreens(x, y))) return q;
   }
   return quads;
 }
@@ -163,7 +162,7 @@ UInt gfxRenderer::admitQuads(const std::uint8_t* vertices, UInt quads, UInt stri
 void gfxRenderer::addQuad(const gfxQuad& quad) {
   if (m_reserve == 0) return;
   const gfxVertex* v = quad.vertices;
-  if (!m_bound.admit(coveredPixels({v[0].x, v[1].x, v[2].x, v[3].x}, {v[0].y, v[1].y, v[2].y, v[3].y}))) return;
+  if (!m_bound.admit(coveredScreens({v[0].x, v[1].x, v[2].x, v[3].x}, {v[0].y, v[1].y, v[2].y, v[3].y}))) return;
   flushParticles();
   if (m_shade)
     addShadedQuad(quad);

@@ -127,9 +127,9 @@ class gfxRenderer {
   gfxRenderer();
   void flushParticles();
   void appendQuad(const gfxQuad& quad);
-  // The virtual pixels of the rectangle around the corners (in units of the
-  // projection) that lie on the screen.
-  Double coveredPixels(const Float (&x)[4], const Float (&y)[4]) const;
+  // The share of the screen that the rectangle around the corners (in units
+  // of the projection) covers.
+  Double coveredScreens(const Float (&x)[4], const Float (&y)[4]) const;
   // The quad in pieces small enough for the shade to follow, each darkened;
   // pieces over which the shade is the same are joined.
   void addShadedQuad(const gfxQuad& quad);
