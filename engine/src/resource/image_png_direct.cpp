@@ -88,12 +88,14 @@ struct Layout {
 // The reason of the last refusal, built with the chunk's name.
 thread_local char t_refusal[96];
 
-// Throws "PNG refused: [<chunk>: ]<reason>." as libpng words it.
+// Throws "PNG refused: [<chunk>: ]<reason>." as libpng words it, a byte of
+// the chunk's type that is not a letter in hexadecimal within brackets.
 [[noreturn]] void refuse(const char* reason, const std::uint8_t* chunk = nullptr) {
-  if (chunk)
-    std::snprintf(t_refusal, sizeof t_refusal, "PNG refused: %.4s: %s.", reinterpret_cast<const char*>(chunk), reason);
-  else
-    std::snprintf(t_refusal, sizeof t_refusal, "PNG refused: %s.", reason);
+  char name[4 * 4 + 1] = {};
+  for (int i = 0, at = 0; chunk && i < 4; ++i)
+    at += std::snprintf(name + at, sizeof name - static_cast<std::size_t>(at), isLetter(chunk[i]) ? "%c" : "[%02x]",
+                        chunk[i]);
+  std::snprintf(t_refusal, sizeof t_refusal, "PNG refused: %s%s%s.", name, chunk ? ": " : "", reason);
   throw static_cast<const char*>(t_refusal);
 }
 
@@ -114,7 +116,7 @@ Bool readLayout(const std::uint8_t* bytes, UInt size, Layout& layout) {
     if (length > size - at - 12) throw "Image chunk longer than the file.";
     if (length > 0x7FFFFFFFu) refuse("PNG unsigned integer out of range");
     if (!isLetter(type[0]) || !isLetter(type[1]) || !isLetter(type[2]) || !isLetter(type[3]))
-      refuse("invalid chunk type");
+      refuse("invalid chunk type", type);
     const std::uint8_t* body = type + 4;
     const Bool critical = (type[0] & 0x20) == 0;
     if (critical && libdeflate_crc32(0, type, length + 4) != bigEndian(body + length)) refuse("CRC error", type);

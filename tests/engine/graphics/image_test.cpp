@@ -480,7 +480,7 @@ TEST_F(ImageTest, UnusualPngsAreReadOrRefusedAsLibpngDoes) {
                {filteredPng(64, 5, 4, std::vector<std::uint8_t>(64 * 5 * 4, 7), last_row_broken, 2),
                 "PNG refused: bad adaptive filter value.", 1},
                {good.substr(0, good.size() - 6), "PNG refused: the file ends early.", 0},
-               {odd_type, "PNG refused: invalid chunk type.", 0},
+               {odd_type, "PNG refused: tE[31]t: invalid chunk type.", 0},
                {pngOfRowBytes(67), "PNG refused: Not enough image data.", 1},
                {pngOfRowBytes(69), kTooMuchData, 1},
                {pngOfZeros(6, 0, 0), "", 1},
