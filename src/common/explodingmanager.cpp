@@ -153,8 +153,10 @@ void cExplodingManager::loadEffects() {
           Engine::logMessage("** Particle '%s' can't be loaded: %s.", name.c_str(), error.what());
           // Which file it was, with its place (and pack), on a line of its own.
           Engine::logMessage("** Particle '%s': effect file %s", name.c_str(), describeFile(fileName).c_str());
+          // Read and found broken, it keeps its charge while listed, as a
+          // picture found broken does: names of broken effects cost no more
+          // reading together than the budget lets good ones.
           effect->file.reset();
-          effect->charge.drop();
         }
       }
       m_effects.emplace(name, std::move(effect));

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "budget_limit.h"
+#include "log/loadprofiler.h"
 #include "particle_fixture.h"
 #include "resource/hold_budget.h"
 #include "resource/resourcemanager.h"
@@ -217,12 +218,32 @@ TEST_F(cExplodingManager, MissingAndBrokenFilesLeaveTheirEffectsWithoutEmittersO
   EXPECT_EQ(manager()->getMaxParticles(), 4000);
 }
 
+// An effect file of 1 MiB: a plain effect and bytes the kit does not read,
+// or one whose 1 MiB picture is cut short, found broken once read through.
+std::string effectOfAMebibyte(bool broken) {
+  if (broken) {
+    const std::vector<std::uint8_t> bytes = PyroParticles::writeEffectFile(pictured(std::string(1 << 20, 'x')));
+    return std::string(bytes.begin(), bytes.end() - 1024);
+  }
+  const std::vector<std::uint8_t> bytes = PyroParticles::writeEffectFile(plainEffect(1, 0.5f, 0.1f));
+  return std::string(bytes.begin(), bytes.end()) + std::string(1 << 20, '\0');
+}
+
+struct ManyEffects {
+  const char* label;
+  bool broken;
+};
+
+class ManyEffectsTest : public cExplodingManager, public ::testing::WithParamInterface<ManyEffects> {};
+
 // A list naming many effect files, each of 1 MiB: those past the budget of
 // what the game holds are refused before the kit reads them, one line each,
-// and the others give their charge back with the manager.
-TEST_F(cExplodingManager, EffectsPastTheBudgetAreRefusedUnreadWithOneLineEach) {
-  const std::vector<std::uint8_t> bytes = PyroParticles::writeEffectFile(plainEffect(1, 0.5f, 0.1f));
-  const std::string file = std::string(bytes.begin(), bytes.end()) + std::string(1 << 20, '\0');
+// and the others give their charge back with the manager. One found broken
+// keeps its charge while it is listed, as a picture found broken does: the
+// names of broken files cost no more reading together than good ones.
+TEST_P(ManyEffectsTest, PastTheBudgetAreRefusedUnreadWithOneLineEach) {
+  const bool broken = GetParam().broken;
+  const std::string file = effectOfAMebibyte(broken);
   constexpr int kEffects = 6;
   std::vector<Effect> effects;
   for (int i = 0; i < kEffects; ++i) {
@@ -236,14 +257,17 @@ TEST_F(cExplodingManager, EffectsPastTheBudgetAreRefusedUnreadWithOneLineEach) {
   startWith(effects);
   EXPECT_LE(budget.held(), budget.limit());
   EXPECT_GE(budget.held(), held + 2 * file.size());
+  // Counted from the file manager's start: two files read, the others not.
+  EXPECT_GE(Engine::LoadProfiler::m_read_bytes, 2 * file.size() - 2048);
+  EXPECT_LT(Engine::LoadProfiler::m_read_bytes, 3 * file.size() - 2048);
   for (int i = 0; i < kEffects; ++i) {
     const std::string name = "e" + std::to_string(i);
-    EXPECT_EQ(manager()->spawnEffect(name.c_str()) != nullptr, i < 2) << name;
+    EXPECT_EQ(manager()->spawnEffect(name.c_str()) != nullptr, !broken && i < 2) << name;
     EXPECT_EQ(logged("'particles/" + name + ".pyro' is not loaded: its " + std::to_string(file.size()) + " bytes"),
               i >= 2)
         << name;
+    EXPECT_EQ(logged("** Particle '" + name + "' can't be loaded"), broken && i < 2) << name;
   }
-  EXPECT_EQ(m_log->faults().size(), std::size_t(kEffects - 2));
   m_manager.reset();
   g_exploding_manager = nullptr;
   // The list stays cached, charged what its tree holds.
@@ -251,11 +275,15 @@ TEST_F(cExplodingManager, EffectsPastTheBudgetAreRefusedUnreadWithOneLineEach) {
   EXPECT_EQ(budget.held(), held + list->heldBytes());
 }
 
+INSTANTIATE_TEST_SUITE_P(Files, ManyEffectsTest,
+                         ::testing::Values(ManyEffects{"Good", false}, ManyEffects{"FoundBroken", true}),
+                         [](const ::testing::TestParamInfo<ManyEffects>& info) { return info.param.label; });
+
 // Two effects, each with one 16 x 16 frame (1024 bytes a texture, charged a
 // picture's floor): loaded under the game's budget, both hold their files
 // and frames and give them back with the manager. Loaded again with room for
 // one frame less, the second's file fits but its frame does not, so it has
-// no emitter and the line names its file. (The list stays cached, charged,
+// no emitter, keeps its file's charge, and the line names its file. (The list stays cached, charged,
 // between the two.)
 TEST_F(cExplodingManager, AFramePastTheBudgetLeavesItsEffectWithoutEmittersNamedByItsFile) {
   const EffectFileContent content = pictured(TestSupport::solidPng(16, 16));
@@ -273,7 +301,9 @@ TEST_F(cExplodingManager, AFramePastTheBudgetLeavesItsEffectWithoutEmittersNamed
   forgetLog();
   m_manager = std::make_unique<::cExplodingManager>();
   g_exploding_manager = m_manager.get();
-  EXPECT_EQ(budget.held(), held + file + frame);
+  // The second was read and found without its frame: its file's charge
+  // stays while it is listed.
+  EXPECT_EQ(budget.held(), held + 2 * file + frame);
   EXPECT_NE(manager()->spawnEffect("first"), nullptr);
   EXPECT_EQ(manager()->spawnEffect("second"), nullptr);
   EXPECT_TRUE(logged("(WW) 'particles/second.pyro' is not loaded: its " + std::to_string(frame) + " bytes"));

@@ -18,6 +18,10 @@ struct LoadProfiler {
   static inline UInt m_xml_count = 0;
   static inline UInt m_texture_ms = 0;
   static inline UInt m_texture_count = 0;
+  // Decoders run over a picture's image data (the direct PNG path's
+  // inflate, libpng's rows, libmng's display): a file found broken by one
+  // is not decoded again by another.
+  static inline UInt m_image_decode_count = 0;
   static inline UInt m_main_menu_ms = 0;
   static inline UInt m_map_ms = 0;
   static inline UInt m_game_level_ms = 0;

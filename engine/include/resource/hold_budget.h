@@ -44,12 +44,13 @@ class cHoldBudget {
 
   static cHoldBudget& instance();
 
-  // Takes `bytes` when they fit beside what is held. Otherwise takes
+  // Takes `bytes` in place of `replacing` (bytes the caller holds already)
+  // when they fit beside the rest of what is held. Otherwise changes
   // nothing, logs one line naming `file` and the budget (past
   // kToldRefusals of its kind, one line for the rest of the run), and says
   // false: the caller leaves its resource empty or silent, as a missing
   // file's.
-  Bool charge(Bytes bytes, const String& file, eHeldKind kind);
+  Bool charge(Bytes bytes, const String& file, eHeldKind kind, Bytes replacing = 0);
   void release(Bytes bytes);
 
   Bytes held() const { return m_held.load(); }
@@ -78,7 +79,10 @@ class cHoldCharge {
   cHoldCharge& operator=(const cHoldCharge&) = delete;
 
   // Replaces this share with `bytes` of a kind, at least its floor; false,
-  // holding nothing, when they do not fit (the line is logged).
+  // keeping the share as it was, when they do not fit beside the rest of
+  // what is held (the line is logged). The share is never let go before
+  // its replacement is tried: work paid for by it (a document parsed, a
+  // picture decoded) stays paid for when what it made does not fit.
   Bool take(cHoldBudget::Bytes bytes, const String& file, eHeldKind kind);
   void drop();
   cHoldBudget::Bytes bytes() const { return m_bytes; }

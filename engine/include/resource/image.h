@@ -42,7 +42,7 @@ std::uint64_t pictureContentBytes(cFileReader& reader);
 constexpr const char* kPictureFileTooLarge = "Image file larger than its picture can need.";
 
 // The plain PNGs the data tools write (8-bit RGB or RGBA, not interlaced,
-// no transparent colour, every check sum right) are read without libpng:
+// no transparent colour) are read without libpng:
 // the pixel data is inflated whole into a buffer the thread keeps from one
 // picture to the next, and unfiltered straight into the caller's rows, with
 // libpng's bytes. decodeMngImage and the textures take this path first.
@@ -56,8 +56,12 @@ class cPlainPng {
   cPlainPng& operator=(const cPlainPng&) = delete;
   // The bytes this thread keeps for its next picture.
   static std::size_t keptBytes();
-  // False, keeping nothing, for any other file, which libpng then reads or
-  // refuses.
+  // False, keeping nothing, for any other kind of file, which libpng then
+  // reads or refuses. A file of this kind found broken (a check sum, its
+  // image data, a row's filter, the file cut short) throws
+  // "PNG refused: <libpng's reason>." (the text lives until the next
+  // refusal on the same thread): libpng would refuse it too, after decoding
+  // it again.
   Bool read(const void* data, UInt size);
   UInt getWidth() const { return m_width; }
   UInt getHeight() const { return m_height; }

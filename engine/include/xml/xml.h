@@ -119,7 +119,8 @@ class cXML : public cXMLElement, public cResource {
                  const XMLReadLimits& limits);
   Bool parseInPieces(iFile& file, String& error, const XMLReadLimits& limits);
   // Takes `bytes` in place of the document's share of the budget; false,
-  // the document emptied and the refusal in lastErrorText(), past it.
+  // the document emptied, its share as it was and the refusal in
+  // lastErrorText(), past it.
   Bool chargeHeld(std::uint64_t bytes, const String& file_name);
   // parse, with memory running out failing this document alone.
   Bool parseHeld(iFile* file, String& error, const XMLReadLimits& limits);

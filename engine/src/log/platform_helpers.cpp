@@ -38,7 +38,7 @@ void LoadProfiler::reset() {
   m_file_manager_ms = m_open_ms = m_open_count = 0;
   m_read_ms = m_read_count = 0;
   m_read_bytes = 0;
-  m_xml_ms = m_xml_count = m_texture_ms = m_texture_count = 0;
+  m_xml_ms = m_xml_count = m_texture_ms = m_texture_count = m_image_decode_count = 0;
   m_main_menu_ms = m_map_ms = m_game_level_ms = 0;
 }
 

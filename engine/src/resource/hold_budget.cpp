@@ -33,15 +33,16 @@ cHoldBudget& cHoldBudget::instance() {
 
 cHoldBudget::Bytes cHoldBudget::floorOf(eHeldKind kind) { return factsOf(kind).floor; }
 
-Bool cHoldBudget::charge(Bytes bytes, const String& file, eHeldKind kind) {
+Bool cHoldBudget::charge(Bytes bytes, const String& file, eHeldKind kind, Bytes replacing) {
   Bytes held = m_held.load();
   const Bytes limit = m_limit.load();
   do {
-    if (bytes > limit || held > limit - bytes) {
-      tellRefusal(bytes, held, file, kind);
+    const Bytes others = held - replacing;
+    if (bytes > limit || others > limit - bytes) {
+      tellRefusal(bytes, others, file, kind);
       return false;
     }
-  } while (!m_held.compare_exchange_weak(held, held + bytes));
+  } while (!m_held.compare_exchange_weak(held, held - replacing + bytes));
   return true;
 }
 
@@ -75,9 +76,8 @@ cHoldCharge& cHoldCharge::operator=(cHoldCharge&& other) noexcept {
 }
 
 Bool cHoldCharge::take(cHoldBudget::Bytes bytes, const String& file, eHeldKind kind) {
-  drop();
   const cHoldBudget::Bytes charged = cHoldBudget::chargeFor(bytes, kind);
-  if (!cHoldBudget::instance().charge(charged, file, kind)) return false;
+  if (!cHoldBudget::instance().charge(charged, file, kind, m_bytes)) return false;
   m_bytes = charged;
   return true;
 }

@@ -76,7 +76,8 @@ std::uint64_t chargedBytes(const ImageSides& sides);
 Bool isPngImage(const void* data, UInt size);
 // Decodes a PNG into rows of B, G, R, A bytes, the stored values unchanged
 // (transparent pixels keep their colour, no gamma is applied), through
-// cPlainPng when it takes the file, libpng otherwise. Throws
+// cPlainPng when it takes the file (and refuses it when broken), libpng
+// otherwise. Throws
 // "PNG refused: <libpng's reason>." when the file is broken, or when its
 // image data inflate to more than its sides need (the text lives until the
 // next refusal on the same thread).

@@ -12,6 +12,7 @@
 #include "core/platform.h"
 #include "image_chunks.h"
 #include "image_work.h"
+#include "log/loadprofiler.h"
 #include "log/log.h"
 #include "mng_stream.h"
 #include "resource/image.h"
@@ -182,6 +183,7 @@ void decodeMngImage(const void* data, UInt size, UInt& width, UInt& height, std:
   // Otherwise libmng asks to wait after the first chunks of a large image,
   // to show it while it comes, and the picture would end there.
   mng_set_doprogressive(h, MNG_FALSE);
+  ++LoadProfiler::m_image_decode_count;
   const mng_retcode shown = mng_readdisplay(h);
   g_reader.canvas = nullptr;
   if (work.isArithmeticCoded()) throw kArithmeticCoded;

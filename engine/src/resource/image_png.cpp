@@ -11,6 +11,7 @@
 
 #include "image_chunks.h"
 #include "image_content.h"
+#include "log/loadprofiler.h"
 #include "resource/image.h"
 
 namespace Engine {
@@ -150,6 +151,7 @@ void readPng(PngSession& s, UInt& w, UInt& h) {
   s.canvas.reset(new std::uint8_t[static_cast<std::size_t>(w) * h * 4]);
   s.rows.resize(h);
   for (UInt y = 0; y < h; ++y) s.rows[y] = s.canvas.get() + static_cast<std::size_t>(y) * w * 4;
+  ++LoadProfiler::m_image_decode_count;
   png_read_image(s.png, s.rows.data());
   png_read_end(s.png, nullptr);
 }

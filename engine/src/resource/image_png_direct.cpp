@@ -1,14 +1,17 @@
 // The direct path of the PNG decoder for the plain files our tools write:
 // 8-bit RGB or RGBA, not interlaced, one run of IDAT chunks. The pixel data
 // is inflated whole with libdeflate (well over twice zlib's speed) and
-// unfiltered here. Anything else, and any file this path finds the least
-// fault with, goes to libpng, which then decides as before; so on the files
-// it takes, it gives libpng's bytes.
+// unfiltered here. Any other kind of PNG goes to libpng, which then decides
+// as before; so on the files it takes, it gives libpng's bytes. A file it
+// takes and finds broken is refused here, in libpng's words: libpng would
+// refuse it too, after decoding it whole once more.
 #include <libdeflate.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
+#include "log/loadprofiler.h"
 #include "png_unfilter.h"
 #include "resource/image.h"
 
@@ -82,21 +85,41 @@ struct Layout {
   std::size_t idat_chunks = 0;
 };
 
+// The reason of the last refusal, built with the chunk's name.
+thread_local char t_refusal[96];
+
+// Throws "PNG refused: [<chunk>: ]<reason>." as libpng words it, a byte of
+// the chunk's type that is not a letter in hexadecimal within brackets.
+[[noreturn]] void refuse(const char* reason, const std::uint8_t* chunk = nullptr) {
+  char name[4 * 4 + 1] = {};
+  for (int i = 0, at = 0; chunk && i < 4; ++i)
+    at += std::snprintf(name + at, sizeof name - static_cast<std::size_t>(at), isLetter(chunk[i]) ? "%c" : "[%02x]",
+                        chunk[i]);
+  std::snprintf(t_refusal, sizeof t_refusal, "PNG refused: %s%s%s.", name, chunk ? ": " : "", reason);
+  throw static_cast<const char*>(t_refusal);
+}
+
 // Walks the chunks, checking what the direct path relies on; false for
-// anything it leaves to libpng.
+// another kind of PNG, which it leaves to libpng. A fault libpng refuses as
+// well (the file cut short, a chunk's type or length out of range, a
+// critical chunk's check sum) is refused at once: libpng would meet it only
+// after decoding the rows before it.
 Bool readLayout(const std::uint8_t* bytes, UInt size, Layout& layout) {
-  if (!bytes || size < 8 + 25 || std::memcmp(bytes, kSignature, 8) != 0) return false;
+  if (!bytes || size < 8 || std::memcmp(bytes, kSignature, 8) != 0) return false;
   std::size_t at = 8;
   Bool idat_ended = false;
   for (;;) {
-    if (size - at < 12) return false;
+    if (size - at < 12) refuse("the file ends early");
     const std::uint32_t length = bigEndian(bytes + at);
     const std::uint8_t* type = bytes + at + 4;
-    if (length > 0x7FFFFFFFu || length > size - at - 12) return false;
-    if (!isLetter(type[0]) || !isLetter(type[1]) || !isLetter(type[2]) || !isLetter(type[3])) return false;
+    // The chunk walk's own words, which other pictures get for it too.
+    if (length > size - at - 12) throw "Image chunk longer than the file.";
+    if (length > 0x7FFFFFFFu) refuse("PNG unsigned integer out of range");
+    if (!isLetter(type[0]) || !isLetter(type[1]) || !isLetter(type[2]) || !isLetter(type[3]))
+      refuse("invalid chunk type", type);
     const std::uint8_t* body = type + 4;
     const Bool critical = (type[0] & 0x20) == 0;
-    if (critical && libdeflate_crc32(0, type, length + 4) != bigEndian(body + length)) return false;
+    if (critical && libdeflate_crc32(0, type, length + 4) != bigEndian(body + length)) refuse("CRC error", type);
     if (at == 8) {
       // IHDR: the sides, 8 bits, RGB or RGBA, the standard methods, no interlace.
       if (std::memcmp(type, "IHDR", 4) != 0 || length != 13) return false;
@@ -120,6 +143,27 @@ Bool readLayout(const std::uint8_t* bytes, UInt size, Layout& layout) {
     }
     at += 12 + static_cast<std::size_t>(length);
   }
+}
+
+// Inflates the zlib stream of the pixel data into exactly `expected` bytes,
+// refusing it as zlib and libpng do: its header, its data, what they
+// inflate to, the check of what they inflate to.
+void inflateRows(libdeflate_decompressor* handle, const std::uint8_t* compressed, std::size_t size,
+                 std::uint8_t* rows, std::size_t expected) {
+  static const std::uint8_t kIdat[4] = {'I', 'D', 'A', 'T'};
+  // Deflate with a window of at most 32 KiB and no preset dictionary.
+  if (size < 2 || (compressed[0] & 0x0F) != 8 || (compressed[0] >> 4) > 7 || (compressed[1] & 0x20) != 0 ||
+      ((compressed[0] << 8) | compressed[1]) % 31 != 0)
+    refuse("incorrect header check", kIdat);
+  std::size_t used = 0, produced = 0;
+  const libdeflate_result result =
+      libdeflate_deflate_decompress_ex(handle, compressed + 2, size - 2, rows, expected, &used, &produced);
+  if (result == LIBDEFLATE_INSUFFICIENT_SPACE) refuse("the image data inflate to more than the picture's sides need");
+  if (result != LIBDEFLATE_SUCCESS) refuse("invalid compressed data", kIdat);
+  if (produced != expected) refuse("Not enough image data");
+  const std::size_t after = 2 + used;
+  if (size - after < 4 || libdeflate_adler32(1, rows, expected) != bigEndian(compressed + after))
+    refuse("incorrect data check", kIdat);
 }
 
 // The pixel data as one block: the chunk itself when there is one (the
@@ -155,21 +199,18 @@ Bool cPlainPng::read(const void* data, UInt size) {
   const std::size_t row_bytes = static_cast<std::size_t>(layout.width) * channels + 1;
   const std::size_t expected = row_bytes * layout.height;
   // Deflate shrinks by at most 1032 to 1: a header claiming more than its
-  // data can give is left to libpng before anything is allocated for it.
-  if (expected / kMaxDeflateRatio > layout.idat_bytes) return false;
+  // data can give is refused before anything is allocated for it.
+  if (expected / kMaxDeflateRatio > layout.idat_bytes) refuse("Not enough image data");
+  static thread_local Decompressor decompressor;
+  if (!decompressor.handle) return false;
   const std::uint8_t* compressed = joinedIdat(layout);
   // One byte more: the unfilter reads four bytes for the last RGB pixel.
   std::uint8_t* filtered = t_buffers.filtered.reserve(expected + 1);
   filtered[expected] = 0;
-  static thread_local Decompressor decompressor;
-  std::size_t produced = 0;
-  if (!decompressor.handle ||
-      libdeflate_zlib_decompress(decompressor.handle, compressed, layout.idat_bytes, filtered, expected, &produced) !=
-          LIBDEFLATE_SUCCESS ||
-      produced != expected)
-    return false;
+  ++LoadProfiler::m_image_decode_count;
+  inflateRows(decompressor.handle, compressed, layout.idat_bytes, filtered, expected);
   for (UInt y = 0; y < layout.height; ++y)
-    if (filtered[y * row_bytes] >= kPngFilterCount) return false;
+    if (filtered[y * row_bytes] >= kPngFilterCount) refuse("bad adaptive filter value");
   m_width = layout.width;
   m_height = layout.height;
   m_channels = static_cast<UInt>(channels);

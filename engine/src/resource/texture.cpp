@@ -95,13 +95,17 @@ void cTexture::loadFromFile(const String& name) {
   }
   SurfaceDesc desc;
   m_texture->getLevelDesc(0, &desc);
-  // A texture made larger than what was charged for the picture decoded.
+  // A texture made larger than what was charged for the picture decoded:
+  // refused, it keeps that charge for the run, as a picture found broken
+  // does, so that such pictures cost no more decoding together than the
+  // budget lets good ones.
   const cHoldBudget::Bytes made = textureBytes(desc.width, desc.height);
   if (m_charge.bytes() < cHoldBudget::chargeFor(made, eHeldKind::picture) &&
       !m_charge.take(made, name, eHeldKind::picture)) {
     m_texture->release();
     m_texture = nullptr;
-    if (resources) resources->rememberBrokenFile(name, cHoldCharge());
+    if (resources) resources->rememberBrokenFile(name, std::move(m_charge));
+    m_charge.drop();
     return;
   }
   m_uv_scale[0] = static_cast<Float>(image_size[0]) / static_cast<Float>(desc.width);

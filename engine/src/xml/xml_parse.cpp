@@ -100,9 +100,10 @@ cXML::cXML(const String& file_name, eHold hold) : cXMLElement(nullptr, 0), cReso
       logMessage("(EE) XML error: %s.", lastErrorText().c_str());
     }
     // A document found broken keeps what its parsing was charged for as long
-    // as it is held (more, where what it kept of its tree holds more), so
-    // broken documents cost no more parsing together than the budget lets
-    // good ones.
+    // as it is held (more, where what it kept of its tree holds more), and
+    // so does one whose tree does not fit (entities may grow a tree past
+    // its file's charge): documents refused after their parse cost no more
+    // parsing together than the budget lets good ones.
     const Bool recharge = charged && (parsed || heldBytes() > m_charge.bytes());
     const Bool kept = (!recharge || chargeHeld(heldBytes(), file_name)) && parsed;
     // An empty file is a valid empty document, and often an interrupted save.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "graphics_fixture.h"
+#include "log/loadprofiler.h"
 #include "test_images.h"
 
 namespace GraphicsTest {
@@ -411,13 +412,30 @@ TEST_F(ImageTest, APlainPngKeepsItsBuffersOnlyWhenTheyAreSmall) {
   }
 }
 
+// A 4 x 4 RGBA PNG whose image data are the zlib stream of `rows` bytes of
+// 0 (the picture's rows take 68).
+std::string pngOfRowBytes(std::size_t rows) {
+  const std::string zeros(rows, '\0');
+  std::string compressed(compressBound(static_cast<uLong>(rows)), '\0');
+  uLongf length = static_cast<uLongf>(compressed.size());
+  compress(reinterpret_cast<Bytef*>(&compressed[0]), &length, reinterpret_cast<const Bytef*>(zeros.data()),
+           static_cast<uLong>(rows));
+  std::string png("\x89PNG\r\n\x1A\n", 8);
+  appendChunk(png, "IHDR", be32(4) + be32(4) + std::string{8, 6, 0, 0, 0});
+  appendChunk(png, "IDAT", compressed.substr(0, length));
+  appendChunk(png, "IEND", "");
+  return png;
+}
+
 // Files that only libpng reads as they mean, or refuses with its reason: a
-// transparent colour, broken check sums of the pixel data, an unknown
-// filter. Image data that inflate to more than the rows, through either
-// path, are refused before libpng inflates them (it inflated a gigabyte of
-// zeros after the rows for each megabyte of file, for minutes, then showed
-// the picture); text and colour profile chunks, which it inflated up to
-// 8 MiB each, are passed over.
+// transparent colour, an unknown filter, interlaced or paletted pictures.
+// A plain PNG (the direct path's kind) found broken there is refused there
+// in libpng's words, and decoded no more: libpng would refuse it too, after
+// decoding it whole again (each decoding counted). Image data that inflate
+// to more than the rows, through either path, are refused before libpng
+// inflates them (it inflated a gigabyte of zeros after the rows for each
+// megabyte of file, for minutes, then showed the picture); text and colour
+// profile chunks, which it inflated up to 8 MiB each, are passed over.
 TEST_F(ImageTest, UnusualPngsAreReadOrRefusedAsLibpngDoes) {
   const std::vector<std::uint8_t> rgb = {10, 20, 30, 40, 50, 60};
   const std::string transparent = filteredPng(2, 1, 3, rgb, {0}, 1, {{"tRNS", std::string{0, 40, 0, 50, 0, 60}}});
@@ -429,25 +447,57 @@ TEST_F(ImageTest, UnusualPngsAreReadOrRefusedAsLibpngDoes) {
 
   const char* const kTooMuchData = "PNG refused: the image data inflate to more than the picture's sides need.";
   // Before the closing chunk (12 bytes): the pixel data's check sum, and
-  // before it the end of the compressed data's own check.
+  // before it the end of the compressed data's own check; the zlib
+  // header's check bits. Each but the first with the chunk's check sum
+  // made right.
   const std::string good = filteredPng(2, 1, 3, rgb, {0});
-  std::string bad_sum = good, bad_check = good;
-  bad_sum[good.size() - 13] = static_cast<char>(good[good.size() - 13] ^ 0x01);
-  bad_check[good.size() - 17] = static_cast<char>(good[good.size() - 17] ^ 0x01);
+  const std::size_t idat = good.find("IDAT");
+  std::uint32_t idat_length = 0;
+  for (std::size_t i = idat - 4; i < idat; ++i) idat_length = (idat_length << 8) | std::uint8_t(good[i]);
+  const auto flipped = [&](std::size_t at, bool resum) {
+    std::string file = good;
+    file[at] = static_cast<char>(file[at] ^ 0x01);
+    if (resum)
+      file.replace(idat + 4 + idat_length, 4,
+                   be32(static_cast<std::uint32_t>(
+                       crc32(0, reinterpret_cast<const Bytef*>(file.data() + idat), idat_length + 4))));
+    return file;
+  };
+  const std::string bad_sum = flipped(good.size() - 13, false);
+  const std::string bad_check = flipped(good.size() - 17, true);
+  const std::string bad_zlib = flipped(idat + 5, true);
+  std::string odd_type = good;
+  odd_type.insert(good.size() - 12, TestSupport::chunk("tE1t", "x"));
+  const std::vector<std::uint8_t> last_row_broken = {0, 0, 0, 0, 5};
   const struct {
     std::string file;
     const char* error;
-  } cases[] = {{bad_sum, "PNG refused: IDAT: CRC error."},
-               {bad_check, "PNG refused: IDAT: incorrect data check."},
-               {filteredPng(2, 1, 3, rgb, {5}), "PNG refused: bad adaptive filter value."},
-               {pngOfZeros(6, 0, 0), ""},
-               {pngOfZeros(6, 1, 0), ""},
-               {pngOfZeros(6, 0, 1000), kTooMuchData},
-               {pngOfZeros(6, 0, 4000), kTooMuchData},
-               {pngOfZeros(6, 1, 1000), kTooMuchData},
-               {pngOfZeros(3, 0, 1000), kTooMuchData},
-               {pngOfZeros(3, 0, 0, inflatingChunks(1000)), ""}};
-  for (const auto& c : cases) EXPECT_EQ(decodeError(c.file), c.error) << c.file.size() << " bytes";
+    UInt decodes;
+  } cases[] = {{bad_sum, "PNG refused: IDAT: CRC error.", 0},
+               {bad_check, "PNG refused: IDAT: incorrect data check.", 1},
+               {bad_zlib, "PNG refused: IDAT: incorrect header check.", 1},
+               {filteredPng(2, 1, 3, rgb, {5}), "PNG refused: bad adaptive filter value.", 1},
+               {filteredPng(64, 5, 4, std::vector<std::uint8_t>(64 * 5 * 4, 7), last_row_broken, 2),
+                "PNG refused: bad adaptive filter value.", 1},
+               {good.substr(0, good.size() - 6), "PNG refused: the file ends early.", 0},
+               {odd_type, "PNG refused: tE[31]t: invalid chunk type.", 0},
+               {pngOfRowBytes(67), "PNG refused: Not enough image data.", 1},
+               {pngOfRowBytes(69), kTooMuchData, 1},
+               {pngOfZeros(6, 0, 0), "", 1},
+               {pngOfZeros(6, 1, 0), "", 1},
+               {pngOfZeros(6, 0, 1000), kTooMuchData, 1},
+               {pngOfZeros(6, 0, 4000), kTooMuchData, 1},
+               {pngOfZeros(6, 1, 1000), kTooMuchData, 1},
+               {pngOfZeros(3, 0, 1000), kTooMuchData, 1},
+               {pngOfZeros(3, 0, 0, inflatingChunks(1000)), "", 1},
+               // Not the direct path's kind: libpng decides alone.
+               {filteredPng(2, 1, 3, rgb, {5}, 1, {{"tRNS", std::string{0, 40, 0, 50, 0, 60}}}),
+                "PNG refused: bad adaptive filter value.", 1}};
+  for (const auto& c : cases) {
+    const UInt before = Engine::LoadProfiler::m_image_decode_count;
+    EXPECT_EQ(decodeError(c.file), c.error) << c.file.size() << " bytes";
+    EXPECT_EQ(Engine::LoadProfiler::m_image_decode_count - before, c.decodes) << c.file.size() << " bytes, " << c.error;
+  }
 }
 
 // A text chunk of a small file that claims 2 GB is refused from the chunk

@@ -225,31 +225,72 @@ TEST_F(ResourceBudgetTest, AtlasMapsHoldNoMoreThanTheBudgetAndTheRestAreRefusedW
   EXPECT_EQ(held(), before);
 }
 
-// Maps found broken once parsed (their last byte wrong) keep what their
-// parsing was charged while they are held, as broken pictures do: a list
-// naming many copies of a broken map parses no more of them than the budget
-// lets good ones, and refuses the rest unparsed with one line each.
-TEST_F(ResourceBudgetTest, AtlasMapsFoundBrokenKeepTheirChargeSoTheRestAreNotParsed) {
+// The large map, its last byte wrong: found broken once parsed.
+std::string brokenAtlasMap() {
+  std::string map = atlasMap();
+  map.back() = '!';
+  return map;
+}
+
+// A map of 24 KB whose sub-textures come from an internal entity, each
+// reference of three bytes growing into 30 (empty) sub-textures: its tree
+// holds several times the most its size could hold without entities.
+std::string entityGrownAtlasMap() {
+  std::string subs;
+  for (int i = 0; i < 30; ++i) subs += "<S/>";
+  std::string map = "<!DOCTYPE Map [<!ENTITY s \"" + subs + "\">]><Map>";
+  for (int i = 0; i < 8000; ++i) map += "&s;";
+  return map + "</Map>";
+}
+
+struct AtlasCopies {
+  const char* label;
+  std::string (*map)();
+  bool broken;
+};
+
+class AtlasCopiesTest : public ResourceBudgetTest, public ::testing::WithParamInterface<AtlasCopies> {};
+
+// Maps refused once parsed, found broken or their tree past the room left,
+// keep what their parsing was charged while they are held, as broken
+// pictures do: a list naming many copies of such a map parses no more of
+// them than the room over their first charge, and refuses the rest unparsed
+// (unread) with one line each.
+TEST_P(AtlasCopiesTest, RefusedOnceParsedKeepTheirFirstChargeSoTheRestAreNotParsed) {
+  const AtlasCopies& c = GetParam();
   constexpr int kMaps = 40;
-  constexpr int kFitting = 3;
+  constexpr int kParsed = 3;
   const std::string list = atlasListOf(kMaps);
-  std::string broken = atlasMap();
-  broken.back() = '!';
+  const std::string map = c.map();
   write("atlases.xml", list);
-  for (int i = 0; i < kMaps; ++i) write("maps/m" + std::to_string(i) + ".xml", broken);
+  for (int i = 0; i < kMaps; ++i) write("maps/m" + std::to_string(i) + ".xml", map);
   const cHoldBudget::Bytes list_bytes = Engine::cXML(list.data(), static_cast<UInt>(list.size())).heldBytes();
-  const cHoldBudget::Bytes one = Engine::cXML::mostHeldFor(broken.size());
+  const cHoldBudget::Bytes first = Engine::cXML::mostHeldFor(map.size());
+  const cHoldBudget::Bytes room = first * kParsed + first / 2;
+  // A good map's tree passes the room left: no copy fits whole.
+  if (!c.broken) {
+    ASSERT_GT(Engine::cXML(map.data(), static_cast<UInt>(map.size())).heldBytes(), room);
+  }
   const cHoldBudget::Bytes before = held();
-  TestSupport::BudgetLimit limit(before + list_bytes + one * kFitting + one / 2);
+  TestSupport::BudgetLimit limit(before + list_bytes + room);
   ::testing::internal::CaptureStderr();
   open();
   const std::string logged = ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(countOf(logged, "(EE) XML error"), static_cast<std::size_t>(kFitting)) << logged;
-  EXPECT_EQ(countOf(logged, kRefused), static_cast<std::size_t>(kMaps - kFitting)) << logged;
-  EXPECT_EQ(held(), before + list_bytes + one * kFitting);
+  // Counted from the file manager's start: the list, then each map parsed.
+  const auto parsed = (Engine::LoadProfiler::m_read_bytes - list.size()) / map.size();
+  EXPECT_EQ(parsed, static_cast<std::uint64_t>(kParsed));
+  EXPECT_EQ(countOf(logged, "(EE) XML error"), c.broken ? std::size_t(kParsed) : 0u) << logged;
+  EXPECT_EQ(countOf(logged, kRefused), static_cast<std::size_t>(c.broken ? kMaps - kParsed : kMaps)) << logged;
+  EXPECT_EQ(held(), before + list_bytes + first * kParsed);
+  EXPECT_FALSE(m_resources->isSubTexture("icons/e"));
   m_resources.reset();
   EXPECT_EQ(held(), before);
 }
+
+INSTANTIATE_TEST_SUITE_P(Maps, AtlasCopiesTest,
+                         ::testing::Values(AtlasCopies{"FoundBroken", brokenAtlasMap, true},
+                                           AtlasCopies{"GrownByEntitiesPastTheRoomLeft", entityGrownAtlasMap, false}),
+                         [](const ::testing::TestParamInfo<AtlasCopies>& info) { return info.param.label; });
 
 // Memory running out while one picture decodes fails that texture alone:
 // one line, nothing held, and the next picture loads.

@@ -45,6 +45,44 @@ TEST(HoldBudget, ChargesThatFitAreHeldUntilTheirHoldersLetGoAndTheRestAreRefused
   EXPECT_EQ(logged.find("c.png"), std::string::npos);
 }
 
+// A share taken again is tried in place of itself: it grows into the room
+// beside the rest of what is held, shrinks at once, and when its
+// replacement does not fit it stays as it was (the work it paid for stays
+// paid for), with the one line naming the file.
+TEST(HoldBudget, AShareTakenAgainIsReplacedOnlyWhenItsReplacementFits) {
+  ASSERT_EQ(setenv("ORVANTA_LOG", "stderr", 1), 0);
+  const struct {
+    cHoldBudget::Bytes share, other, wanted;
+    bool fits;
+  } cases[] = {{60000, 0, 90000, true},     {60000, 0, 100000, true},  {60000, 0, 100001, false},
+               {60000, 30000, 70000, true}, {60000, 30000, 70001, false}, {60000, 30000, 2000, true},
+               {60000, 0, ~cHoldBudget::Bytes(0), false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.share) + " then " + std::to_string(c.wanted) + " beside " + std::to_string(c.other));
+    TestSupport::BudgetLimit limit(cHoldBudget::instance().held() + 100000);
+    const cHoldBudget::Bytes before = cHoldBudget::instance().held();
+    ::testing::internal::CaptureStderr();
+    {
+      cHoldCharge other, share;
+      if (c.other > 0) {
+        ASSERT_TRUE(other.take(c.other, "other.xml", eHeldKind::document));
+      }
+      ASSERT_TRUE(share.take(c.share, "map.xml", eHeldKind::document));
+      EXPECT_EQ(share.take(c.wanted, "map.xml", eHeldKind::document), c.fits);
+      const cHoldBudget::Bytes kept = c.fits ? c.wanted : c.share;
+      EXPECT_EQ(share.bytes(), kept);
+      EXPECT_EQ(cHoldBudget::instance().held(), before + c.other + kept);
+    }
+    const std::string logged = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(cHoldBudget::instance().held(), before);
+    EXPECT_EQ(lineCount(logged), c.fits ? 0 : 1) << logged;
+    if (!c.fits) {
+      EXPECT_NE(logged.find("'map.xml' is not loaded: its " + std::to_string(c.wanted) + " bytes"), std::string::npos)
+          << logged;
+    }
+  }
+}
+
 struct TinyHolders {
   const char* label;
   eHeldKind kind;
