@@ -134,6 +134,16 @@ std::string amplified(const std::string& body) {
   return file + tail;
 }
 
+// A damaged file no backup holds may leave its name only for one of the
+// names it is kept aside under, every byte with it.
+bool keptAside(const FuzzSupport::cMemoryFileManager& files, const std::string& name, const std::string& bytes) {
+  for (int n = 1; n <= 16; ++n) {
+    const auto aside = files.files.find(name + ".damaged" + (n == 1 ? "" : "." + std::to_string(n)));
+    if (aside != files.files.end() && aside->second == bytes) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 // A file that cannot be read tells the player in a box: on a desktop that
@@ -197,7 +207,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const bool kept =
           files.hidden() || files.unopenable.count(name) || files.blocked.count(name) || (others && !list && !hers);
       const auto now = files.files.find(name);
-      if (kept && (now == files.files.end() || now->second != bytes)) std::abort();
+      if (kept && (now == files.files.end() ? !keptAside(files, name, bytes) : now->second != bytes)) std::abort();
     }
     if (files.hidden() && files.files.size() != before.size()) std::abort();
   };
