@@ -3,8 +3,8 @@
 // widgets of a screen are bounded by their readers in number and in size
 // each, but not in what they cover together, which a frame then shades: the
 // renderer counts here every quad it takes and every quad of the particle
-// kit's runs, one quad and the pixels of the rectangle around it clipped to
-// the screen (virtual pixels).
+// kit's runs, one quad and the share of the screen the rectangle around it
+// covers once clipped.
 //
 // Two allowances, so that a field that fills its own never starves the
 // buttons, dialogs and menus drawn over it: the field (every quad drawn
