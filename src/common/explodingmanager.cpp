@@ -191,7 +191,7 @@ Pointer cExplodingManager::makeEmitter(cParticleEffect& effect, const Vector2* p
 cEmitter* cExplodingManager::spawnEffect(const char* name, const Vector2* position) {
   if (Engine::getDevicePerformance() < kMinDevicePerformance) return nullptr;
   cParticleEffect* effect = findEffect(name);
-  if (!effect || !hasRoom(m_spawned.size(), kMaxSpawned, "spawned", m_spawned_full_logged)) return nullptr;
+  if (!effect || !m_spawned_bound.admits(m_spawned.size())) return nullptr;
   // Made shared in one block with its count, which handles read.
   std::shared_ptr<cEmitter> emitter =
       makeEmitter<std::shared_ptr<cEmitter>>(*effect, position, true, [](auto kit, const Vector2* at, Bool owned) {
@@ -199,7 +199,7 @@ cEmitter* cExplodingManager::spawnEffect(const char* name, const Vector2* positi
       });
   if (!emitter) return nullptr;
   m_spawned.push_back(std::move(emitter));
-  m_most_spawned = std::max(m_most_spawned, m_spawned.size());
+  m_spawned_bound.held(m_spawned.size());
   return m_spawned.back().get();
 }
 
@@ -214,23 +214,14 @@ std::unique_ptr<cEmitter> cExplodingManager::createEmitter(const char* name, con
   if (gfxRenderer::instance()->getFps() < kMinFpsForCreated) return nullptr;
   if (Engine::getDevicePerformance() < kMinDevicePerformance) return nullptr;
   cParticleEffect* effect = findEffect(name);
-  if (!effect || !hasRoom(s_created.size(), kMaxCreated, "created", m_created_full_logged)) return nullptr;
+  if (!effect || !m_created_bound.admits(s_created.size())) return nullptr;
   std::unique_ptr<cEmitter> emitter =
       makeEmitter<std::unique_ptr<cEmitter>>(*effect, position, false, [](auto kit, const Vector2* at, Bool owned) {
         return std::make_unique<cEmitter>(std::move(kit), at, owned);
       });
   if (emitter) s_created.push_back(emitter.get());
-  m_most_created = std::max(m_most_created, s_created.size());
+  m_created_bound.held(s_created.size());
   return emitter;
-}
-
-Bool cExplodingManager::hasRoom(std::size_t alive, std::size_t bound, const char* kind, Bool& logged) {
-  if (alive < bound) return true;
-  if (!logged)
-    Engine::logMessage("(WW) %zu %s effects are alive, the most the game may hold; further ones are not made.", bound,
-                       kind);
-  logged = true;
-  return false;
 }
 
 void cExplodingManager::updateAll(Float dt) {

@@ -24,6 +24,7 @@
 #include "common/emitterhandle.h"
 #include "common/particleeffect.h"
 #include "core/types.h"
+#include "system/runbound.h"
 
 class PyroBitmapsFileLoader;
 
@@ -88,8 +89,8 @@ class cExplodingManager {
   static std::size_t getCreatedCount();
   // The most spawned and registered created emitters alive at once since
   // the manager was made.
-  std::size_t getMostSpawned() const { return m_most_spawned; }
-  std::size_t getMostCreated() const { return m_most_created; }
+  std::size_t getMostSpawned() const { return m_spawned_bound.peak(); }
+  std::size_t getMostCreated() const { return m_created_bound.peak(); }
   // The live particles of every emitter updateAll advances.
   Int getParticleCount() const;
   PyroParticles::IPyroParticleLibrary* getLibrary() const { return m_library.get(); }
@@ -103,8 +104,6 @@ class cExplodingManager {
   static void flushHook();
   // One line for each effect file first limited to what one screen holds.
   void logLimitedEffects();
-  // False, logged once a run for each kind, when alive fills the bound.
-  static Bool hasRoom(std::size_t alive, std::size_t bound, const char* kind, Bool& logged);
 
   std::unique_ptr<PyroParticles::IPyroParticleLibrary> m_library;
   std::unique_ptr<PyroParticles::CGraphicsDevice_D3D8> m_device;
@@ -113,10 +112,10 @@ class cExplodingManager {
   std::vector<std::shared_ptr<cEmitter>> m_spawned;
   Int m_max_particles = -1;
   Float m_draw_scale = 1.0f;
-  std::size_t m_most_spawned = 0;
-  std::size_t m_most_created = 0;
-  Bool m_spawned_full_logged = false;
-  Bool m_created_full_logged = false;
+  cRunBound m_spawned_bound{kMaxSpawned,
+                            "spawned effects are alive, the most the game may hold; further ones are not made."};
+  cRunBound m_created_bound{kMaxCreated,
+                            "created effects are alive, the most the game may hold; further ones are not made."};
   std::map<String, std::unique_ptr<cParticleEffect>> m_effects;
 };
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "log/log.h"
 #include "math/convert.h"
 #include "xml/xml.h"
 
@@ -22,15 +21,9 @@ void cFloatingText::addNumber(Int value, const Vector2& position) {
 void cFloatingText::addText(const char* text, const Vector2& position) { add(utf8ToWide(text), position); }
 
 void cFloatingText::add(WString text, const Vector2& position) {
-  if (m_items.size() >= kMaxItems) {
-    if (!m_full_logged)
-      Engine::logMessage("(WW) %zu floating texts are shown, the most a mission may hold; further ones are not shown.",
-                         kMaxItems);
-    m_full_logged = true;
-    return;
-  }
+  if (!m_shown.admits(m_items.size())) return;
   m_items.push_back(Item{1.0f, m_string_before + text + m_string_after, position});
-  m_most_shown = std::max(m_most_shown, m_items.size());
+  m_shown.held(m_items.size());
 }
 
 void cFloatingText::update(Float dt) {

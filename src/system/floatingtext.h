@@ -10,6 +10,7 @@
 
 #include "math/vector2.h"
 #include "system/gfxfont.h"
+#include "system/runbound.h"
 
 class cFloatingText {
  public:
@@ -26,7 +27,7 @@ class cFloatingText {
   void draw();
   std::size_t getCount() const { return m_items.size(); }
   // The most texts shown at once since it was made.
-  std::size_t getMostShown() const { return m_most_shown; }
+  std::size_t getMostShown() const { return m_shown.peak(); }
 
  private:
   struct Item {
@@ -43,6 +44,5 @@ class cFloatingText {
   WString m_string_before;
   WString m_string_after;
   std::vector<Item> m_items;
-  std::size_t m_most_shown = 0;
-  Bool m_full_logged = false;
+  cRunBound m_shown{kMaxItems, "floating texts are shown, the most a mission may hold; further ones are not shown."};
 };

@@ -1,7 +1,5 @@
 #include "game/combat/bulletsmanager.h"
 
-#include <algorithm>
-
 #include "common/node.h"
 #include "game/combat/bulletbase.h"
 #include "game/combat/bulletdefinition.h"
@@ -70,7 +68,7 @@ const cBulletDefinition* cBulletsManager::findDefinition(const String& name) {
 Float cBulletsManager::createForTower(const String& name, const Vector2& from, const Vector2& aim, const cNode* node,
                                       UInt level, UInt target_id) {
   const cBulletDefinition* definition = findDefinition(name);
-  if (!definition || !hasRoom()) return 0.0f;
+  if (!definition || !m_in_flight.admits(m_bullets.size())) return 0.0f;
   std::unique_ptr<cBulletBase> bullet = makeBullet(*definition, from, aim, level, node);
   bullet->setTarget(target_id);
   warnWithoutSpeed(name, *bullet);
@@ -79,25 +77,16 @@ Float cBulletsManager::createForTower(const String& name, const Vector2& from, c
 
 Float cBulletsManager::createForEnemy(const String& name, const Vector2& from, const Vector2& aim, Float power_factor) {
   const cBulletDefinition* definition = findDefinition(name);
-  if (!definition || !hasRoom()) return 0.0f;
+  if (!definition || !m_in_flight.admits(m_bullets.size())) return 0.0f;
   std::unique_ptr<cBulletBase> bullet = makeBullet(*definition, from, aim, power_factor);
   warnWithoutSpeed(name, *bullet);
   return add(std::move(bullet));
 }
 
-Bool cBulletsManager::hasRoom() {
-  if (m_bullets.size() < kMaxBullets) return true;
-  if (!m_full_logged)
-    Engine::logMessage("(WW) %zu shots are in flight, the most a mission may hold; further shots are not fired.",
-                       kMaxBullets);
-  m_full_logged = true;
-  return false;
-}
-
 Float cBulletsManager::add(std::unique_ptr<cBulletBase> bullet) {
   const Float power = bullet->getPower();
   m_bullets.push_back(std::move(bullet));
-  m_most_in_flight = std::max(m_most_in_flight, m_bullets.size());
+  m_in_flight.held(m_bullets.size());
   return power;
 }
 

@@ -24,6 +24,7 @@
 
 #include "core/types.h"
 #include "math/vector2.h"
+#include "system/runbound.h"
 
 namespace Engine {
 class cXML;
@@ -58,13 +59,11 @@ class cBulletsManager {
   void applyDamage(const cBulletBase& bullet);
   const std::vector<std::unique_ptr<cBulletBase>>& getBullets() const { return m_bullets; }
   // The most shots in flight at once since the manager was made.
-  std::size_t getMostInFlight() const { return m_most_in_flight; }
+  std::size_t getMostInFlight() const { return m_in_flight.peak(); }
 
  private:
   // Null when the document has no definition of the name.
   const cBulletDefinition* findDefinition(const String& name);
-  // False, logged once, when the shots in flight fill the bound.
-  Bool hasRoom();
   Float add(std::unique_ptr<cBulletBase> bullet);
   void warnWithoutSpeed(const String& name, const cBulletBase& bullet);
 
@@ -72,6 +71,5 @@ class cBulletsManager {
   std::unordered_map<String, std::unique_ptr<const cBulletDefinition>> m_definitions;
   std::vector<std::unique_ptr<cBulletBase>> m_bullets;
   std::set<String> m_warned;
-  std::size_t m_most_in_flight = 0;
-  Bool m_full_logged = false;
+  cRunBound m_in_flight{kMaxBullets, "shots are in flight, the most a mission may hold; further shots are not fired."};
 };
